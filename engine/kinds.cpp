@@ -1,0 +1,43 @@
+#include "engine/kinds.h"
+
+#include "encounters/kinds.h"
+
+namespace quendrel {
+
+const std::array<KindEntry, kKindCount>& Kinds() {
+  static const std::array<KindEntry, kKindCount> kinds{{
+      {Kind::Already, "Already", Already},
+      {Kind::Barbarian, "Barbarian", Barbarian},
+      {Kind::Warrior, "Warrior", Warrior},
+      {Kind::Town, "Town", Town},
+      {Kind::Slaver, "Slaver", Slaver},
+      {Kind::Magician, "Magician", Magician},
+      {Kind::Government, "Government", Government},
+      {Kind::Pilgrim, "Pilgrim", Pilgrim},
+      {Kind::Beggar, "Beggar", Beggar},
+      {Kind::Soldier, "Soldier", Soldier},
+      {Kind::Aristocrat, "Aristocrat", Aristocrat},
+      {Kind::Slave, "Slave", Slave},
+      {Kind::Workgang, "Workgang", Workgang},
+      {Kind::Priest, "Priest", Priest},
+      {Kind::Adventurer, "Adventurer", Adventurer},
+      {Kind::Townsperson, "Townsperson", Townsperson},
+      {Kind::Prostitute, "Prostitute", Prostitute},
+      {Kind::Assassin, "Assassin", Assassin},
+      {Kind::Major, "Major", Major},
+      {Kind::Local, "Local", Local},
+      {Kind::Animal, "Animal", Animal},
+      {Kind::Protest, "Protest", Protest},
+      {Kind::Circus, "Circus", Circus},
+      {Kind::Non_human, "Non_human", Non_human},
+      {Kind::God, "God", God},
+      {Kind::No_encounter, "No_encounter", No_encounter},
+      {Kind::Event, "Event", Event},
+      {Kind::Special, "Special", Special},
+  }};
+  return kinds;
+}
+
+const KindEntry& EntryOf(Kind kind) { return Kinds()[static_cast<std::size_t>(kind)]; }
+
+}  // namespace quendrel

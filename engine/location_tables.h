@@ -1,0 +1,37 @@
+// The 21 location tables: which encounter kind each d100 roll reaches, for every
+// place and light the window offers.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "engine/desk.h"
+#include "engine/kinds.h"
+
+namespace quendrel {
+
+// One inclusive range of rolls and the kind it reaches.
+struct KindRange {
+  Kind kind;
+  int from;
+  int to;
+};
+
+struct LocationTable {
+  std::string_view name;             // "PoorMainDay"
+  std::span<const KindRange> ranges;  // in kind order, ascending, without overlap
+
+  // The range that holds `roll`, or nullptr when none does.
+  const KindRange* Find(int roll) const;
+};
+
+// All 21, Town first (Day, Evening, Night), then each quarter's Main Street and
+// Lesser Street by light.
+const std::array<LocationTable, 21>& LocationTables();
+
+// The table for the selections, or nullptr when a selection is outside its items.
+// The Town ignores the street, which must still be 0 or 1.
+const LocationTable* ChooseTable(const Selections& selections);
+
+}  // namespace quendrel

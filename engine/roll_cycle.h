@@ -1,0 +1,21 @@
+// What one click on "Roll Encounter" does.
+#pragma once
+
+#include "engine/desk.h"
+#include "engine/kinds.h"
+#include "engine/location_tables.h"
+
+namespace quendrel {
+
+// Where the click's roll went: both are null when a selection was outside its items.
+struct RollOutcome {
+  const LocationTable* table = nullptr;
+  const KindEntry* kind = nullptr;
+};
+
+// Clears the output, empties EncounterText, rolls EncounterRoll (d100), chooses the
+// location table from the selections and lets the kind of the roll write the
+// encounter. The selections stay on the desk for the generators that read them.
+RollOutcome RollCycle(Desk& desk, const Selections& selections);
+
+}  // namespace quendrel

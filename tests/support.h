@@ -1,0 +1,85 @@
+// What the encounter tests share: desks driven by scripted dice, dice that force the
+// deciding faces and roll the rest, and the checks every description must pass.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/desk.h"
+#include "engine/roll_cycle.h"
+
+namespace quendrel::testing {
+
+// A desk whose dice answer from a script; `Done()` says the whole script was used.
+struct ScriptedDesk {
+  explicit ScriptedDesk(std::vector<int> faces, Selections selections = {})
+      : dice(std::move(faces)), desk(dice) {
+    desk.selections = selections;
+  }
+  bool Done() const { return dice.Left() == 0; }
+
+  ScriptedDice dice;
+  Desk desk;
+};
+
+// One click with the given selections and faces (the first face is the click's d100).
+// Fails the test when faces are left over.
+inline std::vector<std::string> Click(const Selections& selections, std::vector<int> faces) {
+  ScriptedDice dice(std::move(faces));
+  Desk desk(dice);
+  RollCycle(desk, selections);
+  EXPECT_EQ(dice.Left(), 0u) << "faces left over in the script";
+  return desk.lines;
+}
+
+// Answers the first draws from a script and every later draw from a seed: a sweep
+// forces the deciding dice and lets the rest fall as they may.
+class PrefixDice final : public DiceSource {
+ public:
+  PrefixDice(std::vector<int> prefix, std::uint64_t seed) : prefix_(std::move(prefix)), rest_(seed) {}
+  int Draw(int n, std::string_view what) override {
+    if (next_ < prefix_.size()) {
+      const int face = prefix_[next_++];
+      return (face >= 1 && face <= n) ? face - 1 : rest_.Draw(n, what);
+    }
+    return rest_.Draw(n, what);
+  }
+
+ private:
+  std::vector<int> prefix_;
+  std::size_t next_ = 0;
+  SeededDice rest_;
+};
+
+// What every description paragraph must be: a complete text that ends with a full
+// stop, with no leftover spacing where a fragment went missing.
+inline void ExpectCompleteDescription(const std::string& text) {
+  SCOPED_TRACE(text);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '.') << "ends with a full stop";
+  EXPECT_FALSE(std::isspace(static_cast<unsigned char>(text.front()))) << "no leading space";
+  EXPECT_EQ(text.find("   "), std::string::npos) << "no run of three spaces";
+  EXPECT_EQ(text.find(" ."), std::string::npos) << "no space before a full stop";
+  EXPECT_EQ(text.find(" ,"), std::string::npos) << "no space before a comma";
+  EXPECT_EQ(text.find(".."), std::string::npos) << "no doubled full stop";
+  for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 2)) {
+    ASSERT_GT(at, 0u);
+    const char before = text[at - 1];
+    EXPECT_TRUE(before == '.' || before == '!' || before == '?' || before == '"' || before == ')')
+        << "two spaces only after a sentence, at " << at;
+  }
+}
+
+// The usual layout: heading line, empty line, one description paragraph.
+inline void ExpectThreeLines(const std::vector<std::string>& lines, const std::string& heading) {
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], heading);
+  EXPECT_EQ(lines[1], "");
+  ExpectCompleteDescription(lines[2]);
+}
+
+}  // namespace quendrel::testing
