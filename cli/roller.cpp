@@ -68,6 +68,17 @@ std::vector<int> ParseDice(const std::string& list) {
   return faces;
 }
 
+// CLI11 would wrap "-3" round to a huge seed; a seed is digits only.
+std::uint64_t ParseSeed(const std::string& text) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    throw UsageError{"--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '" +
+                     text + "'"};
+  }
+  return seed;
+}
+
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -178,9 +189,8 @@ int RunRoller(int argc, const char* const* argv, std::ostream& out, std::ostream
                "quendrel-roll"};
   app.set_version_flag("--version", std::string("quendrel-roll ") + QUENDREL_VERSION);
 
-  std::string setting = "poor", street = "main", light = "day", dice;
+  std::string setting = "poor", street = "main", light = "day", dice, seed;
   Options options;
-  std::uint64_t seed = 0;
   app.add_option("--setting", setting, "town, poor, merchant, wealthy (or 0-3)")
       ->capture_default_str();
   app.add_option("--street", street, "main, lesser (or 0-1)")->capture_default_str();
@@ -219,7 +229,7 @@ int RunRoller(int argc, const char* const* argv, std::ostream& out, std::ostream
     options.selections.Setting = ParseSelection("--setting", setting, kSettingNames);
     options.selections.Street = ParseSelection("--street", street, kStreetNames);
     options.selections.Light = ParseSelection("--light", light, kLightNames);
-    if (*seedOption) options.seed = seed;
+    if (*seedOption) options.seed = ParseSeed(seed);
     if (*diceOption) options.dice = ParseDice(dice);
   } catch (const UsageError& error) {
     err << "quendrel-roll: " << error.message << '\n';

@@ -1,5 +1,289 @@
+// The encounter desk: dice, the roll cycle, the location tables and the fixed-text kinds.
 #include <gtest/gtest.h>
 
-#include "engine/roll_cycle.h"
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
-TEST(Smoke, Builds) { SUCCEED(); }
+#include "encounters/kinds.h"
+#include "engine/kinds.h"
+#include "engine/location_tables.h"
+#include "engine/roll_cycle.h"
+#include "tests/support.h"
+
+namespace quendrel::testing {
+namespace {
+
+const LocationTable& TableNamed(std::string_view name) {
+  for (const LocationTable& table : LocationTables()) {
+    if (table.name == name) return table;
+  }
+  throw std::invalid_argument("no such table");
+}
+
+Kind KindAt(std::string_view table, int roll) {
+  const KindRange* range = TableNamed(table).Find(roll);
+  if (range == nullptr) throw std::invalid_argument("roll outside the table");
+  return range->kind;
+}
+
+// --- Dice -------------------------------------------------------------------------
+
+TEST(SeededDice, SameSeedGivesTheSameFacesOnEveryPlatform) {
+  // Pinned faces: a change of engine or reduction would change every stored seed's
+  // encounters, so it must show up here.
+  SeededDice dice(42);
+  std::vector<int> faces;
+  for (int n : {100, 20, 6, 2, 1000000, 3, 100, 100}) faces.push_back(dice.Draw(n, "") + 1);
+  EXPECT_EQ(faces, (std::vector<int>{76, 13, 5, 1, 903269, 1, 58, 38}));
+}
+
+TEST(SeededDice, StaysInsideEveryDie) {
+  SeededDice dice(7);
+  for (int n : {1, 2, 3, 6, 100, 136, 2147483647}) {
+    for (int i = 0; i < 2000; ++i) {
+      const int value = dice.Draw(n, "");
+      ASSERT_GE(value, 0);
+      ASSERT_LT(value, n);
+    }
+  }
+  EXPECT_THROW(dice.Draw(0, ""), std::invalid_argument);
+}
+
+TEST(SeededDice, FacesAreEvenlySpread) {
+  // A d6 thrown 60000 times: each face within 4% of its expected 10000.
+  SeededDice dice(2026);
+  std::array<int, 6> counts{};
+  for (int i = 0; i < 60000; ++i) ++counts[static_cast<std::size_t>(dice.Draw(6, ""))];
+  for (int count : counts) EXPECT_NEAR(count, 10000, 400);
+}
+
+TEST(ScriptedDice, SaysWhereTheScriptStopsFitting) {
+  ScriptedDice dice({3, 9});
+  EXPECT_EQ(dice.Draw(6, ""), 2);
+  try {
+    dice.Draw(6, "");
+    FAIL() << "a face above the die must not pass";
+  } catch (const DiceScriptError& error) {
+    EXPECT_STREQ(error.what(), "draw 2 is a d6, but the script gives 9");
+  }
+  ScriptedDice empty({});
+  try {
+    empty.Draw(20, "");
+    FAIL() << "an empty script must not give a face";
+  } catch (const DiceScriptError& error) {
+    EXPECT_STREQ(error.what(), "the dice script ran out at draw 1 (a d20)");
+  }
+  ScriptedDice zero({0});
+  EXPECT_THROW(zero.Draw(4, ""), DiceScriptError);
+}
+
+TEST(RecordingDice, KeepsEveryDrawWithWhatItWasFor) {
+  ScriptedDice script({45, 6});
+  RecordingDice recorder(script);
+  Desk desk(recorder);
+  EXPECT_EQ(desk.d(100, "location table"), 45);
+  EXPECT_EQ(desk.d(20, "townsperson kind"), 6);
+  ASSERT_EQ(recorder.Draws().size(), 2u);
+  EXPECT_EQ(recorder.Draws()[1].sides, 20);
+  EXPECT_EQ(recorder.Draws()[1].face, 6);
+  EXPECT_EQ(recorder.Draws()[1].what, "townsperson kind");
+}
+
+// --- Roll cycle -------------------------------------------------------------------
+
+TEST(RollCycle, ClearsEmptiesRollsThenLetsTheKindWrite) {
+  ScriptedDice dice({100});
+  RecordingDice recorder(dice);
+  Desk desk(recorder);
+  desk.lines = {"typed by the game master"};
+  desk.EncounterText = "left from the last click";
+  const RollOutcome outcome = RollCycle(desk, Selections{});
+  ASSERT_NE(outcome.table, nullptr);
+  EXPECT_EQ(outcome.table->name, "PoorMainDay");
+  EXPECT_EQ(outcome.kind->name, "Special");
+  EXPECT_EQ(desk.EncounterRoll, 100);
+  ASSERT_EQ(recorder.Draws().size(), 1u);
+  EXPECT_EQ(recorder.Draws()[0].sides, 100);
+  EXPECT_EQ(desk.lines.front(), "100 Special");
+}
+
+TEST(RollCycle, SelectionOutsideItsItemsChoosesNoTableAfterTheRoll) {
+  struct Case {
+    Selections selections;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{-1, 0, 0}, "setting below"},  {{4, 0, 0}, "setting above"},
+      {{1, -1, 0}, "street below"},   {{2, 2, 0}, "street above"},
+      {{0, 2, 0}, "street above, even in the Town"},
+      {{3, 0, -1}, "light below"},    {{1, 1, 3}, "light above"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScriptedDice dice({55});
+    Desk desk(dice);
+    desk.lines = {"old"};
+    desk.EncounterText = "old";
+    const RollOutcome outcome = RollCycle(desk, c.selections);
+    EXPECT_EQ(outcome.table, nullptr);
+    EXPECT_TRUE(desk.lines.empty());
+    EXPECT_TRUE(desk.EncounterText.empty());
+    EXPECT_EQ(desk.EncounterRoll, 55);
+    EXPECT_EQ(dice.Used(), 1u);
+  }
+}
+
+TEST(RollCycle, EverySelectionReachesItsOwnTable) {
+  const char* settings[] = {"Town", "Poor", "Merchant", "Wealthy"};
+  const char* streets[] = {"Main", "Lesser"};
+  const char* lights[] = {"Day", "Evening", "Night"};
+  for (int setting = 0; setting < 4; ++setting) {
+    for (int street = 0; street < 2; ++street) {
+      for (int light = 0; light < 3; ++light) {
+        std::string expected = settings[setting];
+        if (setting != 0) expected += streets[street];  // the Town ignores the street
+        expected += lights[light];
+        const LocationTable* table = ChooseTable({setting, street, light});
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->name, expected);
+      }
+    }
+  }
+}
+
+TEST(RollCycle, TwoClicksNeverShowTheFirstClicksLines) {
+  ScriptedDice dice({100, 7});
+  Desk desk(dice);
+  RollCycle(desk, {0, 0, 2});
+  RollCycle(desk, {1, 1, 0});  // PoorLesserDay 7 is a warrior heading alone
+  ASSERT_FALSE(desk.lines.empty());
+  EXPECT_EQ(desk.lines.front(), "7 Warrior");
+  for (const std::string& line : desk.lines) EXPECT_EQ(line.find("Special"), std::string::npos);
+}
+
+// --- Location tables --------------------------------------------------------------
+
+TEST(LocationTables, EachCoversOneToHundredInKindOrder) {
+  ASSERT_EQ(LocationTables().size(), 21u);
+  for (const LocationTable& table : LocationTables()) {
+    SCOPED_TRACE(std::string(table.name));
+    int next = 1;
+    int lastKind = -1;
+    for (const KindRange& range : table.ranges) {
+      EXPECT_EQ(range.from, next) << EntryOf(range.kind).name;
+      EXPECT_LE(range.from, range.to);
+      EXPECT_GT(static_cast<int>(range.kind), lastKind) << "kind order";
+      lastKind = static_cast<int>(range.kind);
+      next = range.to + 1;
+    }
+    EXPECT_EQ(next, 101);
+    EXPECT_EQ(table.Find(0), nullptr);
+    EXPECT_EQ(table.Find(101), nullptr);
+    EXPECT_EQ(KindAt(table.name, 1), Kind::Already);
+    EXPECT_EQ(KindAt(table.name, 100), Kind::Special);
+  }
+}
+
+TEST(LocationTables, TheRollsThatMarkEachPlace) {
+  struct Case {
+    const char* table;
+    int roll;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"TownDay", 60, Kind::Major},           {"TownEvening", 60, Kind::Non_human},
+      {"TownNight", 60, Kind::No_encounter},  {"PoorMainDay", 45, Kind::Townsperson},
+      {"WealthyLesserNight", 2, Kind::Town},  {"WealthyLesserNight", 16, Kind::Town},
+      {"WealthyLesserDay", 80, Kind::God},    {"WealthyLesserDay", 81, Kind::No_encounter},
+      {"WealthyLesserDay", 82, Kind::No_encounter},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KindAt(c.table, c.roll), c.kind) << c.table << " " << c.roll;
+  }
+}
+
+TEST(LocationTables, KindsEachPlaceLeavesOut) {
+  auto uses = [](std::string_view name, Kind kind) {
+    const auto& ranges = TableNamed(name).ranges;
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [kind](const KindRange& range) { return range.kind == kind; });
+  };
+  EXPECT_FALSE(uses("MerchantMainDay", Kind::No_encounter));
+  EXPECT_FALSE(uses("WealthyMainDay", Kind::No_encounter));
+  EXPECT_FALSE(uses("WealthyLesserNight", Kind::Townsperson));
+  for (const char* name : {"PoorLesserEvening", "PoorLesserNight"}) {
+    EXPECT_FALSE(uses(name, Kind::Town)) << name;
+    EXPECT_FALSE(uses(name, Kind::Priest)) << name;
+  }
+  EXPECT_EQ(TableNamed("PoorMainDay").ranges.size(), kKindCount);
+}
+
+TEST(Kinds, RegistryIsInKindOrderWithUniqueNames) {
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < Kinds().size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(Kinds()[i].kind), i);
+    EXPECT_NE(Kinds()[i].write, nullptr);
+    names.insert(Kinds()[i].name);
+  }
+  EXPECT_EQ(names.size(), kKindCount);
+}
+
+// Every kind of every table writes its heading first: the click's roll in digits,
+// then its literal, which begins with a space.
+TEST(Kinds, EveryRollOfEveryTableStartsWithItsHeading) {
+  for (int setting = 0; setting < 4; ++setting) {
+    for (int street = 0; street < 2; ++street) {
+      for (int light = 0; light < 3; ++light) {
+        for (int roll = 1; roll <= 100; ++roll) {
+          PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + light));
+          Desk desk(dice);
+          RollCycle(desk, {setting, street, light});
+          ASSERT_FALSE(desk.lines.empty());
+          const std::string prefix = std::to_string(roll) + " ";
+          EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();
+          for (const std::string& line : desk.lines) {
+            EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+          }
+        }
+      }
+    }
+  }
+}
+
+// --- Fixed-text kinds -------------------------------------------------------------
+
+TEST(FixedText, WritesHeadingEmptyLineAndItsParagraphDrawingNothing) {
+  struct Case {
+    void (*write)(Desk&);
+    int roll;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {Special, 100, "100 Special"},
+      {No_encounter, 7, "7 No Encounter"},  // a roll below 10 is one digit
+      {Major, 66, "66 Major Personage"},
+      {Local, 67, "67 Local Character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    ScriptedDesk scripted({});
+    scripted.desk.EncounterRoll = c.roll;
+    scripted.desk.EncounterText = "stale text";
+    c.write(scripted.desk);
+    ExpectThreeLines(scripted.desk.lines, c.heading);
+    EXPECT_EQ(scripted.desk.EncounterText, scripted.desk.lines[2]);
+    EXPECT_EQ(scripted.dice.Used(), 0u);
+  }
+}
+
+TEST(FixedText, ALongParagraphIsStillOneLine) {
+  const std::vector<std::string> lines = Click({1, 0, 0}, {67});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_GT(lines[2].size(), 100u);
+  EXPECT_EQ(lines[2].find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quendrel::testing

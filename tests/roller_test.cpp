@@ -1,0 +1,200 @@
+// quendrel-roll as scripts call it: options, output forms, dice scripts and errors.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/roller.h"
+
+namespace quendrel::testing {
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result Roll(std::vector<std::string> args) {
+  args.insert(args.begin(), "quendrel-roll");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  const int code = RunRoller(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Roller, ScriptedSpecialInTownDayIsExactlyItsThreeLines) {
+  const Result r = Roll({"--setting", "town", "--light", "day", "--dice", "100"});
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "100 Special");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2],
+            "Secret police step out of the crowd and detain the characters for questioning.");
+}
+
+TEST(Roller, JsonRecordNamesPlaceTableRollKindLinesAndDraws) {
+  const Result r = Roll({"--setting", "town", "--light", "day", "--dice", "100", "--json"});
+  ASSERT_EQ(r.code, kExitOk);
+  EXPECT_NE(r.out.find("\"draws\":[[100,100]]"), std::string::npos) << r.out;
+  const auto record = nlohmann::json::parse(r.out);
+  EXPECT_EQ(record["setting"], "town");
+  EXPECT_EQ(record["street"], "main");
+  EXPECT_EQ(record["light"], "day");
+  EXPECT_EQ(record["table"], "TownDay");
+  EXPECT_EQ(record["roll"], 100);
+  EXPECT_EQ(record["kind"], "Special");
+  EXPECT_EQ(record["lines"].size(), 3u);
+  EXPECT_EQ(record["what"], nlohmann::json::array({"location table"}));
+  EXPECT_FALSE(record.contains("seed")) << "a scripted run has no seed";
+}
+
+TEST(Roller, SelectionsByNameOrIndexAreTheSame) {
+  const Result byName = Roll({"--setting", "Wealthy", "--street", "lesser", "--light", "night",
+                             "--dice", "100", "--json"});
+  const Result byIndex =
+      Roll({"--setting", "3", "--street", "1", "--light", "2", "--dice", "100", "--json"});
+  EXPECT_EQ(byName.out, byIndex.out);
+  EXPECT_EQ(nlohmann::json::parse(byName.out)["table"], "WealthyLesserNight");
+}
+
+TEST(Roller, DiceScriptCarriesOnAcrossEncounters) {
+  const Result r = Roll({"--dice", "100,66", "--count", "2"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "100 Special");
+  EXPECT_EQ(lines[3], "---");
+  EXPECT_EQ(lines[4], "66 Major Personage");
+}
+
+TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--setting", "castle"}, "--setting must be one of town, poor, merchant, wealthy or 0-3"},
+      {{"--street", "2"}, "--street must be one of main, lesser or 0-1, not '2'"},
+      {{"--light", "dusk"}, "--light must be one of day, evening, night or 0-2"},
+      {{"--count", "0"}, "--count"},
+      {{"--count", "1000001"}, "--count"},
+      {{"--count", "many"}, "--count"},
+      {{"--seed", "-3"}, "--seed takes an unsigned 64-bit number"},
+      {{"--seed", "18446744073709551616"}, "--seed takes an unsigned 64-bit number"},
+      {{"--seed", "1", "--dice", "100"}, "--seed excludes --dice"},
+      {{"--dice", "100,,3"}, "'' is not a face"},
+      {{"--dice", "1,x"}, "'x' is not a face"},
+      {{"--odds", "--dice", "100"}, "excludes"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Roll(c.args);
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(r.code, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("quendrel-roll: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Roller, ScriptThatDoesNotFitExitsThreeAndPrintsNothingOfThatEncounter) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::size_t linesPrinted;
+  };
+  const Case cases[] = {
+      // PoorMainDay 63 is the assassin, who first throws a d6.
+      {{"--dice", "63,9"}, "quendrel-roll: draw 2 is a d6, but the script gives 9\n", 0},
+      {{"--dice", "101"}, "quendrel-roll: draw 1 is a d100, but the script gives 101\n", 0},
+      {{"--dice", "45"}, "quendrel-roll: the dice script ran out at draw 2 (a d20)\n", 0},
+      // The first encounter stands; the second runs out of dice. Draws are counted
+      // along the whole script.
+      {{"--dice", "100", "--count", "2"},
+       "quendrel-roll: the dice script ran out at draw 2 (a d100)\n", 3},
+  };
+  for (const Case& c : cases) {
+    const Result r = Roll(c.args);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(r.code, kExitDice);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(Lines(r.out).size(), c.linesPrinted);
+  }
+}
+
+TEST(Roller, FacesLeftOverAreAnErrorButWhatWasRolledStays) {
+  const Result r = Roll({"--dice", "100,5,6"});
+  EXPECT_EQ(r.code, kExitDice);
+  EXPECT_EQ(Lines(r.out).front(), "100 Special");
+  EXPECT_NE(r.err.find("2 faces left over"), std::string::npos) << r.err;
+}
+
+TEST(Roller, SameSeedReplaysTheSameRun) {
+  const std::vector<std::string> args{"--seed", "20261222", "--count", "40", "--json"};
+  const Result first = Roll(args);
+  const Result again = Roll(args);
+  ASSERT_EQ(first.code, kExitOk);
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_NE(first.out, Roll({"--seed", "20261223", "--count", "40", "--json"}).out);
+  const auto lines = Lines(first.out);
+  ASSERT_EQ(lines.size(), 40u);
+  const auto last = nlohmann::json::parse(lines.back());
+  EXPECT_EQ(last["seed"], 20261222u);
+  EXPECT_EQ(last["n"], 40);
+}
+
+TEST(Roller, TraceTellsTheSeedAndEveryDraw) {
+  const Result seeded = Roll({"--seed", "5", "--count", "2", "--trace"});
+  ASSERT_EQ(seeded.code, kExitOk);
+  const auto err = Lines(seeded.err);
+  ASSERT_EQ(err.size(), 3u);
+  EXPECT_EQ(err[0], "seed: 5");
+  EXPECT_EQ(err[1].rfind("draws: d100=", 0), 0u);
+
+  const Result scripted = Roll({"--dice", "100", "--trace"});
+  EXPECT_EQ(scripted.err, "draws: d100=100\n");
+}
+
+TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
+  for (const char* setting : {"town", "poor", "merchant", "wealthy"}) {
+    for (const char* street : {"main", "lesser"}) {
+      for (const char* light : {"day", "evening", "night"}) {
+        const Result r = Roll({"--odds", "--json", "--setting", setting, "--street", street,
+                              "--light", light});
+        ASSERT_EQ(r.code, kExitOk);
+        const auto odds = nlohmann::json::parse(r.out);
+        int total = 0;
+        for (const auto& row : odds["rows"]) total += row["percent"].get<int>();
+        EXPECT_EQ(total, 100) << odds["table"];
+      }
+    }
+  }
+  const auto text = Lines(Roll({"--odds"}).out);
+  EXPECT_EQ(text.front(), "PoorMainDay");
+  EXPECT_EQ(text[1], "Already       1-4     4%");
+}
+
+TEST(Roller, HelpAndVersion) {
+  const Result help = Roll({"--help"});
+  EXPECT_EQ(help.code, kExitOk);
+  EXPECT_NE(help.out.find("--dice"), std::string::npos);
+  const Result version = Roll({"--version"});
+  EXPECT_EQ(version.code, kExitOk);
+  EXPECT_EQ(version.out.rfind("quendrel-roll ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quendrel::testing
