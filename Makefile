@@ -2,7 +2,10 @@
 # missing first (Debian packages, through scripts/install-deps.sh).
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every build states all its options, so an old cache in a build folder cannot turn
+# the window, the sanitizers or the benchmarks on or off behind our back.
+CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITIZE=$(3) \
+            -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) >/dev/null
 
 .PHONY: all deps build run test sanitize bench screenshot clean
 
@@ -12,7 +15,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@$(CMAKE) -S . -B $(BUILD) >/dev/null
+	@$(call CONFIGURE,$(BUILD),ON,OFF,OFF,RelWithDebInfo)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -23,14 +26,13 @@ test: build
 
 # The whole suite once more under the address and undefined-behaviour sanitizers.
 sanitize: deps
-	@$(CMAKE) -S . -B build-sanitize -DQUENDREL_SANITIZE=ON >/dev/null
+	@$(call CONFIGURE,build-sanitize,ON,ON,OFF,Debug)
 	@cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	@cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUENDREL_BENCH=ON \
-	  -DQUENDREL_WINDOW=OFF >/dev/null
+	@$(call CONFIGURE,build-bench,OFF,OFF,ON,Release)
 	@cmake --build build-bench -j $(JOBS) --target quendrel-bench
 	./build-bench/bench/quendrel-bench
 

@@ -1,0 +1,172 @@
+#include "app/form1.h"
+
+#include <QButtonGroup>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "app/layout.h"
+#include "engine/roll_cycle.h"
+
+namespace quendrel {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window font is MS Sans Serif, 8 points. The captions are sized to it, and its
+// widths are close to Arial's; Debian's own sans (DejaVu) is too wide for "Merchant
+// Quarter" in its frame, so Arial's metric twins come next and the system's sans only
+// after them. Qt takes fontconfig's stand-in for the first name before it tries an alias
+// further down the list, so the list names the installed families themselves.
+QFont WindowFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+  font.setPointSize(8);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+// Courier New, or its metric twin Liberation Mono, or whatever monospace the system has.
+QFont OutputFont() {
+  QFont font(QStringLiteral("Courier New"), 10);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+}  // namespace
+}  // namespace quendrel
+
+// The icon lives in a static library; its resource must be pulled in by hand, and
+// Q_INIT_RESOURCE only works outside any namespace.
+static void InitResources() { Q_INIT_RESOURCE(quendrel); }
+
+namespace quendrel {
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int selected, QWidget* parent)
+    : QGroupBox(caption, parent), items_(new QButtonGroup(this)) {
+  // The items share the frame's height evenly, each centred in its own slot.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(6, 0, 2, 1);
+  column->setSpacing(0);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* item = new QRadioButton(items[i], this);
+    item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    items_->addButton(item, i);
+    column->addWidget(item);
+  }
+  // Tab enters a group at its selected item only; the arrow keys move on from there.
+  connect(items_, &QButtonGroup::idToggled, this, [this](int, bool) {
+    for (QAbstractButton* item : items_->buttons())
+      item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  });
+  SetItemIndex(selected);
+}
+
+int TRadioGroup::ItemIndex() const { return items_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QAbstractButton* item = items_->button(index)) item->setChecked(true);
+}
+
+int TRadioGroup::Count() const { return static_cast<int>(items_->buttons().size()); }
+
+QRadioButton* TRadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(items_->button(index)); }
+
+TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
+  InitResources();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Quendrel"));
+  setWindowIcon(QIcon(QStringLiteral(":/quendrel.xpm")));
+  setFont(WindowFont());
+
+  // Created in tab order, which Qt then follows.
+  RadioGroup1 = new TRadioGroup(QStringLiteral("Setting"),
+                                {QStringLiteral("Town"), QStringLiteral("Poor Quarter"),
+                                 QStringLiteral("Merchant Quarter"), QStringLiteral("Wealthy Quarter")},
+                                1, this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->setGeometry(8, 8, 121, 89);
+
+  RadioGroup2 = new TRadioGroup(QStringLiteral("Street"),
+                                {QStringLiteral("Main Street"), QStringLiteral("Lesser Street")}, 0, this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  RadioGroup2->setGeometry(136, 8, 113, 57);
+
+  RadioGroup3 = new TRadioGroup(QStringLiteral("Light"),
+                                {QStringLiteral("Day"), QStringLiteral("Evening"), QStringLiteral("Night")}, 0,
+                                this);
+  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+  RadioGroup3->setGeometry(256, 8, 81, 89);
+
+  Button1 = new QPushButton(QStringLiteral("Roll Encounter"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(136, 72, 113, 25);
+  // Outside a dialog this only draws the default frame and lets Return click the button
+  // while it has the focus; keyPressEvent below does the rest.
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+  RichEdit1 = new QTextEdit(this);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAcceptRichText(false);
+  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  RichEdit1->setTabChangesFocus(true);
+  RichEdit1->setFont(OutputFont());
+  RichEdit1->setGeometry(0, 104, 345, 273);
+
+  // Outer 353 x 405 at 100, 44; for a top-level widget move() places the frame.
+  const Size client = ClientSize({353, 405});
+  move(100, 44);
+  resize(client.width, client.height);
+
+  FormCreate();
+  desk_.emplace(dice != nullptr ? *dice : *clockDice_);
+}
+
+void TForm1::FormCreate() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  clockDice_.emplace(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+void TForm1::FormResize() {
+  const Rect area = OutputArea(OuterSize({width(), height()}));
+  RichEdit1->setGeometry(area.left, area.top, area.width, area.height);
+}
+
+void TForm1::Button1Click() {
+  const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex()};
+  RollCycle(*desk_, selections);
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
+  for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);
+  // Replaces whatever the game master typed there, as every click clears the area.
+  RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+// Button1 is the form's default button. A plain QWidget has none, so Return or Enter
+// that no child used (the radio buttons pass it on) ends up here and clicks it; RichEdit1
+// keeps its Return for new lines.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Button1->isEnabled()) {
+    Button1->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,259 @@
+// The main window through its controls: real clicks on Button1 and the radio buttons,
+// real keys, the lines in RichEdit1 and the layout rule on resize.
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+#include "app/form1.h"
+#include "app/layout.h"
+
+namespace quendrel::testing {
+namespace {
+
+// Answers from the script first, then from a fixed seed: a click that strays to the wrong
+// table fails on its lines instead of throwing through the event loop.
+class ScriptFirst final : public DiceSource {
+ public:
+  explicit ScriptFirst(std::vector<int> faces) : script_(std::move(faces)) {}
+  int Draw(int n, std::string_view what) override {
+    return script_.Left() > 0 ? script_.Draw(n, what) : rest_.Draw(n, what);
+  }
+  std::size_t Used() const { return script_.Used(); }
+  std::size_t Left() const { return script_.Left(); }
+
+ private:
+  ScriptedDice script_;
+  SeededDice rest_{1};
+};
+
+// A form over scripted dice, shown and ready for input.
+struct ScriptedForm {
+  explicit ScriptedForm(std::vector<int> faces) : dice(std::move(faces)), form(&dice) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) qWarning("the form was not exposed");
+  }
+  ScriptFirst dice;
+  TForm1 form;
+};
+
+// Clicks a radio button on its indicator: the middle of a wide item may lie past its label.
+void ClickItem(QRadioButton* item) {
+  QStyleOptionButton option;
+  option.initFrom(item);
+  option.text = item->text();
+  const QRect indicator = item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
+  QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+void Select(TRadioGroup* group, int index) {
+  ClickItem(group->Item(index));
+  QCOMPARE(group->ItemIndex(), index);
+}
+
+QStringList Lines(const TForm1& form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
+
+}  // namespace
+}  // namespace quendrel::testing
+
+Q_DECLARE_METATYPE(quendrel::Rect)
+
+namespace quendrel {
+// How a failing comparison shows a rectangle.
+char* toString(const Rect& rect) {
+  return QTest::toString(QRect(rect.left, rect.top, rect.width, rect.height));
+}
+}  // namespace quendrel
+
+namespace quendrel::testing {
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutRule_data();
+  void layoutRule();
+  void opensAtStart();
+  void clickAtStartUsesPoorMainDay();
+  void townIgnoresStreet_data();
+  void townIgnoresStreet();
+  void selectionsStayPutAndAloneDoNothing();
+  void clickReplacesTypedText();
+  void resizeAppliesLayoutRule();
+  void enterRolls_data();
+  void enterRolls();
+};
+
+void WindowTest::layoutRule_data() {
+  QTest::addColumn<int>("outerWidth");
+  QTest::addColumn<int>("outerHeight");
+  QTest::addColumn<Rect>("area");
+  QTest::newRow("opening size") << 353 << 405 << Rect{0, 104, 345, 273};
+  QTest::newRow("500 x 600") << 500 << 600 << Rect{0, 104, 492, 468};
+  QTest::newRow("just none left") << 8 << 132 << Rect{0, 104, 0, 0};
+  QTest::newRow("too small") << 5 << 100 << Rect{0, 104, 0, 0};
+  QTest::newRow("too narrow only") << 7 << 200 << Rect{0, 104, 0, 68};
+}
+
+void WindowTest::layoutRule() {
+  QFETCH(int, outerWidth);
+  QFETCH(int, outerHeight);
+  QFETCH(Rect, area);
+  QCOMPARE(OutputArea({outerWidth, outerHeight}), area);
+  // The client area the window maps the rule to: a frame of 8 x 28.
+  QCOMPARE(OuterSize(ClientSize({outerWidth, outerHeight})),
+           (Size{std::max(outerWidth, 8), std::max(outerHeight, 28)}));
+}
+
+void WindowTest::opensAtStart() {
+  ScriptedForm scripted({});
+  TForm1& form = scripted.form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quendrel"));
+  QCOMPARE(form.size(), QSize(345, 377));
+  QCOMPARE(form.RichEdit1->geometry(), QRect(0, 104, 345, 273));
+  QVERIFY(form.RichEdit1->toPlainText().isEmpty());
+  QCOMPARE(form.RadioGroup1->ItemIndex(), 1);
+  QCOMPARE(form.RadioGroup2->ItemIndex(), 0);
+  QCOMPARE(form.RadioGroup3->ItemIndex(), 0);
+
+  // Direct children, found by name; Tab visits them in this order, entering each radio
+  // group at its selected item.
+  const QStringList order{"RadioGroup1", "RadioGroup2", "RadioGroup3", "Button1", "RichEdit1"};
+  QStringList visited;
+  for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+    if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (auto* item = qobject_cast<QRadioButton*>(w)) QVERIFY(item->isChecked());
+    QWidget* control = w;
+    while (control->parentWidget() != &form) control = control->parentWidget();
+    visited << control->objectName();
+  }
+  QCOMPARE(visited, order);
+  for (const QString& name : order) QCOMPARE(form.findChild<QWidget*>(name)->parentWidget(), &form);
+}
+
+void WindowTest::clickAtStartUsesPoorMainDay() {
+  // 66 is a major personage in PoorMainDay and a local character in the Town by day.
+  ScriptedForm scripted({66});
+  QTest::mouseClick(scripted.form.Button1, Qt::LeftButton);
+  const QStringList lines = Lines(scripted.form);
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QStringLiteral("66 Major Personage"));
+  QCOMPARE(lines[1], QString());
+  QVERIFY(!lines[2].isEmpty());
+  QCOMPARE(scripted.dice.Left(), 0u);
+}
+
+void WindowTest::townIgnoresStreet_data() {
+  QTest::addColumn<int>("street");
+  QTest::addColumn<int>("light");
+  QTest::addColumn<QString>("heading");
+  // 60 tells the three Town tables apart and matches none of them in the poor quarter.
+  QTest::newRow("main, day") << 0 << 0 << "60 Major Personage";
+  QTest::newRow("lesser, day") << 1 << 0 << "60 Major Personage";
+  QTest::newRow("lesser, evening") << 1 << 1 << "60 Non-human";
+  QTest::newRow("lesser, night") << 1 << 2 << "60 No Encounter";
+}
+
+void WindowTest::townIgnoresStreet() {
+  QFETCH(int, street);
+  QFETCH(int, light);
+  QFETCH(QString, heading);
+  ScriptedForm scripted({60});
+  Select(scripted.form.RadioGroup1, 0);
+  Select(scripted.form.RadioGroup2, street);
+  Select(scripted.form.RadioGroup3, light);
+  QTest::mouseClick(scripted.form.Button1, Qt::LeftButton);
+  QCOMPARE(Lines(scripted.form).first(), heading);
+}
+
+void WindowTest::selectionsStayPutAndAloneDoNothing() {
+  ScriptedForm scripted({100, 100});
+  TForm1& form = scripted.form;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const QString shown = form.RichEdit1->toPlainText();
+  QVERIFY(shown.startsWith(QStringLiteral("100 Special\n")));
+
+  Select(form.RadioGroup1, 3);
+  Select(form.RadioGroup2, 1);
+  Select(form.RadioGroup3, 2);
+  // A click on the selected item keeps it: a group can never be left without one.
+  ClickItem(form.RadioGroup3->Item(2));
+  for (TRadioGroup* group : {form.RadioGroup1, form.RadioGroup2, form.RadioGroup3}) {
+    int checked = 0;
+    for (int i = 0; i < group->Count(); ++i) checked += group->Item(i)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+  }
+  QCOMPARE(form.RadioGroup3->ItemIndex(), 2);
+  QCOMPARE(form.RichEdit1->toPlainText(), shown);
+  QCOMPARE(scripted.dice.Used(), 1u);
+}
+
+void WindowTest::clickReplacesTypedText() {
+  ScriptedForm scripted({100, 87});
+  TForm1& form = scripted.form;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  form.RichEdit1->setFocus();
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("the watch owes us"));
+  QVERIFY(form.RichEdit1->toPlainText().contains(QStringLiteral("the watch owes us")));
+
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const QStringList lines = Lines(form);
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QStringLiteral("87 No Encounter"));
+  QVERIFY(!form.RichEdit1->toPlainText().contains(QStringLiteral("the watch owes us")));
+  QVERIFY(!form.RichEdit1->toPlainText().contains(QStringLiteral("Special")));
+}
+
+void WindowTest::resizeAppliesLayoutRule() {
+  ScriptedForm scripted({});
+  TForm1& form = scripted.form;
+  const Size client = ClientSize({500, 600});
+  form.resize(client.width, client.height);
+  QTRY_COMPARE(form.size(), QSize(492, 572));
+  QCOMPARE(form.RichEdit1->geometry(), QRect(0, 104, 492, 468));
+  // The rest keep their places.
+  QCOMPARE(form.RadioGroup1->geometry(), QRect(8, 8, 121, 89));
+  QCOMPARE(form.RadioGroup2->geometry(), QRect(136, 8, 113, 57));
+  QCOMPARE(form.RadioGroup3->geometry(), QRect(256, 8, 81, 89));
+  QCOMPARE(form.Button1->geometry(), QRect(136, 72, 113, 25));
+
+  form.resize(100, 50);
+  QTRY_COMPARE(form.size(), QSize(100, 50));
+  QCOMPARE(form.RichEdit1->geometry(), QRect(0, 104, 100, 0));
+}
+
+void WindowTest::enterRolls_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("rolls");
+  QTest::newRow("Return on Button1") << "Button1" << int(Qt::Key_Return) << true;
+  QTest::newRow("Return in a radio group") << "RadioGroup2" << int(Qt::Key_Return) << true;
+  QTest::newRow("Enter in a radio group") << "RadioGroup3" << int(Qt::Key_Enter) << true;
+  QTest::newRow("Return in RichEdit1") << "RichEdit1" << int(Qt::Key_Return) << false;
+}
+
+void WindowTest::enterRolls() {
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  QFETCH(bool, rolls);
+  ScriptedForm scripted({100});
+  TForm1& form = scripted.form;
+  QWidget* target = form.findChild<QWidget*>(focus);
+  if (auto* group = qobject_cast<TRadioGroup*>(target)) target = group->Item(group->ItemIndex());
+  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(target, Qt::Key(key), modifiers);
+  if (rolls) {
+    QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+  } else {
+    QCOMPARE(form.RichEdit1->toPlainText(), QStringLiteral("\n"));
+    QCOMPARE(scripted.dice.Used(), 0u);
+  }
+}
+
+}  // namespace quendrel::testing
+
+QTEST_MAIN(quendrel::testing::WindowTest)
+#include "window_test.moc"
