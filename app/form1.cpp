@@ -25,8 +25,9 @@ namespace {
 // further down the list, so the list names the installed families themselves.
 QFont WindowFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arimo")});
   font.setPointSize(8);
   font.setStyleHint(QFont::SansSerif);
   return font;
@@ -49,7 +50,8 @@ static void InitResources() { Q_INIT_RESOURCE(quendrel); }
 
 namespace quendrel {
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int selected, QWidget* parent)
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int selected,
+                         QWidget* parent)
     : QGroupBox(caption, parent), items_(new QButtonGroup(this)) {
   // The items share the frame's height evenly, each centred in its own slot.
   auto* column = new QVBoxLayout(this);
@@ -77,7 +79,9 @@ void TRadioGroup::SetItemIndex(int index) {
 
 int TRadioGroup::Count() const { return static_cast<int>(items_->buttons().size()); }
 
-QRadioButton* TRadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(items_->button(index)); }
+QRadioButton* TRadioGroup::Item(int index) const {
+  return qobject_cast<QRadioButton*>(items_->button(index));
+}
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
   InitResources();
@@ -87,21 +91,23 @@ TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
   setFont(WindowFont());
 
   // Created in tab order, which Qt then follows.
-  RadioGroup1 = new TRadioGroup(QStringLiteral("Setting"),
-                                {QStringLiteral("Town"), QStringLiteral("Poor Quarter"),
-                                 QStringLiteral("Merchant Quarter"), QStringLiteral("Wealthy Quarter")},
-                                1, this);
+  RadioGroup1 =
+      new TRadioGroup(QStringLiteral("Setting"),
+                      {QStringLiteral("Town"), QStringLiteral("Poor Quarter"),
+                       QStringLiteral("Merchant Quarter"), QStringLiteral("Wealthy Quarter")},
+                      1, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(8, 8, 121, 89);
 
-  RadioGroup2 = new TRadioGroup(QStringLiteral("Street"),
-                                {QStringLiteral("Main Street"), QStringLiteral("Lesser Street")}, 0, this);
+  RadioGroup2 =
+      new TRadioGroup(QStringLiteral("Street"),
+                      {QStringLiteral("Main Street"), QStringLiteral("Lesser Street")}, 0, this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   RadioGroup2->setGeometry(136, 8, 113, 57);
 
-  RadioGroup3 = new TRadioGroup(QStringLiteral("Light"),
-                                {QStringLiteral("Day"), QStringLiteral("Evening"), QStringLiteral("Night")}, 0,
-                                this);
+  RadioGroup3 = new TRadioGroup(
+      QStringLiteral("Light"),
+      {QStringLiteral("Day"), QStringLiteral("Evening"), QStringLiteral("Night")}, 0, this);
   RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
   RadioGroup3->setGeometry(256, 8, 81, 89);
 
@@ -134,7 +140,8 @@ TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
 
 void TForm1::FormCreate() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  clockDice_.emplace(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  clockDice_.emplace(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 void TForm1::FormResize() {
@@ -143,7 +150,8 @@ void TForm1::FormResize() {
 }
 
 void TForm1::Button1Click() {
-  const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex()};
+  const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
+                              RadioGroup3->ItemIndex()};
   RollCycle(*desk_, selections);
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
@@ -162,7 +170,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // keeps its Return for new lines.
 void TForm1::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Button1->isEnabled()) {
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      Button1->isEnabled()) {
     Button1->click();
     return;
   }

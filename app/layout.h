@@ -25,7 +25,9 @@ struct Rect {
 inline constexpr int kFrameWidth = 8;
 inline constexpr int kFrameHeight = 28;
 
-constexpr Size OuterSize(Size client) { return {client.width + kFrameWidth, client.height + kFrameHeight}; }
+constexpr Size OuterSize(Size client) {
+  return {client.width + kFrameWidth, client.height + kFrameHeight};
+}
 constexpr Size ClientSize(Size outer) {
   return {std::max(outer.width - kFrameWidth, 0), std::max(outer.height - kFrameHeight, 0)};
 }

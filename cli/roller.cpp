@@ -52,9 +52,8 @@ std::vector<int> ParseDice(const std::string& list) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
-    const std::string_view token =
-        std::string_view(list).substr(start, comma == std::string::npos ? std::string::npos
-                                                                        : comma - start);
+    const std::string_view token = std::string_view(list).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
     int face = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), face);
     if (token.empty() || error != std::errc{} || end != token.data() + token.size()) {
@@ -175,8 +174,7 @@ int Roll(const Options& options, std::ostream& out, std::ostream& err) {
   if (!seeded && scriptedDice.Left() > 0) {
     out.flush();
     err << "quendrel-roll: the dice script has " << scriptedDice.Left()
-        << " faces left over after the last encounter (it used " << scriptedDice.Used()
-        << ")\n";
+        << " faces left over after the last encounter (it used " << scriptedDice.Used() << ")\n";
     return kExitDice;
   }
   return kExitOk;

@@ -47,7 +47,9 @@ class Desk {
   }
 
   // The heading line: the current EncounterRoll followed directly by the literal.
-  void Heading(std::string_view literal) { lines.push_back(std::to_string(EncounterRoll).append(literal)); }
+  void Heading(std::string_view literal) {
+    lines.push_back(std::to_string(EncounterRoll).append(literal));
+  }
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string text) { lines.push_back(std::move(text)); }

@@ -11,9 +11,34 @@
 namespace quendrel {
 
 enum class Kind {
-  Already, Barbarian, Warrior, Town, Slaver, Magician, Government, Pilgrim, Beggar, Soldier,
-  Aristocrat, Slave, Workgang, Priest, Adventurer, Townsperson, Prostitute, Assassin, Major,
-  Local, Animal, Protest, Circus, Non_human, God, No_encounter, Event, Special,
+  Already,
+  Barbarian,
+  Warrior,
+  Town,
+  Slaver,
+  Magician,
+  Government,
+  Pilgrim,
+  Beggar,
+  Soldier,
+  Aristocrat,
+  Slave,
+  Workgang,
+  Priest,
+  Adventurer,
+  Townsperson,
+  Prostitute,
+  Assassin,
+  Major,
+  Local,
+  Animal,
+  Protest,
+  Circus,
+  Non_human,
+  God,
+  No_encounter,
+  Event,
+  Special,
 };
 
 inline constexpr std::size_t kKindCount = 28;

@@ -19,7 +19,7 @@ struct KindRange {
 };
 
 struct LocationTable {
-  std::string_view name;             // "PoorMainDay"
+  std::string_view name;              // "PoorMainDay"
   std::span<const KindRange> ranges;  // in kind order, ascending, without overlap
 
   // The range that holds `roll`, or nullptr when none does.

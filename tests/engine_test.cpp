@@ -115,10 +115,13 @@ TEST(RollCycle, SelectionOutsideItsItemsChoosesNoTableAfterTheRoll) {
     const char* why;
   };
   const Case cases[] = {
-      {{-1, 0, 0}, "setting below"},  {{4, 0, 0}, "setting above"},
-      {{1, -1, 0}, "street below"},   {{2, 2, 0}, "street above"},
+      {{-1, 0, 0}, "setting below"},
+      {{4, 0, 0}, "setting above"},
+      {{1, -1, 0}, "street below"},
+      {{2, 2, 0}, "street above"},
       {{0, 2, 0}, "street above, even in the Town"},
-      {{3, 0, -1}, "light below"},    {{1, 1, 3}, "light above"},
+      {{3, 0, -1}, "light below"},
+      {{1, 1, 3}, "light above"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -193,10 +196,14 @@ TEST(LocationTables, TheRollsThatMarkEachPlace) {
     Kind kind;
   };
   const Case cases[] = {
-      {"TownDay", 60, Kind::Major},           {"TownEvening", 60, Kind::Non_human},
-      {"TownNight", 60, Kind::No_encounter},  {"PoorMainDay", 45, Kind::Townsperson},
-      {"WealthyLesserNight", 2, Kind::Town},  {"WealthyLesserNight", 16, Kind::Town},
-      {"WealthyLesserDay", 80, Kind::God},    {"WealthyLesserDay", 81, Kind::No_encounter},
+      {"TownDay", 60, Kind::Major},
+      {"TownEvening", 60, Kind::Non_human},
+      {"TownNight", 60, Kind::No_encounter},
+      {"PoorMainDay", 45, Kind::Townsperson},
+      {"WealthyLesserNight", 2, Kind::Town},
+      {"WealthyLesserNight", 16, Kind::Town},
+      {"WealthyLesserDay", 80, Kind::God},
+      {"WealthyLesserDay", 81, Kind::No_encounter},
       {"WealthyLesserDay", 82, Kind::No_encounter},
   };
   for (const Case& c : cases) {

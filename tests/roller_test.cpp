@@ -1,12 +1,12 @@
 // quendrel-roll as scripts call it: options, output forms, dice scripts and errors.
+#include "cli/roller.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "cli/roller.h"
 
 namespace quendrel::testing {
 namespace {
@@ -63,7 +63,7 @@ TEST(Roller, JsonRecordNamesPlaceTableRollKindLinesAndDraws) {
 
 TEST(Roller, SelectionsByNameOrIndexAreTheSame) {
   const Result byName = Roll({"--setting", "Wealthy", "--street", "lesser", "--light", "night",
-                             "--dice", "100", "--json"});
+                              "--dice", "100", "--json"});
   const Result byIndex =
       Roll({"--setting", "3", "--street", "1", "--light", "2", "--dice", "100", "--json"});
   EXPECT_EQ(byName.out, byIndex.out);
@@ -124,7 +124,8 @@ TEST(Roller, ScriptThatDoesNotFitExitsThreeAndPrintsNothingOfThatEncounter) {
       // The first encounter stands; the second runs out of dice. Draws are counted
       // along the whole script.
       {{"--dice", "100", "--count", "2"},
-       "quendrel-roll: the dice script ran out at draw 2 (a d100)\n", 3},
+       "quendrel-roll: the dice script ran out at draw 2 (a d100)\n",
+       3},
   };
   for (const Case& c : cases) {
     const Result r = Roll(c.args);
@@ -172,8 +173,8 @@ TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
   for (const char* setting : {"town", "poor", "merchant", "wealthy"}) {
     for (const char* street : {"main", "lesser"}) {
       for (const char* light : {"day", "evening", "night"}) {
-        const Result r = Roll({"--odds", "--json", "--setting", setting, "--street", street,
-                              "--light", light});
+        const Result r =
+            Roll({"--odds", "--json", "--setting", setting, "--street", street, "--light", light});
         ASSERT_EQ(r.code, kExitOk);
         const auto odds = nlohmann::json::parse(r.out);
         int total = 0;

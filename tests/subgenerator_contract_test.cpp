@@ -46,17 +46,20 @@ TEST_P(Contract, HoldsOnEveryDrawPath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownspersonKinds, Contract,
-    ::testing::Values(SubGenerator{"nondescript", nondescript, true},
-                      SubGenerator{"madman", madman, false}, SubGenerator{"Drunk", Drunk, false},
-                      SubGenerator{"peasant", peasant, false},
-                      SubGenerator{"sailor", sailor, false}, SubGenerator{"hag", hag, false},
-                      SubGenerator{"rumormonger", rumormonger, false},
-                      SubGenerator{"merchant", merchant, false},
-                      SubGenerator{"prophet", prophet, false},
-                      SubGenerator{"holyman", holyman, false}),
-    [](const ::testing::TestParamInfo<SubGenerator>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TownspersonKinds, Contract,
+                         ::testing::Values(SubGenerator{"nondescript", nondescript, true},
+                                           SubGenerator{"madman", madman, false},
+                                           SubGenerator{"Drunk", Drunk, false},
+                                           SubGenerator{"peasant", peasant, false},
+                                           SubGenerator{"sailor", sailor, false},
+                                           SubGenerator{"hag", hag, false},
+                                           SubGenerator{"rumormonger", rumormonger, false},
+                                           SubGenerator{"merchant", merchant, false},
+                                           SubGenerator{"prophet", prophet, false},
+                                           SubGenerator{"holyman", holyman, false}),
+                         [](const ::testing::TestParamInfo<SubGenerator>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quendrel::testing

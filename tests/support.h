@@ -40,7 +40,8 @@ inline std::vector<std::string> Click(const Selections& selections, std::vector<
 // forces the deciding dice and lets the rest fall as they may.
 class PrefixDice final : public DiceSource {
  public:
-  PrefixDice(std::vector<int> prefix, std::uint64_t seed) : prefix_(std::move(prefix)), rest_(seed) {}
+  PrefixDice(std::vector<int> prefix, std::uint64_t seed)
+      : prefix_(std::move(prefix)), rest_(seed) {}
   int Draw(int n, std::string_view what) override {
     if (next_ < prefix_.size()) {
       const int face = prefix_[next_++];

@@ -1,9 +1,8 @@
-#include "tests/support.h"
-
 #include <string>
 #include <vector>
 
 #include "encounters/kinds.h"
+#include "tests/support.h"
 
 namespace quendrel::testing {
 namespace {
@@ -82,28 +81,57 @@ const std::string kWrongly = " mistakes the character";
 TEST(Beggar, NightTable) {
   const Case cases[] = {
       {"1: one urchin begs and curses", kNight, {1, 3, 1, 1}, "Street urchin ", "curses"},
-      {"1: a group takes the stem and the s", kNight, {3, 2, 1, 1}, "3 Thieves ", "curse",
-       ".", "Thief "},
-      {"2: one thief feigns drunkenness", kNight, {1, 3, 2, 2}, "Thief ", "drunk", ".",
-       "Thieves"},
+      {"1: a group takes the stem and the s",
+       kNight,
+       {3, 2, 1, 1},
+       "3 Thieves ",
+       "curse",
+       ".",
+       "Thief "},
+      {"2: one thief feigns drunkenness", kNight, {1, 3, 2, 2}, "Thief ", "drunk", ".", "Thieves"},
       {"5: still the drunken bump, for beggars", kNight, {4, 2, 1, 5}, "4 Beggars ", "drunk"},
-      {"6: the first figure in disguise", kNight, {2, 2, 1, 6, 3},
-       "Thief" + kInDisguise + "Town guardsman" + kCons, "", ".", "2 "},
-      {"7: still a disguise, the last disguise word", kNight, {1, 3, 2, 7, 20},
-       "Street urchin" + kInDisguise + "God" + kCons, ""},
-      {"8: group size 1 plus 3d4 of 1 makes four muggers", kNight, {1, 1, 2, 8, 1, 1, 1},
-       "4 Thieves ", "mug"},
-      {"14: group size 4 plus 3d4 of 4 makes sixteen", kNight, {4, 3, 1, 14, 4, 4, 4},
-       "16 Beggars ", "mug"},
+      {"6: the first figure in disguise",
+       kNight,
+       {2, 2, 1, 6, 3},
+       "Thief" + kInDisguise + "Town guardsman" + kCons,
+       "",
+       ".",
+       "2 "},
+      {"7: still a disguise, the last disguise word",
+       kNight,
+       {1, 3, 2, 7, 20},
+       "Street urchin" + kInDisguise + "God" + kCons,
+       ""},
+      {"8: group size 1 plus 3d4 of 1 makes four muggers",
+       kNight,
+       {1, 1, 2, 8, 1, 1, 1},
+       "4 Thieves ",
+       "mug"},
+      {"14: group size 4 plus 3d4 of 4 makes sixteen",
+       kNight,
+       {4, 3, 1, 14, 4, 4, 4},
+       "16 Beggars ",
+       "mug"},
       {"15: guild trouble, alone", kNight, {1, 1, 2, 15}, "Thief ", "guild", ".", "Thieves"},
       {"16: guild trouble, in a group", kNight, {2, 1, 1, 16}, "2 Beggars ", "guild"},
-      {"17: the mission counts its own d10, not the group", kNight, {4, 1, 2, 17, 1},
-       "Thief ", "mission", ".", "4 "},
+      {"17: the mission counts its own d10, not the group",
+       kNight,
+       {4, 1, 2, 17, 1},
+       "Thief ",
+       "mission",
+       ".",
+       "4 "},
       {"18: ten offer the mission", kNight, {1, 1, 2, 18, 10}, "10 Thieves ", "mission"},
-      {"19: the ceremony's fewest", kNight, {1, 3, 2, 19, 1, 1},
-       "Characters accidentally notice 2 Thieves", "ceremony.  "},
-      {"19: the ceremony's most", kNight, {1, 3, 1, 19, 10, 10},
-       "Characters accidentally notice 20 Beggars", "ceremony.  "},
+      {"19: the ceremony's fewest",
+       kNight,
+       {1, 3, 2, 19, 1, 1},
+       "Characters accidentally notice 2 Thieves",
+       "ceremony.  "},
+      {"19: the ceremony's most",
+       kNight,
+       {1, 3, 1, 19, 10, 10},
+       "Characters accidentally notice 20 Beggars",
+       "ceremony.  "},
       {"20: d20 14 is mistaken", kNight, {1, 2, 1, 20, 14}, "Thief" + kWrongly, ""},
       {"20: d20 15 is right", kNight, {3, 3, 1, 20, 15}, "Street urchin" + kRightly, ""},
   };
@@ -113,20 +141,36 @@ TEST(Beggar, NightTable) {
 TEST(Beggar, LesserStreetTable) {
   const Case cases[] = {
       {"1: begs, alone", kLesser, {1, 1, 1, 1}, "Beggar ", "beg", ".", "curse"},
-      {"5: begs, in a group of urchins", kLesserEvening, {2, 3, 1, 5}, "2 Street urchins ",
-       "beg"},
+      {"5: begs, in a group of urchins", kLesserEvening, {2, 3, 1, 5}, "2 Street urchins ", "beg"},
       {"6: jostles, alone", kLesser, {1, 2, 2, 6}, "Thief ", "jostles", ".", "Thieves"},
       {"9: jostles, in a group", kLesser, {4, 2, 1, 9}, "4 Thieves ", "jostle"},
-      {"10: the ambush's fewest accomplices, whatever the group size", kLesser,
-       {3, 1, 2, 10, 1, 1}, "Beggar ", "alley", " 2 accomplices.", "3 "},
-      {"13: the ambush's most accomplices", kLesserEvening, {1, 2, 1, 13, 6, 6}, "Thief ",
-       "alley", " 12 accomplices."},
-      {"14: the second figure in disguise", kLesser, {1, 3, 2, 14, 15},
-       "Thief" + kInDisguise + "Prostitute" + kCons, "", ".", "urchin"},
-      {"17: still a disguise, the legendary figure", kLesser, {4, 1, 1, 17, 17},
-       "Beggar" + kInDisguise, "NPC", kCons},
-      {"18: guild trouble, always alone", kLesser, {4, 3, 2, 18}, "Thief ", "guild", ".",
-       "4 "},
+      {"10: the ambush's fewest accomplices, whatever the group size",
+       kLesser,
+       {3, 1, 2, 10, 1, 1},
+       "Beggar ",
+       "alley",
+       " 2 accomplices.",
+       "3 "},
+      {"13: the ambush's most accomplices",
+       kLesserEvening,
+       {1, 2, 1, 13, 6, 6},
+       "Thief ",
+       "alley",
+       " 12 accomplices."},
+      {"14: the second figure in disguise",
+       kLesser,
+       {1, 3, 2, 14, 15},
+       "Thief" + kInDisguise + "Prostitute" + kCons,
+       "",
+       ".",
+       "urchin"},
+      {"17: still a disguise, the legendary figure",
+       kLesser,
+       {4, 1, 1, 17, 17},
+       "Beggar" + kInDisguise,
+       "NPC",
+       kCons},
+      {"18: guild trouble, always alone", kLesser, {4, 3, 2, 18}, "Thief ", "guild", ".", "4 "},
       {"19: still guild trouble", kLesserEvening, {1, 3, 1, 19}, "Beggar ", "guild"},
       {"20: d20 12 is right", kLesser, {1, 1, 2, 20, 12}, "Thief" + kRightly, ""},
       {"20: d20 13 is mistaken", kLesser, {1, 1, 1, 20, 13}, "Beggar" + kWrongly, ""},
@@ -138,29 +182,56 @@ TEST(Beggar, MainStreetTable) {
   const Case cases[] = {
       {"1: a collision, always alone", kMain, {4, 1, 1, 1}, "Beggar ", "collides", ".", "4 "},
       {"2: still the collision", kMainEvening, {1, 3, 1, 2}, "Street urchin ", "collides"},
-      {"3: begs alone, d6 2 trips", kMain, {1, 2, 1, 3, 2},
-       "Thief begs", ".  If he gives nothing, he will try to trip"},
-      {"3: begs alone, d6 3 insults", kMain, {1, 1, 1, 3, 3}, "Beggar begs",
-       ", he will insult", ".", "trip"},
-      {"5: a group begs, d6 1 trips", kMain, {2, 2, 1, 5, 1}, "2 Thieves beg",
+      {"3: begs alone, d6 2 trips",
+       kMain,
+       {1, 2, 1, 3, 2},
+       "Thief begs",
+       ".  If he gives nothing, he will try to trip"},
+      {"3: begs alone, d6 3 insults",
+       kMain,
+       {1, 1, 1, 3, 3},
+       "Beggar begs",
+       ", he will insult",
+       ".",
+       "trip"},
+      {"5: a group begs, d6 1 trips",
+       kMain,
+       {2, 2, 1, 5, 1},
+       "2 Thieves beg",
        ".  If he gives nothing, they will try to trip"},
-      {"5: a group begs, d6 6 insults", kMainEvening, {3, 3, 2, 5, 6}, "3 Street urchins beg",
-       ", they will insult", ".", "trip"},
+      {"5: a group begs, d6 6 insults",
+       kMainEvening,
+       {3, 3, 2, 5, 6},
+       "3 Street urchins beg",
+       ", they will insult",
+       ".",
+       "trip"},
       {"6: jostles, alone", kMain, {1, 3, 1, 6}, "Street urchin ", "jostles"},
       {"9: jostles, in a group", kMain, {4, 1, 1, 9}, "4 Beggars ", "jostle"},
-      {"10: a d10 of 1 is one accomplice, without a number", kMain, {3, 1, 2, 10, 1},
-       "Thief ", "alley", " accomplice.", "1"},
-      {"11: a d10 of 2 is counted", kMain, {1, 1, 1, 11, 2}, "Beggar ", "alley",
-       " 2 accomplices."},
-      {"11: a d10 of 10", kMainEvening, {1, 1, 2, 11, 10}, "Thief ", "alley",
-       " 10 accomplices."},
-      {"12: the first figure in disguise", kMain, {2, 3, 2, 12, 1},
-       "Street urchin" + kInDisguise + "Barbarian" + kCons, ""},
-      {"15: still a disguise", kMain, {1, 2, 1, 15, 19},
-       "Thief" + kInDisguise + "Non human" + kCons, ""},
-      {"16: thieves' guild trouble, alone", kMain, {1, 3, 1, 16}, "Beggar ",
-       "thieves' guild"},
-      {"17: thieves' guild trouble, in a group", kMain, {3, 1, 2, 17}, "3 Thieves ",
+      {"10: a d10 of 1 is one accomplice, without a number",
+       kMain,
+       {3, 1, 2, 10, 1},
+       "Thief ",
+       "alley",
+       " accomplice.",
+       "1"},
+      {"11: a d10 of 2 is counted", kMain, {1, 1, 1, 11, 2}, "Beggar ", "alley", " 2 accomplices."},
+      {"11: a d10 of 10", kMainEvening, {1, 1, 2, 11, 10}, "Thief ", "alley", " 10 accomplices."},
+      {"12: the first figure in disguise",
+       kMain,
+       {2, 3, 2, 12, 1},
+       "Street urchin" + kInDisguise + "Barbarian" + kCons,
+       ""},
+      {"15: still a disguise",
+       kMain,
+       {1, 2, 1, 15, 19},
+       "Thief" + kInDisguise + "Non human" + kCons,
+       ""},
+      {"16: thieves' guild trouble, alone", kMain, {1, 3, 1, 16}, "Beggar ", "thieves' guild"},
+      {"17: thieves' guild trouble, in a group",
+       kMain,
+       {3, 1, 2, 17},
+       "3 Thieves ",
        "thieves' guild"},
       {"18: hirers, the 2d6 at their fewest", kMain, {1, 1, 2, 18, 1, 1}, "2 Thieves ", "hir"},
       {"19: hirers, the 2d6 at their most", kMain, {1, 1, 1, 19, 6, 6}, "12 Beggars ", "hir"},
@@ -172,10 +243,11 @@ TEST(Beggar, MainStreetTable) {
 
 // Each row of the disguise table, spliced between the fixed joiner and closing clause.
 TEST(Beggar, EveryDisguiseWord) {
-  const char* words[] = {"Barbarian", "Warrior", "Town guardsman", "Slaver", "Magician",
-                         "Government officer", "Pilgrim", "Soldier", "Aristocrat", "Slave",
-                         "Worker", "Priest", "Adventurer", "Townsperson", "Prostitute",
-                         "Assassin", nullptr, "Locally famous NPC", "Non human", "God"};
+  const char* words[] = {
+      "Barbarian",  "Warrior",     "Town guardsman", "Slaver",   "Magician", "Government officer",
+      "Pilgrim",    "Soldier",     "Aristocrat",     "Slave",    "Worker",   "Priest",
+      "Adventurer", "Townsperson", "Prostitute",     "Assassin", nullptr,    "Locally famous NPC",
+      "Non human",  "God"};
   for (int face = 1; face <= 20; ++face) {
     SCOPED_TRACE(face);
     const Written written = RunOn(Beggar, kMain, {1, 2, 1, 12, face});
@@ -183,8 +255,8 @@ TEST(Beggar, EveryDisguiseWord) {
     const std::string& text = written.text;
     ASSERT_TRUE(StartsWith(text, "Thief" + kInDisguise)) << text;
     ASSERT_TRUE(EndsWith(text, kCons)) << text;
-    const std::string word = text.substr(
-        kInDisguise.size() + 5, text.size() - kInDisguise.size() - 5 - kCons.size());
+    const std::string word =
+        text.substr(kInDisguise.size() + 5, text.size() - kInDisguise.size() - 5 - kCons.size());
     if (words[face - 1] != nullptr) {
       EXPECT_EQ(word, words[face - 1]);
     } else {
@@ -202,16 +274,12 @@ enum class BeggarTable { Night, Lesser, Main };
 void ExpectTable(const std::string& text, BeggarTable table) {
   SCOPED_TRACE(text);
   switch (table) {
-    case BeggarTable::Night:
-      EXPECT_TRUE(Contains(text, "curses"));
-      break;
+    case BeggarTable::Night: EXPECT_TRUE(Contains(text, "curses")); break;
     case BeggarTable::Lesser:
       EXPECT_TRUE(Contains(text, "begs"));
       EXPECT_FALSE(Contains(text, "curses"));
       break;
-    case BeggarTable::Main:
-      EXPECT_TRUE(Contains(text, "collides"));
-      break;
+    case BeggarTable::Main: EXPECT_TRUE(Contains(text, "collides")); break;
   }
 }
 
@@ -225,17 +293,16 @@ TEST(Beggar, ReadsLightAndStreetAtTheMomentOfTheCall) {
     BeggarTable table;
   };
   const ClickCase cases[] = {
-      {{0, 0, 0}, 23, BeggarTable::Main},    {{0, 1, 0}, 27, BeggarTable::Lesser},
-      {{0, 1, 1}, 15, BeggarTable::Lesser},  {{0, 0, 1}, 17, BeggarTable::Main},
-      {{0, 0, 2}, 13, BeggarTable::Night},   {{0, 1, 2}, 14, BeggarTable::Night},
-      {{1, 0, 0}, 21, BeggarTable::Main},    {{1, 1, 0}, 17, BeggarTable::Lesser},
-      {{1, 1, 1}, 22, BeggarTable::Lesser},  {{1, 0, 1}, 28, BeggarTable::Main},
-      {{1, 0, 2}, 26, BeggarTable::Night},   {{1, 1, 2}, 20, BeggarTable::Night},
+      {{0, 0, 0}, 23, BeggarTable::Main},   {{0, 1, 0}, 27, BeggarTable::Lesser},
+      {{0, 1, 1}, 15, BeggarTable::Lesser}, {{0, 0, 1}, 17, BeggarTable::Main},
+      {{0, 0, 2}, 13, BeggarTable::Night},  {{0, 1, 2}, 14, BeggarTable::Night},
+      {{1, 0, 0}, 21, BeggarTable::Main},   {{1, 1, 0}, 17, BeggarTable::Lesser},
+      {{1, 1, 1}, 22, BeggarTable::Lesser}, {{1, 0, 1}, 28, BeggarTable::Main},
+      {{1, 0, 2}, 26, BeggarTable::Night},  {{1, 1, 2}, 20, BeggarTable::Night},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "setting " << c.selections.Setting << ", street "
-                                      << c.selections.Street << ", light "
-                                      << c.selections.Light);
+                                      << c.selections.Street << ", light " << c.selections.Light);
     const std::vector<std::string> lines = Click(c.selections, {c.roll, 1, 1, 1, 1});
     ExpectThreeLines(lines, std::to_string(c.roll) + " Beggar/Theif/Urchin");
     ASSERT_EQ(lines.size(), 3u);
@@ -293,8 +360,8 @@ TEST(Beggar, SweepOfDrawPaths) {
               Beggar(desk);
               SCOPED_TRACE(::testing::Message()
                            << "light " << selections.Light << ", street " << selections.Street
-                           << ", faces " << group << "," << first << "," << second << ","
-                           << row << "," << followOn);
+                           << ", faces " << group << "," << first << "," << second << "," << row
+                           << "," << followOn);
               ExpectThreeLines(desk.lines, "7 Beggar/Theif/Urchin");
               ASSERT_EQ(desk.lines.size(), 3u);
               const std::string& text = desk.lines[2];
@@ -329,12 +396,25 @@ TEST(Prostitute, MainTableAndFollowOns) {
       {"approach 7: still the bouncer", kMain, {1, 7}, "A street-walker", "bouncer"},
       {"approach 8: a proposition", kMain, {8, 8}, "A street-walker", "propositions"},
       {"approach 14: still a proposition", kMain, {1, 14}, "A street-walker", "propositions"},
-      {"approach 15, d10 1: followed by a guard", kMain, {1, 15, 1}, "A girl from a brothel",
-       "moonlighting", kFollowed},
-      {"approach 18, d10 2: still followed", kMain, {8, 18, 2}, "A girl from a brothel",
-       "moonlighting", kFollowed},
-      {"approach 15, d10 3: alone", kMain, {1, 15, 3}, "A girl from a brothel",
-       "moonlighting", "house.", "  "},
+      {"approach 15, d10 1: followed by a guard",
+       kMain,
+       {1, 15, 1},
+       "A girl from a brothel",
+       "moonlighting",
+       kFollowed},
+      {"approach 18, d10 2: still followed",
+       kMain,
+       {8, 18, 2},
+       "A girl from a brothel",
+       "moonlighting",
+       kFollowed},
+      {"approach 15, d10 3: alone",
+       kMain,
+       {1, 15, 3},
+       "A girl from a brothel",
+       "moonlighting",
+       "house.",
+       "  "},
       {"approach 19: exotic tastes", kMain, {1, 19}, "A prostitute", "exotic"},
       {"approach 20: still exotic", kMain, {1, 20}, "A prostitute", "exotic"},
       {"9: the discreetly guarded girl", kMain, {9}, "A young girl touts", "discreet"},
@@ -350,11 +430,22 @@ TEST(Prostitute, MainTableAndFollowOns) {
       {"accusation 8: stolen", kMain, {17, 8}, kAccuses + "of having stolen", ""},
       {"accusation 14: still stolen", kMain, {17, 14}, kAccuses + "of having stolen", ""},
       {"accusation 15: taking away", kMain, {17, 15}, kAccuses + "of trying to take", ""},
-      {"19 then accusation 20: still taking away", kMain, {19, 20},
-       kAccuses + "of trying to take", ""},
-      {"20 then flight 1, d3 1: two guards", kMain, {20, 1, 1}, "A girl", kFled + "She",
+      {"19 then accusation 20: still taking away",
+       kMain,
+       {19, 20},
+       kAccuses + "of trying to take",
+       ""},
+      {"20 then flight 1, d3 1: two guards",
+       kMain,
+       {20, 1, 1},
+       "A girl",
+       kFled + "She",
        " 2 brothel guards."},
-      {"flight 10, d3 3: four guards", kMain, {20, 10, 3}, "A girl", kFled + "She",
+      {"flight 10, d3 3: four guards",
+       kMain,
+       {20, 10, 3},
+       "A girl",
+       kFled + "She",
        " 4 brothel guards."},
       {"flight 11: hysterical", kMain, {20, 11}, "A girl", kFled + "She is hysterical"},
       {"flight 16: still hysterical", kMain, {20, 16}, "A girl", kFled + "She is hysterical"},

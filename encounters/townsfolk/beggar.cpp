@@ -68,86 +68,123 @@ constexpr Forms kJostles{" jostles the character and tries to rob him.",
 
 constexpr auto kNight = MakeTable<BeggarRow>(
     "beggar by night", 20,
-    {{1, {Subject::First, Count::GroupSize, Form::OneOrGroup,
-          {" begs for coins and curses the character if he gives nothing.",
-           "s beg for coins and curse the character if he gives nothing."}}},
-     {5, {Subject::Second, Count::GroupSize, Form::OneOrGroup,
-          {" pretends to be drunk, stumbles into the character and tries to rob him.",
-           "s pretend to be drunk, stumble into the character and try to rob him."}}},
+    {{1,
+      {Subject::First,
+       Count::GroupSize,
+       Form::OneOrGroup,
+       {" begs for coins and curses the character if he gives nothing.",
+        "s beg for coins and curse the character if he gives nothing."}}},
+     {5,
+      {Subject::Second,
+       Count::GroupSize,
+       Form::OneOrGroup,
+       {" pretends to be drunk, stumbles into the character and tries to rob him.",
+        "s pretend to be drunk, stumble into the character and try to rob him."}}},
      {7, {Subject::First, Count::None, Form::Disguise, {}}},
-     {14, {Subject::Second, Count::GroupSizePlus3d4, Form::Group,
-           {{}, "s try to mug the characters."}}},
-     {16, {Subject::Second, Count::GroupSize, Form::OneOrGroup,
-           {" is in trouble with his guild and seeks the characters' help.",
-            "s are in trouble with their guild and seek the characters' help."}}},
-     {18, {Subject::Second, Count::D10, Form::OneOrGroup,
-           {" offers the characters a special mission.",
-            "s offer the characters a special mission."}}},
-     {19, {Subject::Second, Count::TwoD10, Form::Noticed,
-           {{},
-            "s at a guild ceremony.  If the characters are seen, the guild will "
-            "kill or capture them."}}},
+     {14,
+      {Subject::Second,
+       Count::GroupSizePlus3d4,
+       Form::Group,
+       {{}, "s try to mug the characters."}}},
+     {16,
+      {Subject::Second,
+       Count::GroupSize,
+       Form::OneOrGroup,
+       {" is in trouble with his guild and seeks the characters' help.",
+        "s are in trouble with their guild and seek the characters' help."}}},
+     {18,
+      {Subject::Second,
+       Count::D10,
+       Form::OneOrGroup,
+       {" offers the characters a special mission.", "s offer the characters a special mission."}}},
+     {19,
+      {Subject::Second,
+       Count::TwoD10,
+       Form::Noticed,
+       {{},
+        "s at a guild ceremony.  If the characters are seen, the guild will "
+        "kill or capture them."}}},
      {20, {Subject::First, Count::None, Form::Recognition, {}, &kNightRecognition}}});
 
 constexpr auto kLesserStreet = MakeTable<BeggarRow>(
     "beggar in a lesser street", 20,
-    {{5, {Subject::First, Count::GroupSize, Form::OneOrGroup,
-          {" begs the character for a coin.", "s beg the character for coins."}}},
+    {{5,
+      {Subject::First,
+       Count::GroupSize,
+       Form::OneOrGroup,
+       {" begs the character for a coin.", "s beg the character for coins."}}},
      {9, {Subject::First, Count::GroupSize, Form::OneOrGroup, kJostles}},
-     {13, {Subject::First, Count::TwoD6, Form::Ambush,
-           {" lures the character into an alley, where he is set upon by his ", {}}}},
+     {13,
+      {Subject::First,
+       Count::TwoD6,
+       Form::Ambush,
+       {" lures the character into an alley, where he is set upon by his ", {}}}},
      {17, {Subject::Second, Count::None, Form::Disguise, {}}},
-     {19, {Subject::Second, Count::None, Form::One,
-           {" is in trouble with his guild and seeks the character's help.", {}}}},
+     {19,
+      {Subject::Second,
+       Count::None,
+       Form::One,
+       {" is in trouble with his guild and seeks the character's help.", {}}}},
      {20, {Subject::Second, Count::None, Form::Recognition, {}, &kLesserRecognition}}});
 
 constexpr auto kMainStreet = MakeTable<BeggarRow>(
     "beggar in a main street", 20,
-    {{2, {Subject::First, Count::None, Form::One,
-          {" collides with the character by accident.", {}}}},
-     {5, {Subject::First, Count::GroupSize, Form::BegThenThreat,
-          {" begs the character for a coin.  If he gives nothing, ",
-           "s beg the character for coins.  If he gives nothing, "}}},
+    {{2,
+      {Subject::First, Count::None, Form::One, {" collides with the character by accident.", {}}}},
+     {5,
+      {Subject::First,
+       Count::GroupSize,
+       Form::BegThenThreat,
+       {" begs the character for a coin.  If he gives nothing, ",
+        "s beg the character for coins.  If he gives nothing, "}}},
      {9, {Subject::First, Count::GroupSize, Form::OneOrGroup, kJostles}},
-     {11, {Subject::Second, Count::D10, Form::Ambush,
-           {" lures the characters into an alley, where they are set upon by his ", {}}}},
+     {11,
+      {Subject::Second,
+       Count::D10,
+       Form::Ambush,
+       {" lures the characters into an alley, where they are set upon by his ", {}}}},
      {15, {Subject::First, Count::None, Form::Disguise, {}}},
-     {17, {Subject::Second, Count::GroupSize, Form::OneOrGroup,
-           {" is in trouble with the thieves' guild and needs help.",
-            "s are in trouble with the thieves' guild and need help."}}},
-     {19, {Subject::Second, Count::TwoD6, Form::Group,
-           {{}, "s are hiring characters of every type for missions."}}},
+     {17,
+      {Subject::Second,
+       Count::GroupSize,
+       Form::OneOrGroup,
+       {" is in trouble with the thieves' guild and needs help.",
+        "s are in trouble with the thieves' guild and need help."}}},
+     {19,
+      {Subject::Second,
+       Count::TwoD6,
+       Form::Group,
+       {{}, "s are hiring characters of every type for missions."}}},
      {20, {Subject::Second, Count::None, Form::Recognition, {}, &kMainRecognition}}});
 
 // What the beggars of a main street do when the character gives them nothing.
-constexpr auto kThreat = FormsTable(
-    "if given nothing", 6,
-    {{2, {"he will try to trip the character.", "they will try to trip the character."}},
-     {6, {"he will insult the character.", "they will insult the character."}}});
+constexpr auto kThreat =
+    FormsTable("if given nothing", 6,
+               {{2, {"he will try to trip the character.", "they will try to trip the character."}},
+                {6, {"he will insult the character.", "they will insult the character."}}});
 
 // Whom the con man pretends to be.
-constexpr auto kDisguise = TextTable(
-    "disguise", 20,
-    {{1, "Barbarian"},
-     {2, "Warrior"},
-     {3, "Town guardsman"},
-     {4, "Slaver"},
-     {5, "Magician"},
-     {6, "Government officer"},
-     {7, "Pilgrim"},
-     {8, "Soldier"},
-     {9, "Aristocrat"},
-     {10, "Slave"},
-     {11, "Worker"},
-     {12, "Priest"},
-     {13, "Adventurer"},
-     {14, "Townsperson"},
-     {15, "Prostitute"},
-     {16, "Assassin"},
-     {17, "Famous NPC from another city or out of legend"},
-     {18, "Locally famous NPC"},
-     {19, "Non human"},
-     {20, "God"}});
+constexpr auto kDisguise = TextTable("disguise", 20,
+                                     {{1, "Barbarian"},
+                                      {2, "Warrior"},
+                                      {3, "Town guardsman"},
+                                      {4, "Slaver"},
+                                      {5, "Magician"},
+                                      {6, "Government officer"},
+                                      {7, "Pilgrim"},
+                                      {8, "Soldier"},
+                                      {9, "Aristocrat"},
+                                      {10, "Slave"},
+                                      {11, "Worker"},
+                                      {12, "Priest"},
+                                      {13, "Adventurer"},
+                                      {14, "Townsperson"},
+                                      {15, "Prostitute"},
+                                      {16, "Assassin"},
+                                      {17, "Famous NPC from another city or out of legend"},
+                                      {18, "Locally famous NPC"},
+                                      {19, "Non human"},
+                                      {20, "God"}});
 
 // "Some" rather than an article, so that "Adventurer" and "Assassin" read as well as
 // "Barbarian".
@@ -174,11 +211,8 @@ void Beggar(Desk& desk) {
 
   int count = 1;
   switch (row.count) {
-    case Count::None:
-      break;
-    case Count::GroupSize:
-      count = groupSize;
-      break;
+    case Count::None: break;
+    case Count::GroupSize: count = groupSize; break;
     case Count::GroupSizePlus3d4:
       count = groupSize;
       for (int die = 0; die < 3; ++die) count += desk.d(4, "muggers");
@@ -206,12 +240,8 @@ void Beggar(Desk& desk) {
     case Form::OneOrGroup:
       desk.EncounterText = count == 1 ? oneWith(row.text.one) : groupOf(row.text.group);
       break;
-    case Form::One:
-      desk.EncounterText = oneWith(row.text.one);
-      break;
-    case Form::Group:
-      desk.EncounterText = groupOf(row.text.group);
-      break;
+    case Form::One: desk.EncounterText = oneWith(row.text.one); break;
+    case Form::Group: desk.EncounterText = groupOf(row.text.group); break;
     case Form::Disguise: {
       // The disguise takes the place of the figure the row does not speak of.
       const std::string_view word = desk.Roll(kDisguise);
@@ -220,9 +250,7 @@ void Beggar(Desk& desk) {
       desk.EncounterText.append(other.one).append(kCons);
       break;
     }
-    case Form::Recognition:
-      desk.EncounterText = oneWith(desk.Roll(*row.recognition));
-      break;
+    case Form::Recognition: desk.EncounterText = oneWith(desk.Roll(*row.recognition)); break;
     case Form::Noticed:
       desk.EncounterText = "Characters accidentally notice ";
       desk.EncounterText.append(groupOf(row.text.group));

@@ -107,11 +107,8 @@ void hag(Desk& desk, std::string& target) {
   }
 
   switch (activity.followOn) {
-    case HagFollowOn::None:
-      break;
-    case HagFollowOn::Curse:
-      target += desk.Roll(kCurse);
-      break;
+    case HagFollowOn::None: break;
+    case HagFollowOn::Curse: target += desk.Roll(kCurse); break;
     case HagFollowOn::Fortune:
       target += std::to_string(desk.d(10, "fortune price") + 1);
       target += " copper pieces.  ";

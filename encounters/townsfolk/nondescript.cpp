@@ -6,7 +6,8 @@ namespace {
 
 // --- nondescript ---------------------------------------------------------------
 
-constexpr auto kClass = TextTable("townsfolk class", 6, {{3, "commoner"}, {5, "artisan"}, {6, "noble"}});
+constexpr auto kClass =
+    TextTable("townsfolk class", 6, {{3, "commoner"}, {5, "artisan"}, {6, "noble"}});
 
 // The class word goes between the count word and the ending; the ending makes it plural.
 struct Count {
@@ -15,12 +16,15 @@ struct Count {
 };
 
 constexpr auto kCount = MakeTable<Count>(
-    "townsfolk count", 4, {{1, {"One ", " "}}, {2, {"Two ", "s "}}, {3, {"Three ", "s "}}, {4, {"Four ", "s "}}});
+    "townsfolk count", 4,
+    {{1, {"One ", " "}}, {2, {"Two ", "s "}}, {3, {"Three ", "s "}}, {4, {"Four ", "s "}}});
 
 // Rolled only for the townsfolk who think they know the character.
 constexpr auto kTownsfolkRecognition = FormsTable(
     "recognition", 20,
-    {{16, {"mistakes the character for someone he knows.", "mistake the character for someone they know."}},
+    {{16,
+      {"mistakes the character for someone he knows.",
+       "mistake the character for someone they know."}},
      {20, {"correctly recognizes the character.", "correctly recognize the character."}}});
 
 struct Activity {
@@ -32,7 +36,9 @@ struct Activity {
 // reads right after either ("One noble ..." and "Three nobles ...").
 constexpr auto kActivity = MakeTable<Activity>(
     "townsfolk activity", 20,
-    {{5, {{"bumps into or insults the character by accident.", "bump into or insult the character by accident."}}},
+    {{5,
+      {{"bumps into or insults the character by accident.",
+        "bump into or insult the character by accident."}}},
      {8,
       {{"from a guild that is recruiting for an expedition would like the character to sign on.",
         "from a guild that is recruiting for an expedition would like the character to sign on."}}},
@@ -46,7 +52,9 @@ constexpr auto kActivity = MakeTable<Activity>(
      {17,
       {{"has just been mugged and asks the character for help.",
         "have just been mugged and ask the character for help."}}},
-     {18, {{"has to deal with a pack of pestering urchins.", "have to deal with a pack of pestering urchins."}}},
+     {18,
+      {{"has to deal with a pack of pestering urchins.",
+        "have to deal with a pack of pestering urchins."}}},
      {19,
       {{"who lost their way will ask the character for aid.",
         "who lost their way will ask the character for aid."}}},
@@ -54,18 +62,17 @@ constexpr auto kActivity = MakeTable<Activity>(
 
 // --- madman --------------------------------------------------------------------
 
-constexpr auto kMadmanPursuer = TextTable(
-    "madman's pursuer", 20,
-    {{6, "The town guard is hot on his heels."},
-     {10, "A pack of dogs is chasing him."},
-     {20, "He is fleeing from a figment of his own imagination."}});
+constexpr auto kMadmanPursuer =
+    TextTable("madman's pursuer", 20,
+              {{6, "The town guard is hot on his heels."},
+               {10, "A pack of dogs is chasing him."},
+               {20, "He is fleeing from a figment of his own imagination."}});
 
 // Completes "...a magician experimented on him, and ".
-constexpr auto kMadmanMagician = TextTable(
-    "magician's subject", 20,
-    {{6, "now the magician is chasing him."},
-     {12, "now a large bat is chasing him."},
-     {20, "he turns to the characters for help."}});
+constexpr auto kMadmanMagician = TextTable("magician's subject", 20,
+                                           {{6, "now the magician is chasing him."},
+                                            {12, "now a large bat is chasing him."},
+                                            {20, "he turns to the characters for help."}});
 
 struct Madness {
   std::string_view text;
@@ -82,7 +89,8 @@ constexpr auto kMadman = MakeTable<Madness>(
      {12, {"A madman seems to know the character and warns him of doom.  ", nullptr, true}},
      {16, {"A madman passes on a piece of obscure information of the game master's choosing."}},
      {18, {"A madman collapses before the characters, foaming at the mouth."}},
-     {19, {"What looks like a madman is really an aristocrat, drugged and abducted, who needs help."}},
+     {19,
+      {"What looks like a madman is really an aristocrat, drugged and abducted, who needs help."}},
      {20,
       {"A madman who seems nearly normal, apart from a twitch and a little drool, correctly "
        "recognizes the character."}}});
@@ -95,7 +103,8 @@ void nondescript(Desk& desk, std::string& target) {
   desk.EncounterText = desk.Roll(kClass);
   const int count = desk.d(kCount.die, kCount.name);
   const Count& countRow = kCount.Pick(count);
-  desk.EncounterText = std::string(countRow.word).append(desk.EncounterText).append(countRow.ending);
+  desk.EncounterText =
+      std::string(countRow.word).append(desk.EncounterText).append(countRow.ending);
   const Activity& activity = desk.Roll(kActivity);
   desk.EncounterText += activity.text.For(count);
   if (activity.recognition) desk.EncounterText += desk.Roll(kTownsfolkRecognition).For(count);

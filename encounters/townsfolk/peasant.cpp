@@ -24,11 +24,14 @@ constexpr auto kPeasantActivity = MakeTable<PeasantActivity>(
     {{4,
       {"A peasant bumps into the character by accident.", "",
        " peasants bump into the character by accident.", Then::nothing}},
-     {10, {"A peasant needs the characters' help", "", " peasants need the characters' help", Then::reason}},
-     {14, {"A peasant is drunk, or drugged.  ", "", " peasants are drunk, or drugged.  ", Then::drunk}},
+     {10,
+      {"A peasant needs the characters' help", "", " peasants need the characters' help",
+       Then::reason}},
+     {14,
+      {"A peasant is drunk, or drugged.  ", "", " peasants are drunk, or drugged.  ", Then::drunk}},
      {16,
-      {"The characters watch a peasant chase a conman who took his life savings.", "Characters see ",
-       " peasants chasing a conman who took their savings.", Then::nothing}},
+      {"The characters watch a peasant chase a conman who took his life savings.",
+       "Characters see ", " peasants chasing a conman who took their savings.", Then::nothing}},
      {18,
       {"A peasant asks the characters for news of his relatives.", "",
        " peasants ask the characters for news of their relatives.", Then::nothing}},
@@ -43,7 +46,9 @@ constexpr auto kPeasantReason = FormsTable(
       {" to overthrow an evil noble who seized his land.",
        " to overthrow an evil noble who seized their lands."}},
      {15, {", because he is lost.", ", because they are lost."}},
-     {18, {", because a thief has taken all his goods.", ", because thieves have taken all their goods."}},
+     {18,
+      {", because a thief has taken all his goods.",
+       ", because thieves have taken all their goods."}},
      {19, {", because he is looking for work.", ", because they are looking for work."}},
      {20,
       {", and his story holds information of interest to the characters.",
@@ -51,7 +56,9 @@ constexpr auto kPeasantReason = FormsTable(
 
 constexpr auto kPeasantRecognition = FormsTable(
     "recognition", 20,
-    {{10, {"mistakes the character for someone he knows.", "mistake the character for someone they know."}},
+    {{10,
+      {"mistakes the character for someone he knows.",
+       "mistake the character for someone they know."}},
      {20, {"correctly recognizes the character.", "correctly recognize the character."}}});
 
 // --- sailor --------------------------------------------------------------------
@@ -64,7 +71,9 @@ struct SailorActivity {
 // Appended to the number and the kind; the same whether sailors or militia men.
 constexpr auto kSailorActivity = MakeTable<SailorActivity>(
     "sailor activity", 20,
-    {{3, {{"bumps into the character by accident.", "bump into the character by accident."}, Then::nothing}},
+    {{3,
+      {{"bumps into the character by accident.", "bump into the character by accident."},
+       Then::nothing}},
      {6, {{"insults the character.", "insult the character."}, Then::nothing}},
      {9, {{"is drunk.  ", "are drunk.  "}, Then::drunk}},
      {11,
@@ -78,16 +87,20 @@ constexpr auto kSailorActivity = MakeTable<SailorActivity>(
         "invented hearsay."},
        Then::nothing}},
      {17,
-      {{"tries to hire the characters for a sea voyage.", "try to hire the characters for a sea voyage."},
+      {{"tries to hire the characters for a sea voyage.",
+        "try to hire the characters for a sea voyage."},
        Then::nothing}},
      {19,
-      {{"is plotting to have the characters shanghaied.", "are plotting to have the characters shanghaied."},
+      {{"is plotting to have the characters shanghaied.",
+        "are plotting to have the characters shanghaied."},
        Then::nothing}},
      {20, {{"", ""}, Then::recognition}}});
 
 constexpr auto kSailorRecognition = FormsTable(
     "recognition", 20,
-    {{12, {"mistakes the character for someone he knows.", "mistake the characters for people they know."}},
+    {{12,
+      {"mistakes the character for someone he knows.",
+       "mistake the characters for people they know."}},
      {20, {"correctly recognizes the character.", "correctly recognize the characters."}}});
 
 // The drunk scene goes into a string of our own: the target already holds our
@@ -122,7 +135,8 @@ void sailor(Desk& desk, std::string& target) {
   const int count = desk.d(6, "sailors");
   // Read now, not at the click: the town setting meets militia men, a quarter sailors.
   const bool town = desk.selections.Setting == 0;
-  const Forms kind = town ? Forms{" militia man ", " militia men "} : Forms{" sailor ", " sailors "};
+  const Forms kind =
+      town ? Forms{" militia man ", " militia men "} : Forms{" sailor ", " sailors "};
   std::string scratch = std::to_string(count);  // digits, also for a single one
   target = scratch;
   target += kind.For(count);

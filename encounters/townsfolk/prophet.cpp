@@ -21,15 +21,23 @@ constexpr auto kProphetRows = MakeTable<ProphetRow>(
     "prophet", 20,
     {{3, {ProphetFollowOn::Reaction, "The prophet bumps into one of the characters and "}},
      {10, {ProphetFollowOn::Sermon, "The characters see the prophet telling a crowd about "}},
-     {12, {ProphetFollowOn::None, "Street urchins harass the prophet before the characters' "
-                                  "eyes."}},
-     {15, {ProphetFollowOn::None, "The prophet offers to lead the party in search of a treasure "
-                                  "that was shown to him in a dream."}},
-     {16, {ProphetFollowOn::Trance, "The prophet drops into a trance before the characters.  "
-                                    "The trance lasts "}},
+     {12,
+      {ProphetFollowOn::None,
+       "Street urchins harass the prophet before the characters' "
+       "eyes."}},
+     {15,
+      {ProphetFollowOn::None,
+       "The prophet offers to lead the party in search of a treasure "
+       "that was shown to him in a dream."}},
+     {16,
+      {ProphetFollowOn::Trance,
+       "The prophet drops into a trance before the characters.  "
+       "The trance lasts "}},
      {18, {ProphetFollowOn::Charge, "Guards carry the prophet off for foretelling "}},
-     {19, {ProphetFollowOn::None, "The prophet knows one of the characters from a vision of the "
-                                  "future."}},
+     {19,
+      {ProphetFollowOn::None,
+       "The prophet knows one of the characters from a vision of the "
+       "future."}},
      {20, {ProphetFollowOn::Recognition, ""}}});
 
 // Completes the bump into a character; row 20 is told by a recognition die of its own.
@@ -38,27 +46,25 @@ struct Reaction {
   std::string_view text;
 };
 
-constexpr auto kReactions = MakeTable<Reaction>(
-    "reaction", 20,
-    {{2, {false, "foretells that evil will befall the characters."}},
-     {5, {false, "takes offence."}},
-     {8, {false, "asks for a donation."}},
-     {11, {false, "offers a prophecy in return for a donation."}},
-     {13, {false, "gives that character a prophecy free of charge."}},
-     {16, {false, "apologises."}},
-     {18, {false, "blesses that character."}},
-     {19, {false, "slips that character a secret note."}},
-     {20, {true, ""}}});
+constexpr auto kReactions =
+    MakeTable<Reaction>("reaction", 20,
+                        {{2, {false, "foretells that evil will befall the characters."}},
+                         {5, {false, "takes offence."}},
+                         {8, {false, "asks for a donation."}},
+                         {11, {false, "offers a prophecy in return for a donation."}},
+                         {13, {false, "gives that character a prophecy free of charge."}},
+                         {16, {false, "apologises."}},
+                         {18, {false, "blesses that character."}},
+                         {19, {false, "slips that character a secret note."}},
+                         {20, {true, ""}}});
 
-constexpr auto kBumpRecognition =
-    TextTable("recognition", 20,
-              {{4, "mistakenly believes he recognizes him or her."},
-               {20, "recognizes him or her."}});
+constexpr auto kBumpRecognition = TextTable(
+    "recognition", 20,
+    {{4, "mistakenly believes he recognizes him or her."}, {20, "recognizes him or her."}});
 
-constexpr auto kSermon = TextTable("sermon", 20,
-                                   {{10, "impending doom."},
-                                    {15, "the road to salvation."},
-                                    {20, "some obscure future."}});
+constexpr auto kSermon = TextTable(
+    "sermon", 20,
+    {{10, "impending doom."}, {15, "the road to salvation."}, {20, "some obscure future."}});
 
 constexpr auto kCharge = TextTable("charge", 20,
                                    {{5, "treason."},
@@ -95,12 +101,13 @@ constexpr auto kPredicates = MakeTable<Predicate>(
      {14, {HolyManFollowOn::Geas, " lays a geas on "}},
      {16, {HolyManFollowOn::HolyWar, " is preaching a holy war.  "}},
      {19, {HolyManFollowOn::OddReligion, " is preaching an \"odd\" religion.  "}},
-     {20, {HolyManFollowOn::None, " will bless or curse the characters, whichever suits the game "
-                                  "master's mood."}}});
+     {20,
+      {HolyManFollowOn::None,
+       " will bless or curse the characters, whichever suits the game "
+       "master's mood."}}});
 
-constexpr auto kGeasTarget = TextTable("geas", 20,
-                                       {{15, "the non-human characters in the party."},
-                                        {20, "the characters."}});
+constexpr auto kGeasTarget = TextTable(
+    "geas", 20, {{15, "the non-human characters in the party."}, {20, "the characters."}});
 
 constexpr auto kHolyWar =
     TextTable("holy war", 20,
@@ -121,26 +128,19 @@ void prophet(Desk& desk, std::string& target) {
   const ProphetRow& row = desk.Roll(kProphetRows);
   target = row.text;
   switch (row.followOn) {
-    case ProphetFollowOn::None:
-      break;
+    case ProphetFollowOn::None: break;
     case ProphetFollowOn::Reaction: {
       const Reaction& reaction = desk.Roll(kReactions);
       target += reaction.recognition ? desk.Roll(kBumpRecognition) : reaction.text;
       break;
     }
-    case ProphetFollowOn::Sermon:
-      target += desk.Roll(kSermon);
-      break;
+    case ProphetFollowOn::Sermon: target += desk.Roll(kSermon); break;
     case ProphetFollowOn::Trance:
       target += std::to_string(desk.d(10, "trance minutes") + 1);
       target += " minutes.";
       break;
-    case ProphetFollowOn::Charge:
-      target += desk.Roll(kCharge);
-      break;
-    case ProphetFollowOn::Recognition:
-      target += desk.Roll(kRecognition);
-      break;
+    case ProphetFollowOn::Charge: target += desk.Roll(kCharge); break;
+    case ProphetFollowOn::Recognition: target += desk.Roll(kRecognition); break;
   }
 }
 
@@ -150,8 +150,7 @@ void holyman(Desk& desk, std::string& target) {
   const Predicate& predicate = desk.Roll(kPredicates);
   target += predicate.text;
   switch (predicate.followOn) {
-    case HolyManFollowOn::None:
-      break;
+    case HolyManFollowOn::None: break;
     case HolyManFollowOn::Prophecy: {
       // A string of our own: the prophet empties whatever it is given.
       std::string prophecy;
@@ -167,12 +166,8 @@ void holyman(Desk& desk, std::string& target) {
       target += desk.Roll(kGeasTarget);
       target += "  Each of them gets a save of 5D vs. IQ.";
       break;
-    case HolyManFollowOn::HolyWar:
-      target += desk.Roll(kHolyWar);
-      break;
-    case HolyManFollowOn::OddReligion:
-      target += desk.Roll(kOddReligion);
-      break;
+    case HolyManFollowOn::HolyWar: target += desk.Roll(kHolyWar); break;
+    case HolyManFollowOn::OddReligion: target += desk.Roll(kOddReligion); break;
   }
 }
 

@@ -18,15 +18,17 @@ struct ProstituteRow {
 constexpr auto kProstitute = MakeTable<ProstituteRow>(
     "prostitute", 20,
     {{8, {Next::Approach, {}}},
-     {13, {Next::Escort,
-           "A young girl touts for a brothel, while one of its guards keeps a discreet watch "
-           "over her."}},
+     {13,
+      {Next::Escort,
+       "A young girl touts for a brothel, while one of its guards keeps a discreet watch "
+       "over her."}},
      {16, {Next::Quarrel, {}}},
      // The opener ends with a space for the accusation that completes it.
      {19, {Next::Accusation, "A brothel guard claims to know the character and accuses him "}},
-     {20, {Next::Flight,
-           "A girl who has fled from a brothel runs up to one of the characters and begs him "
-           "for help.  "}}});
+     {20,
+      {Next::Flight,
+       "A girl who has fled from a brothel runs up to one of the characters and begs him "
+       "for help.  "}}});
 
 struct Approach {
   std::string_view text;
@@ -35,16 +37,17 @@ struct Approach {
 
 constexpr auto kApproach = MakeTable<Approach>(
     "approach", 20,
-    {{7, {"A street-walker who is being harassed by a brothel bouncer asks the character for "
-          "help.", false}},
+    {{7,
+      {"A street-walker who is being harassed by a brothel bouncer asks the character for "
+       "help.",
+       false}},
      {14, {"A street-walker propositions the character.", false}},
      {18, {"A girl from a brothel is moonlighting on the street, away from her house.", true}},
-     {20, {"A prostitute touting for a brothel of exotic tastes approaches the character.",
-           false}}});
+     {20,
+      {"A prostitute touting for a brothel of exotic tastes approaches the character.", false}}});
 
 constexpr auto kFollowed = TextTable(
-    "followed", 10,
-    {{2, "  A guard from her brothel is secretly following her."}, {10, ""}});
+    "followed", 10, {{2, "  A guard from her brothel is secretly following her."}, {10, ""}});
 
 constexpr auto kQuarrel = TextTable(
     "quarrel", 20,
@@ -52,11 +55,10 @@ constexpr auto kQuarrel = TextTable(
      {11, "Prostitutes from rival brothels trade blows over insults."},
      {20, "Two street-walkers fight like cats over their territory."}});
 
-constexpr auto kAccusation = TextTable(
-    "accusation", 20,
-    {{7, "of mistreating one of the girls."},
-     {14, "of having stolen one of the girls."},
-     {20, "of trying to take one of the girls away."}});
+constexpr auto kAccusation = TextTable("accusation", 20,
+                                       {{7, "of mistreating one of the girls."},
+                                        {14, "of having stolen one of the girls."},
+                                        {20, "of trying to take one of the girls away."}});
 
 struct Flight {
   std::string_view text;
@@ -83,12 +85,8 @@ void Prostitute(Desk& desk) {
       if (approach.mayBeFollowed) desk.EncounterText.append(desk.Roll(kFollowed));
       break;
     }
-    case Next::Escort:
-      desk.EncounterText = row.text;
-      break;
-    case Next::Quarrel:
-      desk.EncounterText = desk.Roll(kQuarrel);
-      break;
+    case Next::Escort: desk.EncounterText = row.text; break;
+    case Next::Quarrel: desk.EncounterText = desk.Roll(kQuarrel); break;
     case Next::Accusation:
       desk.EncounterText = row.text;
       desk.EncounterText.append(desk.Roll(kAccusation));

@@ -18,21 +18,28 @@ struct RumorRow {
 constexpr auto kRumors = MakeTable<RumorRow>(
     "rumor", 20,
     {{10, {false, "The rumormonger offers to sell the characters some common gossip."}},
-     {13, {false, "The rumormonger offers to sell the characters reliable word of where a "
-                  "treasure lies."}},
+     {13,
+      {false,
+       "The rumormonger offers to sell the characters reliable word of where a "
+       "treasure lies."}},
      {16, {false, "The rumormonger tells the characters of an assassination or a theft."}},
-     {19, {false, "The rumormonger offers to pay the characters for information: treasure, "
-                  "news from abroad, political gossip and the like."}},
-     {20, {true, "The rumormonger tries to sell the characters information on a business "
-                 "deal.  He calls it a \"get rich quick\" scheme; in truth "}}});
+     {19,
+      {false,
+       "The rumormonger offers to pay the characters for information: treasure, "
+       "news from abroad, political gossip and the like."}},
+     {20,
+      {true,
+       "The rumormonger tries to sell the characters information on a business "
+       "deal.  He calls it a \"get rich quick\" scheme; in truth "}}});
 
 constexpr auto kSchemeWorth = TextTable(
     "scheme worth", 20,
     {{10, "the information is reliable."},
      {17, "the information is bad."},
-     {20, "it is common knowledge.  The characters may try to resell it to another "
-          "rumormonger.  If his reaction is good, he pays them 1 to 6 times what they paid.  If "
-          "it is bad, he denounces them to the town guard as conmen."}});
+     {20,
+      "it is common knowledge.  The characters may try to resell it to another "
+      "rumormonger.  If his reaction is good, he pays them 1 to 6 times what they paid.  If "
+      "it is bad, he denounces them to the town guard as conmen."}});
 
 // ---- merchant ----
 
@@ -56,18 +63,28 @@ constexpr auto kMerchantActivities = MakeTable<MerchantActivity>(
     "merchant activity", 20,
     {{1, {MerchantFollowOn::None, " collides with one of the characters by accident."}},
      {4, {MerchantFollowOn::None, " wants to buy something from one of the characters."}},
-     {7, {MerchantFollowOn::None, " wants to hire guards for a caravan, a ship, a warehouse, a "
-                                  "display or the like."}},
-     {8, {MerchantFollowOn::Crowd, " is hauled toward the characters by the town guard.  The "
-                                   "merchant protests loudly.  "}},
-     {10, {MerchantFollowOn::Sack, " is chasing an urchin, who throws a sack to the "
-                                   "characters.  "}},
-     {12, {MerchantFollowOn::None, " chases an urchin who runs straight at the characters.  He "
-                                   "calls the urchin a thief, and the urchin pleads his "
-                                   "innocence."}},
+     {7,
+      {MerchantFollowOn::None,
+       " wants to hire guards for a caravan, a ship, a warehouse, a "
+       "display or the like."}},
+     {8,
+      {MerchantFollowOn::Crowd,
+       " is hauled toward the characters by the town guard.  The "
+       "merchant protests loudly.  "}},
+     {10,
+      {MerchantFollowOn::Sack,
+       " is chasing an urchin, who throws a sack to the "
+       "characters.  "}},
+     {12,
+      {MerchantFollowOn::None,
+       " chases an urchin who runs straight at the characters.  He "
+       "calls the urchin a thief, and the urchin pleads his "
+       "innocence."}},
      {17, {MerchantFollowOn::Wares, " offers the party his wares at "}},
-     {19, {MerchantFollowOn::None, " needs cash fast.  He offers the characters a magic item at "
-                                   "half price."}},
+     {19,
+      {MerchantFollowOn::None,
+       " needs cash fast.  He offers the characters a magic item at "
+       "half price."}},
      {20, {MerchantFollowOn::Shoplifting, " accuses one of the characters of shoplifting.  "}}});
 
 // What a follow-on adds after its text: nothing, or a number rolled only once the text stands.
@@ -78,18 +95,18 @@ struct Outcome {
   Then then = Then::Nothing;
 };
 
-constexpr auto kCrowd = MakeTable<Outcome>(
-    "crowd", 20,
-    {{6, {"Urchins and other onlookers laugh and point."}},
-     {10, {"A crowd gathers, muttering and growing angry."}},
-     {20, {"The crowd pays no attention."}}});
+constexpr auto kCrowd = MakeTable<Outcome>("crowd", 20,
+                                           {{6, {"Urchins and other onlookers laugh and point."}},
+                                            {10, {"A crowd gathers, muttering and growing angry."}},
+                                            {20, {"The crowd pays no attention."}}});
 
 constexpr auto kSack = MakeTable<Outcome>(
     "sack", 20,
     {{8, {"The merchant sees it and accuses the characters of conspiracy."}},
      {15, {"The merchant sees it and thinks the characters mean to help him."}},
-     {20, {"The merchant does not notice.  The sack holds money, gems and jewellery worth $",
-           Then::SackValue}}});
+     {20,
+      {"The merchant does not notice.  The sack holds money, gems and jewellery worth $",
+       Then::SackValue}}});
 
 constexpr auto kWaresPrice = MakeTable<Outcome>(
     "wares price", 20,
@@ -100,16 +117,16 @@ constexpr auto kShoplifting = MakeTable<Outcome>(
     {{10, {"He only wants to be soothed."}},
      {12, {"He angrily takes a swing at the accused character."}},
      {16, {"The guards come to see about the noise.  They dismiss the charge."}},
-     {20, {"The guards come to see about the noise.  They will hold the accused character for ",
-           Then::HoursHeld}}});
+     {20,
+      {"The guards come to see about the noise.  They will hold the accused character for ",
+       Then::HoursHeld}}});
 
 template <std::size_t N>
 void AppendOutcome(Desk& desk, std::string& target, const Table<Outcome, N>& table) {
   const Outcome& outcome = desk.Roll(table);
   target += outcome.text;
   switch (outcome.then) {
-    case Then::Nothing:
-      break;
+    case Then::Nothing: break;
     case Then::SackValue:
       target += std::to_string(desk.d(20, "sack value"));
       target += ",00.";
@@ -136,20 +153,11 @@ void merchant(Desk& desk, std::string& target) {
   const MerchantActivity& activity = desk.Roll(kMerchantActivities);
   target += activity.text;
   switch (activity.followOn) {
-    case MerchantFollowOn::None:
-      break;
-    case MerchantFollowOn::Crowd:
-      AppendOutcome(desk, target, kCrowd);
-      break;
-    case MerchantFollowOn::Sack:
-      AppendOutcome(desk, target, kSack);
-      break;
-    case MerchantFollowOn::Wares:
-      AppendOutcome(desk, target, kWaresPrice);
-      break;
-    case MerchantFollowOn::Shoplifting:
-      AppendOutcome(desk, target, kShoplifting);
-      break;
+    case MerchantFollowOn::None: break;
+    case MerchantFollowOn::Crowd: AppendOutcome(desk, target, kCrowd); break;
+    case MerchantFollowOn::Sack: AppendOutcome(desk, target, kSack); break;
+    case MerchantFollowOn::Wares: AppendOutcome(desk, target, kWaresPrice); break;
+    case MerchantFollowOn::Shoplifting: AppendOutcome(desk, target, kShoplifting); break;
   }
 }
 

@@ -13,18 +13,18 @@ struct TownspersonKind {
   void (*describe)(Desk&, std::string&);
 };
 
-constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>(
-    "townsperson kind", 20,
-    {{4, {" Townsperson: Non-descript", nondescript}},
-     {5, {" Townsperson: Madman", madman}},
-     {7, {" Townsperson: Drunk", Drunk}},
-     {11, {" Townsperson: Peasant", peasant}},
-     {12, {" Townsperson: Hag", hag}},
-     {14, {" Townsperson: Rumormonger", rumormonger}},
-     {15, {" Townsperson: Sailor", sailor}},
-     {16, {" Townsperson: Prophet", prophet}},
-     {17, {" Townsperson: Holyman", holyman}},
-     {20, {" Townsperson: Merchant", merchant}}});
+constexpr auto kTownspersonKinds =
+    MakeTable<TownspersonKind>("townsperson kind", 20,
+                               {{4, {" Townsperson: Non-descript", nondescript}},
+                                {5, {" Townsperson: Madman", madman}},
+                                {7, {" Townsperson: Drunk", Drunk}},
+                                {11, {" Townsperson: Peasant", peasant}},
+                                {12, {" Townsperson: Hag", hag}},
+                                {14, {" Townsperson: Rumormonger", rumormonger}},
+                                {15, {" Townsperson: Sailor", sailor}},
+                                {16, {" Townsperson: Prophet", prophet}},
+                                {17, {" Townsperson: Holyman", holyman}},
+                                {20, {" Townsperson: Merchant", merchant}}});
 
 }  // namespace
 

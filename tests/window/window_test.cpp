@@ -44,7 +44,8 @@ void ClickItem(QRadioButton* item) {
   QStyleOptionButton option;
   option.initFrom(item);
   option.text = item->text();
-  const QRect indicator = item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
+  const QRect indicator =
+      item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
   QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
@@ -53,7 +54,9 @@ void Select(TRadioGroup* group, int index) {
   QCOMPARE(group->ItemIndex(), index);
 }
 
-QStringList Lines(const TForm1& form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
+QStringList Lines(const TForm1& form) {
+  return form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+}
 
 }  // namespace
 }  // namespace quendrel::testing
@@ -243,7 +246,8 @@ void WindowTest::enterRolls() {
   TForm1& form = scripted.form;
   QWidget* target = form.findChild<QWidget*>(focus);
   if (auto* group = qobject_cast<TRadioGroup*>(target)) target = group->Item(group->ItemIndex());
-  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
   QTest::keyClick(target, Qt::Key(key), modifiers);
   if (rolls) {
     QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
