@@ -173,8 +173,9 @@ int Roll(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!seeded && scriptedDice.Left() > 0) {
     out.flush();
-    err << "quendrel-roll: the dice script has " << scriptedDice.Left()
-        << " faces left over after the last encounter (it used " << scriptedDice.Used() << ")\n";
+    const std::size_t left = scriptedDice.Left();
+    err << "quendrel-roll: the dice script has " << left << (left == 1 ? " face" : " faces")
+        << " left over after the last encounter (it used " << scriptedDice.Used() << ")\n";
     return kExitDice;
   }
   return kExitOk;

@@ -19,6 +19,9 @@ struct SubGenerator {
   bool leavesEncounterText;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SubGenerator& sub, std::ostream* os) { *os << sub.name; }
+
 class Contract : public ::testing::TestWithParam<SubGenerator> {};
 
 TEST_P(Contract, HoldsOnEveryDrawPath) {

@@ -626,6 +626,9 @@ struct Sweep {
   int sides;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Sweep& sweep, std::ostream* os) { *os << sweep.name; }
+
 class PeopleSweep : public ::testing::TestWithParam<Sweep> {};
 
 TEST_P(PeopleSweep, EveryPathGivesACompleteDescription) {
