@@ -55,8 +55,7 @@ constexpr auto kHagActivities = MakeTable<HagActivity>(
        "and the witch bumps into one of the characters by accident."}},
      {19,
       {HagFollowOn::None,
-       "The hag makes a prophecy about one of the characters, with a 60% chance that it is "
-       "true.",
+       "The hag makes a prophecy about one of the characters, with a 60% chance that it is true.",
        "make a prophecy about one of the characters, with a 60% chance that it is true.",
        "She makes a prophecy about one of the characters, with a 60% chance that it is true.",
        "and the witch makes a prophecy about one of the characters, with a 60% chance that it "

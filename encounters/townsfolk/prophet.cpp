@@ -22,22 +22,18 @@ constexpr auto kProphetRows = MakeTable<ProphetRow>(
     {{3, {ProphetFollowOn::Reaction, "The prophet bumps into one of the characters and "}},
      {10, {ProphetFollowOn::Sermon, "The characters see the prophet telling a crowd about "}},
      {12,
-      {ProphetFollowOn::None,
-       "Street urchins harass the prophet before the characters' "
-       "eyes."}},
+      {ProphetFollowOn::None, "Street urchins harass the prophet before the characters' eyes."}},
      {15,
       {ProphetFollowOn::None,
        "The prophet offers to lead the party in search of a treasure "
        "that was shown to him in a dream."}},
      {16,
       {ProphetFollowOn::Trance,
-       "The prophet drops into a trance before the characters.  "
-       "The trance lasts "}},
+       "The prophet drops into a trance before the characters.  The trance lasts "}},
      {18, {ProphetFollowOn::Charge, "Guards carry the prophet off for foretelling "}},
      {19,
       {ProphetFollowOn::None,
-       "The prophet knows one of the characters from a vision of the "
-       "future."}},
+       "The prophet knows one of the characters from a vision of the future."}},
      {20, {ProphetFollowOn::Recognition, ""}}});
 
 // Completes the bump into a character; row 20 is told by a recognition die of its own.
@@ -103,8 +99,7 @@ constexpr auto kPredicates = MakeTable<Predicate>(
      {19, {HolyManFollowOn::OddReligion, " is preaching an \"odd\" religion.  "}},
      {20,
       {HolyManFollowOn::None,
-       " will bless or curse the characters, whichever suits the game "
-       "master's mood."}}});
+       " will bless or curse the characters, whichever suits the game master's mood."}}});
 
 constexpr auto kGeasTarget = TextTable(
     "geas", 20, {{15, "the non-human characters in the party."}, {20, "the characters."}});

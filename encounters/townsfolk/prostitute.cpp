@@ -38,8 +38,7 @@ struct Approach {
 constexpr auto kApproach = MakeTable<Approach>(
     "approach", 20,
     {{7,
-      {"A street-walker who is being harassed by a brothel bouncer asks the character for "
-       "help.",
+      {"A street-walker who is being harassed by a brothel bouncer asks the character for help.",
        false}},
      {14, {"A street-walker propositions the character.", false}},
      {18, {"A girl from a brothel is moonlighting on the street, away from her house.", true}},

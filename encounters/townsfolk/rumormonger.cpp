@@ -20,8 +20,7 @@ constexpr auto kRumors = MakeTable<RumorRow>(
     {{10, {false, "The rumormonger offers to sell the characters some common gossip."}},
      {13,
       {false,
-       "The rumormonger offers to sell the characters reliable word of where a "
-       "treasure lies."}},
+       "The rumormonger offers to sell the characters reliable word of where a treasure lies."}},
      {16, {false, "The rumormonger tells the characters of an assassination or a theft."}},
      {19,
       {false,
@@ -65,26 +64,20 @@ constexpr auto kMerchantActivities = MakeTable<MerchantActivity>(
      {4, {MerchantFollowOn::None, " wants to buy something from one of the characters."}},
      {7,
       {MerchantFollowOn::None,
-       " wants to hire guards for a caravan, a ship, a warehouse, a "
-       "display or the like."}},
+       " wants to hire guards for a caravan, a ship, a warehouse, a display or the like."}},
      {8,
       {MerchantFollowOn::Crowd,
-       " is hauled toward the characters by the town guard.  The "
-       "merchant protests loudly.  "}},
+       " is hauled toward the characters by the town guard.  The merchant protests loudly.  "}},
      {10,
-      {MerchantFollowOn::Sack,
-       " is chasing an urchin, who throws a sack to the "
-       "characters.  "}},
+      {MerchantFollowOn::Sack, " is chasing an urchin, who throws a sack to the characters.  "}},
      {12,
       {MerchantFollowOn::None,
        " chases an urchin who runs straight at the characters.  He "
-       "calls the urchin a thief, and the urchin pleads his "
-       "innocence."}},
+       "calls the urchin a thief, and the urchin pleads his innocence."}},
      {17, {MerchantFollowOn::Wares, " offers the party his wares at "}},
      {19,
       {MerchantFollowOn::None,
-       " needs cash fast.  He offers the characters a magic item at "
-       "half price."}},
+       " needs cash fast.  He offers the characters a magic item at half price."}},
      {20, {MerchantFollowOn::Shoplifting, " accuses one of the characters of shoplifting.  "}}});
 
 // What a follow-on adds after its text: nothing, or a number rolled only once the text stands.
