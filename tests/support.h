@@ -36,6 +36,17 @@ inline std::vector<std::string> Click(const Selections& selections, std::vector<
   return desk.lines;
 }
 
+// Runs one townsperson kind on scripted faces with the given Setting, starting from a
+// target that still holds the caller's text, and insists the whole script was used.
+inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<int> faces,
+                            int setting = 1) {
+  ScriptedDesk scripted(std::move(faces), Selections{setting, 0, 0});
+  std::string target = "whatever the caller held";
+  describe(scripted.desk, target);
+  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+  return target;
+}
+
 // Answers the first draws from a script and every later draw from a seed: a sweep
 // forces the deciding dice and lets the rest fall as they may.
 class PrefixDice final : public DiceSource {

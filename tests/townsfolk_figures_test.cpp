@@ -11,15 +11,6 @@ namespace {
 
 using Generator = void (*)(Desk&, std::string&);
 
-// Runs one sub-generator on scripted faces and insists the whole script was read.
-std::string Describe(Generator generator, std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces));
-  std::string target = "whatever the caller held";
-  generator(scripted.desk, target);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return target;
-}
-
 std::string Faces(const std::vector<int>& faces) {
   std::string text = "faces";
   for (int face : faces) text += " " + std::to_string(face);

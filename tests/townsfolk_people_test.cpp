@@ -16,15 +16,6 @@ using SubGenerator = void (*)(Desk&, std::string&);
 constexpr int kTown = 0;
 constexpr int kPoorQuarter = 1;
 
-// Runs one sub-generator on a scripted desk and insists the whole script was used.
-std::string Describe(SubGenerator describe, std::vector<int> faces, int setting = kPoorQuarter) {
-  ScriptedDesk scripted(std::move(faces), Selections{setting, 0, 0});
-  std::string target;
-  describe(scripted.desk, target);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return target;
-}
-
 // Sentences set off inside the text by two spaces.
 int Joins(const std::string& text) {
   int joins = 0;
