@@ -7,7 +7,7 @@ JOBS    ?= $(shell nproc)
 CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITIZE=$(3) \
             -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) >/dev/null
 
-.PHONY: all deps build run test sanitize bench screenshot clean
+.PHONY: all deps build run test sanitize bench screenshot golden clean
 
 all: build
 
@@ -35,6 +35,10 @@ bench: deps
 	@$(call CONFIGURE,build-bench,OFF,OFF,ON,Release)
 	@cmake --build build-bench -j $(JOBS) --target quendrel-bench
 	./build-bench/bench/quendrel-bench
+
+# Rewrites the golden catalogue from today's output, on purpose: review its diff.
+golden: build
+	./$(BUILD)/tests/quendrel-golden tests/golden
 
 # Renders the window after one click into docs/window.png, for the README.
 screenshot: build
