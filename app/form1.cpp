@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "app/layout.h"
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -152,7 +153,7 @@ void TForm1::FormResize() {
 void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
-  RollCycle(*desk_, selections);
+  RollCycle(*desk_, selections, Kinds());
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
   for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);

@@ -8,6 +8,7 @@
 
 #include "engine/dice.h"
 #include "engine/location_tables.h"
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -34,7 +35,7 @@ std::vector<Recorded> Record(const Selections& selections) {
   std::vector<Recorded> samples(kSamples);
   for (Recorded& sample : samples) {
     recorder.Clear();
-    RollCycle(desk, selections);
+    RollCycle(desk, selections, Kinds());
     for (const DrawRecord& draw : recorder.Draws()) sample.sides.push_back(draw.sides);
     for (const std::string& line : desk.lines) sample.lineLengths.push_back(line.size());
   }
@@ -46,7 +47,7 @@ void Click(benchmark::State& state, Selections selections) {
   Desk desk(dice);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    RollCycle(desk, selections);
+    RollCycle(desk, selections, Kinds());
     for (const std::string& line : desk.lines) bytes += line.size();
     benchmark::DoNotOptimize(desk.lines.data());
   }

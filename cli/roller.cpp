@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -130,7 +131,7 @@ int Roll(const Options& options, std::ostream& out, std::ostream& err) {
     recorder.Clear();
     RollOutcome outcome;
     try {
-      outcome = RollCycle(desk, options.selections);
+      outcome = RollCycle(desk, options.selections, Kinds());
     } catch (const DiceScriptError& error) {
       out.flush();
       err << "quendrel-roll: " << error.what() << '\n';

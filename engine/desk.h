@@ -20,6 +20,13 @@ struct Selections {
   int Light = 0;    // 0 Day, 1 Evening, 2 Night
 };
 
+// A table read: the face the die showed and the row it chose.
+template <typename Value>
+struct Rolled {
+  int face;
+  const Value& value;
+};
+
 class Desk {
  public:
   explicit Desk(DiceSource& dice) : dice_(&dice) {}
@@ -41,9 +48,35 @@ class Desk {
   int d(int n, std::string_view what = {}) { return dice_->Draw(n, what) + 1; }
 
   // Draws the table's die and gives its row's value.
+  template <typename Value>
+  const Value& Roll(TableView<Value> table) {
+    return RollFace(table).value;
+  }
   template <typename Value, std::size_t N>
   const Value& Roll(const Table<Value, N>& table) {
-    return table.Pick(d(table.die, table.name));
+    return Roll(table.View());
+  }
+  template <typename Value, std::size_t N>
+  void Roll(const Table<Value, N>&& table) = delete;  // its rows would not outlive the call
+
+  // The same, keeping the face, for a caller that stores it or reads it again.
+  template <typename Value>
+  Rolled<Value> RollFace(TableView<Value> table) {
+    const int face = d(table.die, table.name);
+    return {face, table.Pick(face)};
+  }
+  template <typename Value, std::size_t N>
+  Rolled<Value> RollFace(const Table<Value, N>& table) {
+    return RollFace(table.View());
+  }
+  template <typename Value, std::size_t N>
+  void RollFace(const Table<Value, N>&& table) = delete;
+
+  // Rolls the dice one by one, in draw order, and gives their sum plus the bonus.
+  int Roll(const Dice& dice) {
+    int total = dice.bonus;
+    for (int i = 0; i < dice.count; ++i) total += d(dice.sides, dice.name);
+    return total;
   }
 
   // The heading line: the current EncounterRoll followed directly by the literal.
@@ -53,6 +86,21 @@ class Desk {
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string text) { lines.push_back(std::move(text)); }
+
+  // The usual end of an encounter after its heading: an empty line, then EncounterText
+  // as the description paragraph.
+  void Paragraph() {
+    Line("");
+    Line(EncounterText);
+  }
+
+  // The usual encounter whole: heading, empty line, and `text` as EncounterText and
+  // paragraph.
+  void Encounter(std::string_view heading, std::string text) {
+    Heading(heading);
+    EncounterText = std::move(text);
+    Paragraph();
+  }
 
   DiceSource& dice() { return *dice_; }
   void set_dice(DiceSource& dice) { dice_ = &dice; }

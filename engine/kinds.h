@@ -1,5 +1,6 @@
-// The registry of encounter kinds: their fixed order (the order every location table
-// lists them in), their operation names and the functions that write them.
+// The 28 encounter kinds, in their fixed order (the order every location table lists
+// them in), and the shape of the registry that binds each to its operation. The engine
+// knows the kinds by name only; the encounters library holds the registry.
 #pragma once
 
 #include <array>
@@ -49,9 +50,12 @@ struct KindEntry {
   void (*write)(Desk&);
 };
 
-// All kinds, in kind order.
-const std::array<KindEntry, kKindCount>& Kinds();
+// One entry per kind, in kind order: the index of an entry is its kind.
+using KindRegistry = std::array<KindEntry, kKindCount>;
 
-const KindEntry& EntryOf(Kind kind);
+// Names the kinds once, for the location tables' own checks and the roller.
+inline const KindEntry& EntryOf(const KindRegistry& kinds, Kind kind) {
+  return kinds[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace quendrel

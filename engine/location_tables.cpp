@@ -186,17 +186,7 @@ constexpr KindRange kWealthyLesserNight[] = {
     {No_encounter, 42, 96}, {Event, 97, 99},      {Special, 100, 100},
 };
 
-}  // namespace
-
-const KindRange* LocationTable::Find(int roll) const {
-  for (const KindRange& range : ranges) {
-    if (range.from <= roll && roll <= range.to) return &range;
-  }
-  return nullptr;
-}
-
-const std::array<LocationTable, 21>& LocationTables() {
-  static const std::array<LocationTable, 21> tables{{
+constexpr std::array<LocationTable, 21> kTables{{
       {"TownDay", kTownDay},
       {"TownEvening", kTownEvening},
       {"TownNight", kTownNight},
@@ -219,8 +209,39 @@ const std::array<LocationTable, 21>& LocationTables() {
       {"WealthyLesserEvening", kWealthyLesserEvening},
       {"WealthyLesserNight", kWealthyLesserNight},
   }};
-  return tables;
+
+// Each table is checked where it is built: its rows in kind order, each kind once, and
+// together covering the d100 from 1 to 100 without a gap or an overlap.
+consteval bool Covers(const LocationTable& table) {
+  int next = 1;
+  int lastKind = -1;
+  for (const KindRange& range : table.ranges) {
+    if (static_cast<int>(range.kind) <= lastKind) return false;
+    if (range.from != next || range.to < range.from) return false;
+    lastKind = static_cast<int>(range.kind);
+    next = range.to + 1;
+  }
+  return next == 101;
 }
+
+consteval bool AllCover(const std::array<LocationTable, 21>& tables) {
+  for (const LocationTable& table : tables) {
+    if (!Covers(table)) return false;
+  }
+  return true;
+}
+static_assert(AllCover(kTables), "a location table leaves a roll without a kind, or is out of order");
+
+}  // namespace
+
+const KindRange* LocationTable::Find(int roll) const {
+  for (const KindRange& range : ranges) {
+    if (range.from <= roll && roll <= range.to) return &range;
+  }
+  return nullptr;
+}
+
+const std::array<LocationTable, 21>& LocationTables() { return kTables; }
 
 const LocationTable* ChooseTable(const Selections& selections) {
   // Setting is tested first, then Street, then Light.

@@ -2,7 +2,7 @@
 
 namespace quendrel {
 
-RollOutcome RollCycle(Desk& desk, const Selections& selections) {
+RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
   desk.selections = selections;
   desk.lines.clear();
   desk.EncounterText.clear();
@@ -15,7 +15,7 @@ RollOutcome RollCycle(Desk& desk, const Selections& selections) {
   // overwrite EncounterRoll later, which must not change the choice.
   const KindRange* range = outcome.table->Find(desk.EncounterRoll);
   if (range == nullptr) return outcome;
-  outcome.kind = &EntryOf(range->kind);
+  outcome.kind = &EntryOf(kinds, range->kind);
   outcome.kind->write(desk);
   return outcome;
 }

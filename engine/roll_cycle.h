@@ -15,7 +15,8 @@ struct RollOutcome {
 
 // Clears the output, empties EncounterText, rolls EncounterRoll (d100), chooses the
 // location table from the selections and lets the kind of the roll write the
-// encounter. The selections stay on the desk for the generators that read them.
-RollOutcome RollCycle(Desk& desk, const Selections& selections);
+// encounter, with the operation `kinds` binds to it. The selections stay on the desk
+// for the generators that read them.
+RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds);
 
 }  // namespace quendrel

@@ -1,10 +1,14 @@
 // Dice tables as data: each row holds the highest face it covers and its value, so a
-// table in the code reads like the printed table it implements.
+// table in the code reads like the printed table it implements. Tables are built by
+// consteval builders, so a table whose rows leave a gap does not compile, wherever it
+// is declared.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace quendrel {
@@ -12,28 +16,48 @@ namespace quendrel {
 template <typename Value>
 struct Row {
   int upTo;     // highest face of the row; the row starts one above the row before
-  Value value;  // a text fragment, a pair of forms, or a tag that the caller switches on
+  Value value;  // a text fragment, a pair of forms, or a row of several fields
+};
+
+// A table of any size: what a row points to when it leads on to a follow-on table,
+// and what Desk::Roll reads.
+template <typename Value>
+struct TableView {
+  std::string_view name;  // what the die decides, for the draw trace
+  int die;                // dN the table is read with
+  std::span<const Row<Value>> rows;
+
+  // The row that holds `face` (1..die).
+  constexpr const Value& Pick(int face) const {
+    if (face >= 1) {
+      for (const Row<Value>& row : rows) {
+        if (face <= row.upTo) return row.value;
+      }
+    }
+    throw std::out_of_range("face " + std::to_string(face) + " is not on the d" +
+                            std::to_string(die) + " of table \"" + std::string(name) + "\"");
+  }
 };
 
 template <typename Value, std::size_t N>
 struct Table {
-  std::string_view name;  // what the die decides, for the draw trace
-  int die;                // dN the table is read with
+  std::string_view name;
+  int die;
   std::array<Row<Value>, N> rows;
 
-  // The row that holds `face` (1..die).
-  constexpr const Value& Pick(int face) const {
-    for (const Row<Value>& row : rows) {
-      if (face <= row.upTo) return row.value;
-    }
-    throw std::out_of_range("face above the table's die");
-  }
+  constexpr const Value& Pick(int face) const { return View().Pick(face); }
+
+  constexpr TableView<Value> View() const& { return {name, die, rows}; }
+  // A view of a temporary table would dangle.
+  TableView<Value> View() const&& = delete;
+  constexpr operator TableView<Value>() const& { return View(); }  // NOLINT: a table is its view
+  operator TableView<Value>() const&& = delete;
 };
 
-// Builds a table and checks at compile time that its rows ascend and end at the die,
-// so every face of the die has exactly one row.
+// Builds a table, checking that its rows ascend and end at the die, so every face of
+// the die has exactly one row. Being consteval, a failed check is a compile error.
 template <typename Value, std::size_t N>
-constexpr Table<Value, N> MakeTable(std::string_view name, int die, const Row<Value> (&rows)[N]) {
+consteval Table<Value, N> MakeTable(std::string_view name, int die, const Row<Value> (&rows)[N]) {
   Table<Value, N> table{name, die, {}};
   int previous = 0;
   for (std::size_t i = 0; i < N; ++i) {
@@ -47,22 +71,51 @@ constexpr Table<Value, N> MakeTable(std::string_view name, int die, const Row<Va
 
 // The common case: a table of text fragments.
 template <std::size_t N>
-constexpr Table<std::string_view, N> TextTable(std::string_view name, int die,
+consteval Table<std::string_view, N> TextTable(std::string_view name, int die,
                                                const Row<std::string_view> (&rows)[N]) {
   return MakeTable<std::string_view, N>(name, die, rows);
 }
 
-// A fragment in its one-person and its group wording.
+// A word or fragment in its one and its many form ("guard", "guards"). A fragment that
+// reads the same either way is written once.
 struct Forms {
   std::string_view one;
-  std::string_view group;
+  std::string_view many;
 
-  constexpr std::string_view For(int count) const { return count == 1 ? one : group; }
+  constexpr Forms() = default;
+  constexpr Forms(std::string_view both) : one(both), many(both) {}  // NOLINT: same in both
+  constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
+
+  constexpr std::string_view For(int count) const { return count == 1 ? one : many; }
 };
 
+// A noun is the same pair: the word for one, the word for many.
+using Noun = Forms;
+
+// "1 guard", "3 guards": the count and the form that agrees with it.
+std::string Counted(int count, const Noun& noun);
+
+// The group convention: one alone is told by the singular without a number ("guard"),
+// more by the count and the plural ("3 guards").
+std::string Group(int count, const Noun& noun);
+
 template <std::size_t N>
-constexpr Table<Forms, N> FormsTable(std::string_view name, int die, const Row<Forms> (&rows)[N]) {
+consteval Table<Forms, N> FormsTable(std::string_view name, int die, const Row<Forms> (&rows)[N]) {
   return MakeTable<Forms, N>(name, die, rows);
 }
+
+// Dice summed, with a bonus: "2d6", "d4+1", "3d8-2". Rolled one die at a time in draw
+// order by Desk::Roll, never as two draws inside one expression, whose order C++ leaves
+// open.
+struct Dice {
+  int count;
+  int sides;
+  int bonus;
+  std::string_view name;  // what the dice count, for the draw trace
+
+  constexpr int Lowest() const { return count + bonus; }
+  constexpr int Highest() const { return count * sides + bonus; }
+  std::string Text() const;  // "2d6", "d4+1"
+};
 
 }  // namespace quendrel

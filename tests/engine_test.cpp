@@ -9,6 +9,7 @@
 #include "encounters/kinds.h"
 #include "engine/kinds.h"
 #include "engine/location_tables.h"
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 #include "tests/support.h"
 
@@ -99,7 +100,7 @@ TEST(RollCycle, ClearsEmptiesRollsThenLetsTheKindWrite) {
   Desk desk(recorder);
   desk.lines = {"typed by the game master"};
   desk.EncounterText = "left from the last click";
-  const RollOutcome outcome = RollCycle(desk, Selections{});
+  const RollOutcome outcome = RollCycle(desk, Selections{}, Kinds());
   ASSERT_NE(outcome.table, nullptr);
   EXPECT_EQ(outcome.table->name, "PoorMainDay");
   EXPECT_EQ(outcome.kind->name, "Special");
@@ -129,7 +130,7 @@ TEST(RollCycle, SelectionOutsideItsItemsChoosesNoTableAfterTheRoll) {
     Desk desk(dice);
     desk.lines = {"old"};
     desk.EncounterText = "old";
-    const RollOutcome outcome = RollCycle(desk, c.selections);
+    const RollOutcome outcome = RollCycle(desk, c.selections, Kinds());
     EXPECT_EQ(outcome.table, nullptr);
     EXPECT_TRUE(desk.lines.empty());
     EXPECT_TRUE(desk.EncounterText.empty());
@@ -159,8 +160,8 @@ TEST(RollCycle, EverySelectionReachesItsOwnTable) {
 TEST(RollCycle, TwoClicksNeverShowTheFirstClicksLines) {
   ScriptedDice dice({100, 7});
   Desk desk(dice);
-  RollCycle(desk, {0, 0, 2});
-  RollCycle(desk, {1, 1, 0});  // PoorLesserDay 7 is a warrior heading alone
+  RollCycle(desk, {0, 0, 2}, Kinds());
+  RollCycle(desk, {1, 1, 0}, Kinds());  // PoorLesserDay 7 is a warrior heading alone
   ASSERT_FALSE(desk.lines.empty());
   EXPECT_EQ(desk.lines.front(), "7 Warrior");
   for (const std::string& line : desk.lines) EXPECT_EQ(line.find("Special"), std::string::npos);
@@ -246,7 +247,7 @@ TEST(Kinds, EveryRollOfEveryTableStartsWithItsHeading) {
         for (int roll = 1; roll <= 100; ++roll) {
           PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + light));
           Desk desk(dice);
-          RollCycle(desk, {setting, street, light});
+          RollCycle(desk, {setting, street, light}, Kinds());
           ASSERT_FALSE(desk.lines.empty());
           const std::string prefix = std::to_string(roll) + " ";
           EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();

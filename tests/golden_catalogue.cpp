@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel::golden {
@@ -37,7 +38,7 @@ std::string PageText(int page, const Selections& selections) {
     SeededDice seeded(seed);
     RecordingDice dice(seeded);
     Desk desk(dice);
-    const RollOutcome outcome = RollCycle(desk, selections);
+    const RollOutcome outcome = RollCycle(desk, selections, Kinds());
     int& left = wanted[outcome.kind->name];
     if (left == 0) continue;
     if (--left == 0) --open;

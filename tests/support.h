@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/desk.h"
+#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel::testing {
@@ -31,7 +32,7 @@ struct ScriptedDesk {
 inline std::vector<std::string> Click(const Selections& selections, std::vector<int> faces) {
   ScriptedDice dice(std::move(faces));
   Desk desk(dice);
-  RollCycle(desk, selections);
+  RollCycle(desk, selections, Kinds());
   EXPECT_EQ(dice.Left(), 0u) << "faces left over in the script";
   return desk.lines;
 }

@@ -55,7 +55,7 @@ TEST(Townsperson, TheSailorKeepsHisHeadingInTheTown) {
   // TownDay 40 is a townsperson; face 15 the sailor, who is a militia man in the Town.
   PrefixDice dice({40, 15}, 3);
   Desk desk(dice);
-  RollCycle(desk, {0, 1, 0});
+  RollCycle(desk, {0, 1, 0}, Kinds());
   ASSERT_EQ(desk.lines.size(), 3u);
   EXPECT_EQ(desk.lines[0], "40 Townsperson: Sailor");
   EXPECT_NE(desk.lines[2].find(" militia m"), std::string::npos) << desk.lines[2];

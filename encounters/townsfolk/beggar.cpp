@@ -238,10 +238,10 @@ void Beggar(Desk& desk) {
 
   switch (row.form) {
     case Form::OneOrGroup:
-      desk.EncounterText = count == 1 ? oneWith(row.text.one) : groupOf(row.text.group);
+      desk.EncounterText = count == 1 ? oneWith(row.text.one) : groupOf(row.text.many);
       break;
     case Form::One: desk.EncounterText = oneWith(row.text.one); break;
-    case Form::Group: desk.EncounterText = groupOf(row.text.group); break;
+    case Form::Group: desk.EncounterText = groupOf(row.text.many); break;
     case Form::Disguise: {
       // The disguise takes the place of the figure the row does not speak of.
       const std::string_view word = desk.Roll(kDisguise);
@@ -253,7 +253,7 @@ void Beggar(Desk& desk) {
     case Form::Recognition: desk.EncounterText = oneWith(desk.Roll(*row.recognition)); break;
     case Form::Noticed:
       desk.EncounterText = "Characters accidentally notice ";
-      desk.EncounterText.append(groupOf(row.text.group));
+      desk.EncounterText.append(groupOf(row.text.many));
       break;
     case Form::Ambush:
       // A lone accomplice goes without a number.
@@ -262,7 +262,7 @@ void Beggar(Desk& desk) {
                                            : std::to_string(count).append(" accomplices."));
       break;
     case Form::BegThenThreat:
-      desk.EncounterText = count == 1 ? oneWith(row.text.one) : groupOf(row.text.group);
+      desk.EncounterText = count == 1 ? oneWith(row.text.one) : groupOf(row.text.many);
       desk.EncounterText.append(desk.Roll(kThreat).For(count));
       break;
   }

@@ -1,0 +1,13 @@
+// The registry of the 28 kinds: each kind's operation name, as the roller's "kind"
+// field and --odds show it, and the function that writes it.
+#pragma once
+
+#include "engine/kinds.h"
+
+namespace quendrel {
+
+const KindRegistry& Kinds();
+
+inline const KindEntry& EntryOf(Kind kind) { return EntryOf(Kinds(), kind); }
+
+}  // namespace quendrel
