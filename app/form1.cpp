@@ -8,6 +8,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <chrono>
+#include <exception>
+#include <iostream>
 
 #include "app/layout.h"
 #include "encounters/registry.h"
@@ -153,7 +155,18 @@ void TForm1::FormResize() {
 void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
-  RollCycle(*desk_, selections, Kinds());
+  // A fault in a generator (a die with no row for its face, a source that gives out)
+  // ends this roll, not the game master's session: say so where the encounter would
+  // stand and on stderr, and leave the window ready for the next click.
+  try {
+    RollCycle(*desk_, selections, Kinds());
+  } catch (const std::exception& fault) {
+    const QString message = QStringLiteral("The encounter could not be rolled: %1")
+                                .arg(QString::fromUtf8(fault.what()));
+    std::cerr << "quendrel: " << message.toStdString() << '\n';
+    RichEdit1->setPlainText(message);
+    return;
+  }
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
   for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "encounters/registry.h"
+#include "cli/json_line.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -139,28 +140,11 @@ int Roll(const Options& options, std::ostream& out, std::ostream& err) {
     }
     const std::vector<DrawRecord>& draws = recorder.Draws();
     if (options.json) {
-      nlohmann::ordered_json record;
-      record["setting"] = kSettingNames[static_cast<std::size_t>(options.selections.Setting)];
-      record["street"] = kStreetNames[static_cast<std::size_t>(options.selections.Street)];
-      record["light"] = kLightNames[static_cast<std::size_t>(options.selections.Light)];
-      record["table"] = outcome.table->name;
-      record["roll"] = draws.front().face;
-      record["kind"] = outcome.kind != nullptr ? outcome.kind->name : std::string_view{};
-      record["lines"] = desk.lines;
-      nlohmann::ordered_json faces = nlohmann::ordered_json::array();
-      nlohmann::ordered_json what = nlohmann::ordered_json::array();
-      for (const DrawRecord& draw : draws) {
-        faces.push_back({draw.sides, draw.face});
-        what.push_back(draw.what);
-      }
-      record["draws"] = std::move(faces);
-      // What each die was read for, in the order of "draws".
-      record["what"] = std::move(what);
-      if (seeded) {
-        record["seed"] = seed;
-        record["n"] = n;
-      }
-      out << record.dump() << '\n';
+      std::string line;
+      AppendJsonLine(line, {options.selections, outcome, desk.lines, draws,
+                            seeded ? std::optional<std::uint64_t>(seed) : std::nullopt,
+                            static_cast<std::uint64_t>(n)});
+      out << line;
     } else {
       if (n > 1) out << "---\n";
       for (const std::string& line : desk.lines) out << line << '\n';

@@ -29,7 +29,7 @@ TEST_P(Contract, HoldsOnEveryDrawPath) {
   const std::string leftover = "7 Townsperson: LEFTOVER 12 ";
   for (std::uint64_t seed = 1; seed <= 600; ++seed) {
     // The first die decides the most; give each of its faces its turn.
-    PrefixDice dice({static_cast<int>(seed % 20) + 1}, seed);
+    PrefixDice dice({static_cast<int>(seed % 20) + 1}, seed, PrefixDice::Misfit::Wrap);
     Desk desk(dice);
     desk.EncounterRoll = 4711;
     desk.EncounterText = "stale paragraph";

@@ -48,16 +48,34 @@ inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<i
   return target;
 }
 
+// In a PrefixDice prefix: this draw is not forced.
+inline constexpr int kFree = 0;
+
 // Answers the first draws from a script and every later draw from a seed: a sweep
 // forces the deciding dice and lets the rest fall as they may.
 class PrefixDice final : public DiceSource {
  public:
-  PrefixDice(std::vector<int> prefix, std::uint64_t seed)
-      : prefix_(std::move(prefix)), rest_(seed) {}
+  // How a forced face above its die is read: as a fault of the test, or, for a sweep
+  // that walks the faces of a d20 where a smaller die may stand, wrapped onto that die
+  // (face 7 on a d6 is a 1), so every face of the smaller die is still reached.
+  enum class Misfit { Error, Wrap };
+
+  PrefixDice(std::vector<int> prefix, std::uint64_t seed, Misfit misfit = Misfit::Error)
+      : prefix_(std::move(prefix)), rest_(seed), misfit_(misfit) {}
+  // A forced face that does not fit its die is a fault of the test, not a face to
+  // replace quietly: it would test another path than the one meant. kFree says so
+  // openly where a sweep lets one die fall as it may.
   int Draw(int n, std::string_view what) override {
     if (next_ < prefix_.size()) {
       const int face = prefix_[next_++];
-      return (face >= 1 && face <= n) ? face - 1 : rest_.Draw(n, what);
+      if (face == kFree) return rest_.Draw(n, what);
+      if (misfit_ == Misfit::Wrap && face > n) return (face - 1) % n;
+      if (face < 1 || face > n) {
+        throw DiceScriptError("forced draw " + std::to_string(next_) + " is a d" +
+                              std::to_string(n) + ", but the prefix gives " +
+                              std::to_string(face));
+      }
+      return face - 1;
     }
     return rest_.Draw(n, what);
   }
@@ -66,6 +84,7 @@ class PrefixDice final : public DiceSource {
   std::vector<int> prefix_;
   std::size_t next_ = 0;
   SeededDice rest_;
+  Misfit misfit_;
 };
 
 // What every description paragraph must be: a complete text that ends with a full

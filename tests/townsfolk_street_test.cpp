@@ -352,7 +352,7 @@ TEST(Beggar, SweepOfDrawPaths) {
         for (int second = 1; second <= 2; ++second) {
           for (int row = 1; row <= 20; ++row) {
             for (int followOn = 1; followOn <= 20; ++followOn) {
-              PrefixDice dice({group, first, second, row, followOn}, seed++);
+              PrefixDice dice({group, first, second, row, followOn}, seed++, PrefixDice::Misfit::Wrap);
               Desk desk(dice);
               desk.selections = selections;
               desk.EncounterRoll = 7;
@@ -473,7 +473,7 @@ TEST(Prostitute, SweepOfDrawPaths) {
   for (int row = 1; row <= 20; ++row) {
     for (int followOn = 1; followOn <= 20; ++followOn) {
       for (int last = 1; last <= 10; ++last) {
-        PrefixDice dice({row, followOn, last}, seed++);
+        PrefixDice dice({row, followOn, last}, seed++, PrefixDice::Misfit::Wrap);
         Desk desk(dice);
         desk.EncounterRoll = 99;
         desk.EncounterText = "STALE.";

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
+#include <stdexcept>
 
 #include "app/form1.h"
 #include "app/layout.h"
@@ -87,6 +88,7 @@ class WindowTest : public QObject {
   void resizeAppliesLayoutRule();
   void enterRolls_data();
   void enterRolls();
+  void faultInAGeneratorLeavesTheWindowUsable();
 };
 
 void WindowTest::layoutRule_data() {
@@ -255,6 +257,36 @@ void WindowTest::enterRolls() {
     QCOMPARE(form.RichEdit1->toPlainText(), QStringLiteral("\n"));
     QCOMPARE(scripted.dice.Used(), 0u);
   }
+}
+
+// A source that fails on its first draw of a click, then answers from a script.
+class FailingOnce final : public DiceSource {
+ public:
+  explicit FailingOnce(std::vector<int> faces) : script_(std::move(faces)) {}
+  int Draw(int n, std::string_view what) override {
+    if (!failed_) {
+      failed_ = true;
+      throw std::runtime_error("the dice are lost");
+    }
+    return script_.Draw(n, what);
+  }
+
+ private:
+  bool failed_ = false;
+  ScriptedDice script_;
+};
+
+void WindowTest::faultInAGeneratorLeavesTheWindowUsable() {
+  FailingOnce dice({66});
+  TForm1 form(&dice);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QVERIFY(form.isVisible());
+  QVERIFY(form.RichEdit1->toPlainText().contains(QStringLiteral("the dice are lost")));
+  // The next click rolls as usual.
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(Lines(form).first(), QStringLiteral("66 Major Personage"));
 }
 
 }  // namespace quendrel::testing

@@ -1,0 +1,14 @@
+// The look-up of the non-human peoples, told by Non_human and by Event.
+#pragma once
+
+#include <string>
+
+#include "engine/desk.h"
+
+namespace quendrel {
+
+// One of 43 peoples, in the plural for a group (Plural true) or the singular for one.
+// Rolls its d136 into EncounterRoll, whichever form is asked for; writes no line.
+std::string Non_humans(Desk& desk, bool Plural);
+
+}  // namespace quendrel
