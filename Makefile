@@ -5,9 +5,13 @@ JOBS    ?= $(shell nproc)
 # Every build states all its options, so an old cache in a build folder cannot turn
 # the window, the sanitizers or the benchmarks on or off behind our back.
 CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITIZE=$(3) \
-            -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) >/dev/null
+            -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) -DQUENDREL_WERROR=$(or $(6),OFF) \
+            $(7) >/dev/null
+# The files clang-format keeps in shape.
+CLANG_FORMAT ?= clang-format-14
+FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test sanitize bench screenshot golden clean
+.PHONY: all deps build run test sanitize strict clang format format-check bench screenshot golden clean
 
 all: build
 
@@ -31,6 +35,25 @@ sanitize: deps
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# Release with every warning an error, then the suite, as CI builds it.
+strict: deps
+	@$(call CONFIGURE,build-strict,ON,OFF,OFF,Release,ON)
+	@cmake --build build-strict -j $(JOBS)
+	cd build-strict && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The same tree through clang-14, warnings as errors: a second compiler's view.
+clang: deps
+	@$(call CONFIGURE,build-clang,ON,OFF,OFF,Debug,ON,-DCMAKE_CXX_COMPILER=clang++-14)
+	@cmake --build build-clang -j $(JOBS)
+	cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+format:
+	$(CLANG_FORMAT) -i $(FORMATTED)
+
+# Fails, listing the files, when any source is not as clang-format would write it.
+format-check:
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
+
 bench: deps
 	@$(call CONFIGURE,build-bench,OFF,OFF,ON,Release)
 	@cmake --build build-bench -j $(JOBS) --target quendrel-bench
@@ -45,4 +68,4 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/app/quendrel-screenshot docs/window.png
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-bench
+	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang

@@ -187,28 +187,28 @@ constexpr KindRange kWealthyLesserNight[] = {
 };
 
 constexpr std::array<LocationTable, 21> kTables{{
-      {"TownDay", kTownDay},
-      {"TownEvening", kTownEvening},
-      {"TownNight", kTownNight},
-      {"PoorMainDay", kPoorMainDay},
-      {"PoorMainEvening", kPoorMainEvening},
-      {"PoorMainNight", kPoorMainNight},
-      {"PoorLesserDay", kPoorLesserDay},
-      {"PoorLesserEvening", kPoorLesserEvening},
-      {"PoorLesserNight", kPoorLesserNight},
-      {"MerchantMainDay", kMerchantMainDay},
-      {"MerchantMainEvening", kMerchantMainEvening},
-      {"MerchantMainNight", kMerchantMainNight},
-      {"MerchantLesserDay", kMerchantLesserDay},
-      {"MerchantLesserEvening", kMerchantLesserEvening},
-      {"MerchantLesserNight", kMerchantLesserNight},
-      {"WealthyMainDay", kWealthyMainDay},
-      {"WealthyMainEvening", kWealthyMainEvening},
-      {"WealthyMainNight", kWealthyMainNight},
-      {"WealthyLesserDay", kWealthyLesserDay},
-      {"WealthyLesserEvening", kWealthyLesserEvening},
-      {"WealthyLesserNight", kWealthyLesserNight},
-  }};
+    {"TownDay", kTownDay},
+    {"TownEvening", kTownEvening},
+    {"TownNight", kTownNight},
+    {"PoorMainDay", kPoorMainDay},
+    {"PoorMainEvening", kPoorMainEvening},
+    {"PoorMainNight", kPoorMainNight},
+    {"PoorLesserDay", kPoorLesserDay},
+    {"PoorLesserEvening", kPoorLesserEvening},
+    {"PoorLesserNight", kPoorLesserNight},
+    {"MerchantMainDay", kMerchantMainDay},
+    {"MerchantMainEvening", kMerchantMainEvening},
+    {"MerchantMainNight", kMerchantMainNight},
+    {"MerchantLesserDay", kMerchantLesserDay},
+    {"MerchantLesserEvening", kMerchantLesserEvening},
+    {"MerchantLesserNight", kMerchantLesserNight},
+    {"WealthyMainDay", kWealthyMainDay},
+    {"WealthyMainEvening", kWealthyMainEvening},
+    {"WealthyMainNight", kWealthyMainNight},
+    {"WealthyLesserDay", kWealthyLesserDay},
+    {"WealthyLesserEvening", kWealthyLesserEvening},
+    {"WealthyLesserNight", kWealthyLesserNight},
+}};
 
 // Each table is checked where it is built: its rows in kind order, each kind once, and
 // together covering the d100 from 1 to 100 without a gap or an overlap.
@@ -230,7 +230,8 @@ consteval bool AllCover(const std::array<LocationTable, 21>& tables) {
   }
   return true;
 }
-static_assert(AllCover(kTables), "a location table leaves a roll without a kind, or is out of order");
+static_assert(AllCover(kTables),
+              "a location table leaves a roll without a kind, or is out of order");
 
 }  // namespace
 

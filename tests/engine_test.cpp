@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "encounters/kinds.h"
+#include "encounters/registry.h"
 #include "engine/kinds.h"
 #include "engine/location_tables.h"
-#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 #include "tests/support.h"
 

@@ -56,7 +56,9 @@ std::string PageText(int page, const Selections& selections) {
   }
 
   std::string text = "# ";
-  text.append(table->name).append(": ").append(kSettings[static_cast<std::size_t>(selections.Setting)]);
+  text.append(table->name)
+      .append(": ")
+      .append(kSettings[static_cast<std::size_t>(selections.Setting)]);
   text.append(" ").append(kStreets[static_cast<std::size_t>(selections.Street)]).append(" ");
   text.append(kLights[static_cast<std::size_t>(selections.Light)]).append("\n\n");
   for (const std::string& entry : entries) text.append(entry);

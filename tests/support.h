@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/desk.h"
 #include "encounters/registry.h"
+#include "engine/desk.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel::testing {
@@ -72,8 +72,7 @@ class PrefixDice final : public DiceSource {
       if (misfit_ == Misfit::Wrap && face > n) return (face - 1) % n;
       if (face < 1 || face > n) {
         throw DiceScriptError("forced draw " + std::to_string(next_) + " is a d" +
-                              std::to_string(n) + ", but the prefix gives " +
-                              std::to_string(face));
+                              std::to_string(n) + ", but the prefix gives " + std::to_string(face));
       }
       return face - 1;
     }

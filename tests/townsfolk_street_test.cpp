@@ -352,7 +352,8 @@ TEST(Beggar, SweepOfDrawPaths) {
         for (int second = 1; second <= 2; ++second) {
           for (int row = 1; row <= 20; ++row) {
             for (int followOn = 1; followOn <= 20; ++followOn) {
-              PrefixDice dice({group, first, second, row, followOn}, seed++, PrefixDice::Misfit::Wrap);
+              PrefixDice dice({group, first, second, row, followOn}, seed++,
+                              PrefixDice::Misfit::Wrap);
               Desk desk(dice);
               desk.selections = selections;
               desk.EncounterRoll = 7;
