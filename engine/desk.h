@@ -20,6 +20,15 @@ struct Selections {
   int Light = 0;    // 0 Day, 1 Evening, 2 Night
 };
 
+// Sees every table read on a desk: the reach test walks the rows of every table a
+// click can lead to. `table` tells tables apart; `upTos` are the rows' top faces.
+class TableWatcher {
+ public:
+  virtual ~TableWatcher() = default;
+  virtual void Read(const void* table, std::string_view name, int die,
+                    const std::vector<int>& upTos, int face) = 0;
+};
+
 // A table read: the face the die showed and the row it chose.
 template <typename Value>
 struct Rolled {
@@ -63,7 +72,7 @@ class Desk {
   template <typename Value>
   Rolled<Value> RollFace(TableView<Value> table) {
     const int face = d(table.die, table.name);
-    return {face, table.Pick(face)};
+    return {face, Pick(table, face)};
   }
   template <typename Value, std::size_t N>
   Rolled<Value> RollFace(const Table<Value, N>& table) {
@@ -71,6 +80,19 @@ class Desk {
   }
   template <typename Value, std::size_t N>
   void RollFace(const Table<Value, N>&& table) = delete;
+
+  // Reads a face drawn earlier on the table.
+  template <typename Value>
+  const Value& Pick(TableView<Value> table, int face) {
+    if (watcher_ != nullptr) Watch(table, face);
+    return table.Pick(face);
+  }
+  template <typename Value, std::size_t N>
+  const Value& Pick(const Table<Value, N>& table, int face) {
+    return Pick(table.View(), face);
+  }
+  template <typename Value, std::size_t N>
+  void Pick(const Table<Value, N>&& table, int face) = delete;
 
   // Rolls the dice one by one, in draw order, and gives their sum plus the bonus.
   int Roll(const Dice& dice) {
@@ -104,9 +126,19 @@ class Desk {
 
   DiceSource& dice() { return *dice_; }
   void set_dice(DiceSource& dice) { dice_ = &dice; }
+  void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:
+  template <typename Value>
+  void Watch(TableView<Value> table, int face) {
+    std::vector<int> upTos;
+    upTos.reserve(table.rows.size());
+    for (const Row<Value>& row : table.rows) upTos.push_back(row.upTo);
+    watcher_->Read(table.rows.data(), table.name, table.die, upTos, face);
+  }
+
   DiceSource* dice_;
+  TableWatcher* watcher_ = nullptr;
 };
 
 }  // namespace quendrel

@@ -40,6 +40,17 @@ TEST(SeededDice, SameSeedGivesTheSameFacesOnEveryPlatform) {
   EXPECT_EQ(faces, (std::vector<int>{76, 13, 5, 1, 903269, 1, 58, 38}));
 }
 
+TEST(SeededDice, RejectsTheValuesThatWouldBiasALargeDie) {
+  // A d1431655766 rejects about a third of the raw values. The fourth draw here is one
+  // of them: without the rejection step it would give 195095574 and every face after it
+  // would move up one place.
+  SeededDice dice(42);
+  std::vector<int> faces;
+  for (int i = 0; i < 6; ++i) faces.push_back(dice.Draw(1431655766, "") + 1);
+  EXPECT_EQ(faces, (std::vector<int>{1081122773, 914872980, 1076813014, 1293170224, 134673441,
+                                     822586889}));
+}
+
 TEST(SeededDice, StaysInsideEveryDie) {
   SeededDice dice(7);
   for (int n : {1, 2, 3, 6, 100, 136, 2147483647}) {
