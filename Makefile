@@ -11,7 +11,7 @@ CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITI
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test sanitize strict clang format format-check bench screenshot golden clean
+.PHONY: all deps build run test sanitize strict clang fuzz format format-check bench screenshot golden clean
 
 all: build
 
@@ -47,6 +47,20 @@ clang: deps
 	@cmake --build build-clang -j $(JOBS)
 	cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
+# finds lands in build-fuzz/found/. CI runs a short while; run longer by hand.
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = roll-cycle
+fuzz: deps
+	@$(call CONFIGURE,build-fuzz,OFF,OFF,OFF,RelWithDebInfo,OFF,-DQUENDREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14)
+	@cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))
+	@for t in $(FUZZ_TARGETS); do \
+	  corpus=fuzz/corpus/$$(echo $$t | tr - _); mkdir -p build-fuzz/found/$$t build-fuzz/work/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  ./build-fuzz/fuzz/quendrel-fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/found/$$t/ build-fuzz/work/$$t $$corpus || exit 1; \
+	done
+
 format:
 	$(CLANG_FORMAT) -i $(FORMATTED)
 
@@ -68,4 +82,4 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/app/quendrel-screenshot docs/window.png
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang
+	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz
