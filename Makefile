@@ -11,7 +11,7 @@ CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITI
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test sanitize strict clang fuzz format format-check bench screenshot golden clean
+.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck format format-check bench screenshot golden clean
 
 all: build
 
@@ -61,6 +61,23 @@ fuzz: deps
 	    -artifact_prefix=build-fuzz/found/$$t/ build-fuzz/work/$$t $$corpus || exit 1; \
 	done
 
+# A line and branch report of the engine and the encounters under the whole suite, for
+# reading (no threshold): build-coverage/coverage.html.
+coverage: deps
+	@$(call CONFIGURE,build-coverage,OFF,OFF,OFF,Debug,OFF,-DQUENDREL_COVERAGE=ON)
+	@cmake --build build-coverage -j $(JOBS)
+	@find build-coverage -name '*.gcda' -delete
+	cd build-coverage && ctest -j $(JOBS) >/dev/null
+	gcovr --root . --filter 'engine/' --filter 'encounters/' --exclude-throw-branches \
+	  --html-details build-coverage/coverage.html --print-summary build-coverage
+
+# One long seeded roller run under valgrind's memcheck: no error, no leak.
+MEMCHECK_COUNT ?= 200000
+memcheck: build
+	valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	  ./$(BUILD)/cli/quendrel-roll --seed 12 --count $(MEMCHECK_COUNT) --setting wealthy \
+	  --street lesser --light night --json >/dev/null
+
 format:
 	$(CLANG_FORMAT) -i $(FORMATTED)
 
@@ -82,4 +99,4 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/app/quendrel-screenshot docs/window.png
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz
+	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage
