@@ -11,7 +11,7 @@ CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITI
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck format format-check bench screenshot golden clean
+.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck soak format format-check bench screenshot golden clean
 
 all: build
 
@@ -77,6 +77,14 @@ memcheck: build
 	valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 	  ./$(BUILD)/cli/quendrel-roll --seed 12 --count $(MEMCHECK_COUNT) --setting wealthy \
 	  --street lesser --light night --json >/dev/null
+
+# Ten million clicks of the engine and a hundred thousand of the window, with the
+# resident memory before and after each soak.
+soak: deps
+	@$(call CONFIGURE,build-bench,ON,OFF,ON,Release)
+	@cmake --build build-bench -j $(JOBS) --target quendrel-soak quendrel-window-soak
+	./build-bench/bench/quendrel-soak
+	QT_QPA_PLATFORM=offscreen ./build-bench/bench/quendrel-window-soak
 
 format:
 	$(CLANG_FORMAT) -i $(FORMATTED)
