@@ -50,7 +50,7 @@ clang: deps
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
 # finds lands in build-fuzz/found/. CI runs a short while; run longer by hand.
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS = roll-cycle
+FUZZ_TARGETS = roll-cycle roller-args
 fuzz: deps
 	@$(call CONFIGURE,build-fuzz,OFF,OFF,OFF,RelWithDebInfo,OFF,-DQUENDREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14)
 	@cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))
