@@ -37,7 +37,7 @@ constexpr auto kHappenings = MakeTable<Happening>("happening", 100, {
     { 47, {"The police are raiding a den of criminals.",                                      Tail::None}},
     { 56, {"Two warriors are fighting a duel in the street.",                                 Tail::None}},
     { 58, {"An agitator is stirring up the crowd to riot.",                                   Tail::None}},
-    { 61, {"Someone makes an attempt on a person's life before the characters' eyes.",        Tail::None}},
+    { 61, {"An assassination attempt takes place before the characters' eyes.",              Tail::None}},
     { 63, {"Young nobles race their horses recklessly down the street.",                      Tail::None}},
     { 66, {"Someone is trying to abduct a passer-by.",                                        Tail::None}},
     { 67, {"The army has been put on alert.",                                                 Tail::None}},
