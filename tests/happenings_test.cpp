@@ -1,0 +1,457 @@
+// Street happenings: already occurring, events, protests, circuses and the tongues a
+// spies' message is written in.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "encounters/happenings/languages.h"
+#include "encounters/kinds.h"
+#include "tests/support.h"
+
+namespace quendrel::testing {
+namespace {
+
+constexpr int kClickRoll = 42;
+
+// What a generator left behind after one call on scripted faces.
+struct Written {
+  std::vector<std::string> lines;
+  std::int32_t encounterRoll;
+  std::int32_t roll1, roll3, roll5;
+  std::string text;
+};
+
+// Runs a generator on exactly `faces` (every face must be drawn, and no more), on a desk
+// whose roll state still holds an earlier click's leftovers.
+Written RunKind(void (*generator)(Desk&), std::vector<int> faces) {
+  ScriptedDesk scripted(std::move(faces));
+  Desk& desk = scripted.desk;
+  desk.EncounterRoll = kClickRoll;
+  desk.Roll1 = desk.Roll3 = desk.Roll5 = -1;
+  desk.EncounterText = "STALE paragraph.  ";
+  generator(desk);
+  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+  return {desk.lines, desk.EncounterRoll, desk.Roll1, desk.Roll3, desk.Roll5, desk.EncounterText};
+}
+
+// The paragraph of a run, after checking the three-line layout and that it is
+// EncounterText.
+std::string Paragraph(void (*generator)(Desk&), const std::string& heading,
+                      std::vector<int> faces) {
+  const Written written = RunKind(generator, std::move(faces));
+  ExpectThreeLines(written.lines, std::to_string(kClickRoll) + heading);
+  if (written.lines.size() != 3) return {};
+  EXPECT_EQ(written.lines[2], written.text) << "the paragraph is EncounterText";
+  return written.lines[2];
+}
+
+// Checks a table's row bounds through what it writes: `text(face)` stays the same over
+// each row and changes from one row to the next.
+void ExpectRows(const std::vector<int>& upTo, const std::function<std::string(int)>& text) {
+  std::string previous;
+  int from = 1;
+  for (const int to : upTo) {
+    const std::string first = text(from);
+    for (int face = from + 1; face <= to; ++face) {
+      EXPECT_EQ(text(face), first)
+          << "face " << face << " belongs to the row " << from << "-" << to;
+    }
+    EXPECT_NE(first, previous) << "face " << from << " starts a new row";
+    previous = first;
+    from = to + 1;
+  }
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Records the sides of every die a run draws, forcing the first faces, so that a sweep
+// sees the draw order of each path.
+struct Sweep {
+  std::vector<std::string> lines;
+  std::vector<int> sides;
+  std::vector<int> faces;
+  std::int32_t encounterRoll;
+};
+
+Sweep SweepRun(void (*generator)(Desk&), std::vector<int> prefix, std::uint64_t seed) {
+  PrefixDice prefixed(std::move(prefix), seed);
+  RecordingDice recording(prefixed);
+  Desk desk(recording);
+  desk.EncounterRoll = kClickRoll;
+  generator(desk);
+  Sweep sweep{desk.lines, {}, {}, desk.EncounterRoll};
+  for (const DrawRecord& draw : recording.Draws()) {
+    sweep.sides.push_back(draw.sides);
+    sweep.faces.push_back(draw.face);
+  }
+  return sweep;
+}
+
+using Sides = std::vector<int>;
+
+// ---------------------------------------------------------------------------------------
+// Already occurring. Faces: happening d100, secret group d20, minutes d10.
+
+const std::string kAlready = " Already Occurring";
+
+std::string AlreadyText(std::vector<int> faces) { return Paragraph(Already, kAlready, faces); }
+
+TEST(Already, HappeningRowsEndWhereTheTableSays) {
+  ExpectRows({10, 12, 14, 22, 25, 28, 29, 34, 37, 41, 47, 56, 58, 61, 63,
+              66, 67, 76, 79, 81, 82, 85, 88, 91, 93, 95, 97, 98, 100},
+             [](int face) {
+               return AlreadyText({face, 7, 4});
+             });
+}
+
+TEST(Already, TrafficMinutesAndSecretGroupEndings) {
+  // The minutes show only in the traffic jam, the ending only in the secret group.
+  const std::string traffic10 = AlreadyText({30, 1, 10});
+  EXPECT_TRUE(EndsWith(traffic10, " by 10 minutes.")) << traffic10;
+  const std::string traffic1 = AlreadyText({34, 20, 1});
+  EXPECT_TRUE(EndsWith(traffic1, " by 1 minutes.")) << "no singular: " << traffic1;
+  EXPECT_EQ(traffic1.substr(0, traffic1.size() - 10), traffic10.substr(0, traffic10.size() - 11));
+  EXPECT_EQ(AlreadyText({29, 1, 10}), AlreadyText({29, 20, 1})) << "the coup takes neither";
+  EXPECT_EQ(AlreadyText({35, 1, 10}), AlreadyText({35, 20, 1})) << "nor does the checkpoint";
+
+  const std::string recruit = AlreadyText({100, 18, 3});
+  EXPECT_EQ(recruit,
+            "A secret society, sect, spy ring or band of assassins tries to recruit the "
+            "characters.");
+  EXPECT_EQ(AlreadyText({99, 18, 10}), recruit) << "the minutes do not reach it";
+  ExpectRows({5, 10, 17, 20}, [](int face) { return AlreadyText({99, face, 5}); });
+}
+
+TEST(Already, CheckpointIsThreeSentences) {
+  const std::string checkpoint = AlreadyText({36, 1, 1});
+  std::size_t stops = 0;
+  for (std::size_t at = checkpoint.find(".  "); at != std::string::npos;
+       at = checkpoint.find(".  ", at + 1)) {
+    ++stops;
+  }
+  EXPECT_EQ(stops, 2u) << checkpoint;
+}
+
+TEST(Already, LeavesItsOwnDiceInTheRollState) {
+  const Written written = RunKind(Already, {77, 13, 6});
+  ASSERT_EQ(written.lines.size(), 3u);
+  EXPECT_EQ(written.lines[0], "42 Already Occurring") << "the heading shows the click's roll";
+  EXPECT_EQ(written.encounterRoll, 77) << "the happening roll replaces the click's";
+  EXPECT_EQ(written.roll1, 13);
+  EXPECT_EQ(written.roll3, 6);
+}
+
+TEST(Already, ThroughTheRollCycleShowsTheClicksRoll) {
+  const std::vector<std::string> lines = Click(Selections{0, 0, 0}, {2, 100, 1, 10});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "2 Already Occurring");
+}
+
+TEST(Already, SweepDrawsThreeDiceOnEveryRow) {
+  for (int face = 1; face <= 100; ++face) {
+    SCOPED_TRACE(face);
+    const Sweep sweep = SweepRun(Already, {face}, static_cast<std::uint64_t>(face));
+    ExpectThreeLines(sweep.lines, "42" + kAlready);
+    EXPECT_EQ(sweep.sides, (Sides{100, 20, 10}));
+    EXPECT_EQ(sweep.encounterRoll, face);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Event. Faces: mishap d20, then for a find the item d20 and a d4 or the d136; for a
+// scream the outcome d20 and, for the woman, the reaction d20.
+
+const std::string kEvent = " Event";
+
+std::string EventText(std::vector<int> faces) { return Paragraph(Event, kEvent, faces); }
+
+TEST(Event, MishapRowsEndWhereTheTableSays) {
+  // The faces after the first are read by whichever follow-on the mishap leads to.
+  ExpectRows({3, 4, 5, 9, 11, 13, 17, 20}, [](int face) {
+    std::vector<int> faces{face};
+    if (face == 10 || face == 11) faces = {face, 1};
+    if (face >= 18) faces = {face, 1};
+    return EventText(faces);
+  });
+}
+
+TEST(Event, FoundItems) {
+  const std::string opening = "One of the characters finds ";
+  EXPECT_EQ(EventText({10, 7, 1}), opening + "$20 in gold in the street.");
+  EXPECT_EQ(EventText({11, 10, 4}), opening + "$50 in gold in the street.");
+  EXPECT_EQ(EventText({10, 8, 2}), opening + "$30 in gold in the street.");
+
+  const std::string message = EventText({11, 16, 38});
+  EXPECT_TRUE(EndsWith(message, " goblin merchant in the street.")) << message;
+  EXPECT_EQ(message.rfind(opening, 0), 0u) << message;
+  EXPECT_FALSE(Contains(message, "merchant goblins")) << "the singular form";
+
+  // Items with no further die: the script holds only the two d20s.
+  ExpectRows({3, 5, 6, 10, 15, 20}, [](int face) {
+    std::vector<int> faces{10, face};
+    if (face >= 7 && face <= 10) faces.push_back(3);
+    if (face >= 16) faces.push_back(1);
+    return EventText(faces);
+  });
+}
+
+TEST(Event, FoundMessageLeavesTheNonHumanRoll) {
+  const Written written = RunKind(Event, {11, 20, 136});
+  ASSERT_EQ(written.lines.size(), 3u);
+  EXPECT_EQ(written.lines[0], "42 Event") << "written before the look-up";
+  EXPECT_EQ(written.encounterRoll, 136);
+  EXPECT_EQ(written.roll1, 20) << "the found-item roll";
+  EXPECT_TRUE(EndsWith(written.text, " goblin hobgoblin half-breed in the street."));
+
+  const Written money = RunKind(Event, {10, 7, 2});
+  EXPECT_EQ(money.encounterRoll, kClickRoll) << "money leaves the click's roll";
+  EXPECT_EQ(money.roll1, 7) << "the d4 goes into no register";
+}
+
+TEST(Event, ScreamOutcomesAndReactions) {
+  // Surgery: two dice only, so the script holds no third face.
+  const Written surgery = RunKind(Event, {18, 10});
+  EXPECT_EQ(surgery.roll1, 10);
+  ExpectCompleteDescription(surgery.text);
+  EXPECT_EQ(EventText({20, 1}), surgery.text);
+
+  const Written woman = RunKind(Event, {19, 11, 19});
+  EXPECT_EQ(woman.roll1, 19) << "the reaction roll";
+  EXPECT_EQ(woman.text.rfind(surgery.text.substr(0, surgery.text.find("find ") + 5), 0), 0u)
+      << "both outcomes follow the same opening";
+  ExpectRows({7, 10, 14, 18, 20}, [](int face) { return EventText({18, 20, face}); });
+}
+
+TEST(Event, SweepDrawsInTheOrderOfItsPath) {
+  for (int mishap = 1; mishap <= 20; ++mishap) {
+    for (int second = 1; second <= 20; ++second) {
+      SCOPED_TRACE(std::to_string(mishap) + ", " + std::to_string(second));
+      const Sweep sweep =
+          SweepRun(Event, {mishap, second}, static_cast<std::uint64_t>(mishap * 20 + second));
+      ExpectThreeLines(sweep.lines, "42" + kEvent);
+      Sides sides{20};
+      if (mishap == 10 || mishap == 11) {
+        sides = {20, 20};
+        if (second >= 7 && second <= 10) sides.push_back(4);  // the money's d4
+        if (second >= 16) sides.push_back(136);               // the non-human people
+      } else if (mishap >= 18) {
+        sides = second <= 10 ? Sides{20, 20} : Sides{20, 20, 20};
+      }
+      EXPECT_EQ(sweep.sides, sides);
+      const bool message = (mishap == 10 || mishap == 11) && second >= 16;
+      EXPECT_EQ(sweep.encounterRoll, message ? sweep.faces.back() : kClickRoll);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Protest. Faces: situation d20, the siege's d2, the follow-on d20.
+
+const std::string kProtest = " Protest Group/strikers";
+
+std::string ProtestText(std::vector<int> faces) { return Paragraph(Protest, kProtest, faces); }
+
+TEST(Protest, SituationRowsEndWhereTheTableSays) {
+  ExpectRows({5, 10, 13, 17, 19, 20}, [](int face) {
+    std::vector<int> faces{face};
+    if (face <= 5 || (face >= 11 && face <= 17)) faces.push_back(1);
+    if (face == 20) faces = {20, 1, 1};
+    return ProtestText(faces);
+  });
+}
+
+TEST(Protest, EveryFollowOnSplitsAtTenNineteenAndTwenty) {
+  const std::vector<std::vector<int>> lead = {{1}, {11}, {14}, {20, 1}, {20, 2}};
+  for (const std::vector<int>& before : lead) {
+    SCOPED_TRACE(before[0]);
+    ExpectRows({10, 19, 20}, [&](int face) {
+      std::vector<int> faces = before;
+      faces.push_back(face);
+      return ProtestText(faces);
+    });
+  }
+}
+
+TEST(Protest, SituationsWithoutFollowOnKeepTheirRoll) {
+  for (const int face : {6, 10, 18, 19}) {
+    SCOPED_TRACE(face);
+    const Written written = RunKind(Protest, {face});
+    EXPECT_EQ(written.roll1, face);
+    EXPECT_EQ(written.roll5, -1) << "no siege, no d2";
+  }
+}
+
+TEST(Protest, HostageSieges) {
+  const Written business = RunKind(Protest, {20, 2, 1});
+  EXPECT_EQ(business.roll5, 2);
+  EXPECT_EQ(business.roll1, 1) << "the follow-on roll";
+  EXPECT_EQ(business.text,
+            "Slaves are holding their master hostage in a business, and guards are besieging the "
+            "building.  The guards send the characters on their way.");
+  const std::string house = ProtestText({20, 1, 1});
+  EXPECT_NE(house, business.text);
+  EXPECT_TRUE(EndsWith(house, "  The guards send the characters on their way.")) << house;
+}
+
+TEST(Protest, SweepDrawsInTheOrderOfItsPath) {
+  for (int situation = 1; situation <= 20; ++situation) {
+    for (int second = 1; second <= 20; ++second) {
+      SCOPED_TRACE(std::to_string(situation) + ", " + std::to_string(second));
+      // The siege walks both faces of its d2 as well.
+      const std::vector<int> prefix = situation == 20 ? std::vector<int>{20, second % 2 + 1, second}
+                                                      : std::vector<int>{situation, second};
+      const Sweep sweep =
+          SweepRun(Protest, prefix, static_cast<std::uint64_t>(situation * 20 + second));
+      ExpectThreeLines(sweep.lines, "42" + kProtest);
+      const bool alone = (situation >= 6 && situation <= 10) || situation == 18 || situation == 19;
+      Sides sides = alone ? Sides{20} : Sides{20, 20};
+      if (situation == 20) sides = {20, 2, 20};
+      EXPECT_EQ(sweep.sides, sides);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Circus and languages. Faces: troupe d20, show d20, then the show's own dice.
+
+const std::string kCircus = " Circus/carnival/gypsies";
+
+std::string CircusText(std::vector<int> faces) { return Paragraph(Circus, kCircus, faces); }
+
+TEST(Circus, TroupeWordIsDrawnOnEveryCallAndShownByEscortsAndSpies) {
+  ExpectRows({10, 17, 20}, [](int face) { return CircusText({face, 18}); });
+  const std::string gypsies = CircusText({18, 18});
+  EXPECT_EQ(gypsies.rfind("Gypsies ", 0), 0u) << gypsies;
+  EXPECT_EQ(CircusText({18, 19}), gypsies);
+  EXPECT_EQ(CircusText({1, 18}).rfind("Circus ", 0), 0u);
+  EXPECT_EQ(CircusText({17, 18}).rfind("Carnival ", 0), 0u);
+  EXPECT_EQ(CircusText({11, 20, 1, 1}).rfind("Carnival ", 0), 0u);
+  // Other shows read no troupe word, yet its die is drawn.
+  EXPECT_EQ(CircusText({1, 5}), CircusText({20, 5}));
+}
+
+TEST(Circus, ShowRowsEndWhereTheTableSays) {
+  ExpectRows({1, 4, 8, 11, 14, 17, 19, 20}, [](int face) {
+    std::vector<int> faces{1, face};
+    if ((face >= 2 && face <= 4) || (face >= 9 && face <= 11) || (face >= 15 && face <= 17)) {
+      faces.push_back(1);
+    }
+    if (face >= 12 && face <= 14) faces.push_back(5);
+    if (face == 20) faces.insert(faces.end(), {1, 1});
+    return CircusText(faces);
+  });
+}
+
+TEST(Circus, ShowEndings) {
+  ExpectRows({10, 20}, [](int face) { return CircusText({1, 2, face}); });
+  ExpectRows({10, 19, 20}, [](int face) { return CircusText({1, 9, face}); });
+  ExpectRows({15, 20}, [](int face) { return CircusText({1, 15, face}); });
+
+  // The dreadful show's 20 alone brings a second sentence.
+  const std::string jeers = CircusText({1, 11, 19});
+  const std::string riot = CircusText({1, 11, 20});
+  const std::string opening = jeers.substr(0, jeers.find(".  ") + 3);
+  EXPECT_EQ(riot.rfind(opening, 0), 0u);
+  EXPECT_FALSE(Contains(jeers.substr(opening.size()), ".  "));
+  EXPECT_TRUE(Contains(riot.substr(opening.size()), ".  "));
+}
+
+TEST(Circus, PickpocketsAreCountedBetweenTheFragments) {
+  const std::string most = CircusText({1, 14, 9});
+  EXPECT_TRUE(Contains(most, " 10 thieves at work in the crowd.")) << most;
+  EXPECT_TRUE(EndsWith(most, " 10 thieves at work in the crowd.")) << most;
+  const std::string fewest = CircusText({1, 12, 1});
+  EXPECT_TRUE(EndsWith(fewest, " 2 thieves at work in the crowd.")) << fewest;
+}
+
+TEST(Circus, SpiesMessageCodedOrWritten) {
+  const Written written = RunKind(Circus, {1, 20, 11, 1, 16});
+  ASSERT_EQ(written.lines.size(), 3u);
+  EXPECT_EQ(written.lines[0], "42" + kCircus) << "the heading shows the click's roll";
+  EXPECT_TRUE(Contains(written.text, " a message written in human.  Rival agents "))
+      << written.text;
+  EXPECT_EQ(written.encounterRoll, 1) << "the language roll";
+  EXPECT_EQ(written.roll1, 16) << "the rivals' roll";
+
+  const Written coded = RunKind(Circus, {1, 20, 10, 15});
+  EXPECT_TRUE(Contains(coded.text, " a coded message.  Rival agents ")) << coded.text;
+  EXPECT_EQ(coded.encounterRoll, kClickRoll) << "no language drawn";
+  EXPECT_EQ(coded.roll1, 15);
+
+  EXPECT_TRUE(Contains(CircusText({1, 20, 20, 58, 1}), " written in wight.  "));
+  ExpectRows({15, 20}, [](int face) { return CircusText({1, 20, 1, face}); });
+  // Two sentences when the rivals notice, one when they do not.
+  const std::string noticed = CircusText({1, 20, 1, 15});
+  EXPECT_TRUE(Contains(noticed.substr(noticed.find("coded message.  ") + 16), ".  ")) << noticed;
+}
+
+TEST(Circus, SweepDrawsInTheOrderOfItsPath) {
+  for (int show = 1; show <= 20; ++show) {
+    for (int third = 1; third <= 20; ++third) {
+      SCOPED_TRACE(std::to_string(show) + ", " + std::to_string(third));
+      const bool pickpockets = show >= 12 && show <= 14;
+      const Sweep sweep = SweepRun(Circus, {kFree, show, pickpockets ? kFree : third},
+                                   static_cast<std::uint64_t>(show * 20 + third));
+      ExpectThreeLines(sweep.lines, "42" + kCircus);
+      Sides sides{20, 20};
+      const bool ending =
+          (show >= 2 && show <= 4) || (show >= 9 && show <= 11) || (show >= 15 && show <= 17);
+      if (ending) sides.push_back(20);
+      if (pickpockets) sides.push_back(9);
+      const bool written = show == 20 && third > 10;
+      if (show == 20) sides = written ? Sides{20, 20, 20, 58, 20} : Sides{20, 20, 20, 20};
+      EXPECT_EQ(sweep.sides, sides);
+      EXPECT_EQ(sweep.encounterRoll, written ? sweep.faces[3] : kClickRoll);
+    }
+  }
+}
+
+TEST(Languages, TwentyNineTonguesOnTwoFacesEach) {
+  std::set<std::string> names;
+  for (int face = 1; face <= 58; ++face) {
+    SCOPED_TRACE(face);
+    ScriptedDesk scripted({face});
+    scripted.desk.EncounterText = "kept";
+    const std::string name = Languages(scripted.desk);
+    EXPECT_TRUE(scripted.Done());
+    EXPECT_EQ(scripted.desk.EncounterRoll, face);
+    EXPECT_EQ(scripted.desk.EncounterText, "kept");
+    EXPECT_TRUE(scripted.desk.lines.empty());
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(name.front(), ' ');
+    EXPECT_NE(name.back(), ' ');
+    EXPECT_LE(name.size(), 255u);
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 29u);
+  ExpectRows({2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30,
+              32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58},
+             [](int face) {
+               ScriptedDesk scripted({face});
+               return Languages(scripted.desk);
+             });
+}
+
+TEST(Languages, QuotedNamesStandOnTheirFaces) {
+  const struct {
+    int face;
+    const char* name;
+  } cases[] = {{1, "human"},       {4, "orcish"},      {9, "goblinese"},  {19, "reptileman"},
+               {21, "mermish"},    {25, "troglodyte"}, {30, "fog runes"}, {33, "high elvish"},
+               {36, "sea elvish"}, {41, "sasquatch"},  {45, "octopi"},    {53, "hydra"},
+               {56, "basilisk"},   {57, "wight"}};
+  for (const auto& c : cases) {
+    ScriptedDesk scripted({c.face});
+    EXPECT_EQ(Languages(scripted.desk), c.name) << c.face;
+  }
+}
+
+}  // namespace
+}  // namespace quendrel::testing
