@@ -1,0 +1,227 @@
+#include <string>
+#include <vector>
+
+#include "encounters/kinds.h"
+#include "tests/support.h"
+
+namespace quendrel::testing {
+namespace {
+
+// What a generator left behind, with the script checked for leftovers.
+struct Written {
+  std::vector<std::string> lines;
+  Desk state;  // the roll state after the call (its dice are gone; read only the fields)
+  bool scriptUsedUp;
+};
+
+// Runs one generator on a desk that still holds an older click's paragraph and whose
+// heading roll is 42, so every case also shows the description starts afresh.
+Written RunOn(void (*generator)(Desk&), std::vector<int> faces, void (*prepare)(Desk&) = nullptr) {
+  ScriptedDesk scripted(std::move(faces));
+  scripted.desk.EncounterRoll = 42;
+  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.";
+  if (prepare != nullptr) prepare(scripted.desk);
+  generator(scripted.desk);
+  return {scripted.desk.lines, scripted.desk, scripted.Done()};
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A text may stand in a paragraph where an exact test would be too brittle: the fixed
+// parts are checked, the wording between them is free.
+struct Expect {
+  std::string prefix;
+  std::string mark = "";
+  std::string suffix = ".";
+  std::string absent = "STALE";
+};
+
+void ExpectText(const std::string& text, const Expect& e) {
+  SCOPED_TRACE(text);
+  EXPECT_TRUE(StartsWith(text, e.prefix)) << "begins with [" << e.prefix << "]";
+  EXPECT_TRUE(Contains(text, e.mark)) << "holds [" << e.mark << "]";
+  EXPECT_TRUE(EndsWith(text, e.suffix)) << "ends with [" << e.suffix << "]";
+  if (!e.absent.empty()) {
+    EXPECT_FALSE(Contains(text, e.absent)) << "lacks [" << e.absent << "]";
+  }
+  EXPECT_FALSE(Contains(text, "STALE"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Uncivilized barbarian. Faces: terrain d20, group d20, band d20, escort d4; for group
+// 20 a fresh d20; for a band the points d20 and the escort-size d10; then the activity
+// d20 and, where the row has one, its follow-on d20.
+
+struct BarbarianCase {
+  const char* name;
+  std::vector<int> faces;
+  std::string group;  // the whole first paragraph
+  Expect activity;
+  bool plural;
+};
+
+TEST(Barbarian, GroupAndActivityPaths) {
+  const std::string band = " barbarians with their women and children, and one shaman or magician ";
+  const BarbarianCase cases[] = {
+      {"group 1: one, the singular bump",
+       {6, 1, 7, 3, 1, 1},
+       "One forest barbarian",
+       {"The barbarian bumps into a character", "", " and ignores the character.", "group"},
+       false},
+      {"group 10: still one; lonely, and he seeks",
+       {5, 10, 1, 1, 13},
+       "One mountain barbarian",
+       {"The barbarian is lost and lonely.  He seeks", "", ".", "They"},
+       false},
+      {"group 11: two; the bump singles out one of the group",
+       {10, 11, 20, 4, 4, 20},
+       "Two steppes barbarians",
+       {"One barbarian of the group bumps into a character", "", " and attacks the character."},
+       true},
+      {"group 14: two",
+       {13, 14, 1, 1, 14},
+       "Two steppes barbarians",
+       {"The barbarians are lost and worried.  They seek", "", ".", "He "},
+       true},
+      {"group 15: three; a comma joins the reaction",
+       {14, 15, 1, 1, 3, 5},
+       "Three swamp barbarians",
+       {"One barbarian of the group bumps into a character,", "apology", "."},
+       true},
+      {"group 16: three",
+       {18, 16, 1, 1, 19, 9},
+       "Three swamp barbarians",
+       {"The barbarians are a scouting party sent ahead seeking a job.", "", "."},
+       true},
+      {"group 17: six",
+       {19, 17, 1, 1, 8, 13},
+       "Six desert barbarians",
+       {"The barbarians are insulting townguard.", "", "."},
+       true},
+      {"group 18: six",
+       {20, 18, 1, 1, 11, 1},
+       "Six desert barbarians",
+       {"The barbarians are brawling with another tribe.", "", "."},
+       true},
+      {"one scout seeks jobs",
+       {9, 2, 1, 1, 20, 12},
+       "One forest barbarian",
+       {"The barbarian is a scout sent ahead seeking jobs.", "", "."},
+       false},
+      {"one avenger needs, with a singular verb",
+       {9, 2, 1, 1, 15, 6},
+       "One forest barbarian",
+       {"The barbarian is hunting an enemy for revenge, and needs help.", "", "."},
+       false},
+      {"a group of avengers need",
+       {9, 12, 1, 1, 16, 16},
+       "Two forest barbarians",
+       {"The barbarians are hunting an enemy for revenge, and are attacking their", "", "."},
+       true},
+      {"group 19, band die 1: a band of 11 with an escort of 11",
+       {14, 19, 1, 1, 1, 1, 17},
+       "11  swamp" + band +
+           "of 3 extra points.  With an escort of 11 townguard watching over them.",
+       {"The barbarians are hiring", "", "."},
+       true},
+      {"group 19, band die 20, escort die 2: 30 with an escort of 20",
+       {1, 19, 20, 2, 7, 10, 18},
+       "30  mountain" + band +
+           "of 21 extra points.  With an escort of 20 townguard watching over them.",
+       {"The barbarians are peddling", "", "."},
+       true},
+      {"group 20, fresh d20 of 20: a band of 40 with 60 points, escort die 3: none",
+       {19, 20, 5, 3, 20, 20, 10, 10, 10},
+       "40  desert" + band + "of 60 extra points.",
+       {"The barbarians are insulting magician.", "", "."},
+       true},
+      {"group 20, fresh d20 of 1: 21, escort die 4",
+       {6, 20, 5, 4, 1, 1, 1, 6},
+       "21  forest" + band + "of 3 extra points.",
+       {"The barbarians are seen pestering", "", "."},
+       true},
+  };
+  for (const BarbarianCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Barbarian, c.faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    ASSERT_EQ(w.lines.size(), 5u);
+    EXPECT_EQ(w.lines[0], "42 Uncivilized barbarian");
+    EXPECT_EQ(w.lines[1], "");
+    EXPECT_EQ(w.lines[2], c.group);
+    EXPECT_EQ(w.lines[3], "");
+    ExpectText(w.lines[4], c.activity);
+    EXPECT_EQ(w.state.EncounterText, w.lines[4]) << "EncounterText ends as the activity";
+    EXPECT_EQ(w.state.PluralFlag, c.plural);
+    EXPECT_EQ(w.state.EncounterRoll, 42);
+  }
+}
+
+TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
+  const auto setTrue = [](Desk& desk) { desk.PluralFlag = true; };
+  const auto setFalse = [](Desk& desk) { desk.PluralFlag = false; };
+  // A lone barbarian after a group: the singular again.
+  Written w = RunOn(Barbarian, {1, 1, 1, 1, 5}, setTrue);
+  EXPECT_FALSE(w.state.PluralFlag);
+  EXPECT_TRUE(StartsWith(w.lines[4], "The barbarian is seen being mocked"));
+  // A band after a lone barbarian: the plural.
+  w = RunOn(Barbarian, {1, 19, 1, 4, 1, 1, 5}, setFalse);
+  EXPECT_TRUE(w.state.PluralFlag);
+  EXPECT_TRUE(StartsWith(w.lines[4], "The barbarians are seen being mocked"));
+}
+
+TEST(Barbarian, LeavesItsRegisters) {
+  // A few: Roll1 the follow-on d20, Roll3 the band die, Roll5 the escort die.
+  Written w = RunOn(Barbarian, {1, 2, 17, 3, 8, 19});
+  EXPECT_EQ(w.state.Roll1, 19);
+  EXPECT_EQ(w.state.Roll3, 17);
+  EXPECT_EQ(w.state.Roll5, 3);
+  // A band: Roll3 the escort-size d10 instead; no follow-on, so Roll1 the activity die.
+  w = RunOn(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
+  EXPECT_EQ(w.state.Roll1, 17);
+  EXPECT_EQ(w.state.Roll3, 7);
+  EXPECT_EQ(w.state.Roll5, 4);
+}
+
+// Every group face with every activity face: five lines, and a second paragraph that
+// is a complete description.
+TEST(Barbarian, SweepKeepsFiveLines) {
+  for (int group = 1; group <= 20; ++group) {
+    for (int activity = 1; activity <= 20; ++activity) {
+      const std::vector<int> prefix =
+          group == 20 ? std::vector<int>{kFree, group, kFree, kFree, kFree, kFree, kFree, activity}
+          : group == 19 ? std::vector<int>{kFree, group, kFree, kFree, kFree, kFree, activity}
+                        : std::vector<int>{kFree, group, kFree, kFree, activity};
+      PrefixDice dice(prefix, 1000u * group + activity);
+      Desk desk(dice);
+      desk.EncounterRoll = 7;
+      Barbarian(desk);
+      SCOPED_TRACE(std::to_string(group) + "/" + std::to_string(activity));
+      ASSERT_EQ(desk.lines.size(), 5u);
+      EXPECT_EQ(desk.lines[0], "7 Uncivilized barbarian");
+      EXPECT_EQ(desk.lines[1], "");
+      EXPECT_EQ(desk.lines[3], "");
+      const std::string& first = desk.lines[2];
+      EXPECT_NE(first.back(), ' ');
+      if (group >= 19) {
+        EXPECT_TRUE(EndsWith(first, " extra points.") || EndsWith(first, " watching over them."));
+        EXPECT_NE(first.find("  "), std::string::npos);
+      } else {
+        EXPECT_TRUE(EndsWith(first, "barbarian") || EndsWith(first, "barbarians"));
+      }
+      ExpectCompleteDescription(desk.lines[4]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quendrel::testing
