@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "encounters/fighters/warriors.h"
 #include "encounters/kinds.h"
 #include "tests/support.h"
 
@@ -219,6 +220,201 @@ TEST(Barbarian, SweepKeepsFiveLines) {
         EXPECT_TRUE(EndsWith(first, "barbarian") || EndsWith(first, "barbarians"));
       }
       ExpectCompleteDescription(desk.lines[4]);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Warrior and its group sentence. Faces of Warriors: d6, d4 and d2 count dice, for rows
+// 11-12 a fresh count d20, then the row's sentence d20.
+
+struct WarriorsCase {
+  unsigned row;
+  std::vector<int> faces;
+  std::string prefix;  // the count text and how the sentence joins it
+  std::string suffix = ".";
+  std::string absent = "whatever";
+};
+
+TEST(Warriors, CountTextAndTheThreeSingulars) {
+  const WarriorsCase cases[] = {
+      // Rows 1-3, 11-16: one warrior replaces the count word.
+      {1, {6, 1, 2, 1}, "A warrior accidentally bumps into a character.", ".", "One"},
+      {2, {1, 2, 1, 16}, "Two warriors walking beside their horses.  One of them"},
+      {3, {1, 4, 1, 20}, "Four mounted warriors.  One of them", "with his horse."},
+      {3, {1, 1, 1, 19}, "A mounted warrior accidentally bumps", "with his horse.", "One"},
+      // Rows 4-7 read the d6 and append to "One".
+      {4, {1, 4, 2, 18}, "One drunk warrior.", "One drunk warrior."},
+      {6, {6, 1, 1, 1}, "Six drunk warriors.", "Six drunk warriors."},
+      {5, {1, 3, 1, 19}, "One drunk warrior is walking beside his horse."},
+      {4, {2, 3, 1, 20}, "Two mounted warriors are drunk."},
+      {7, {1, 3, 1, 15}, "One warrior leading his horse"},
+      {7, {5, 1, 1, 14}, "Five warriors are spoiling"},
+      {7, {3, 3, 1, 17}, "Three mounted warriors"},
+      // Rows 8 and 10: no count text, always one, whatever the count dice show.
+      {8, {6, 4, 2, 14}, "A lonely warrior seeks a friend."},
+      {8, {6, 4, 2, 15}, "A lonely warrior walking beside his horse"},
+      {8, {6, 4, 2, 20}, "A lonely mounted warrior seeks a friend."},
+      {10, {6, 4, 2, 10}, "A warrior is out for revenge."},
+      {10, {6, 4, 2, 11}, "A mounted warrior is out for revenge."},
+      // Row 9: the article die, "A" is the one.
+      {9, {6, 4, 1, 18}, "A warrior on a quest.", ".", "Two"},
+      {9, {1, 1, 2, 19}, "Two mounted warriors on a quest."},
+      // Rows 11-12: a fresh d20, told in digits above 1.
+      {11, {1, 1, 1, 1, 10}, "A warrior is really hired muscle", ".", "One"},
+      {12, {1, 1, 1, 7, 11}, "7 warriors walking beside their horses are really hired muscle"},
+      {12, {1, 1, 1, 2, 16}, "2 mounted warriors are really hired muscle"},
+      {11, {1, 1, 1, 20, 1}, "20 warriors are really hired muscle"},
+      {13, {2, 1, 2, 15}, "A warrior is signing on hands"},
+      {14, {1, 3, 1, 16}, "Three mounted warriors are signing on hands"},
+      // Row 15: a d4 of 1 or 2 is one warrior; never four.
+      {15, {1, 1, 1, 15}, "A warrior is being robbed."},
+      {15, {1, 2, 1, 1}, "A warrior is being robbed."},
+      {15, {1, 3, 1, 1}, "Two warriors are being robbed."},
+      {15, {1, 4, 1, 16}, "Three mounted warriors are being robbed."},
+      {16, {1, 1, 1, 5}, "A warrior is serving as a merchant's guard.", "guard."},
+      {16, {1, 2, 1, 6}, "Two warriors leading their horses are serving as a merchant's guards."},
+      {16, {1, 4, 1, 11}, "Four mounted warriors", "guards."},
+  };
+  for (const WarriorsCase& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + ": " + c.prefix);
+    ScriptedDesk scripted(c.faces);
+    std::string target = "whatever the caller held";
+    Warriors(scripted.desk, c.row, target);
+    EXPECT_TRUE(scripted.Done());
+    ExpectText(target, {c.prefix, "", c.suffix, c.absent});
+    ExpectCompleteDescription(target);
+    EXPECT_EQ(scripted.desk.Roll6, c.faces[0]);
+    EXPECT_EQ(scripted.desk.Roll5, c.faces[1]);
+    EXPECT_EQ(scripted.desk.Roll1, c.faces.back()) << "Roll1 is the sentence die";
+  }
+}
+
+TEST(Warriors, RowOutsideTheTableLeavesTheTargetEmpty) {
+  for (unsigned row : {0u, 17u}) {
+    ScriptedDesk scripted({3, 2, 1});
+    std::string target = "whatever the caller held";
+    Warriors(scripted.desk, row, target);
+    EXPECT_TRUE(scripted.Done()) << "the three count dice are still drawn";
+    EXPECT_EQ(target, "");
+    EXPECT_TRUE(scripted.desk.lines.empty());
+  }
+}
+
+// Faces of Warrior: warrior row d20, group d16, leader d4, then Warriors, then for rows
+// 17-20 the leader or recognition d20.
+struct WarriorCase {
+  const char* name;
+  std::vector<int> faces;
+  std::string group;        // how the first paragraph begins
+  std::string second = "";  // the whole second paragraph, if any
+  std::string mark = "";    // for recognitions: what the second paragraph says
+};
+
+TEST(Warrior, RowsLeadersAndRecognition) {
+  const std::string holy = "They are led by a holy warrior";
+  const WarriorCase cases[] = {
+      {"row 1-16 passes its own number; the d16 goes unused",
+       {4, 12, 3, 1, 4, 2, 18},
+       "One drunk warrior."},
+      {"row 16", {16, 1, 1, 1, 4, 1, 11}, "Four mounted warriors"},
+      {"row 17 takes the group from the d16",
+       {17, 4, 2, 2, 1, 1, 1, 1},
+       "Two drunk warriors.",
+       holy + " of three extra points."},
+      {"leader 4: three",
+       {17, 9, 2, 1, 1, 1, 1, 4},
+       "A warrior on a quest.",
+       holy + " of three extra points."},
+      {"leader 5: six", {17, 9, 2, 1, 1, 1, 1, 5}, "A warrior", holy + " of six extra points."},
+      {"leader 10: six", {17, 9, 2, 1, 1, 1, 1, 10}, "A warrior", holy + " of six extra points."},
+      {"leader 11: nine", {17, 9, 2, 1, 1, 1, 1, 11}, "A warrior", holy + " of nine extra points."},
+      {"leader 15: nine", {17, 9, 2, 1, 1, 1, 1, 15}, "A warrior", holy + " of nine extra points."},
+      {"leader 16: twelve",
+       {17, 9, 2, 1, 1, 1, 1, 16},
+       "A warrior",
+       holy + " of twelve extra points."},
+      {"leader 18: twelve",
+       {17, 9, 2, 1, 1, 1, 1, 18},
+       "A warrior",
+       holy + " of twelve extra points."},
+      {"leader 19: fifteen",
+       {17, 9, 2, 1, 1, 1, 1, 19},
+       "A warrior",
+       holy + " of fifteen extra points."},
+      {"leader 20, leader die 1: 15",
+       {17, 9, 1, 1, 1, 1, 1, 20},
+       "A warrior",
+       holy + " of 15 extra points."},
+      {"leader 20, leader die 2: 18",
+       {17, 9, 2, 1, 1, 1, 1, 20},
+       "A warrior",
+       holy + " of 18 extra points."},
+      {"leader 20, leader die 4: 24",
+       {17, 9, 4, 1, 1, 1, 1, 20},
+       "A warrior",
+       holy + " of 24 extra points."},
+      {"row 18: a woodsman",
+       {18, 8, 3, 1, 1, 1, 20, 7},
+       "A lonely mounted warrior",
+       "There is also a woodsman leader of six extra points."},
+      {"row 19: a nobleman and his badge",
+       {19, 16, 4, 1, 4, 1, 20, 20},
+       "Four mounted warriors",
+       "There is also a nobleman of 24 extra points.  All of them bear the badge of the "
+       "nobleman's house."},
+      {"row 20, d20 10: mistaken; the d16 may need a fresh count d20",
+       {20, 11, 1, 1, 1, 1, 5, 3, 10},
+       "5 warriors are really hired muscle",
+       "",
+       "mistaken."},
+      {"row 20, d20 11: right", {20, 1, 1, 1, 2, 1, 1, 11}, "Two warriors.", "", "right."},
+  };
+  for (const WarriorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Warrior, c.faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    const bool leader = c.faces[0] >= 17;
+    ASSERT_EQ(w.lines.size(), leader ? 6u : 4u);
+    EXPECT_EQ(w.lines[0], "42 Warrior");
+    EXPECT_EQ(w.lines[1], "");
+    EXPECT_EQ(w.lines[2], "");
+    EXPECT_TRUE(StartsWith(w.lines[3], c.group)) << w.lines[3];
+    EXPECT_EQ(w.state.EncounterText, w.lines.back());
+    EXPECT_EQ(w.state.EncounterRoll, 42);
+    EXPECT_EQ(w.state.Roll4, c.faces[2]) << "Roll4 is the leader die";
+    EXPECT_EQ(w.state.Roll1, c.faces.back()) << "Roll1 is the last d20";
+    if (!leader) continue;
+    EXPECT_EQ(w.lines[4], "");
+    if (!c.second.empty()) {
+      EXPECT_EQ(w.lines[5], c.second);
+    }
+    if (!c.mark.empty()) {
+      EXPECT_TRUE(StartsWith(w.lines[5], "One of the warriors ")) << w.lines[5];
+      EXPECT_TRUE(EndsWith(w.lines[5], c.mark)) << w.lines[5];
+    }
+  }
+}
+
+// Every warrior row with every group row: four or six lines, two empty lines after the
+// heading, complete paragraphs.
+TEST(Warrior, SweepKeepsItsLayout) {
+  for (int row = 1; row <= 20; ++row) {
+    for (int group = 1; group <= 16; ++group) {
+      SCOPED_TRACE(std::to_string(row) + "/" + std::to_string(group));
+      PrefixDice dice({row, group}, 100u * row + group);
+      Desk desk(dice);
+      desk.EncounterRoll = 3;
+      Warrior(desk);
+      ASSERT_EQ(desk.lines.size(), row <= 16 ? 4u : 6u);
+      EXPECT_EQ(desk.lines[0], "3 Warrior");
+      EXPECT_EQ(desk.lines[1], "");
+      EXPECT_EQ(desk.lines[2], "");
+      ExpectCompleteDescription(desk.lines[3]);
+      if (row > 16) {
+        EXPECT_EQ(desk.lines[4], "");
+        ExpectCompleteDescription(desk.lines[5]);
+      }
     }
   }
 }
