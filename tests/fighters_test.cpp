@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "encounters/fighters/soldiers.h"
 #include "encounters/fighters/warriors.h"
 #include "encounters/kinds.h"
 #include "tests/support.h"
@@ -414,6 +415,142 @@ TEST(Warrior, SweepKeepsItsLayout) {
       if (row > 16) {
         EXPECT_EQ(desk.lines[4], "");
         ExpectCompleteDescription(desk.lines[5]);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Soldier. Faces: three d8 for the squad, the row d20, then the row's own dice (for the
+// escort rows the d19 of Soldiers first).
+
+struct SoldierCase {
+  const char* name;
+  std::vector<int> faces;
+  Expect text;
+};
+
+TEST(Soldier, RowsAndTheirFollowOns) {
+  const std::string local = " soldiers of the local army ";
+  const std::string national = " soldiers of the national army ";
+  const SoldierCase cases[] = {
+      {"row 1: private soldiers, jostling", {1, 1, 1, 1}, {"3 private soldiers jostle"}},
+      {"row 2, under attack on 20",
+       {1, 2, 3, 2, 6, 20},
+       {"Characters see 6 private soldiers escorting a person, and they are under attack."}},
+      {"row 3, d20 19: a bare stop",
+       {4, 4, 4, 3, 18, 19},
+       {"Characters see 12 private soldiers escorting a person."}},
+      {"row 5, d19 5: goods",
+       {8, 8, 8, 5, 5, 1},
+       {"Characters see 24 private soldiers escorting goods."}},
+      {"row 4, d19 19: documents",
+       {2, 2, 2, 4, 19, 1},
+       {"Characters see 6 private soldiers escorting documents."}},
+      {"row 4, d19 1: goods",
+       {2, 2, 2, 4, 1, 1},
+       {"Characters see 6 private soldiers escorting goods."}},
+      {"row 6: the local army from here", {1, 1, 2, 6}, {"4" + local + "are quelling"}},
+      {"row 8: a raid, the squad after the opener",
+       {3, 3, 4, 8},
+       {"The characters witness a raid by 10" + local + "on a business"}},
+      {"row 9: a raid", {3, 3, 4, 9}, {"The characters witness a raid by 10" + local}},
+      {"row 10", {1, 1, 1, 10}, {"3" + local + "are recruiting"}},
+      {"row 12", {1, 1, 1, 12}, {"3" + local + "are being taunted by urchins"}},
+      {"row 13, d20 14: restrained",
+       {1, 1, 1, 13, 14},
+       {"3" + local + "are making a show of force.  It is conspicuous", "", ".", "boorish"}},
+      {"row 13, d20 15: boorish",
+       {1, 1, 1, 13, 15},
+       {"3" + local + "are making a show of force.  They are boorish about it."}},
+      {"row 14: two pieces",
+       {1, 1, 1, 14},
+       {"3" + local + "insult", "women", " and/or abuse the men."}},
+      {"row 15", {1, 1, 1, 15}, {"3" + local + "insult", "women", " and/or abuse the men."}},
+      {"row 16: still the local army",
+       {1, 1, 1, 16},
+       {"3" + local + "are off duty and sightseeing."}},
+      {"row 17: the national army",
+       {1, 1, 1, 17},
+       {"3" + national + "are off duty and carousing."}},
+      {"row 18, d10 1: a lone warrior",
+       {1, 1, 1, 18, 1},
+       {"3" + national + "are off duty and brawling with", "warrior", ".", "warriors"}},
+      {"row 18, d10 2",
+       {1, 1, 1, 18, 2},
+       {"3" + national + "are off duty and brawling with 2 warriors."}},
+      {"row 18, d10 10", {1, 1, 1, 18, 10}, {"3" + national, "with 10 warriors."}},
+      {"row 19, d20 1: one soldier, own army",
+       {1, 1, 1, 19, 1, 10},
+       {"3" + national + "are off duty and brawling with one soldier from another unit", "", ".",
+        "other soldiers"}},
+      {"row 19, d20 2, origin 11",
+       {1, 1, 1, 19, 2, 11},
+       {"3" + national + "are off duty and brawling with 2 other soldiers from a different army."}},
+      {"row 19, d20 20, origin 15",
+       {1, 1, 1, 19, 20, 15},
+       {"3" + national, "with 20 other soldiers from a different army."}},
+      {"row 19, origin 16",
+       {1, 1, 1, 19, 5, 16},
+       {"3" + national, "5 other soldiers from their own unit."}},
+      {"row 19, origin 20",
+       {1, 1, 1, 19, 5, 20},
+       {"3" + national, "5 other soldiers from their own unit."}},
+      {"row 20, d20 15: mistaken, after two spaces",
+       {1, 1, 1, 20, 15},
+       {"3 soldiers of the national army  take a character", "", "mistaken."}},
+      {"row 20, d20 16: right",
+       {1, 1, 1, 20, 16},
+       {"3 soldiers of the national army  recognize a character", "", "right."}},
+  };
+  for (const SoldierCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Soldier, c.faces, [](Desk& desk) { desk.Roll3 = 99; });
+    EXPECT_TRUE(w.scriptUsedUp);
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[0], "42 Soldier");
+    EXPECT_EQ(w.lines[1], "");
+    ExpectText(w.lines[2], c.text);
+    EXPECT_EQ(w.state.EncounterText, w.lines[2]);
+    EXPECT_EQ(w.state.EncounterRoll, 42);
+    EXPECT_EQ(w.state.Roll4, c.faces[0] + c.faces[1] + c.faces[2]) << "Roll4 is the squad";
+    EXPECT_EQ(w.state.Roll1, c.faces.back()) << "Roll1 is the last die";
+    EXPECT_EQ(w.state.Roll3, c.faces[3] == 18 ? c.faces[4] : 99) << "Roll3 only for row 18";
+  }
+}
+
+TEST(Soldiers, EmptiesItsTargetAndRollsAD19) {
+  ScriptedDesk scripted({19});
+  std::string target = "whatever the caller held";
+  Soldiers(scripted.desk, target);
+  EXPECT_TRUE(scripted.Done());
+  EXPECT_EQ(target, "escorting documents");
+  EXPECT_EQ(scripted.desk.Roll1, 19);
+  EXPECT_TRUE(scripted.desk.lines.empty());
+}
+
+// Every row die face: three lines, the army its row belongs to, a complete paragraph.
+TEST(Soldier, SweepKeepsThreeLines) {
+  for (int row = 1; row <= 20; ++row) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(std::to_string(row) + "/" + std::to_string(seed));
+      PrefixDice dice({kFree, kFree, kFree, row}, seed * 31 + row);
+      Desk desk(dice);
+      desk.EncounterRoll = 88;
+      Soldier(desk);
+      ASSERT_EQ(desk.lines.size(), 3u);
+      EXPECT_EQ(desk.lines[0], "88 Soldier");
+      EXPECT_EQ(desk.lines[1], "");
+      const std::string& text = desk.lines[2];
+      const std::string army = row <= 5    ? " private soldiers "
+                               : row <= 16 ? " soldiers of the local army "
+                                           : " soldiers of the national army ";
+      EXPECT_TRUE(Contains(text, army)) << text;
+      if (row == 20) {
+        EXPECT_TRUE(Contains(text, army + " ")) << "two spaces before the verb";
+        EXPECT_TRUE(EndsWith(text, ".")) << text;
+      } else {
+        ExpectCompleteDescription(text);
       }
     }
   }
