@@ -556,5 +556,197 @@ TEST(Soldier, SweepKeepsThreeLines) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Town watch. Faces: situation d20, patrol-or-situation d2, two d6 for the patrol; for a
+// situation the guard count d12, then the row's own dice.
+
+struct TownCase {
+  const char* name;
+  std::vector<int> faces;
+  Expect text;
+  int roll1;  // the last d20
+  int roll2;  // the guard count, or 77 as it was before
+  int roll6;  // the patrol size, or the urchin die
+};
+
+TEST(Town, PatrolAndSituations) {
+  const std::string routine = "The characters see a seemingly routine patrol of ";
+  const std::string mission = " guard, which is in truth on a secret mission.  ";
+  const TownCase cases[] = {
+      {"patrol of 2: guard stays singular", {5, 1, 1, 1}, {"Regular patrol of 2 guard."}, 5, 77, 2},
+      {"patrol of 12", {20, 1, 6, 6}, {"Regular patrol of 12 guard."}, 20, 77, 12},
+      {"off duty, one guard",
+       {1, 2, 3, 4, 1, 1},
+       {"One guard off duty, drunk and disorderly."},
+       1,
+       1,
+       7},
+      {"off duty, twelve guards",
+       {10, 2, 1, 1, 12, 6},
+       {"12 guards are off duty, trying to start a fight."},
+       6,
+       12,
+       2},
+      {"off duty 10: still a fight",
+       {4, 2, 1, 1, 2, 10},
+       {"2 guards are off duty, trying to start a fight."},
+       10,
+       2,
+       2},
+      {"off duty 11: the quoted protection",
+       {4, 2, 1, 1, 1, 11},
+       {"One guard off duty ", "", " for \"protection\"."},
+       11,
+       1,
+       2},
+      {"off duty 15",
+       {4, 2, 1, 1, 3, 15},
+       {"3 guards are off duty ", "", " for \"protection\"."},
+       15,
+       3,
+       2},
+      {"off duty 16: jostling", {4, 2, 1, 1, 3, 16}, {"3 guards are off duty ", "jostl"}, 16, 3, 2},
+      {"off duty 19: jostling", {4, 2, 1, 1, 1, 19}, {"One guard off duty ", "jostl"}, 19, 1, 2},
+      {"off duty 20, d2 1: mistaken",
+       {7, 2, 1, 1, 1, 20, 1},
+       {"One guard off duty mistakenly recognizes character."},
+       20,
+       1,
+       2},
+      {"off duty 20, d2 2: correct",
+       {7, 2, 1, 1, 4, 20, 2},
+       {"4 guards are off duty correctly recognizes character."},
+       20,
+       4,
+       2},
+      {"chase: one guard, one urchin",
+       {11, 2, 1, 1, 1, 1, 12},
+       {"One guard is chasing a street urchin that has stolen something."},
+       12,
+       1,
+       1},
+      {"chase: one guard, two urchins",
+       {11, 2, 1, 1, 1, 2, 1},
+       {"One guard is chasing 2 street urchins that have stolen something."},
+       1,
+       1,
+       2},
+      {"chase: guards, one urchin, hauled in",
+       {11, 2, 1, 1, 3, 1, 17},
+       {"Guards are chasing a street urchin to haul him in for questioning about a crime."},
+       17,
+       3,
+       1},
+      {"chase: guards, six urchins, hauled in",
+       {12, 2, 6, 6, 5, 6, 13},
+       {"Guards are chasing 6 street urchins to haul them in for questioning about a crime."},
+       13,
+       5,
+       6},
+      {"chase: for slavers",
+       {12, 2, 6, 6, 5, 6, 18},
+       {"Guards are chasing 6 street urchins.  ", "slavers"},
+       18,
+       5,
+       6},
+      {"chase: one urchin, for slavers",
+       {12, 2, 6, 6, 1, 1, 20},
+       {"One guard is chasing a street urchin.  ", "slavers"},
+       20,
+       1,
+       1},
+      {"secret mission of 1 guard, no heed",
+       {13, 2, 1, 1, 1, 15},
+       {routine + "1" + mission, "no heed"},
+       15,
+       1,
+       2},
+      {"secret mission, memorised",
+       {16, 2, 1, 1, 12, 16},
+       {routine + "12" + mission, "memorises"},
+       16,
+       12,
+       2},
+      {"secret mission, memorised at 19",
+       {16, 2, 1, 1, 12, 19},
+       {routine + "12" + mission, "memorises"},
+       19,
+       12,
+       2},
+      {"secret mission, summons",
+       {14, 2, 1, 1, 2, 20},
+       {routine + "2" + mission, "summons"},
+       20,
+       2,
+       2},
+      {"raid by 2, whatever the guard count",
+       {17, 2, 1, 1, 4, 1, 1},
+       {"The characters see a building raided by 2 guard."},
+       17,
+       4,
+       2},
+      {"raid by 20",
+       {18, 2, 1, 1, 1, 10, 10},
+       {"The characters see a building raided by 20 guard."},
+       18,
+       1,
+       2},
+      {"recognition, one guard, wrong",
+       {19, 2, 1, 1, 1, 1},
+       {"A lone guard ", "", "mistaken.", "Patrol"},
+       19,
+       1,
+       2},
+      {"recognition, one guard, right",
+       {20, 2, 1, 1, 1, 2},
+       {"A lone guard ", "", "right."},
+       20,
+       1,
+       2},
+      {"recognition, a patrol, right",
+       {19, 2, 1, 1, 7, 2},
+       {"Patrol of 7 guards, ", "", "right."},
+       19,
+       7,
+       2},
+      {"recognition, a patrol, wrong",
+       {20, 2, 1, 1, 2, 1},
+       {"Patrol of 2 guards, ", "", "mistaken."},
+       20,
+       2,
+       2},
+  };
+  for (const TownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Town, c.faces, [](Desk& desk) { desk.Roll2 = 77; });
+    EXPECT_TRUE(w.scriptUsedUp);
+    ExpectThreeLines(w.lines, "42 Town Watch");
+    ASSERT_EQ(w.lines.size(), 3u);
+    ExpectText(w.lines[2], c.text);
+    EXPECT_EQ(w.state.EncounterText, w.lines[2]);
+    EXPECT_EQ(w.state.EncounterRoll, 42);
+    EXPECT_EQ(w.state.Roll1, c.roll1);
+    EXPECT_EQ(w.state.Roll2, c.roll2);
+    EXPECT_EQ(w.state.Roll6, c.roll6);
+  }
+}
+
+// Every situation face, patrol and situation alike: three lines, a complete paragraph.
+TEST(Town, SweepKeepsThreeLines) {
+  for (int situation = 1; situation <= 20; ++situation) {
+    for (int kind = 1; kind <= 2; ++kind) {
+      for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(std::to_string(situation) + "/" + std::to_string(kind));
+        PrefixDice dice({situation, kind}, seed * 977 + situation);
+        Desk desk(dice);
+        desk.EncounterRoll = 14;
+        Town(desk);
+        ExpectThreeLines(desk.lines, "14 Town Watch");
+        EXPECT_EQ(kind == 1, StartsWith(desk.lines[2], "Regular patrol of "));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
