@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encounters/fighters/soldiers.h"
@@ -743,6 +744,145 @@ TEST(Town, SweepKeepsThreeLines) {
         Town(desk);
         ExpectThreeLines(desk.lines, "14 Town Watch");
         EXPECT_EQ(kind == 1, StartsWith(desk.lines[2], "Regular patrol of "));
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Adventurer. Faces: two d8 for the band, the warrior d10, the activity d20, then the
+// row's own die.
+
+// Two d8 faces that add up to `band` (2 to 16).
+std::vector<int> BandFaces(int band) {
+  const int first = band > 8 ? 8 : band - 1;
+  return {first, band - first};
+}
+
+TEST(Adventurer, RosterForEveryRemainder) {
+  struct RosterCase {
+    int band, warriors;
+    std::vector<std::string> roster;  // the lines between the heading's empty line and the next
+  };
+  const std::vector<std::string> mixed = {"Band of adventurers."};
+  const RosterCase cases[] = {
+      {2, 1, {"1 Warrior", "1 Mage"}},
+      {5, 3, {"3 Warriors", "1 Mage", "1 Priest"}},
+      {5, 2, {"2 Warriors", "2 Magi", "1 Priest"}},
+      {14, 10, {"10 Warriors", "2 Magi", "2 Priests"}},
+      {6, 1, {"1 Warrior", "2 Magi", "2 Priests", "1 Thief/assassin"}},
+      {8, 2, {"2 Warriors", "2 Magi", "2 Priests", "2 Thief/assassins"}},
+      {16, 1, {"1 Warrior", "2 Magi", "2 Priests", "11 Thief/assassins"}},
+      {16, 9, {"9 Warriors", "2 Magi", "2 Priests", "3 Thief/assassins"}},
+  };
+  for (const RosterCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.band) + " with " + std::to_string(c.warriors) + " warriors");
+    std::vector<int> faces = BandFaces(c.band);
+    faces.insert(faces.end(), {c.warriors, 5});
+    const Written w = RunOn(Adventurer, faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    std::vector<std::string> expected = {"42 Adventurer", "", "Band of adventurers."};
+    expected.insert(expected.end(), c.roster.begin(), c.roster.end());
+    expected.push_back("");
+    ASSERT_EQ(w.lines.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(w.lines.begin(), w.lines.end() - 1), expected);
+    EXPECT_EQ(w.state.Roll4, c.band);
+    EXPECT_EQ(w.state.Roll3, c.warriors);
+  }
+  // Each remainder from 1 to 15 adds one member: the roster holds exactly R of them.
+  for (int rest = 1; rest <= 15; ++rest) {
+    const int warriors = rest <= 6 ? 10 - rest + 1 : 16 - rest;
+    const int band = warriors + rest;
+    std::vector<int> faces = BandFaces(band);
+    faces.insert(faces.end(), {warriors, 5});
+    const Written w = RunOn(Adventurer, faces);
+    int members = 0;
+    for (std::size_t line = 4; line + 2 < w.lines.size(); ++line) {
+      members += std::stoi(w.lines[line]);
+    }
+    EXPECT_EQ(members, rest) << "remainder " << rest;
+  }
+}
+
+TEST(Adventurer, AllWarriors) {
+  for (const auto& [band, warriors] : {std::pair{2, 2}, std::pair{2, 10}, std::pair{10, 10}}) {
+    std::vector<int> faces = BandFaces(band);
+    faces.insert(faces.end(), {warriors, 16});
+    const Written w = RunOn(Adventurer, faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    ASSERT_EQ(w.lines.size(), 5u);
+    EXPECT_EQ(w.lines[0], "42 Adventurer");
+    EXPECT_EQ(w.lines[1], "");
+    EXPECT_EQ(w.lines[2], "Band of " + std::to_string(band) + " warrior adventurers.");
+    EXPECT_EQ(w.lines[3], "");
+    EXPECT_EQ(w.lines[4], w.state.EncounterText);
+  }
+}
+
+TEST(Adventurer, Activities) {
+  struct ActivityCase {
+    const char* name;
+    std::vector<int> rolls;  // the activity d20 and its follow-on
+    Expect text;
+    int encounterRoll;
+  };
+  const ActivityCase cases[] = {
+      {"1, d100 1: asks for ideas", {1, 1}, {"The band ", "  They will ask the characters"}, 1},
+      {"4, d100 75: asks for ideas", {4, 75}, {"The band ", "  They will ask the characters"}, 75},
+      {"4, d100 76: no suggestion", {4, 76}, {"The band ", "", ".", "ideas"}, 76},
+      {"5: recruiting", {5}, {"The band ", "recruit"}, 42},
+      {"8: recruiting", {8}, {"The band ", "recruit"}, 42},
+      {"9: a leader wanted", {9}, {"The band ", "leader.  "}, 42},
+      {"11, d100 1", {11, 1}, {"The band", "tall tales.  1% of which are true.", "true."}, 42},
+      {"12, d100 100",
+       {12, 100},
+       {"The band", "tall tales.  100% of which are true.", "true."},
+       42},
+      {"13: tight-lipped", {13}, {"The band ", ".  Tight-lipped"}, 42},
+      {"18: drunken", {18}, {"Drunken adventurers"}, 42},
+      {"19, d20 15: mistaken", {19, 15}, {"The band ", "", "mistaken."}, 42},
+      {"20, d20 16: right", {20, 16}, {"The band ", "", "right."}, 42},
+  };
+  for (const ActivityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> faces = {1, 1, 2};
+    faces.insert(faces.end(), c.rolls.begin(), c.rolls.end());
+    const Written w = RunOn(Adventurer, faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    ASSERT_EQ(w.lines.size(), 5u);
+    EXPECT_EQ(w.lines[0], "42 Adventurer");
+    ExpectText(w.lines[4], c.text);
+    ExpectCompleteDescription(w.lines[4]);
+    EXPECT_EQ(w.state.EncounterRoll, c.encounterRoll);
+    // Roll1 is the last d20: the recognition die, else the activity die.
+    EXPECT_EQ(w.state.Roll1, c.rolls[0] >= 19 ? c.rolls[1] : c.rolls[0]);
+  }
+}
+
+// Every warrior count with every activity face: the roster layout and a complete
+// paragraph at the end.
+TEST(Adventurer, SweepKeepsTheRosterLayout) {
+  for (int warriors = 1; warriors <= 10; ++warriors) {
+    for (int activity = 1; activity <= 20; ++activity) {
+      SCOPED_TRACE(std::to_string(warriors) + "/" + std::to_string(activity));
+      PrefixDice dice({kFree, kFree, warriors, activity}, 50u * warriors + activity);
+      Desk desk(dice);
+      desk.EncounterRoll = 35;
+      Adventurer(desk);
+      const auto& lines = desk.lines;
+      ASSERT_GE(lines.size(), 5u);
+      EXPECT_EQ(lines[0], "35 Adventurer");
+      EXPECT_EQ(lines[1], "");
+      EXPECT_EQ(lines[lines.size() - 2], "");
+      ExpectCompleteDescription(lines.back());
+      if (lines.size() == 5) {
+        EXPECT_TRUE(StartsWith(lines[2], "Band of ") &&
+                    EndsWith(lines[2], " warrior adventurers."));
+      } else {
+        ASSERT_GE(lines.size(), 7u);
+        ASSERT_LE(lines.size(), 9u);
+        EXPECT_EQ(lines[2], "Band of adventurers.");
+        EXPECT_EQ(lines[3], warriors == 1 ? "1 Warrior" : std::to_string(warriors) + " Warriors");
       }
     }
   }
