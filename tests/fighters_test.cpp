@@ -888,5 +888,183 @@ TEST(Adventurer, SweepKeepsTheRosterLayout) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Assassin. Faces: the d6 of the trade, the assistant d100, the row d20, then the row's
+// own dice.
+
+struct AssassinCase {
+  const char* name;
+  std::vector<int> faces;
+  Expect text;
+  int encounterRoll;  // the last d100 drawn
+};
+
+TEST(Assassin, SpyRows) {
+  const std::string open =
+      "Spy tries to recruit a character for an open operation (a trade mission, ";
+  const AssassinCase cases[] = {
+      {"d6 5, d100 16: no assistant",
+       {5, 16, 1},
+       {"Spy is startled", "  He will", ".", "assistant"},
+       16},
+      {"d6 6, d100 15: an assistant", {6, 15, 1}, {"Spy, with assistant, is startled"}, 15},
+      {"d100 1: an assistant", {5, 1, 1}, {"Spy, with assistant, is startled"}, 1},
+      {"2, d20 15: correct",
+       {5, 100, 2, 15},
+       {"Spy correctly recognizes character.", "", "Spy correctly recognizes character."},
+       100},
+      {"4, d20 16: mistaken",
+       {5, 50, 4, 16},
+       {"Spy mistakenly recognizes character.", "", "Spy mistakenly recognizes character."},
+       50},
+      {"5, d20 10: for this city",
+       {5, 50, 5, 10},
+       {"Spy tries to recruit a character as an undercover agent ", "",
+        "this city against another."},
+       50},
+      {"7, d20 11: for another city",
+       {5, 50, 7, 11},
+       {"Spy tries to recruit a character as an undercover agent ", "",
+        "another city against this one."},
+       50},
+      {"8: an operation elsewhere", {5, 50, 8}, {open, "delegation", " in another city."}, 50},
+      {"11: an operation elsewhere", {5, 50, 11}, {open, "delegation", " in another city."}, 50},
+      {"12: an operation here", {5, 50, 12}, {open, "delegation", " in this city."}, 50},
+      {"17: an operation here", {5, 50, 17}, {open, "delegation", " in this city."}, 50},
+      {"18, d20 10: a fellow agent",
+       {5, 50, 18, 10},
+       {"Spy tries to hand a character a stolen document.  ", "", "agent."},
+       50},
+      {"19, d20 11: pursued",
+       {5, 50, 19, 11},
+       {"Spy tries to hand a character a stolen document.  Pursued"},
+       50},
+      {"20, d20 1: suspected",
+       {5, 50, 20, 1},
+       {"Spy is a counter-spy of this city.  He tries to entrap a character because he suspects"},
+       50},
+      {"20, d20 20: framed",
+       {5, 50, 20, 20},
+       {"Spy is a counter-spy", "because he will frame"},
+       50},
+  };
+  for (const AssassinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Assassin, c.faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    ExpectThreeLines(w.lines, "42 Spy");
+    ASSERT_EQ(w.lines.size(), 3u);
+    ExpectText(w.lines[2], c.text);
+    EXPECT_EQ(w.state.EncounterText, w.lines[2]);
+    EXPECT_EQ(w.state.EncounterRoll, c.encounterRoll);
+    EXPECT_EQ(w.state.Roll6, c.faces[0]);
+    EXPECT_EQ(w.state.Roll1, c.faces.back()) << "Roll1 is the last d20";
+  }
+}
+
+TEST(Assassin, AssassinRows) {
+  const AssassinCase cases[] = {
+      {"d6 4, d100 16: no assistant",
+       {4, 16, 1, 1},
+       {"Assassin tries to join the characters' party to learn", "", ".", "assistant"},
+       16},
+      {"d6 1, d100 15: an assistant",
+       {1, 15, 6, 20},
+       {"Assassin, with assistant, tries to join", "", "from himself."},
+       15},
+      {"1, d20 5: the quoted job, its stop inside",
+       {3, 90, 1, 5},
+       {"Assassin tries to join the characters' party to enlist", "\"", ".\""},
+       90},
+      {"1, d20 8", {3, 90, 1, 8}, {"Assassin tries to join", "\"", ".\""}, 90},
+      {"7, d20 5: the rooftop",
+       {2, 90, 7, 5},
+       {"Assassin is seen by a character preparing a killing.  He waits on a rooftop"},
+       90},
+      {"10, d20 16: rehearsing on the character",
+       {2, 90, 10, 16},
+       {"Assassin is seen", "  He is rehearsing"},
+       90},
+      {"11: fleeing", {2, 90, 11}, {"Assassin is fleeing the town guard.  He knocks"}, 90},
+      {"13, d20 3", {2, 90, 13, 3}, {"Assassin makes an attempt on a town guardsman."}, 90},
+      {"14, d20 4",
+       {2, 90, 14, 4},
+       {"Assassin makes an attempt on a noble's personal retainer/guard."},
+       90},
+      {"16, d20 11", {2, 90, 16, 11}, {"Assassin makes an attempt on a noble."}, 90},
+      {"17, d20 12", {2, 90, 17, 12}, {"Assassin makes an attempt on a townsperson."}, 90},
+      {"18, d100 85: noticed",
+       {2, 90, 18, 85},
+       {"Assassin is overheard", ".  He notices the listeners.  He will try to silence them."},
+       85},
+      {"19, d100 86: unnoticed",
+       {2, 90, 19, 86},
+       {"Assassin is overheard", "", "employer.", "notices"},
+       86},
+      {"20, d20 4, d20 5",
+       {2, 90, 20, 4, 5},
+       {"Assassin correctly recognizes character as a fellow assassin."},
+       90},
+      {"20, d20 5, d20 6",
+       {2, 90, 20, 5, 6},
+       {"Assassin mistakenly recognizes character as his employer."},
+       90},
+      {"20, d20 20, d20 15",
+       {2, 90, 20, 20, 15},
+       {"Assassin mistakenly recognizes character as his victim."},
+       90},
+      {"20, d20 1, d20 16: a bare stop",
+       {2, 90, 20, 1, 16},
+       {"Assassin correctly recognizes character.", "", "Assassin correctly recognizes character."},
+       90},
+      {"20, d20 5, d20 20: a bare stop",
+       {2, 90, 20, 5, 20},
+       {"Assassin mistakenly recognizes character.", "",
+        "Assassin mistakenly recognizes character."},
+       90},
+  };
+  for (const AssassinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = RunOn(Assassin, c.faces);
+    EXPECT_TRUE(w.scriptUsedUp);
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[0], "42 Assassin");
+    EXPECT_EQ(w.lines[1], "");
+    ExpectText(w.lines[2], c.text);
+    EXPECT_EQ(w.state.EncounterText, w.lines[2]);
+    EXPECT_EQ(w.state.EncounterRoll, c.encounterRoll);
+    EXPECT_EQ(w.state.Roll6, c.faces[0]);
+    const bool overheard = c.faces[2] == 18 || c.faces[2] == 19;
+    EXPECT_EQ(w.state.Roll1, overheard ? c.faces[2] : c.faces.back()) << "Roll1 is the last d20";
+  }
+}
+
+// Every trade face with every row face: three lines, the heading of the trade, and a
+// paragraph that opens with it and ends with a stop.
+TEST(Assassin, SweepKeepsThreeLines) {
+  for (int trade = 1; trade <= 6; ++trade) {
+    for (int row = 1; row <= 20; ++row) {
+      for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(std::to_string(trade) + "/" + std::to_string(row));
+        PrefixDice dice({trade, kFree, row}, seed * 7919 + 20u * trade + row);
+        Desk desk(dice);
+        desk.EncounterRoll = 59;
+        Assassin(desk);
+        const bool spy = trade >= 5;
+        ASSERT_EQ(desk.lines.size(), 3u);
+        EXPECT_EQ(desk.lines[0], spy ? "59 Spy" : "59 Assassin");
+        EXPECT_EQ(desk.lines[1], "");
+        const std::string& text = desk.lines[2];
+        EXPECT_TRUE(StartsWith(text, spy ? "Spy" : "Assassin")) << text;
+        if (EndsWith(text, ".\"")) {
+          EXPECT_TRUE(Contains(text, " \"")) << text;
+        } else {
+          ExpectCompleteDescription(text);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
