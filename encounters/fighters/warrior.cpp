@@ -1,8 +1,89 @@
+// Free warriors in the street. A d20 picks the group sentence directly for rows 1 to
+// 16; rows 17 to 20 take the group from a separate d16 and add a second paragraph about
+// a leader with the group, or about a character being recognised.
+#include <string>
+
+#include "encounters/fighters/warriors.h"
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Warrior(Desk& desk) { desk.Heading(" Warrior"); }
+// A leader's strength: its fragment, or for the top row a figure counted from the
+// leader die drawn at the very start.
+struct LeaderRow {
+  std::string_view fragment;
+  bool byLeaderDie = false;
+};
+
+// Leader: d20; upper face, fragment appended to the opener.
+// clang-format off
+constexpr auto kLeader = MakeTable<LeaderRow>("leader's strength", 20, {
+    { 4, {" of three extra points."}},
+    {10, {" of six extra points."}},
+    {15, {" of nine extra points."}},
+    {18, {" of twelve extra points."}},
+    {19, {" of fifteen extra points."}},
+    {20, {{}, true}},
+});
+
+// Whether the warriors are right about the character they think they know.
+constexpr auto kRecognition = TextTable("recognition", 20, {
+    {10, "One of the warriors takes a character for a rival, a thief, an old friend or the like, and he is mistaken."},
+    {20, "One of the warriors recognizes a character as a rival, a thief, an old friend or the like, and he is right."},
+});
+// clang-format on
+
+constexpr std::string_view kHolyWarrior = "They are led by a holy warrior";
+constexpr std::string_view kWoodsman = "There is also a woodsman leader";
+constexpr std::string_view kNobleman = "There is also a nobleman";
+constexpr std::string_view kBadge = "  All of them bear the badge of the nobleman's house.";
+
+}  // namespace
+
+void Warrior(Desk& desk) {
+  desk.Heading(" Warrior");
+
+  const int warriorRow = desk.d(20, "warrior row");
+  const int groupDie = desk.d(16, "warrior group");
+  // Drawn now, read only after the group sentence, for the strongest leaders.
+  const int leaderDie = desk.d(4, "leader");
+  desk.Roll4 = leaderDie;
+  desk.Line("");
+
+  std::string target;
+  Warriors(desk, static_cast<unsigned>(warriorRow <= 16 ? warriorRow : groupDie), target);
+  desk.EncounterText = target;
+  desk.Paragraph();
+  if (warriorRow <= 16) return;
+
+  const auto leader = [&](std::string_view opener) {
+    const Rolled<LeaderRow> strength = desk.RollFace(kLeader);
+    desk.Roll1 = strength.face;
+    desk.EncounterText = opener;
+    if (strength.value.byLeaderDie) {
+      desk.EncounterText.append(" of ")
+          .append(std::to_string(3 * (leaderDie + 4)))
+          .append(" extra points.");
+    } else {
+      desk.EncounterText.append(strength.value.fragment);
+    }
+  };
+  switch (warriorRow) {
+    case 17: leader(kHolyWarrior); break;
+    case 18: leader(kWoodsman); break;
+    case 19:
+      leader(kNobleman);
+      desk.EncounterText.append(kBadge);
+      break;
+    default: {
+      const Rolled<std::string_view> recognition = desk.RollFace(kRecognition);
+      desk.Roll1 = recognition.face;
+      desk.EncounterText = recognition.value;
+      break;
+    }
+  }
+  desk.Paragraph();
+}
 
 }  // namespace quendrel

@@ -1,0 +1,25 @@
+// What a squad of soldiers is escorting through the streets.
+#include "encounters/fighters/soldiers.h"
+
+namespace quendrel {
+namespace {
+
+// Escort: d19, not d20; upper face, what is escorted. The caller ends the sentence.
+// clang-format off
+constexpr auto kEscort = TextTable("escorting", 19, {
+    { 5, "escorting goods"},
+    {18, "escorting a person"},
+    {19, "escorting documents"},
+});
+// clang-format on
+
+}  // namespace
+
+void Soldiers(Desk& desk, std::string& target) {
+  target.clear();
+  const Rolled<std::string_view> escort = desk.RollFace(kEscort);
+  desk.Roll1 = escort.face;
+  target = escort.value;
+}
+
+}  // namespace quendrel

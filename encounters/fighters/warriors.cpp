@@ -1,0 +1,198 @@
+// Free warriors in small groups: the count, then a d20 on the row's own sentences. A
+// group of one is told by its singular sentence, which either follows the count word,
+// takes its place, or (for the lone warriors of rows 8 and 10) is the whole text.
+#include "encounters/fighters/warriors.h"
+
+namespace quendrel {
+namespace {
+
+// Which die counts the group: one of the three drawn at the start, a fresh d20 told in
+// digits, or none at all.
+enum class CountDie { None, D6, D4, D2, FreshD20 };
+
+// How the singular sentence stands to the count text.
+enum class Single {
+  Append,   // after the count word: "One" + " drunk warrior."
+  Replace,  // instead of it: "A warrior is being robbed."
+  Whole,    // no count text: always one warrior, always this sentence
+};
+
+struct GroupRow {
+  CountDie countDie;
+  const TableView<std::string_view>* words;  // the count text read on the drawn die
+  Single single;
+  const TableView<Forms>* sentences;      // d20: {singular, plural}
+  std::string_view singularWord = "One";  // the count text that means one warrior
+};
+
+// Count words: die face, text.
+// clang-format off
+constexpr auto kOneToFour = TextTable("warriors", 4, {
+    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
+});
+constexpr auto kOneToSix = TextTable("warriors", 6, {
+    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
+});
+constexpr auto kOneOrTwo = TextTable("warriors", 2, {
+    {1, "A"}, {2, "Two"},
+});
+constexpr auto kOneToThree = TextTable("warriors", 4, {
+    {2, "One"}, {3, "Two"}, {4, "Three"},
+});
+// clang-format on
+
+// The row sentences: d20; upper face, {singular, plural}. Plural sentences follow the
+// count text and begin with a space; singular ones do as their row says.
+// clang-format off
+constexpr auto kBump = FormsTable("warriors bump", 20, {
+    {15, {"A warrior accidentally bumps into a character.",
+          " warriors.  One of them accidentally bumps into a character."}},
+    {18, {"A warrior walking beside his horse accidentally bumps into a character.",
+          " warriors walking beside their horses.  One of them accidentally bumps into a character."}},
+    {20, {"A mounted warrior accidentally bumps into a character with his horse.",
+          " mounted warriors.  One of them accidentally bumps into a character with his horse."}},
+});
+
+constexpr auto kDrunk = FormsTable("warriors drunk", 20, {
+    {18, {" drunk warrior.",
+          " drunk warriors."}},
+    {19, {" drunk warrior is walking beside his horse.",
+          " drunk warriors are walking beside their horses."}},
+    {20, {" mounted warrior is drunk.",
+          " mounted warriors are drunk."}},
+});
+
+constexpr auto kSpoiling = FormsTable("warriors spoiling for a fight", 20, {
+    {14, {" warrior is spoiling for a fight.",
+          " warriors are spoiling for a fight."}},
+    {16, {" warrior leading his horse is spoiling for a fight.",
+          " warriors leading their horses are spoiling for a fight."}},
+    {20, {" mounted warrior is spoiling for a fight.",
+          " mounted warriors are spoiling for a fight."}},
+});
+
+constexpr auto kLonely = FormsTable("lonely warrior", 20, {
+    {14, {"A lonely warrior seeks a friend."}},
+    {16, {"A lonely warrior walking beside his horse seeks a friend."}},
+    {20, {"A lonely mounted warrior seeks a friend."}},
+});
+
+constexpr auto kQuest = FormsTable("warriors on a quest", 20, {
+    {18, {" warrior on a quest.",
+          " warriors on a quest."}},
+    {20, {" mounted warrior on a quest.",
+          " mounted warriors on a quest."}},
+});
+
+constexpr auto kRevenge = FormsTable("warrior out for revenge", 20, {
+    {10, {"A warrior is out for revenge."}},
+    {20, {"A mounted warrior is out for revenge."}},
+});
+
+constexpr auto kMuscle = FormsTable("warriors as hired muscle", 20, {
+    {10, {"A warrior is really hired muscle for a faction.",
+          " warriors are really hired muscle for a faction."}},
+    {15, {"A warrior walking beside his horse is really hired muscle for a faction.",
+          " warriors walking beside their horses are really hired muscle for a faction."}},
+    {20, {"A mounted warrior is really hired muscle for a faction.",
+          " mounted warriors are really hired muscle for a faction."}},
+});
+
+constexpr auto kSigning = FormsTable("warriors signing on hands", 20, {
+    {15, {"A warrior is signing on hands for an expedition.",
+          " warriors are signing on hands for an expedition."}},
+    {20, {"A mounted warrior is signing on hands for an expedition.",
+          " mounted warriors are signing on hands for an expedition."}},
+});
+
+constexpr auto kRobbed = FormsTable("warriors robbed", 20, {
+    {15, {"A warrior is being robbed.",
+          " warriors are being robbed."}},
+    {20, {"A mounted warrior is being robbed.",
+          " mounted warriors are being robbed."}},
+});
+
+constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
+    { 5, {"A warrior is serving as a merchant's guard.",
+          " warriors are serving as a merchant's guards."}},
+    {10, {"A warrior leading his horse is serving as a merchant's guard.",
+          " warriors leading their horses are serving as a merchant's guards."}},
+    {20, {"A mounted warrior is serving as a merchant's guard.",
+          " mounted warriors are serving as a merchant's guards."}},
+});
+// clang-format on
+
+constexpr TableView<std::string_view> kOneToFourView = kOneToFour;
+constexpr TableView<std::string_view> kOneToSixView = kOneToSix;
+constexpr TableView<std::string_view> kOneOrTwoView = kOneOrTwo;
+constexpr TableView<std::string_view> kOneToThreeView = kOneToThree;
+constexpr TableView<Forms> kBumpView = kBump;
+constexpr TableView<Forms> kDrunkView = kDrunk;
+constexpr TableView<Forms> kSpoilingView = kSpoiling;
+constexpr TableView<Forms> kLonelyView = kLonely;
+constexpr TableView<Forms> kQuestView = kQuest;
+constexpr TableView<Forms> kRevengeView = kRevenge;
+constexpr TableView<Forms> kMuscleView = kMuscle;
+constexpr TableView<Forms> kSigningView = kSigning;
+constexpr TableView<Forms> kRobbedView = kRobbed;
+constexpr TableView<Forms> kGuardsView = kGuards;
+
+// Group rows 1 to 16: upper row, count die, count words, singular form, sentences, and
+// the count text that means one.
+// clang-format off
+constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
+    { 3, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kBumpView}},
+    { 6, {CountDie::D6,       &kOneToSixView,   Single::Append,  &kDrunkView}},
+    { 7, {CountDie::D6,       &kOneToSixView,   Single::Append,  &kSpoilingView}},
+    { 8, {CountDie::None,     nullptr,          Single::Whole,   &kLonelyView}},
+    { 9, {CountDie::D2,       &kOneOrTwoView,   Single::Append,  &kQuestView,  "A"}},
+    {10, {CountDie::None,     nullptr,          Single::Whole,   &kRevengeView}},
+    {12, {CountDie::FreshD20, nullptr,          Single::Replace, &kMuscleView}},
+    {14, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kSigningView}},
+    {15, {CountDie::D4,       &kOneToThreeView, Single::Replace, &kRobbedView}},
+    {16, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kGuardsView}},
+});
+// clang-format on
+
+}  // namespace
+
+void Warriors(Desk& desk, unsigned row, std::string& target) {
+  // All three are drawn for every row; each row reads at most one of them.
+  const int d6 = desk.d(6, "warriors");
+  const int d4 = desk.d(4, "warriors");
+  const int d2 = desk.d(2, "warriors");
+  desk.Roll6 = d6;
+  desk.Roll5 = d4;
+  target.clear();
+  if (row < 1 || row > 16) return;
+
+  const GroupRow& group = kGroups.Pick(static_cast<int>(row));
+  std::string count;
+  switch (group.countDie) {
+    case CountDie::None: break;
+    case CountDie::D6: count = group.words->Pick(d6); break;
+    case CountDie::D4: count = group.words->Pick(d4); break;
+    case CountDie::D2: count = group.words->Pick(d2); break;
+    case CountDie::FreshD20: {
+      const int many = desk.d(20, "warriors");
+      count = many == 1 ? std::string("One") : std::to_string(many);
+      break;
+    }
+  }
+
+  const Rolled<Forms> sentence = desk.RollFace(*group.sentences);
+  desk.Roll1 = sentence.face;
+  if (group.single == Single::Whole) {
+    target = sentence.value.one;
+  } else if (count != group.singularWord) {
+    target = count;
+    target.append(sentence.value.many);
+  } else if (group.single == Single::Append) {
+    target = count;
+    target.append(sentence.value.one);
+  } else {
+    target = sentence.value.one;
+  }
+}
+
+}  // namespace quendrel
