@@ -169,10 +169,10 @@ TEST(RollCycle, EverySelectionReachesItsOwnTable) {
 }
 
 TEST(RollCycle, TwoClicksNeverShowTheFirstClicksLines) {
-  ScriptedDice dice({100, 7});
+  ScriptedDice dice({100, 7, 1, 1, 1, 1, 1, 1, 1});
   Desk desk(dice);
   RollCycle(desk, {0, 0, 2}, Kinds());
-  RollCycle(desk, {1, 1, 0}, Kinds());  // PoorLesserDay 7 is a warrior heading alone
+  RollCycle(desk, {1, 1, 0}, Kinds());  // PoorLesserDay 7 is a warrior
   ASSERT_FALSE(desk.lines.empty());
   EXPECT_EQ(desk.lines.front(), "7 Warrior");
   for (const std::string& line : desk.lines) EXPECT_EQ(line.find("Special"), std::string::npos);
