@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "encounters/kinds.h"
+#include "engine/location_tables.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {
@@ -47,6 +48,271 @@ void ExpectFiveLines(const Written& written, const std::string& heading) {
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], written.registers.EncounterText);
   EXPECT_FALSE(Contains(lines[4], "STALE")) << lines[4];
+}
+
+// The whole number a paragraph opens with, after `prefix`; -1 if there is none.
+int CountAfter(const std::string& text, const std::string& prefix) {
+  if (!StartsWith(text, prefix)) return -1;
+  std::size_t end = prefix.size();
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  if (end == prefix.size()) return -1;
+  return std::stoi(text.substr(prefix.size(), end - prefix.size()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Slaver. Faces: the row d20, the small party's two d10, on a lesser street the large
+// party's four d6, then the row's own dice.
+
+const std::string kSlaver = "42 Slaver";
+
+struct SlaverCase {
+  Selections selections;
+  std::vector<int> faces;
+  std::string text;  // the whole paragraph
+};
+
+void ExpectSlaver(const SlaverCase& c) {
+  SCOPED_TRACE(::testing::Message() << "street " << c.selections.Street << ", faces "
+                                    << ::testing::PrintToString(c.faces));
+  const Written written = RunOn(Slaver, c.selections, c.faces);
+  ExpectThreeLines(written.lines, kSlaver);
+  ASSERT_EQ(written.lines.size(), 3u);
+  EXPECT_EQ(written.lines[2], c.text);
+  EXPECT_EQ(written.registers.EncounterText, c.text);
+}
+
+TEST(Slaver, MainStreetRowsAndFollowOns) {
+  const std::string jostles =
+      " slavers.  One of them jostles one of the characters to gauge whether any of his "
+      "attributes exceeds 15.  If so, the slaver will ";
+  const std::string pestered = " slavers are being pestered by a gang of street urchins ";
+  const std::string searching = " slavers are searching the street for a runaway slave.";
+  const std::string knows = " slavers.  One of them ";
+  const std::string acquaintance =
+      "someone he knows: a friend, a partner, a former slave or the like.";
+  const SlaverCase cases[] = {
+      {kMain, {1, 1, 1}, "2 slavers.  One of them bumps into one of the characters by accident."},
+      {kMain,
+       {4, 10, 10},
+       "20 slavers.  One of them bumps into one of the characters by accident."},
+      {kMain,
+       {5, 3, 4, 8},
+       "7" + jostles + "shadow the character, waiting for a chance to seize him or her."},
+      {kMain,
+       {7, 1, 1, 9},
+       "2" + jostles + "trick the character into some deserted spot and seize him or her there."},
+      {kMain,
+       {6, 1, 1, 18},
+       "2" + jostles + "trick the character into some deserted spot and seize him or her there."},
+      {kMain, {5, 1, 1, 19}, "2" + jostles + "offer the character work as his assistant."},
+      {kMain, {5, 1, 1, 20}, "2" + jostles + "try to hire the character for a mission."},
+      {kMain, {8, 2, 3, 5}, "5" + pestered + "for no reason but principle."},
+      {kMain,
+       {8, 2, 3, 6},
+       "5" + pestered +
+           "as a distraction so that one of them can free a captured relative or gang member."},
+      {kMain,
+       {9, 1, 1, 5},
+       "2" + searching + "  They take one of the characters for that very slave."},
+      {kMain,
+       {15, 1, 1, 1},
+       "2" + searching + "  They take one of the characters for that very slave."},
+      {kMain, {15, 1, 1, 6}, "2" + searching},
+      {kMain, {9, 1, 1, 20}, "2" + searching},
+      {kMain, {16, 4, 5}, "Characters see 9 slavers.  One of them is beating a slave."},
+      {kMain, {17, 10, 10}, "Characters see 20 slavers.  One of them is beating a slave."},
+      {kMain,
+       {18, 1, 1, 12},
+       "2" + knows + "wrongly takes one of the characters for " + acquaintance},
+      {kMain,
+       {20, 1, 1, 13},
+       "2" + knows + "rightly recognizes one of the characters as " + acquaintance},
+  };
+  for (const SlaverCase& c : cases) ExpectSlaver(c);
+}
+
+TEST(Slaver, LesserStreetRowsAndFollowOns) {
+  const std::string hunting = " slavers are hunting runaway slaves.";
+  const std::string lure =
+      " slavers.  One of them tries to lure one of the characters into a trap in an alley or a "
+      "tavern.";
+  const std::string caught = "The characters are caught up by ";
+  const std::string sweeping =
+      " slavers sweeping the district, who herd them along with their unresisting captives.";
+  const std::string fight = " slavers whose chosen captives are fighting back.  ";
+  const std::string offer = "They offer the characters $";
+  const std::string help = " for help in overpowering the captives.";
+  const std::string easier = "They turn on the characters instead, as \"easier\" prey.";
+  const std::string upon =
+      " slavers come upon the characters.  If they outnumber them three to one or better, they "
+      "attack to take them captive.";
+  const SlaverCase cases[] = {
+      {kLesser,
+       {1, 1, 1, 1, 1, 1, 1, 3},
+       "4" + hunting + "  They take one of the characters for one of the runaways."},
+      {kLesser,
+       {6, 1, 1, 1, 1, 1, 1, 1},
+       "4" + hunting + "  They take one of the characters for one of the runaways."},
+      {kLesser, {6, 1, 1, 1, 1, 1, 1, 4}, "4" + hunting},
+      {kLesser, {1, 1, 1, 6, 6, 6, 6, 10}, "24" + hunting},
+      {kLesser, {7, 1, 1, 2, 3, 4, 5}, "14" + lure},
+      {kLesser, {10, 10, 10, 1, 1, 1, 1}, "4" + lure},
+      // The sweep counts the small party, whatever the large one.
+      {kLesser, {11, 10, 10, 1, 1, 1, 1}, caught + "20" + sweeping},
+      {kLesser, {13, 1, 1, 6, 6, 6, 6}, caught + "2" + sweeping},
+      {kLesser, {14, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+      {kLesser, {15, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+      {kLesser, {16, 1, 1, 1, 1, 1, 1, 1, 1}, "4" + fight + offer + "100" + help},
+      {kLesser, {17, 1, 1, 1, 1, 1, 1, 15, 4}, "4" + fight + offer + "400" + help},
+      // The money die falls even when no money is offered.
+      {kLesser, {16, 1, 1, 1, 1, 1, 1, 16, 3}, "4" + fight + easier},
+      {kLesser, {17, 1, 1, 1, 1, 1, 1, 20, 1}, "4" + fight + easier},
+      {kLesser, {18, 1, 1, 1, 1, 1, 1}, "4" + upon},
+      {kLesser, {19, 1, 1, 1, 1, 1, 1}, "4" + upon},
+      {kLesser,
+       {20, 1, 1, 1, 1, 1, 1, 15},
+       "4 slavers.  One of them wrongly believes that he knows one of the characters."},
+      {kLesser,
+       {20, 1, 1, 1, 1, 1, 1, 16},
+       "4 slavers.  One of them truly knows one of the characters."},
+      // Any item but the first is a lesser street.
+      {{1, 2, 0}, {14, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+  };
+  for (const SlaverCase& c : cases) ExpectSlaver(c);
+}
+
+// The registers the spec of the kind leaves behind: the last d20, the small party or
+// the hunters' d10, the money die, and the large party or the urchins' d6. A register
+// no die of the call wrote keeps its old value.
+TEST(Slaver, Registers) {
+  struct RegisterCase {
+    Selections selections;
+    std::vector<int> faces;
+    std::vector<int> registers;  // Roll1, Roll3, Roll5, Roll6
+  };
+  const RegisterCase cases[] = {
+      {kMain, {1, 2, 3}, {1, 5, -5, -6}},
+      {kMain, {8, 2, 3, 6}, {8, 5, -5, 6}},
+      {kMain, {9, 2, 3, 17}, {17, 5, -5, -6}},
+      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, 9, -5, 10}},
+      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, 5, -5, 10}},
+      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, 5, 3, 10}},
+      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, 5, -5, 10}},
+  };
+  for (const RegisterCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    ScriptedDesk scripted(c.faces, c.selections);
+    scripted.desk.Roll5 = -5;
+    scripted.desk.Roll6 = -6;
+    Slaver(scripted.desk);
+    EXPECT_TRUE(scripted.Done());
+    const Desk& desk = scripted.desk;
+    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5, desk.Roll6}), c.registers);
+  }
+}
+
+// Whole clicks under every selection that reaches the Slaver, the Town's included, whose
+// location tables ignore the street: the same row die reads the main street's table or
+// the lesser street's, as the Street radio group stands.
+TEST(Slaver, ReadsTheStreetOfTheClickUnderEverySetting) {
+  const std::string bumps = "2 slavers.  One of them bumps into one of the characters by accident.";
+  const std::string hunts = "4 slavers are hunting runaway slaves.";
+  int reached = 0;
+  for (int setting = 0; setting <= 3; ++setting) {
+    for (int light = 0; light <= 2; ++light) {
+      for (int street = 0; street <= 1; ++street) {
+        const Selections selections{setting, street, light};
+        SCOPED_TRACE(::testing::Message()
+                     << "setting " << setting << ", street " << street << ", light " << light);
+        const LocationTable* table = ChooseTable(selections);
+        ASSERT_NE(table, nullptr);
+        int roll = 0;
+        for (const KindRange& range : table->ranges) {
+          if (range.kind == Kind::Slaver) roll = range.to;
+        }
+        if (roll == 0) continue;
+        ++reached;
+        const std::vector<std::string> lines =
+            street == 0 ? Click(selections, {roll, 1, 1, 1})
+                        : Click(selections, {roll, 1, 1, 1, 1, 1, 1, 1, 4});
+        ExpectThreeLines(lines, std::to_string(roll) + " Slaver");
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], street == 0 ? bumps : hunts);
+      }
+    }
+  }
+  EXPECT_GE(reached, 20) << "the Slaver is reached from most selections";
+
+  // On one desk, between two calls, only the radio group moves.
+  ScriptedDesk scripted({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 1, 1, 1}, {0, 0, 0});
+  Desk& desk = scripted.desk;
+  Slaver(desk);
+  desk.selections.Street = 1;
+  Slaver(desk);
+  desk.selections.Street = 0;
+  Slaver(desk);
+  EXPECT_TRUE(scripted.Done());
+  ASSERT_EQ(desk.lines.size(), 9u);
+  EXPECT_EQ(desk.lines[2], bumps);
+  EXPECT_EQ(desk.lines[5], hunts);
+  EXPECT_EQ(desk.lines[8], bumps);
+}
+
+// Every face of the row die with every face of its first follow-on die (wrapped onto
+// a smaller die where one stands), the parties at random, on both streets.
+TEST(Slaver, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int street = 0; street <= 1; ++street) {
+    for (int row = 1; row <= 20; ++row) {
+      for (int followOn = 1; followOn <= 20; ++followOn) {
+        for (int money = 1; money <= 4; ++money) {
+          std::vector<int> prefix{row, kFree, kFree};
+          if (street == 1) prefix.insert(prefix.end(), {kFree, kFree, kFree, kFree});
+          prefix.insert(prefix.end(), {followOn, money});
+          PrefixDice dice(prefix, seed++, PrefixDice::Misfit::Wrap);
+          Desk desk(dice);
+          desk.selections = Selections{0, street, 0};
+          desk.EncounterRoll = 7;
+          desk.EncounterText = "STALE.";
+          Slaver(desk);
+          SCOPED_TRACE(::testing::Message() << "street " << street << ", faces " << row << ","
+                                            << followOn << "," << money);
+          ExpectThreeLines(desk.lines, "7 Slaver");
+          ASSERT_EQ(desk.lines.size(), 3u);
+          const std::string& text = desk.lines[2];
+          EXPECT_EQ(text, desk.EncounterText);
+          EXPECT_FALSE(Contains(text, "STALE")) << text;
+          EXPECT_EQ(desk.EncounterRoll, 7);
+
+          // The count opens the paragraph or follows one of the two openers, and is the
+          // party the row names.
+          int count = CountAfter(text, "");
+          if (count < 0) count = CountAfter(text, "Characters see ");
+          const bool swept = count < 0;
+          if (swept) count = CountAfter(text, "The characters are caught up by ");
+          ASSERT_GT(count, 0) << text;
+          // Neither the main street's rows nor the sweep draw a d10 after the party.
+          if (street == 0 || swept) {
+            EXPECT_GE(count, 2);
+            EXPECT_LE(count, 20);
+            EXPECT_EQ(count, desk.Roll3);
+          } else {
+            EXPECT_GE(count, 4);
+            EXPECT_LE(count, 24);
+            EXPECT_EQ(count, desk.Roll6);
+          }
+
+          // The money is a whole hundred from 100 to 400, straight after the sign.
+          const std::size_t dollar = text.find('$');
+          if (dollar != std::string::npos) {
+            const int sum = CountAfter(text.substr(dollar), "$");
+            EXPECT_EQ(sum, 100 * desk.Roll5) << text;
+            EXPECT_TRUE(sum >= 100 && sum <= 400 && sum % 100 == 0) << text;
+          }
+        }
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------
