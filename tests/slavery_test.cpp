@@ -1,8 +1,13 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "encounters/kinds.h"
+#include "encounters/slavery/slave15.h"
+#include "encounters/slavery/slave16.h"
+#include "encounters/slavery/slave17.h"
 #include "engine/location_tables.h"
 #include "tests/support.h"
 
@@ -308,6 +313,264 @@ TEST(Slaver, SweepOfDrawPaths) {
             const int sum = CountAfter(text.substr(dollar), "$");
             EXPECT_EQ(sum, 100 * desk.Roll5) << text;
             EXPECT_TRUE(sum >= 100 && sum <= 400 && sum % 100 == 0) << text;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Slave coffle. Faces: the overseer d2, the slaves' three d10, the kind d20, the event
+// d20, then the event's own dice.
+
+const std::string kCoffle = "42 Slave Coffle";
+
+// The relations of the chain's last link, face by face of its d17.
+const std::vector<std::string> kRelations = {"a relative.",
+                                             "a friend.",
+                                             "a friend.",
+                                             "a friend.",
+                                             "an enemy.",
+                                             "an enemy.",
+                                             "an enemy.",
+                                             "a close friend.",
+                                             "a close friend.",
+                                             "a noble personage.",
+                                             "a fellow countryman.",
+                                             "a fellow countryman.",
+                                             "a fellow countryman.",
+                                             "a government employee.",
+                                             "a government employee.",
+                                             "a secret society member.",
+                                             "a secret society member."};
+
+TEST(Slave, MakeUpCountsWholeGuards) {
+  struct MakeUpCase {
+    std::vector<int> faces;  // overseer, three d10, kind
+    std::string makeUp;
+  };
+  const std::string mixed = "slaves of every station: commoners, artisans and nobles.";
+  const std::string masons = "masons, doomed because they built a secret passage.";
+  const MakeUpCase cases[] = {
+      {{1, 1, 1, 1, 1}, "One overseer, 0 guards, and 3 " + mixed},
+      {{2, 3, 3, 3, 5}, "Two overseers, 0 guards, and 9 " + mixed},
+      {{1, 4, 3, 3, 6}, "One overseer, one guard, and 10 common laborer slaves."},
+      {{1, 9, 9, 1, 10}, "One overseer, one guard, and 19 common laborer slaves."},
+      {{2, 10, 5, 5, 11}, "Two overseers, 2 guards, and 20 galley rowing slaves."},
+      {{1, 10, 10, 10, 15}, "One overseer, 3 guards, and 30 galley rowing slaves."},
+      {{1, 1, 2, 1, 16}, "One overseer, 0 guards, and 4 pleasure slaves."},
+      {{2, 1, 2, 2, 19}, "Two overseers, one guard, and 5 pleasure slaves."},
+      {{1, 9, 9, 9, 19}, "One overseer, 5 guards, and 27 pleasure slaves."},
+      {{1, 2, 1, 1, 20}, "One overseer, 0 guards, and 4 " + masons},
+      {{1, 3, 3, 3, 20}, "One overseer, one guard, and 9 " + masons},
+      // The largest coffle there is.
+      {{2, 10, 10, 10, 20}, "Two overseers, 6 guards, and 30 " + masons},
+  };
+  for (const MakeUpCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    std::vector<int> faces = c.faces;
+    faces.push_back(14);  // urchins jeer: an event without dice of its own
+    const Written written = RunOn(Slave, kMain, faces);
+    ExpectFiveLines(written, kCoffle);
+    ASSERT_EQ(written.lines.size(), 5u);
+    EXPECT_EQ(written.lines[2], c.makeUp);
+    EXPECT_EQ(written.lines[4], "Street urchins jeer at the slaves.");
+  }
+}
+
+TEST(Slave, EventRowsAndFollowOns) {
+  struct EventCase {
+    std::vector<int> faces;  // the event d20 and its own dice
+    std::string event;
+  };
+  const std::string transit =
+      "The coffle is being marched through the street and passes the characters by.";
+  const std::string beats = "One of the slavers beats a slave in plain view of the characters.";
+  const std::string display = "The slaves are put on display to attract buyers.";
+  const std::string breaks = "One of the slaves tries to break away from the coffle.";
+  const std::string message = "A slave jostles one of the characters to slip him a hidden message ";
+  const std::string jostled = "One of the characters is jostled by accident by ";
+  const std::string disguised = "The coffle turns out to be a disguised party of ";
+  const std::string notACoffle = ", so this is not a slave coffle at all.";
+  const EventCase cases[] = {
+      {{1}, transit},
+      {{3}, transit},
+      {{4}, beats},
+      {{5}, beats},
+      {{6}, display},
+      {{8}, display},
+      {{9}, breaks},
+      {{10}, breaks},
+      {{11, 5}, message + "offering wealth."},
+      {{12, 6}, message + "offering power."},
+      {{11, 10}, message + "offering power."},
+      {{11, 11}, message + "offering rank and prestige."},
+      {{11, 13}, message + "offering rank and prestige."},
+      {{11, 14}, message + "with a warning."},
+      {{11, 16}, message + "with a warning."},
+      {{11, 17}, message + "meant to be passed on to a friend."},
+      {{11, 18}, message + "meant to be passed on to a friend."},
+      {{12, 19}, message + "...which turns out to be illegible nonsense."},
+      {{11, 20}, message + "...which turns out to be illegible nonsense."},
+      {{13, 2}, jostled + "an overseer."},
+      {{13, 3}, jostled + "a guard."},
+      {{13, 14}, jostled + "a guard."},
+      {{13, 15}, jostled + "a slave."},
+      {{14}, "Street urchins jeer at the slaves."},
+      {{15, 19, 17, 1}, "Characters recognizes slave as a relative."},
+      {{16, 20, 18, 4}, "Characters mistakenly recognizes overseer as a friend."},
+      {{15, 1, 19, 7}, "Characters recognizes guard as an enemy."},
+      {{17, 8}, "Slave mistakes character as a close friend."},
+      {{18, 10}, "Slave mistakes character as a noble personage."},
+      {{19, 17}, "Overseer mistakenly recognizes character as a secret society member."},
+      {{20, 3}, disguised + "assassins" + notACoffle},
+      {{20, 4}, disguised + "thieves" + notACoffle},
+      {{20, 9}, disguised + "thieves" + notACoffle},
+      {{20, 10}, disguised + "merchants transporting expensive goods" + notACoffle},
+      {{20, 13}, disguised + "merchants transporting expensive goods" + notACoffle},
+      {{20, 14},
+       disguised + "members of a faction on their way to a meeting or a brawl" + notACoffle},
+      {{20, 17},
+       disguised + "members of a faction on their way to a meeting or a brawl" + notACoffle},
+      {{20, 18}, disguised + "officials on secret business of the state" + notACoffle},
+      {{20, 19}, disguised + "officials on secret business of the state" + notACoffle},
+      {{20, 20}, disguised + "retainers, their noble lord" + notACoffle},
+  };
+  for (const EventCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    std::vector<int> faces = {1, 1, 1, 1, 1};
+    faces.insert(faces.end(), c.faces.begin(), c.faces.end());
+    const Written written = RunOn(Slave, kMain, faces);
+    ExpectFiveLines(written, kCoffle);
+    ASSERT_EQ(written.lines.size(), 5u);
+    EXPECT_EQ(written.lines[4], c.event);
+  }
+}
+
+// The chain's links on their own: each empties the caller's string, draws its own die
+// (d20, then d19, then d17) and keeps it in Roll1.
+TEST(Slave, RecognitionChainLinks) {
+  const auto link = [](void (*fill)(Desk&, std::string&), std::vector<int> faces) {
+    ScriptedDice script(std::move(faces));
+    RecordingDice dice(script);
+    Desk desk(dice);
+    std::string target = "whatever the caller held";
+    fill(desk, target);
+    EXPECT_EQ(script.Left(), 0u);
+    std::vector<int> sides;
+    for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
+    return std::make_tuple(target, sides, static_cast<int>(desk.Roll1));
+  };
+  for (int face = 1; face <= 17; ++face) {
+    EXPECT_EQ(link(Slave17, {face}), std::make_tuple(kRelations[face - 1], std::vector{17}, face));
+  }
+  EXPECT_EQ(link(Slave16, {17, 2}),
+            std::make_tuple(std::string("slave as a friend."), std::vector{19, 17}, 2));
+  EXPECT_EQ(link(Slave16, {18, 9}),
+            std::make_tuple(std::string("overseer as a close friend."), std::vector{19, 17}, 9));
+  EXPECT_EQ(
+      link(Slave16, {19, 16}),
+      std::make_tuple(std::string("guard as a secret society member."), std::vector{19, 17}, 16));
+  EXPECT_EQ(link(Slave15, {19, 1, 11}),
+            std::make_tuple(std::string("recognizes slave as a fellow countryman."),
+                            std::vector{20, 19, 17}, 11));
+  EXPECT_EQ(link(Slave15, {20, 19, 15}),
+            std::make_tuple(std::string("mistakenly recognizes guard as a government employee."),
+                            std::vector{20, 19, 17}, 15));
+}
+
+// The dice a whole coffle draws, in order, and the registers it leaves: the overseer
+// die, the slave count, and the last die drawn, a d17 after the chain.
+TEST(Slave, DrawOrderAndRegisters) {
+  struct DrawCase {
+    std::vector<int> faces;
+    std::vector<int> sides;
+    std::vector<int> registers;  // Roll1, Roll3, Roll5
+  };
+  const DrawCase cases[] = {
+      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}, {1, 6, 2}},
+      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}, {9, 15, 1}},
+      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}, {5, 30, 2}},
+      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}, {17, 3, 1}},
+      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}, {3, 3, 1}},
+  };
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    ScriptedDice script(c.faces);
+    RecordingDice dice(script);
+    Desk desk(dice);
+    Slave(desk);
+    EXPECT_EQ(script.Left(), 0u);
+    std::vector<int> sides;
+    for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5}), c.registers);
+  }
+}
+
+// Every face of the overseer die, the kind and the event with every face of the
+// event's first die (wrapped onto a smaller die where one stands); the slave count
+// and the rest at random.
+TEST(Slave, SweepOfDrawPaths) {
+  const std::string illegible = "message ...";
+  std::uint64_t seed = 1;
+  for (int overseer = 1; overseer <= 2; ++overseer) {
+    for (int kind = 1; kind <= 20; ++kind) {
+      for (int event = 1; event <= 20; ++event) {
+        for (int followOn = 1; followOn <= 20; ++followOn) {
+          PrefixDice dice({overseer, kFree, kFree, kFree, kind, event, followOn}, seed++,
+                          PrefixDice::Misfit::Wrap);
+          Desk desk(dice);
+          desk.EncounterRoll = 7;
+          desk.EncounterText = "STALE.";
+          Slave(desk);
+          SCOPED_TRACE(::testing::Message()
+                       << "faces " << overseer << "," << kind << "," << event << "," << followOn);
+          ASSERT_EQ(desk.lines.size(), 5u);
+          EXPECT_EQ(desk.lines[0], "7 Slave Coffle");
+          EXPECT_EQ(desk.lines[1], "");
+          EXPECT_EQ(desk.lines[3], "");
+          EXPECT_EQ(desk.EncounterRoll, 7);
+
+          // The make-up: overseers, whole guards, the slave count and their kind.
+          const int slaves = desk.Roll3;
+          ASSERT_GE(slaves, 3);
+          ASSERT_LE(slaves, 30);
+          const int guards = slaves / (kind <= 15 ? 10 : 5);
+          std::string makeUp = overseer == 1 ? "One overseer, " : "Two overseers, ";
+          makeUp += guards == 1 ? std::string("one guard, and ")
+                                : std::to_string(guards) + " guards, and ";
+          makeUp += std::to_string(slaves) + " ";
+          EXPECT_TRUE(StartsWith(desk.lines[2], makeUp)) << desk.lines[2];
+          ExpectCompleteDescription(desk.lines[2]);
+
+          // The event, complete; the illegible message alone opens with an ellipsis.
+          std::string text = desk.lines[4];
+          EXPECT_EQ(text, desk.EncounterText);
+          EXPECT_FALSE(Contains(text, "STALE")) << text;
+          const std::size_t ellipsis = text.find(illegible);
+          if (ellipsis != std::string::npos) text.erase(ellipsis + illegible.size() - 3, 3);
+          ExpectCompleteDescription(text);
+          if (event == 15 || event == 16) {
+            EXPECT_TRUE(StartsWith(text, "Characters recognizes ") ||
+                        StartsWith(text, "Characters mistakenly recognizes "))
+                << text;
+          }
+          if (event >= 15 && event <= 19) {
+            bool endsWithRelation = false;
+            for (const std::string& relation : kRelations) {
+              endsWithRelation |=
+                  text.size() > relation.size() &&
+                  text.compare(text.size() - relation.size(), relation.size(), relation) == 0;
+            }
+            EXPECT_TRUE(endsWithRelation) << text;
+            EXPECT_GE(desk.Roll1, 1);
+            EXPECT_LE(desk.Roll1, 17);
+          }
+          if (event == 20) {
+            const std::string close = ", so this is not a slave coffle at all.";
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), close.size())), close);
           }
         }
       }
