@@ -35,6 +35,13 @@ struct SlaverRow {
   bool offer = false;
 };
 
+// The slavers' answer to captives who fight back, and whether money is offered; the
+// sum comes from the money die.
+struct Offer {
+  std::string_view text;
+  bool paid;
+};
+
 constexpr Dice kSmallParty{2, 10, 0, "small party"};
 constexpr Dice kLargeParty{4, 6, 0, "large party"};
 
@@ -51,6 +58,7 @@ constexpr auto kIntent = MakeTable<Piece>("intent", 20, {
 // Why the urchins pester the slavers: d6; upper face, entry.
 constexpr auto kUrchins = MakeTable<Piece>("urchins' reason", 6, {
     {5, {"for no reason but principle."}},
+    // Two pieces: the distraction, then what it is for.
     {6, {"as a distraction so that one of them" " can free a captured relative or gang member."}},
 });
 
@@ -93,32 +101,27 @@ constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20,
                                            "characters by accident."}},
     { 7, {Party::Small, "",                " slavers.  One of them jostles one of the characters "
                                            "to gauge whether any of his attributes exceeds 15.  "
-                                           "If so, the slaver will ",              &kIntends}},
+                                           "If so, the slaver will ",               &kIntends}},
     { 8, {Party::Small, "",                " slavers are being pestered by a gang of street "
-                                           "urchins ",                             &kPestered}},
+                                           "urchins ",                              &kPestered}},
     {15, {Party::Small, "",                " slavers are searching the street for a runaway "
-                                           "slave.",                               &kTakenForThatSlave}},
+                                           "slave.",                                &kTakenForThatSlave}},
     {17, {Party::Small, "Characters see ", " slavers.  One of them is beating a slave."}},
-    {20, {Party::Small, "",                " slavers.  One of them ",              &kKnowsMain}},
+    {20, {Party::Small, "",                " slavers.  One of them ",               &kKnowsMain}},
 });
 
 // What the slavers do about the characters, once the captives fight back: fresh d20;
 // upper face, entry, and whether the money die's sum follows.
-struct Offer {
-  std::string_view text;
-  bool paid;
-};
-
 constexpr auto kOffer = MakeTable<Offer>("offer", 20, {
-    {15, {"They offer the characters $",                                        true}},
-    {20, {"They turn on the characters instead, as \"easier\" prey.",           false}},
+    {15, {"They offer the characters $",                              true}},
+    {20, {"They turn on the characters instead, as \"easier\" prey.", false}},
 });
 
 constexpr std::string_view kForHelp = " for help in overpowering the captives.";
 
 // Lesser street: d20; upper face, party, text before the count, text after it, follow-on.
 constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street", 20, {
-    { 6, {Party::Large, "",                " slavers are hunting runaway slaves.", &kTakenForARunaway}},
+    { 6, {Party::Large, "",                " slavers are hunting runaway slaves.",  &kTakenForARunaway}},
     {10, {Party::Large, "",                " slavers.  One of them tries to lure one of the "
                                            "characters into a trap in an alley or a tavern."}},
     {13, {Party::Small, "The characters are caught up by ",
@@ -126,11 +129,11 @@ constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street",
                                            "with their unresisting captives."}},
     {15, {Party::Large, "",                " slavers are rounding up street children."}},
     {17, {Party::Large, "",                " slavers whose chosen captives are fighting "
-                                           "back.  ",                            nullptr, true}},
+                                           "back.  ",                               nullptr, true}},
     {19, {Party::Large, "",                " slavers come upon the characters.  If they "
                                            "outnumber them three to one or better, they attack "
                                            "to take them captive."}},
-    {20, {Party::Large, "",                " slavers.  One of them ",              &kKnowsLesser}},
+    {20, {Party::Large, "",                " slavers.  One of them ",               &kKnowsLesser}},
 });
 
 // clang-format on
