@@ -1,3 +1,5 @@
+// Slavers, slave coffles with their recognition chain, and work gangs: exact paths over
+// the row boundaries and joins, the registers each leaves, and a sweep per kind.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,7 +22,7 @@ constexpr Selections kLesser{1, 1, 0};
 // What a generator left behind, with the script checked for leftovers.
 struct Written {
   std::vector<std::string> lines;
-  Desk registers;  // the desk after the call, for its roll state
+  Desk desk;  // the desk after the call, for its roll state
 };
 
 // Runs one generator on a desk that still holds an older paragraph and a heading roll
@@ -51,7 +53,7 @@ void ExpectFiveLines(const Written& written, const std::string& heading) {
   EXPECT_EQ(lines[1], "");
   ExpectCompleteDescription(lines[2]);
   EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], written.registers.EncounterText);
+  EXPECT_EQ(lines[4], written.desk.EncounterText);
   EXPECT_FALSE(Contains(lines[4], "STALE")) << lines[4];
 }
 
@@ -83,7 +85,7 @@ void ExpectSlaver(const SlaverCase& c) {
   ExpectThreeLines(written.lines, kSlaver);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[2], c.text);
-  EXPECT_EQ(written.registers.EncounterText, c.text);
+  EXPECT_EQ(written.desk.EncounterText, c.text);
 }
 
 TEST(Slaver, MainStreetRowsAndFollowOns) {
@@ -186,7 +188,7 @@ TEST(Slaver, LesserStreetRowsAndFollowOns) {
   for (const SlaverCase& c : cases) ExpectSlaver(c);
 }
 
-// The registers the spec of the kind leaves behind: the last d20, the small party or
+// The registers a call leaves behind: the last d20, the small party or
 // the hunters' d10, the money die, and the large party or the urchins' d6. A register
 // no die of the call wrote keeps its old value.
 TEST(Slaver, Registers) {
