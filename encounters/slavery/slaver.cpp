@@ -1,8 +1,191 @@
+// A party of slave-takers in the street. A lesser street has a table of its own with
+// larger parties; the street is read from the click's selections here, since the Town's
+// location tables do not tell the two apart.
+#include <cstdint>
+#include <string>
+
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Slaver(Desk& desk) { desk.Heading(" Slaver"); }
+// A fragment of the paragraph, and the table whose die completes it, if any.
+struct FollowOn;
+struct Piece {
+  std::string_view text;
+  const FollowOn* next = nullptr;
+};
+
+// A follow-on table and the register its face is kept in.
+struct FollowOn {
+  TableView<Piece> table;
+  std::int32_t Desk::*keep;
+};
+
+// Which of the two parties a row counts.
+enum class Party { Small, Large };
+
+// A row of either street's table: `before` + the party's count + `after`, then the
+// follow-on. A row whose captives fight back ends with the slavers' offer instead.
+struct SlaverRow {
+  Party party;
+  std::string_view before;
+  std::string_view after;
+  const FollowOn* next = nullptr;
+  bool offer = false;
+};
+
+// The slavers' answer to captives who fight back, and whether money is offered; the
+// sum comes from the money die.
+struct Offer {
+  std::string_view text;
+  bool paid;
+};
+
+constexpr Dice kSmallParty{2, 10, 0, "small party"};
+constexpr Dice kLargeParty{4, 6, 0, "large party"};
+
+// clang-format off
+
+// What the slaver means to do with a strong character: fresh d20; upper face, entry.
+constexpr auto kIntent = MakeTable<Piece>("intent", 20, {
+    { 8, {"shadow the character, waiting for a chance to seize him or her."}},
+    {18, {"trick the character into some deserted spot and seize him or her there."}},
+    {19, {"offer the character work as his assistant."}},
+    {20, {"try to hire the character for a mission."}},
+});
+
+// Why the urchins pester the slavers: d6; upper face, entry.
+constexpr auto kUrchins = MakeTable<Piece>("urchins' reason", 6, {
+    {5, {"for no reason but principle."}},
+    // Two pieces: the distraction, then what it is for.
+    {6, {"as a distraction so that one of them" " can free a captured relative or gang member."}},
+});
+
+// Whether the slavers take the character for their runaway: fresh d20.
+constexpr auto kForThatSlave = MakeTable<Piece>("taken for the runaway", 20, {
+    { 5, {"  They take one of the characters for that very slave."}},
+    {20, {""}},
+});
+
+// Whether the acquaintance is real: fresh d20; upper face, the second sentence's end.
+constexpr auto kMainAcquaintance = MakeTable<Piece>("acquaintance", 20, {
+    {12, {"wrongly takes one of the characters for someone he knows: a friend, a partner, "
+          "a former slave or the like."}},
+    {20, {"rightly recognizes one of the characters as someone he knows: a friend, a "
+          "partner, a former slave or the like."}},
+});
+
+// Whether the hunters take the character for a runaway: fresh d10.
+constexpr auto kForARunaway = MakeTable<Piece>("taken for a runaway", 10, {
+    { 3, {"  They take one of the characters for one of the runaways."}},
+    {10, {""}},
+});
+
+// Whether the slaver truly knows the character: fresh d20.
+constexpr auto kLesserAcquaintance = MakeTable<Piece>("acquaintance", 20, {
+    {15, {"wrongly believes that he knows one of the characters."}},
+    {20, {"truly knows one of the characters."}},
+});
+
+constexpr FollowOn kIntends{kIntent, &Desk::Roll1};
+constexpr FollowOn kPestered{kUrchins, &Desk::Roll6};
+constexpr FollowOn kTakenForThatSlave{kForThatSlave, &Desk::Roll1};
+constexpr FollowOn kKnowsMain{kMainAcquaintance, &Desk::Roll1};
+constexpr FollowOn kTakenForARunaway{kForARunaway, &Desk::Roll3};
+constexpr FollowOn kKnowsLesser{kLesserAcquaintance, &Desk::Roll1};
+
+// Main street: d20; upper face, party, text before the count, text after it, follow-on.
+constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20, {
+    { 4, {Party::Small, "",                " slavers.  One of them bumps into one of the "
+                                           "characters by accident."}},
+    { 7, {Party::Small, "",                " slavers.  One of them jostles one of the characters "
+                                           "to gauge whether any of his attributes exceeds 15.  "
+                                           "If so, the slaver will ",               &kIntends}},
+    { 8, {Party::Small, "",                " slavers are being pestered by a gang of street "
+                                           "urchins ",                              &kPestered}},
+    {15, {Party::Small, "",                " slavers are searching the street for a runaway "
+                                           "slave.",                                &kTakenForThatSlave}},
+    {17, {Party::Small, "Characters see ", " slavers.  One of them is beating a slave."}},
+    {20, {Party::Small, "",                " slavers.  One of them ",               &kKnowsMain}},
+});
+
+// What the slavers do about the characters, once the captives fight back: fresh d20;
+// upper face, entry, and whether the money die's sum follows.
+constexpr auto kOffer = MakeTable<Offer>("offer", 20, {
+    {15, {"They offer the characters $",                              true}},
+    {20, {"They turn on the characters instead, as \"easier\" prey.", false}},
+});
+
+constexpr std::string_view kForHelp = " for help in overpowering the captives.";
+
+// Lesser street: d20; upper face, party, text before the count, text after it, follow-on.
+constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street", 20, {
+    { 6, {Party::Large, "",                " slavers are hunting runaway slaves.",  &kTakenForARunaway}},
+    {10, {Party::Large, "",                " slavers.  One of them tries to lure one of the "
+                                           "characters into a trap in an alley or a tavern."}},
+    {13, {Party::Small, "The characters are caught up by ",
+                                           " slavers sweeping the district, who herd them along "
+                                           "with their unresisting captives."}},
+    {15, {Party::Large, "",                " slavers are rounding up street children."}},
+    {17, {Party::Large, "",                " slavers whose chosen captives are fighting "
+                                           "back.  ",                               nullptr, true}},
+    {19, {Party::Large, "",                " slavers come upon the characters.  If they "
+                                           "outnumber them three to one or better, they attack "
+                                           "to take them captive."}},
+    {20, {Party::Large, "",                " slavers.  One of them ",               &kKnowsLesser}},
+});
+
+// clang-format on
+
+// Appends the follow-on's row, and whatever that row leads on to, keeping each face.
+void Complete(Desk& desk, const FollowOn& followOn) {
+  const Rolled<Piece> rolled = desk.RollFace(followOn.table);
+  desk.*followOn.keep = rolled.face;
+  desk.EncounterText.append(rolled.value.text);
+  if (rolled.value.next != nullptr) Complete(desk, *rolled.value.next);
+}
+
+}  // namespace
+
+void Slaver(Desk& desk) {
+  desk.Heading(" Slaver");
+  desk.Line("");
+
+  // Anything but the first item counts as a lesser street.
+  const bool lesser = desk.selections.Street != 0;
+  const TableView<SlaverRow> table = lesser ? kLesserStreet.View() : kMainStreet.View();
+
+  const Rolled<SlaverRow> row = desk.RollFace(table);
+  desk.Roll1 = row.face;
+  const int smallParty = desk.Roll(kSmallParty);
+  desk.Roll3 = smallParty;
+  desk.EncounterText.clear();
+
+  int largeParty = 0;
+  if (lesser) {
+    largeParty = desk.Roll(kLargeParty);
+    desk.Roll6 = largeParty;
+  }
+  const SlaverRow& slavers = row.value;
+
+  const int count = slavers.party == Party::Small ? smallParty : largeParty;
+  desk.EncounterText = slavers.before;
+  desk.EncounterText.append(std::to_string(count)).append(slavers.after);
+  if (slavers.next != nullptr) Complete(desk, *slavers.next);
+  if (slavers.offer) {
+    // Both dice fall before the paragraph goes on, the money die even when the slavers
+    // offer nothing.
+    const Rolled<Offer> offer = desk.RollFace(kOffer);
+    desk.Roll1 = offer.face;
+    desk.Roll5 = desk.d(4, "money");
+    desk.EncounterText.append(offer.value.text);
+    if (offer.value.paid) {
+      desk.EncounterText.append(std::to_string(100 * desk.Roll5)).append(kForHelp);
+    }
+  }
+
+  desk.Line(desk.EncounterText);
+}
 
 }  // namespace quendrel

@@ -1,8 +1,126 @@
+// A gang of hired labourers under a foreman, at work in the street: its size, then what
+// happens as the characters pass.
+#include <cstdint>
+#include <string>
+
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Workgang(Desk& desk) { desk.Heading(" Workgang"); }
+// A fragment of the event paragraph, and the table whose die completes it, if any.
+struct FollowOn;
+struct Piece {
+  std::string_view text;
+  const FollowOn* next = nullptr;
+};
+
+// A follow-on table and the register its face is kept in.
+struct FollowOn {
+  TableView<Piece> table;
+  std::int32_t Desk::*keep;
+};
+
+constexpr Dice kWorkers{4, 6, 0, "workers"};
+
+// clang-format off
+
+// Who jostles the character: fresh d20; upper face, noun phrase.
+constexpr auto kJostler = MakeTable<Piece>("jostled by", 20, {
+    {18, {"a worker."}},
+    {20, {"the foreman."}},
+});
+
+// What damaged the building, after the opener's article: d20; upper face, noun phrase.
+constexpr auto kDamage = MakeTable<Piece>("damage", 20, {
+    { 4, {"magi's duel."}},
+    {10, {"tunnel dug by thieves."}},
+    {15, {"street fight between rival political factions."}},
+    {19, {"fire."}},
+    {20, {"police raid."}},
+});
+
+// What the characters take for foul play at the pay table: d12; upper face, entry.
+constexpr auto kMisreading = MakeTable<Piece>("misreading", 12, {
+    { 4, {"wrongly believe that the slower-witted workers are being cheated."}},
+    {12, {"wrongly believe that thieves are extorting the workers who have just been paid."}},
+});
+
+// Whether the foreman noticed them: d2; upper face, sentence or nothing.
+constexpr auto kSeen = MakeTable<Piece>("foreman saw them", 2, {
+    {1, {"  The foreman knows that he was seen."}},
+    {2, {""}},
+});
+
+constexpr FollowOn kMisread{kMisreading, &Desk::Roll2};
+constexpr FollowOn kNoticed{kSeen, &Desk::Roll5};
+
+// What the characters see at the pay table: d20; upper face, entry, follow-on.
+constexpr auto kPay = MakeTable<Piece>("pay", 20, {
+    { 4, {"see the slower-witted workers being cheated of their wages."}},
+    {12, {"see thieves extorting money from the workers who have just been paid."}},
+    {19, {"",                                                     &kMisread}},
+    {20, {"catch the foreman slipping some of the pay to an outsider.", &kNoticed}},
+});
+
+// Whether the recognition is right: second fresh d20; upper face, rest of the sentence.
+constexpr auto kHow = MakeTable<Piece>("recognition", 20, {
+    {17, {" mistakes one of the characters for someone he once knew."}},
+    {20, {" recognizes one of the characters, and rightly so."}},
+});
+
+constexpr FollowOn kRecognizes{kHow, &Desk::Roll1};
+
+// Who recognises a character: first fresh d20; upper face, subject, follow-on.
+constexpr auto kWho = MakeTable<Piece>("recognized by", 20, {
+    {15, {"A worker",    &kRecognizes}},
+    {20, {"The foreman", &kRecognizes}},
+});
+
+constexpr FollowOn kJostled{kJostler, &Desk::Roll1};
+constexpr FollowOn kDamaged{kDamage, &Desk::Roll1};
+constexpr FollowOn kPaid{kPay, &Desk::Roll1};
+constexpr FollowOn kRecognition{kWho, &Desk::Roll1};
+
+// What happens: d20; upper face, the row's text (an opener ends with a space), follow-on.
+constexpr auto kEvent = MakeTable<Piece>("workgang event", 20, {
+    { 3, {"One of the characters is accidentally jostled by ",                        &kJostled}},
+    { 6, {"The gang is cleaning the streets and sewers.  The stench is foul, there is "
+          "a real risk of disease, and street urchins keep pestering the workers."}},
+    { 8, {"The gang is mending a building that was damaged by a ",                    &kDamaged}},
+    {12, {"The characters watch the workers' pay being handed out and ",              &kPaid}},
+    {16, {"The workmen hurl insults at the characters as they pass."}},
+    {19, {"Road works block the street ahead, and the characters must take a detour."}},
+    {20, {"",                                                                          &kRecognition}},
+});
+
+constexpr FollowOn kEvents{kEvent, &Desk::Roll1};
+
+// clang-format on
+
+// Appends the follow-on's row, and whatever that row leads on to, keeping each face.
+void Complete(Desk& desk, const FollowOn& followOn) {
+  const Rolled<Piece> rolled = desk.RollFace(followOn.table);
+  desk.*followOn.keep = rolled.face;
+  desk.EncounterText.append(rolled.value.text);
+  if (rolled.value.next != nullptr) Complete(desk, *rolled.value.next);
+}
+
+}  // namespace
+
+void Workgang(Desk& desk) {
+  desk.Heading(" Workgang");
+  desk.Line("");
+
+  desk.Roll6 = desk.Roll(kWorkers);
+  desk.EncounterText = "1 foreman and ";
+  desk.EncounterText.append(std::to_string(desk.Roll6)).append(" workers.");
+  desk.Line(desk.EncounterText);
+  desk.Line("");
+
+  desk.EncounterText.clear();  // the event replaces the size paragraph
+  Complete(desk, kEvents);
+  desk.Line(desk.EncounterText);
+}
 
 }  // namespace quendrel

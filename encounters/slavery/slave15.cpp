@@ -1,0 +1,29 @@
+#include "encounters/slavery/slave15.h"
+
+#include "encounters/slavery/slave16.h"
+
+namespace quendrel {
+namespace {
+
+// clang-format off
+// Whether the recognition is true: d20; upper face, piece.
+constexpr auto kRecognizes = TextTable("recognizes", 20, {
+    {19, "recognizes "},
+    {20, "mistakenly recognizes "},
+});
+// clang-format on
+
+}  // namespace
+
+void Slave15(Desk& desk, std::string& target) {
+  target.clear();
+  const Rolled<std::string_view> piece = desk.RollFace(kRecognizes);
+  desk.Roll1 = piece.face;
+  // A string of its own for the next link, so the caller's may be any string at all.
+  std::string whom;
+  Slave16(desk, whom);
+  target = piece.value;
+  target.append(whom);
+}
+
+}  // namespace quendrel

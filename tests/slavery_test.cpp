@@ -1,0 +1,708 @@
+// Slavers, slave coffles with their recognition chain, and work gangs: exact paths over
+// the row boundaries and joins, the registers each leaves, and a sweep per kind.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "encounters/kinds.h"
+#include "encounters/slavery/slave15.h"
+#include "encounters/slavery/slave16.h"
+#include "encounters/slavery/slave17.h"
+#include "engine/location_tables.h"
+#include "tests/support.h"
+
+namespace quendrel::testing {
+namespace {
+
+constexpr Selections kMain{1, 0, 0};
+constexpr Selections kLesser{1, 1, 0};
+
+// What a generator left behind, with the script checked for leftovers.
+struct Written {
+  std::vector<std::string> lines;
+  Desk desk;  // the desk after the call, for its roll state
+};
+
+// Runs one generator on a desk that still holds an older paragraph and a heading roll
+// of 42, and insists every scripted face was drawn.
+Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vector<int> faces) {
+  ScriptedDesk scripted(std::move(faces), selections);
+  scripted.desk.EncounterRoll = 42;
+  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
+  generator(scripted.desk);
+  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+  EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
+  return {scripted.desk.lines, scripted.desk};
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The layout of the two-paragraph kinds: heading, empty line, the first paragraph, an
+// empty line, the event paragraph, which is what EncounterText holds at the end.
+void ExpectFiveLines(const Written& written, const std::string& heading) {
+  const std::vector<std::string>& lines = written.lines;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], heading);
+  EXPECT_EQ(lines[1], "");
+  ExpectCompleteDescription(lines[2]);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], written.desk.EncounterText);
+  EXPECT_FALSE(Contains(lines[4], "STALE")) << lines[4];
+}
+
+// The whole number a paragraph opens with, after `prefix`; -1 if there is none.
+int CountAfter(const std::string& text, const std::string& prefix) {
+  if (!StartsWith(text, prefix)) return -1;
+  std::size_t end = prefix.size();
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  if (end == prefix.size()) return -1;
+  return std::stoi(text.substr(prefix.size(), end - prefix.size()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Slaver. Faces: the row d20, the small party's two d10, on a lesser street the large
+// party's four d6, then the row's own dice.
+
+const std::string kSlaver = "42 Slaver";
+
+struct SlaverCase {
+  Selections selections;
+  std::vector<int> faces;
+  std::string text;  // the whole paragraph
+};
+
+void ExpectSlaver(const SlaverCase& c) {
+  SCOPED_TRACE(::testing::Message() << "street " << c.selections.Street << ", faces "
+                                    << ::testing::PrintToString(c.faces));
+  const Written written = RunOn(Slaver, c.selections, c.faces);
+  ExpectThreeLines(written.lines, kSlaver);
+  ASSERT_EQ(written.lines.size(), 3u);
+  EXPECT_EQ(written.lines[2], c.text);
+  EXPECT_EQ(written.desk.EncounterText, c.text);
+}
+
+TEST(Slaver, MainStreetRowsAndFollowOns) {
+  const std::string jostles =
+      " slavers.  One of them jostles one of the characters to gauge whether any of his "
+      "attributes exceeds 15.  If so, the slaver will ";
+  const std::string pestered = " slavers are being pestered by a gang of street urchins ";
+  const std::string searching = " slavers are searching the street for a runaway slave.";
+  const std::string knows = " slavers.  One of them ";
+  const std::string acquaintance =
+      "someone he knows: a friend, a partner, a former slave or the like.";
+  const SlaverCase cases[] = {
+      {kMain, {1, 1, 1}, "2 slavers.  One of them bumps into one of the characters by accident."},
+      {kMain,
+       {4, 10, 10},
+       "20 slavers.  One of them bumps into one of the characters by accident."},
+      {kMain,
+       {5, 3, 4, 8},
+       "7" + jostles + "shadow the character, waiting for a chance to seize him or her."},
+      {kMain,
+       {7, 1, 1, 9},
+       "2" + jostles + "trick the character into some deserted spot and seize him or her there."},
+      {kMain,
+       {6, 1, 1, 18},
+       "2" + jostles + "trick the character into some deserted spot and seize him or her there."},
+      {kMain, {5, 1, 1, 19}, "2" + jostles + "offer the character work as his assistant."},
+      {kMain, {5, 1, 1, 20}, "2" + jostles + "try to hire the character for a mission."},
+      {kMain, {8, 2, 3, 5}, "5" + pestered + "for no reason but principle."},
+      {kMain,
+       {8, 2, 3, 6},
+       "5" + pestered +
+           "as a distraction so that one of them can free a captured relative or gang member."},
+      {kMain,
+       {9, 1, 1, 5},
+       "2" + searching + "  They take one of the characters for that very slave."},
+      {kMain,
+       {15, 1, 1, 1},
+       "2" + searching + "  They take one of the characters for that very slave."},
+      {kMain, {15, 1, 1, 6}, "2" + searching},
+      {kMain, {9, 1, 1, 20}, "2" + searching},
+      {kMain, {16, 4, 5}, "Characters see 9 slavers.  One of them is beating a slave."},
+      {kMain, {17, 10, 10}, "Characters see 20 slavers.  One of them is beating a slave."},
+      {kMain,
+       {18, 1, 1, 12},
+       "2" + knows + "wrongly takes one of the characters for " + acquaintance},
+      {kMain,
+       {20, 1, 1, 13},
+       "2" + knows + "rightly recognizes one of the characters as " + acquaintance},
+  };
+  for (const SlaverCase& c : cases) ExpectSlaver(c);
+}
+
+TEST(Slaver, LesserStreetRowsAndFollowOns) {
+  const std::string hunting = " slavers are hunting runaway slaves.";
+  const std::string lure =
+      " slavers.  One of them tries to lure one of the characters into a trap in an alley or a "
+      "tavern.";
+  const std::string caught = "The characters are caught up by ";
+  const std::string sweeping =
+      " slavers sweeping the district, who herd them along with their unresisting captives.";
+  const std::string fight = " slavers whose chosen captives are fighting back.  ";
+  const std::string offer = "They offer the characters $";
+  const std::string help = " for help in overpowering the captives.";
+  const std::string easier = "They turn on the characters instead, as \"easier\" prey.";
+  const std::string upon =
+      " slavers come upon the characters.  If they outnumber them three to one or better, they "
+      "attack to take them captive.";
+  const SlaverCase cases[] = {
+      {kLesser,
+       {1, 1, 1, 1, 1, 1, 1, 3},
+       "4" + hunting + "  They take one of the characters for one of the runaways."},
+      {kLesser,
+       {6, 1, 1, 1, 1, 1, 1, 1},
+       "4" + hunting + "  They take one of the characters for one of the runaways."},
+      {kLesser, {6, 1, 1, 1, 1, 1, 1, 4}, "4" + hunting},
+      {kLesser, {1, 1, 1, 6, 6, 6, 6, 10}, "24" + hunting},
+      {kLesser, {7, 1, 1, 2, 3, 4, 5}, "14" + lure},
+      {kLesser, {10, 10, 10, 1, 1, 1, 1}, "4" + lure},
+      // The sweep counts the small party, whatever the large one.
+      {kLesser, {11, 10, 10, 1, 1, 1, 1}, caught + "20" + sweeping},
+      {kLesser, {13, 1, 1, 6, 6, 6, 6}, caught + "2" + sweeping},
+      {kLesser, {14, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+      {kLesser, {15, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+      {kLesser, {16, 1, 1, 1, 1, 1, 1, 1, 1}, "4" + fight + offer + "100" + help},
+      {kLesser, {17, 1, 1, 1, 1, 1, 1, 15, 4}, "4" + fight + offer + "400" + help},
+      // The money die falls even when no money is offered.
+      {kLesser, {16, 1, 1, 1, 1, 1, 1, 16, 3}, "4" + fight + easier},
+      {kLesser, {17, 1, 1, 1, 1, 1, 1, 20, 1}, "4" + fight + easier},
+      {kLesser, {18, 1, 1, 1, 1, 1, 1}, "4" + upon},
+      {kLesser, {19, 1, 1, 1, 1, 1, 1}, "4" + upon},
+      {kLesser,
+       {20, 1, 1, 1, 1, 1, 1, 15},
+       "4 slavers.  One of them wrongly believes that he knows one of the characters."},
+      {kLesser,
+       {20, 1, 1, 1, 1, 1, 1, 16},
+       "4 slavers.  One of them truly knows one of the characters."},
+      // Any item but the first is a lesser street.
+      {{1, 2, 0}, {14, 1, 1, 1, 1, 1, 2}, "5 slavers are rounding up street children."},
+  };
+  for (const SlaverCase& c : cases) ExpectSlaver(c);
+}
+
+// The registers a call leaves behind: the last d20, the small party or
+// the hunters' d10, the money die, and the large party or the urchins' d6. A register
+// no die of the call wrote keeps its old value.
+TEST(Slaver, Registers) {
+  struct RegisterCase {
+    Selections selections;
+    std::vector<int> faces;
+    std::vector<int> registers;  // Roll1, Roll3, Roll5, Roll6
+  };
+  const RegisterCase cases[] = {
+      {kMain, {1, 2, 3}, {1, 5, -5, -6}},
+      {kMain, {8, 2, 3, 6}, {8, 5, -5, 6}},
+      {kMain, {9, 2, 3, 17}, {17, 5, -5, -6}},
+      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, 9, -5, 10}},
+      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, 5, -5, 10}},
+      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, 5, 3, 10}},
+      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, 5, -5, 10}},
+  };
+  for (const RegisterCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    ScriptedDesk scripted(c.faces, c.selections);
+    scripted.desk.Roll5 = -5;
+    scripted.desk.Roll6 = -6;
+    Slaver(scripted.desk);
+    EXPECT_TRUE(scripted.Done());
+    const Desk& desk = scripted.desk;
+    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5, desk.Roll6}), c.registers);
+  }
+}
+
+// Whole clicks under every selection that reaches the Slaver, the Town's included, whose
+// location tables ignore the street: the same row die reads the main street's table or
+// the lesser street's, as the Street radio group stands.
+TEST(Slaver, ReadsTheStreetOfTheClickUnderEverySetting) {
+  const std::string bumps = "2 slavers.  One of them bumps into one of the characters by accident.";
+  const std::string hunts = "4 slavers are hunting runaway slaves.";
+  int reached = 0;
+  for (int setting = 0; setting <= 3; ++setting) {
+    for (int light = 0; light <= 2; ++light) {
+      for (int street = 0; street <= 1; ++street) {
+        const Selections selections{setting, street, light};
+        SCOPED_TRACE(::testing::Message()
+                     << "setting " << setting << ", street " << street << ", light " << light);
+        const LocationTable* table = ChooseTable(selections);
+        ASSERT_NE(table, nullptr);
+        int roll = 0;
+        for (const KindRange& range : table->ranges) {
+          if (range.kind == Kind::Slaver) roll = range.to;
+        }
+        if (roll == 0) continue;
+        ++reached;
+        const std::vector<std::string> lines =
+            street == 0 ? Click(selections, {roll, 1, 1, 1})
+                        : Click(selections, {roll, 1, 1, 1, 1, 1, 1, 1, 4});
+        ExpectThreeLines(lines, std::to_string(roll) + " Slaver");
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], street == 0 ? bumps : hunts);
+      }
+    }
+  }
+  EXPECT_GE(reached, 20) << "the Slaver is reached from most selections";
+
+  // On one desk, between two calls, only the radio group moves.
+  ScriptedDesk scripted({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 1, 1, 1}, {0, 0, 0});
+  Desk& desk = scripted.desk;
+  Slaver(desk);
+  desk.selections.Street = 1;
+  Slaver(desk);
+  desk.selections.Street = 0;
+  Slaver(desk);
+  EXPECT_TRUE(scripted.Done());
+  ASSERT_EQ(desk.lines.size(), 9u);
+  EXPECT_EQ(desk.lines[2], bumps);
+  EXPECT_EQ(desk.lines[5], hunts);
+  EXPECT_EQ(desk.lines[8], bumps);
+}
+
+// Every face of the row die with every face of its first follow-on die (wrapped onto
+// a smaller die where one stands), the parties at random, on both streets.
+TEST(Slaver, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int street = 0; street <= 1; ++street) {
+    for (int row = 1; row <= 20; ++row) {
+      for (int followOn = 1; followOn <= 20; ++followOn) {
+        for (int money = 1; money <= 4; ++money) {
+          std::vector<int> prefix{row, kFree, kFree};
+          if (street == 1) prefix.insert(prefix.end(), {kFree, kFree, kFree, kFree});
+          prefix.insert(prefix.end(), {followOn, money});
+          PrefixDice dice(prefix, seed++, PrefixDice::Misfit::Wrap);
+          Desk desk(dice);
+          desk.selections = Selections{0, street, 0};
+          desk.EncounterRoll = 7;
+          desk.EncounterText = "STALE.";
+          Slaver(desk);
+          SCOPED_TRACE(::testing::Message() << "street " << street << ", faces " << row << ","
+                                            << followOn << "," << money);
+          ExpectThreeLines(desk.lines, "7 Slaver");
+          ASSERT_EQ(desk.lines.size(), 3u);
+          const std::string& text = desk.lines[2];
+          EXPECT_EQ(text, desk.EncounterText);
+          EXPECT_FALSE(Contains(text, "STALE")) << text;
+          EXPECT_EQ(desk.EncounterRoll, 7);
+
+          // The count opens the paragraph or follows one of the two openers, and is the
+          // party the row names.
+          int count = CountAfter(text, "");
+          if (count < 0) count = CountAfter(text, "Characters see ");
+          const bool swept = count < 0;
+          if (swept) count = CountAfter(text, "The characters are caught up by ");
+          ASSERT_GT(count, 0) << text;
+          // Neither the main street's rows nor the sweep draw a d10 after the party.
+          if (street == 0 || swept) {
+            EXPECT_GE(count, 2);
+            EXPECT_LE(count, 20);
+            EXPECT_EQ(count, desk.Roll3);
+          } else {
+            EXPECT_GE(count, 4);
+            EXPECT_LE(count, 24);
+            EXPECT_EQ(count, desk.Roll6);
+          }
+
+          // The money is a whole hundred from 100 to 400, straight after the sign.
+          const std::size_t dollar = text.find('$');
+          if (dollar != std::string::npos) {
+            const int sum = CountAfter(text.substr(dollar), "$");
+            EXPECT_EQ(sum, 100 * desk.Roll5) << text;
+            EXPECT_TRUE(sum >= 100 && sum <= 400 && sum % 100 == 0) << text;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Slave coffle. Faces: the overseer d2, the slaves' three d10, the kind d20, the event
+// d20, then the event's own dice.
+
+const std::string kCoffle = "42 Slave Coffle";
+
+// The relations of the chain's last link, face by face of its d17.
+const std::vector<std::string> kRelations = {"a relative.",
+                                             "a friend.",
+                                             "a friend.",
+                                             "a friend.",
+                                             "an enemy.",
+                                             "an enemy.",
+                                             "an enemy.",
+                                             "a close friend.",
+                                             "a close friend.",
+                                             "a noble personage.",
+                                             "a fellow countryman.",
+                                             "a fellow countryman.",
+                                             "a fellow countryman.",
+                                             "a government employee.",
+                                             "a government employee.",
+                                             "a secret society member.",
+                                             "a secret society member."};
+
+TEST(Slave, MakeUpCountsWholeGuards) {
+  struct MakeUpCase {
+    std::vector<int> faces;  // overseer, three d10, kind
+    std::string makeUp;
+  };
+  const std::string mixed = "slaves of every station: commoners, artisans and nobles.";
+  const std::string masons = "masons, doomed because they built a secret passage.";
+  const MakeUpCase cases[] = {
+      {{1, 1, 1, 1, 1}, "One overseer, 0 guards, and 3 " + mixed},
+      {{2, 3, 3, 3, 5}, "Two overseers, 0 guards, and 9 " + mixed},
+      {{1, 4, 3, 3, 6}, "One overseer, one guard, and 10 common laborer slaves."},
+      {{1, 9, 9, 1, 10}, "One overseer, one guard, and 19 common laborer slaves."},
+      {{2, 10, 5, 5, 11}, "Two overseers, 2 guards, and 20 galley rowing slaves."},
+      {{1, 10, 10, 10, 15}, "One overseer, 3 guards, and 30 galley rowing slaves."},
+      {{1, 1, 2, 1, 16}, "One overseer, 0 guards, and 4 pleasure slaves."},
+      {{2, 1, 2, 2, 19}, "Two overseers, one guard, and 5 pleasure slaves."},
+      {{1, 9, 9, 9, 19}, "One overseer, 5 guards, and 27 pleasure slaves."},
+      {{1, 2, 1, 1, 20}, "One overseer, 0 guards, and 4 " + masons},
+      {{1, 3, 3, 3, 20}, "One overseer, one guard, and 9 " + masons},
+      // The largest coffle there is.
+      {{2, 10, 10, 10, 20}, "Two overseers, 6 guards, and 30 " + masons},
+  };
+  for (const MakeUpCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    std::vector<int> faces = c.faces;
+    faces.push_back(14);  // urchins jeer: an event without dice of its own
+    const Written written = RunOn(Slave, kMain, faces);
+    ExpectFiveLines(written, kCoffle);
+    ASSERT_EQ(written.lines.size(), 5u);
+    EXPECT_EQ(written.lines[2], c.makeUp);
+    EXPECT_EQ(written.lines[4], "Street urchins jeer at the slaves.");
+  }
+}
+
+TEST(Slave, EventRowsAndFollowOns) {
+  struct EventCase {
+    std::vector<int> faces;  // the event d20 and its own dice
+    std::string event;
+  };
+  const std::string transit =
+      "The coffle is being marched through the street and passes the characters by.";
+  const std::string beats = "One of the slavers beats a slave in plain view of the characters.";
+  const std::string display = "The slaves are put on display to attract buyers.";
+  const std::string breaks = "One of the slaves tries to break away from the coffle.";
+  const std::string message = "A slave jostles one of the characters to slip him a hidden message ";
+  const std::string jostled = "One of the characters is jostled by accident by ";
+  const std::string disguised = "The coffle turns out to be a disguised party of ";
+  const std::string notACoffle = ", so this is not a slave coffle at all.";
+  const EventCase cases[] = {
+      {{1}, transit},
+      {{3}, transit},
+      {{4}, beats},
+      {{5}, beats},
+      {{6}, display},
+      {{8}, display},
+      {{9}, breaks},
+      {{10}, breaks},
+      {{11, 5}, message + "offering wealth."},
+      {{12, 6}, message + "offering power."},
+      {{11, 10}, message + "offering power."},
+      {{11, 11}, message + "offering rank and prestige."},
+      {{11, 13}, message + "offering rank and prestige."},
+      {{11, 14}, message + "with a warning."},
+      {{11, 16}, message + "with a warning."},
+      {{11, 17}, message + "meant to be passed on to a friend."},
+      {{11, 18}, message + "meant to be passed on to a friend."},
+      {{12, 19}, message + "...which turns out to be illegible nonsense."},
+      {{11, 20}, message + "...which turns out to be illegible nonsense."},
+      {{13, 2}, jostled + "an overseer."},
+      {{13, 3}, jostled + "a guard."},
+      {{13, 14}, jostled + "a guard."},
+      {{13, 15}, jostled + "a slave."},
+      {{14}, "Street urchins jeer at the slaves."},
+      {{15, 19, 17, 1}, "Characters recognizes slave as a relative."},
+      {{16, 20, 18, 4}, "Characters mistakenly recognizes overseer as a friend."},
+      {{15, 1, 19, 7}, "Characters recognizes guard as an enemy."},
+      {{17, 8}, "Slave mistakes character as a close friend."},
+      {{18, 10}, "Slave mistakes character as a noble personage."},
+      {{19, 17}, "Overseer mistakenly recognizes character as a secret society member."},
+      {{20, 3}, disguised + "assassins" + notACoffle},
+      {{20, 4}, disguised + "thieves" + notACoffle},
+      {{20, 9}, disguised + "thieves" + notACoffle},
+      {{20, 10}, disguised + "merchants transporting expensive goods" + notACoffle},
+      {{20, 13}, disguised + "merchants transporting expensive goods" + notACoffle},
+      {{20, 14},
+       disguised + "members of a faction on their way to a meeting or a brawl" + notACoffle},
+      {{20, 17},
+       disguised + "members of a faction on their way to a meeting or a brawl" + notACoffle},
+      {{20, 18}, disguised + "officials on secret business of the state" + notACoffle},
+      {{20, 19}, disguised + "officials on secret business of the state" + notACoffle},
+      {{20, 20}, disguised + "retainers, their noble lord" + notACoffle},
+  };
+  for (const EventCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    std::vector<int> faces = {1, 1, 1, 1, 1};
+    faces.insert(faces.end(), c.faces.begin(), c.faces.end());
+    const Written written = RunOn(Slave, kMain, faces);
+    ExpectFiveLines(written, kCoffle);
+    ASSERT_EQ(written.lines.size(), 5u);
+    EXPECT_EQ(written.lines[4], c.event);
+  }
+}
+
+// The chain's links on their own: each empties the caller's string, draws its own die
+// (d20, then d19, then d17) and keeps it in Roll1.
+TEST(Slave, RecognitionChainLinks) {
+  const auto link = [](void (*fill)(Desk&, std::string&), std::vector<int> faces) {
+    ScriptedDice script(std::move(faces));
+    RecordingDice dice(script);
+    Desk desk(dice);
+    std::string target = "whatever the caller held";
+    fill(desk, target);
+    EXPECT_EQ(script.Left(), 0u);
+    std::vector<int> sides;
+    for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
+    return std::make_tuple(target, sides, static_cast<int>(desk.Roll1));
+  };
+  for (int face = 1; face <= 17; ++face) {
+    EXPECT_EQ(link(Slave17, {face}), std::make_tuple(kRelations[face - 1], std::vector{17}, face));
+  }
+  EXPECT_EQ(link(Slave16, {17, 2}),
+            std::make_tuple(std::string("slave as a friend."), std::vector{19, 17}, 2));
+  EXPECT_EQ(link(Slave16, {18, 9}),
+            std::make_tuple(std::string("overseer as a close friend."), std::vector{19, 17}, 9));
+  EXPECT_EQ(
+      link(Slave16, {19, 16}),
+      std::make_tuple(std::string("guard as a secret society member."), std::vector{19, 17}, 16));
+  EXPECT_EQ(link(Slave15, {19, 1, 11}),
+            std::make_tuple(std::string("recognizes slave as a fellow countryman."),
+                            std::vector{20, 19, 17}, 11));
+  EXPECT_EQ(link(Slave15, {20, 19, 15}),
+            std::make_tuple(std::string("mistakenly recognizes guard as a government employee."),
+                            std::vector{20, 19, 17}, 15));
+}
+
+// The dice a whole coffle draws, in order, and the registers it leaves: the overseer
+// die, the slave count, and the last die drawn, a d17 after the chain.
+TEST(Slave, DrawOrderAndRegisters) {
+  struct DrawCase {
+    std::vector<int> faces;
+    std::vector<int> sides;
+    std::vector<int> registers;  // Roll1, Roll3, Roll5
+  };
+  const DrawCase cases[] = {
+      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}, {1, 6, 2}},
+      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}, {9, 15, 1}},
+      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}, {5, 30, 2}},
+      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}, {17, 3, 1}},
+      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}, {3, 3, 1}},
+  };
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    ScriptedDice script(c.faces);
+    RecordingDice dice(script);
+    Desk desk(dice);
+    Slave(desk);
+    EXPECT_EQ(script.Left(), 0u);
+    std::vector<int> sides;
+    for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5}), c.registers);
+  }
+}
+
+// Every face of the overseer die, the kind and the event with every face of the
+// event's first die (wrapped onto a smaller die where one stands); the slave count
+// and the rest at random.
+TEST(Slave, SweepOfDrawPaths) {
+  const std::string illegible = "message ...";
+  std::uint64_t seed = 1;
+  for (int overseer = 1; overseer <= 2; ++overseer) {
+    for (int kind = 1; kind <= 20; ++kind) {
+      for (int event = 1; event <= 20; ++event) {
+        for (int followOn = 1; followOn <= 20; ++followOn) {
+          PrefixDice dice({overseer, kFree, kFree, kFree, kind, event, followOn}, seed++,
+                          PrefixDice::Misfit::Wrap);
+          Desk desk(dice);
+          desk.EncounterRoll = 7;
+          desk.EncounterText = "STALE.";
+          Slave(desk);
+          SCOPED_TRACE(::testing::Message()
+                       << "faces " << overseer << "," << kind << "," << event << "," << followOn);
+          ASSERT_EQ(desk.lines.size(), 5u);
+          EXPECT_EQ(desk.lines[0], "7 Slave Coffle");
+          EXPECT_EQ(desk.lines[1], "");
+          EXPECT_EQ(desk.lines[3], "");
+          EXPECT_EQ(desk.EncounterRoll, 7);
+
+          // The make-up: overseers, whole guards, the slave count and their kind.
+          const int slaves = desk.Roll3;
+          ASSERT_GE(slaves, 3);
+          ASSERT_LE(slaves, 30);
+          const int guards = slaves / (kind <= 15 ? 10 : 5);
+          std::string makeUp = overseer == 1 ? "One overseer, " : "Two overseers, ";
+          makeUp += guards == 1 ? std::string("one guard, and ")
+                                : std::to_string(guards) + " guards, and ";
+          makeUp += std::to_string(slaves) + " ";
+          EXPECT_TRUE(StartsWith(desk.lines[2], makeUp)) << desk.lines[2];
+          ExpectCompleteDescription(desk.lines[2]);
+
+          // The event, complete; the illegible message alone opens with an ellipsis.
+          std::string text = desk.lines[4];
+          EXPECT_EQ(text, desk.EncounterText);
+          EXPECT_FALSE(Contains(text, "STALE")) << text;
+          const std::size_t ellipsis = text.find(illegible);
+          if (ellipsis != std::string::npos) text.erase(ellipsis + illegible.size() - 3, 3);
+          ExpectCompleteDescription(text);
+          if (event == 15 || event == 16) {
+            EXPECT_TRUE(StartsWith(text, "Characters recognizes ") ||
+                        StartsWith(text, "Characters mistakenly recognizes "))
+                << text;
+          }
+          if (event >= 15 && event <= 19) {
+            bool endsWithRelation = false;
+            for (const std::string& relation : kRelations) {
+              endsWithRelation |=
+                  text.size() > relation.size() &&
+                  text.compare(text.size() - relation.size(), relation.size(), relation) == 0;
+            }
+            EXPECT_TRUE(endsWithRelation) << text;
+            EXPECT_GE(desk.Roll1, 1);
+            EXPECT_LE(desk.Roll1, 17);
+          }
+          if (event == 20) {
+            const std::string close = ", so this is not a slave coffle at all.";
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), close.size())), close);
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Workgang. Faces: four d6 for the workers, the event d20, then the row's own dice.
+
+const std::string kWorkgang = "42 Workgang";
+const std::string kPayOpener = "The characters watch the workers' pay being handed out and ";
+const std::string kSlipping = "catch the foreman slipping some of the pay to an outsider.";
+
+struct WorkgangCase {
+  std::vector<int> faces;
+  std::string event;  // the whole event paragraph
+};
+
+TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
+  const std::string jostled = "One of the characters is accidentally jostled by ";
+  const std::string cleaning =
+      "The gang is cleaning the streets and sewers.  The stench is foul, there is a real risk "
+      "of disease, and street urchins keep pestering the workers.";
+  const std::string damaged = "The gang is mending a building that was damaged by a ";
+  const std::string insults = "The workmen hurl insults at the characters as they pass.";
+  const std::string detour =
+      "Road works block the street ahead, and the characters must take a detour.";
+  const std::string cheated = "see the slower-witted workers being cheated of their wages.";
+  const std::string extorting =
+      "see thieves extorting money from the workers who have just been paid.";
+  const std::string thinkCheated =
+      "wrongly believe that the slower-witted workers are being cheated.";
+  const std::string thinkExtorting =
+      "wrongly believe that thieves are extorting the workers who have just been paid.";
+  const std::string wrongly = " mistakes one of the characters for someone he once knew.";
+  const std::string rightly = " recognizes one of the characters, and rightly so.";
+  const WorkgangCase cases[] = {
+      {{1, 1, 1, 1, 1, 18}, jostled + "a worker."},
+      {{1, 1, 1, 1, 3, 19}, jostled + "the foreman."},
+      {{1, 1, 1, 1, 3, 20}, jostled + "the foreman."},
+      {{1, 1, 1, 1, 4}, cleaning},
+      {{1, 1, 1, 1, 6}, cleaning},
+      {{1, 1, 1, 1, 7, 4}, damaged + "magi's duel."},
+      {{1, 1, 1, 1, 8, 5}, damaged + "tunnel dug by thieves."},
+      {{1, 1, 1, 1, 7, 10}, damaged + "tunnel dug by thieves."},
+      {{1, 1, 1, 1, 7, 11}, damaged + "street fight between rival political factions."},
+      {{1, 1, 1, 1, 7, 15}, damaged + "street fight between rival political factions."},
+      {{1, 1, 1, 1, 7, 16}, damaged + "fire."},
+      {{1, 1, 1, 1, 7, 19}, damaged + "fire."},
+      {{1, 1, 1, 1, 8, 20}, damaged + "police raid."},
+      {{1, 1, 1, 1, 9, 4}, kPayOpener + cheated},
+      {{1, 1, 1, 1, 9, 5}, kPayOpener + extorting},
+      {{1, 1, 1, 1, 12, 12}, kPayOpener + extorting},
+      {{1, 1, 1, 1, 12, 13, 4}, kPayOpener + thinkCheated},
+      {{1, 1, 1, 1, 12, 19, 5}, kPayOpener + thinkExtorting},
+      {{1, 1, 1, 1, 12, 19, 12}, kPayOpener + thinkExtorting},
+      {{1, 1, 1, 1, 9, 20, 1}, kPayOpener + kSlipping + "  The foreman knows that he was seen."},
+      {{1, 1, 1, 1, 9, 20, 2}, kPayOpener + kSlipping},
+      {{1, 1, 1, 1, 13}, insults},
+      {{1, 1, 1, 1, 16}, insults},
+      {{1, 1, 1, 1, 17}, detour},
+      {{1, 1, 1, 1, 19}, detour},
+      {{1, 1, 1, 1, 20, 15, 17}, "A worker" + wrongly},
+      {{1, 1, 1, 1, 20, 16, 17}, "The foreman" + wrongly},
+      {{1, 1, 1, 1, 20, 1, 18}, "A worker" + rightly},
+      {{1, 1, 1, 1, 20, 20, 20}, "The foreman" + rightly},
+  };
+  for (const WorkgangCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faces));
+    const Written written = RunOn(Workgang, kMain, c.faces);
+    ExpectFiveLines(written, kWorkgang);
+    ASSERT_EQ(written.lines.size(), 5u);
+    EXPECT_EQ(written.lines[2], "1 foreman and 4 workers.");
+    EXPECT_EQ(written.lines[4], c.event);
+  }
+}
+
+// The size paragraph sums the four d6 in draw order; the registers keep what the
+// dice showed, and a die that was not drawn leaves its register alone.
+TEST(Workgang, SizeParagraphAndRegisters) {
+  const Written fewest = RunOn(Workgang, kMain, {1, 1, 1, 1, 13});
+  EXPECT_EQ(fewest.lines[2], "1 foreman and 4 workers.");
+  const Written most = RunOn(Workgang, kMain, {6, 6, 6, 6, 13});
+  EXPECT_EQ(most.lines[2], "1 foreman and 24 workers.");
+
+  const auto registersAfter = [](std::vector<int> faces) {
+    ScriptedDesk scripted(std::move(faces));
+    scripted.desk.Roll2 = -2;
+    scripted.desk.Roll5 = -5;
+    Workgang(scripted.desk);
+    const Desk& desk = scripted.desk;
+    return std::vector<int>{desk.Roll1, desk.Roll2, desk.Roll5, desk.Roll6};
+  };
+  EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -2, -5, 14}));
+  EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -5, 6}));
+  EXPECT_EQ(registersAfter({6, 5, 1, 1, 10, 20, 2}), (std::vector<int>{20, -2, 2, 13}));
+  EXPECT_EQ(registersAfter({1, 1, 1, 1, 20, 16, 19}), (std::vector<int>{19, -2, -5, 4}));
+}
+
+// Every face of the event die with every face of the next two dice (wrapped onto a
+// smaller die where one stands); the rest fall at random.
+TEST(Workgang, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int event = 1; event <= 20; ++event) {
+    for (int first = 1; first <= 20; ++first) {
+      for (int second = 1; second <= 20; ++second) {
+        PrefixDice dice({kFree, kFree, kFree, kFree, event, first, second}, seed++,
+                        PrefixDice::Misfit::Wrap);
+        Desk desk(dice);
+        desk.EncounterRoll = 7;
+        desk.EncounterText = "STALE.";
+        Workgang(desk);
+        SCOPED_TRACE(::testing::Message() << "faces " << event << "," << first << "," << second);
+        ASSERT_EQ(desk.lines.size(), 5u);
+        EXPECT_EQ(desk.lines[0], "7 Workgang");
+        EXPECT_EQ(desk.lines[1], "");
+        EXPECT_EQ(desk.lines[2], "1 foreman and " + std::to_string(desk.Roll6) + " workers.");
+        EXPECT_GE(desk.Roll6, 4);
+        EXPECT_LE(desk.Roll6, 24);
+        EXPECT_EQ(desk.lines[3], "");
+        EXPECT_EQ(desk.lines[4], desk.EncounterText);
+        ExpectCompleteDescription(desk.lines[4]);
+        EXPECT_FALSE(Contains(desk.lines[4], "STALE")) << desk.lines[4];
+        EXPECT_FALSE(Contains(desk.lines[4], "foreman and")) << "the event replaces the size";
+        EXPECT_EQ(desk.EncounterRoll, 7);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quendrel::testing
