@@ -1,8 +1,166 @@
+// Beings that are not human: a lone member or a group of one of the peoples and their
+// business in town, a shape-changer, a Magi in beast form, the dead on the loose, or
+// an attack on the city.
+#include "encounters/creatures/animals.h"
+#include "encounters/creatures/non_humans.h"
+#include "encounters/creatures/undead.h"
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Non_human(Desk& desk) { desk.Heading(" Non-human"); }
+// What a group is doing, continuing "One gnome is " or "3 gnomes are ", for one and for
+// many. A row may go on with a further d20 (the recognitions) or with a count of
+// warriors, which stands right after `text` and before `afterCount`.
+struct Activity {
+  Forms text;
+  TableView<Forms> further = {};
+  std::string_view afterCount = {};
+};
+
+constexpr Dice kWarriors{1, 9, 1, "warriors"};  // 2 to 10
+
+// clang-format off
+constexpr auto kRecognition = FormsTable("recognition", 20, {
+    // upper face, for one, for many
+    {12, {"certain he knows the character from somewhere, but he is mistaken.",
+          "certain they know the character from somewhere, but they are mistaken."}},
+    {20, {"certain he knows the character, and he is right.",
+          "certain they know the character, and they are right."}},
+});
+
+constexpr Forms kMissingCompanion{"searching for a missing companion."};
+constexpr Forms kRecruiting{"recruiting for an expedition."};
+
+// Activity of a small party: d20.
+constexpr auto kErrands = MakeTable<Activity>("non-humans' errand", 20, {
+    // upper face, activity
+    { 5, {kMissingCompanion}},
+    {10, {{"bearing a message."}}},
+    {15, {kRecruiting}},
+    {18, {{"in search of wisdom."}}},
+    {19, {{"questing."}}},
+    {20, {{}, kRecognition}},
+});
+
+// Activity of a party of two to four: d20.
+constexpr auto kTroubles = MakeTable<Activity>("non-humans' business", 20, {
+    // upper face, activity
+    { 3, {kMissingCompanion}},
+    { 8, {{"hunting the thieves who took his treasure.",
+           "hunting the thieves who took their treasure."}}},
+    {10, {{"tracking the killer of a companion."}}},
+    {13, {kRecruiting}},
+    {14, {{"buying provisions."}}},
+    {15, {{"letting off steam."}}},
+    {17, {{"helpless, having just been robbed."}}},
+    {18, {{"seeking work as an armourer.", "seeking work as armourers."}}},
+    {19, {{"drunk."}}},
+    {20, {{}, kRecognition}},
+});
+
+// Activity of a larger band: d20.
+constexpr auto kCaptives = MakeTable<Activity>("non-humans' plight", 20, {
+    // upper face, activity
+    {12, {{"a shackled captive, shown off to the crowd in a triumph.",
+           "shackled captives, shown off to the crowd in a triumph."}}},
+    {15, {{"being escorted under guard to headquarters for interrogation."}}},
+    {17, {{"in the service of a Magi, travelling with him, his apprentice and a band of "}, {},
+          " warriors."}},
+    {18, {{"part of the road-building workgang."}}},
+    {19, {{"fleeing captivity, making for the city gates."}}},
+    {20, {{"looting a shop nearby."}}},
+});
+
+// Who attacks the city: d20.
+constexpr auto kAttack = TextTable("attackers", 20, {
+    // upper face, sentence
+    { 5, "The city is under attack by a dragon."},
+    {10, "The city is under attack by two dragons."},
+    {14, "The city is under attack by a demon."},
+    {17, "The city is under attack by two demons."},
+    {19, "The city is under attack by three demons."},
+    {20, "The city is under attack by four demons."},
+});
+// clang-format on
+
+enum class Shape { Group, Beast, Undead, Attack };
+
+// A situation: its shape; for a group, its die and the activities that follow (none
+// for a group that is only named); for the others, what stands before and after the
+// creature.
+struct Situation {
+  Shape shape;
+  int groupDie = 0;
+  TableView<Activity> activities = {};
+  std::string_view before = {};
+  std::string_view after = {};
+};
+
+// clang-format off
+constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
+    // upper face, shape, group die, activities, before, after
+    { 3, {Shape::Group,   6, kErrands}},
+    { 9, {Shape::Group,   4, kTroubles}},
+    {12, {Shape::Group,  10, kCaptives}},
+    {14, {Shape::Group,  10}},
+    {15, {Shape::Beast,   0, {}, "Wear-"}},
+    {16, {Shape::Beast,   0, {}, "Magi in ", " form."}},
+    {19, {Shape::Undead,  0, {}, {},
+          " on the loose, rampaging through the city and cutting down all who stand in the way.  "
+          "The wizard who commands them is far away."}},
+    {20, {Shape::Attack}},
+});
+// clang-format on
+
+// "One gnome is " or "3 gnomes are " for a group that goes on with its activity;
+// "One gnome." or "3 gnomes." for one that is only named. The die comes before the name.
+std::string GroupText(Desk& desk, const Situation& situation) {
+  desk.Roll2 = desk.d(situation.groupDie, "group size");
+  const bool one = desk.Roll2 == 1;
+  const bool open = situation.activities.die != 0;
+  const std::string people = Non_humans(desk, !one);
+  if (one) return "One " + people + (open ? " is " : ".");
+  return std::to_string(desk.Roll2) + " " + people + (open ? " are " : ".");
+}
+
+void Activities(Desk& desk, TableView<Activity> activities) {
+  desk.Roll3 = desk.d(activities.die, activities.name);
+  const Activity& activity = activities.Pick(desk.Roll3);
+  desk.EncounterText += activity.text.For(desk.Roll2);
+  if (activity.further.die != 0) {
+    desk.Roll4 = desk.d(activity.further.die, activity.further.name);
+    desk.EncounterText += activity.further.Pick(desk.Roll4).For(desk.Roll2);
+  }
+  if (!activity.afterCount.empty()) {
+    desk.Roll4 = desk.Roll(kWarriors);
+    desk.EncounterText += std::to_string(desk.Roll4);
+    desk.EncounterText += activity.afterCount;
+  }
+}
+
+}  // namespace
+
+void Non_human(Desk& desk) {
+  desk.Heading(" Non-human");
+  desk.Roll1 = desk.d(kSituations.die, kSituations.name);
+  const Situation& situation = kSituations.Pick(desk.Roll1);
+  switch (situation.shape) {
+    case Shape::Group:
+      desk.EncounterText = GroupText(desk, situation);
+      if (situation.activities.die != 0) Activities(desk, situation.activities);
+      break;
+    case Shape::Beast:
+      desk.EncounterText =
+          std::string(situation.before) + Animals(desk) + std::string(situation.after);
+      break;
+    case Shape::Undead: desk.EncounterText = Undead(desk) + std::string(situation.after); break;
+    case Shape::Attack:
+      desk.Roll3 = desk.d(kAttack.die, kAttack.name);
+      desk.EncounterText = kAttack.Pick(desk.Roll3);
+      break;
+  }
+  desk.Paragraph();
+}
 
 }  // namespace quendrel

@@ -7,8 +7,9 @@
 
 namespace quendrel {
 
-// One of 43 peoples, in the plural for a group (Plural true) or the singular for one.
-// Rolls its d136 into EncounterRoll, whichever form is asked for; writes no line.
+// One of the peoples (42 rows over the d136), in the plural for a group (Plural true)
+// or the singular for one. Rolls its d136 into EncounterRoll, whichever form is asked
+// for; writes no line.
 std::string Non_humans(Desk& desk, bool Plural);
 
 }  // namespace quendrel

@@ -1,0 +1,40 @@
+// Skeletons and zombies: one alone of a fixed strength, or a band with its count and
+// strength.
+#include "encounters/creatures/undead.h"
+
+namespace quendrel {
+namespace {
+
+// A lone undead is its whole text; a band sets its count before `band` and its
+// strength after it.
+struct Dead {
+  std::string_view lone;
+  std::string_view band = {};
+};
+
+// Undead: d20.
+// clang-format off
+constexpr auto kDead = MakeTable<Dead>("undead", 20, {
+    // upper face, lone undead, band
+    { 2, {"One skeleton of ST: 100"}},
+    {10, {{},                        " skeletons of ST: "}},
+    {18, {{},                        " zombies of ST: "}},
+    {20, {"One zombie of ST: 100"}},
+});
+// clang-format on
+
+constexpr Dice kBand{1, 28, 1, "undead in the band"};   // 2 to 29
+constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27
+
+}  // namespace
+
+std::string Undead(Desk& desk) {
+  desk.Roll1 = desk.d(kDead.die, kDead.name);
+  const Dead& dead = kDead.Pick(desk.Roll1);
+  if (dead.band.empty()) return std::string(dead.lone);
+  const int count = desk.Roll(kBand);
+  const int strength = desk.Roll(kStrength);
+  return std::to_string(count).append(dead.band).append(std::to_string(strength));
+}
+
+}  // namespace quendrel
