@@ -1,0 +1,256 @@
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "encounters/kinds.h"
+#include "tests/support.h"
+
+namespace quendrel::testing {
+namespace {
+
+// What a generator left behind, with the script checked for leftovers.
+struct Written {
+  std::vector<std::string> lines;
+  std::string text;  // EncounterText after the call
+  int roll;          // EncounterRoll after the call
+  bool scriptUsedUp;
+};
+
+// Runs one generator on a desk that still holds an earlier paragraph, so every case
+// also shows that the description starts afresh.
+Written RunKind(void (*generator)(Desk&), std::vector<int> faces, int roll = 42) {
+  ScriptedDesk scripted(std::move(faces));
+  scripted.desk.EncounterRoll = roll;
+  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
+  generator(scripted.desk);
+  return {scripted.desk.lines, scripted.desk.EncounterText, scripted.desk.EncounterRoll,
+          scripted.Done()};
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------------------
+// Aristocrat. Faces: origin d100, rank d100, the retinue's dice, situation d100, then
+// the situation's follow-on.
+
+const std::array<std::string, 6> kLabels = {
+    "   personal guard: ", "           squire: ", "           knight: ",
+    "      men at arms: ", " mercinary knight: ", "         retainer: ",
+};
+
+std::vector<std::string> Retinue(const std::array<int, 6>& counts) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    lines.push_back(kLabels[i] + std::to_string(counts[i]));
+  }
+  return lines;
+}
+
+TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
+  // Local gentleman: no retinue dice at all; situation 55, the expedition recruiter.
+  const Written w = RunKind(Aristocrat, {1, 50, 55}, 7);
+  EXPECT_TRUE(w.scriptUsedUp);
+  std::vector<std::string> expected = {"7 Aristocrat", "", "Local gentleman"};
+  for (const std::string& line : Retinue({0, 0, 0, 0, 0, 0})) expected.push_back(line);
+  expected.push_back("");
+  expected.push_back(w.text);
+  EXPECT_EQ(w.lines, expected);
+  EXPECT_TRUE(StartsWith(w.text, "The aristocrat is recruiting for an expedition")) << w.text;
+  EXPECT_FALSE(Contains(w.text, "STALE"));
+  EXPECT_EQ(w.roll, 55) << "the situation d100 is the last one kept";
+  for (const std::string& label : kLabels) EXPECT_EQ(label.size(), 19u) << label;
+}
+
+TEST(Aristocrat, OriginAndRankWords) {
+  struct Case {
+    int origin, rank;
+    std::vector<int> retinue;  // the rank's dice, faces of 1
+    std::string line;
+  };
+  // Local merchants, gentlemen and knights draw at most a squire's d2; the words from
+  // "knight " on keep their trailing space.
+  const Case cases[] = {
+      {75, 25, {1}, "Local merchant"},
+      {76, 26, {1}, "Non human gentleman"},
+      {90, 51, {1, 1, 1}, "Non human knight "},
+      {91, 75, {1, 1, 1}, "Foreign knight "},
+      {97, 76, {1, 1, 1}, "Foreign baron "},
+      {98, 86, {1, 1, 1}, "Indepedent baron "},
+      {100, 87, {1, 1, 1, 1}, "Indepedent count "},
+      {1, 92, {1, 1, 1}, "Local count "},
+      {1, 93, {1, 1, 1, 1, 1, 1}, "Local marquis "},
+      {1, 97, {1, 1, 1, 1, 1, 1}, "Local marquis "},
+      {1, 98, {1, 1, 1}, "Local duke "},
+      {1, 99, {1, 1, 1}, "Local duke "},
+      {1, 100, {1, 1, 1, 1, 1, 1}, "Local prince "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<int> faces = {c.origin, c.rank};
+    faces.insert(faces.end(), c.retinue.begin(), c.retinue.end());
+    faces.push_back(100);
+    const Written w = RunKind(Aristocrat, faces);
+    EXPECT_TRUE(w.scriptUsedUp) << "the rank draws exactly its own dice";
+    ASSERT_EQ(w.lines.size(), 11u);
+    EXPECT_EQ(w.lines[2], c.line);
+  }
+}
+
+TEST(Aristocrat, RetinueFormulas) {
+  struct Case {
+    const char* name;
+    int origin, rank;
+    std::vector<int> dice;
+    std::array<int, 6> counts;  // guard, squire, knight, men at arms, mercenary, retainer
+  };
+  const Case cases[] = {
+      {"local gentleman has no one", 1, 26, {}, {0, 0, 0, 0, 0, 0}},
+      {"local merchant, d2 - 1 squires at most", 1, 1, {2}, {0, 1, 0, 0, 0, 0}},
+      {"local knight, no squire", 1, 51, {1}, {0, 0, 0, 0, 0, 0}},
+      {"foreign merchant, d6 - 1 retainers", 91, 1, {1}, {0, 1, 0, 0, 0, 0}},
+      {"foreign gentleman", 91, 50, {6}, {1, 0, 0, 0, 0, 5}},
+      {"foreign knight", 91, 75, {4, 1, 6}, {0, 1, 3, 0, 0, 5}},
+      {"local baron", 1, 76, {2, 3, 4, 10}, {1, 1, 3, 3, 0, 10}},
+      {"foreign baron, 2T + 2", 76, 86, {2, 3, 4}, {2, 1, 3, 4, 0, 22}},
+      {"local count", 1, 87, {4, 6, 1}, {4, 1, 6, 0, 0, 1}},
+      {"foreign count: T 17, R 21", 98, 92, {3, 2, 3, 6}, {3, 1, 5, 6, 2, 21}},
+      {"local marquis, fewest retainers", 75, 93, {1, 1, 1, 1, 1, 1}, {1, 1, 2, 1, 0, 1}},
+      {"local marquis, most retainers 11", 75, 97, {6, 4, 4, 4, 6, 6}, {6, 1, 8, 4, 0, 11}},
+      {"foreign marquis, 2T", 76, 97, {8, 8, 8, 6, 6}, {8, 1, 16, 12, 2, 78}},
+      {"local duke, knights by tens", 1, 98, {6, 6, 3}, {12, 3, 30, 0, 3, 96}},
+      {"foreign duke, 3T", 90, 99, {1, 1, 1, 6}, {3, 4, 60, 0, 5, 216}},
+      {"local prince, no men at arms", 1, 100, {1, 1, 1, 1, 1, 1}, {4, 7, 20, 0, 6, 148}},
+      {"foreign prince, smallest", 76, 100, {1, 1, 1, 1, 1, 1, 1}, {4, 7, 20, 1, 6, 152}},
+      {"foreign prince, largest", 100, 100, {4, 4, 4, 4, 6, 6, 20}, {16, 7, 120, 20, 6, 676}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> faces = {c.origin, c.rank};
+    faces.insert(faces.end(), c.dice.begin(), c.dice.end());
+    faces.push_back(100);
+    const Written w = RunKind(Aristocrat, faces);
+    EXPECT_TRUE(w.scriptUsedUp) << "the rank draws exactly its own dice";
+    ASSERT_EQ(w.lines.size(), 11u);
+    const std::vector<std::string> retinue(w.lines.begin() + 3, w.lines.begin() + 9);
+    EXPECT_EQ(retinue, Retinue(c.counts));
+  }
+}
+
+TEST(Aristocrat, SituationsAndTheirFollowOns) {
+  struct Case {
+    std::vector<int> situation;  // the situation d100 and its follow-on faces
+    std::string start, end;
+    int roll;  // EncounterRoll after the call
+  };
+  const Case cases[] = {
+      {{20}, "A grand pageant", "passes the characters.", 20},
+      {{21}, "The aristocrat is on a quest", ".", 21},
+      {{36, 5}, "The aristocrat proclaims", "  The reward on offer is his daughter's hand.", 36},
+      {{45, 6}, "The aristocrat proclaims", "The reward on offer is wealth.", 45},
+      {{40, 15}, "The aristocrat proclaims", " is glory.", 40},
+      {{40, 16}, "The aristocrat proclaims", " is a position of power.", 40},
+      {{56, 8}, "The aristocrat is gathering information about ", "about specific goods.", 56},
+      {{60, 9}, "The aristocrat is gathering", " specific people.", 60},
+      {{60, 17}, "The aristocrat is gathering", " specific places.", 60},
+      {{71, 10}, "The characters see the aristocrat taking his ease", ".", 71},
+      {{75, 14}, "The characters see the aristocrat arranging a kidnapping.", "", 75},
+      {{75, 20}, "The characters see the aristocrat about to be murdered.", "", 75},
+      {{76, 5}, "The aristocrat is a deposed noble", ".  They are drowning their sorrows.", 76},
+      {{80, 20},
+       "The aristocrat is a deposed noble",
+       "  They are brawling with soldiers, town "
+       "guards or the like.",
+       80},
+      {{86, 2}, "A noble's lost son", ".  It is really a trap set by thieves.", 86},
+      {{90, 3}, "A noble's lost son", "find his father.  ", 90},
+      {{91, 14}, "A noble who was held captive", "help.  It is really a trap set by thieves.", 14},
+      {{95, 15}, "A noble who was held captive", "for help.  ", 15},
+      {{96}, "The aristocrat is a noble on a secret errand", ".", 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation[0]);
+    std::vector<int> faces = {1, 26};  // local gentleman: no retinue dice
+    faces.insert(faces.end(), c.situation.begin(), c.situation.end());
+    const Written w = RunKind(Aristocrat, faces);
+    EXPECT_TRUE(w.scriptUsedUp) << "exactly the follow-on's die is drawn";
+    ASSERT_EQ(w.lines.size(), 11u);
+    EXPECT_EQ(w.lines[10], w.text);
+    EXPECT_TRUE(StartsWith(w.text, c.start)) << w.text;
+    EXPECT_TRUE(EndsWith(w.text, c.end)) << w.text;
+    EXPECT_FALSE(Contains(w.text, "STALE"));
+    EXPECT_EQ(w.roll, c.roll);
+  }
+}
+
+// Forces the first d100s drawn (origin, rank, situation) and lets every other die fall
+// from a seed: the situation d100 comes after a retinue whose length the rank decides.
+class HundredsForced final : public DiceSource {
+ public:
+  HundredsForced(std::vector<int> hundreds, std::uint64_t seed)
+      : hundreds_(std::move(hundreds)), rest_(seed) {}
+  int Draw(int n, std::string_view what) override {
+    if (n == 100 && next_ < hundreds_.size()) return hundreds_[next_++] - 1;
+    return rest_.Draw(n, what);
+  }
+
+ private:
+  std::vector<int> hundreds_;
+  std::size_t next_ = 0;
+  SeededDice rest_;
+};
+
+TEST(Aristocrat, SweepOfDrawPaths) {
+  const int origins[] = {1, 75, 76, 90, 91, 97, 98, 100};
+  const int ranks[] = {1, 25, 26, 50, 51, 75, 76, 86, 87, 92, 93, 97, 98, 99, 100};
+  std::uint64_t seed = 1;
+  for (const int origin : origins) {
+    for (const int rank : ranks) {
+      for (int situation = 1; situation <= 100; ++situation) {
+        HundredsForced dice({origin, rank, situation}, seed++);
+        Desk desk(dice);
+        desk.EncounterRoll = 5;
+        desk.EncounterText = "STALE.";
+        Aristocrat(desk);
+        SCOPED_TRACE(::testing::Message()
+                     << "origin " << origin << ", rank " << rank << ", situation " << situation);
+        ASSERT_EQ(desk.lines.size(), 11u);
+        EXPECT_EQ(desk.lines[0], "5 Aristocrat");
+        EXPECT_EQ(desk.lines[1], "");
+        EXPECT_EQ(desk.lines[9], "");
+        EXPECT_EQ(desk.lines[2].back() == ' ', rank > 50) << desk.lines[2];
+        for (std::size_t i = 0; i < kLabels.size(); ++i) {
+          const std::string& line = desk.lines[3 + i];
+          ASSERT_TRUE(StartsWith(line, kLabels[i])) << line;
+          const std::string count = line.substr(kLabels[i].size());
+          ASSERT_FALSE(count.empty());
+          for (const char digit : count) EXPECT_TRUE(std::isdigit(digit)) << line;
+          EXPECT_TRUE(count == "0" || count[0] != '0') << line;
+        }
+        const std::string& text = desk.lines[10];
+        EXPECT_EQ(text, desk.EncounterText);
+        EXPECT_FALSE(Contains(text, "STALE"));
+        if (situation >= 86 && situation <= 95 && EndsWith(text, "  ")) {
+          ExpectCompleteDescription(text.substr(0, text.size() - 2));
+        } else {
+          ExpectCompleteDescription(text);
+        }
+        if (situation < 91 || situation > 95) {
+          EXPECT_EQ(desk.EncounterRoll, situation);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quendrel::testing
