@@ -252,5 +252,110 @@ TEST(Aristocrat, SweepOfDrawPaths) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Government worker. Faces: activity d20, escort d10, guard d8, then the follow-on.
+
+TEST(Government, OpeningByEscortAndGuardDice) {
+  struct Case {
+    int escort, guards;
+    std::string opening;
+  };
+  const Case cases[] = {
+      {1, 8, "Lone government worker "},
+      {5, 8, "Lone government worker "},
+      {6, 1, "Government worker accompanied by one guard "},
+      {10, 1, "Government worker accompanied by one guard "},
+      {6, 2, "Government worker accompanied by 2 guards "},
+      {6, 8, "Government worker accompanied by 8 guards "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opening);
+    const Written w = RunKind(Government, {14, c.escort, c.guards});
+    EXPECT_TRUE(w.scriptUsedUp);
+    ExpectThreeLines(w.lines, "42 Government Worker");
+    EXPECT_EQ(w.text, c.opening + "is tailing an enemy agent.");
+    EXPECT_EQ(w.roll, 42) << "EncounterRoll is left alone";
+  }
+}
+
+TEST(Government, ActivitiesAndTheirFollowOns) {
+  struct Case {
+    std::vector<int> faces;  // activity, escort, guards, follow-on
+    std::string start, end;  // how the paragraph begins and ends
+  };
+  const std::string lone = "Lone government worker ";
+  const std::string announces = lone + "is reading out a proclamation that announces ";
+  const std::string pestered = lone + "is being pestered by street urchins who are ";
+  const Case cases[] = {
+      {{1, 1, 1}, lone + "bumps into", " the character by accident."},
+      {{4, 7, 3}, "Government worker accompanied by 3 guards bumps into", " by accident."},
+      {{5, 1, 1, 1}, announces + "a reward", " for catching a criminal."},
+      {{10, 1, 1, 6}, announces + "a new law/tax.", "law/tax."},
+      {{7, 1, 1, 12}, announces + "a public execution.", "execution."},
+      {{7, 1, 1, 13}, announces + "that the government is hiring", " for an expedition."},
+      {{7, 1, 1, 19}, announces + "that the government is recruiting", " soldiers."},
+      {{7, 1, 1, 20}, announces + "an official occasion (", "state funeral)"},
+      {{11, 1, 1}, lone + "is tailing", " an enemy agent."},
+      {{15, 1, 1}, lone + "is murdered", " before the character's eyes."},
+      {{16, 1, 1}, lone + "is murdered", " before the character's eyes."},
+      {{17, 1, 1, 4}, pestered + "begging", " for alms."},
+      {{17, 1, 1, 5}, pestered + "only a diversion", " steal the official's purse."},
+      {{18, 5, 8, 6},
+       "Lone government worker.  Characters see the official's papers",
+       " blowing about in the wind."},
+      {{18, 9, 1, 7},
+       "Government worker accompanied by one guard.  Characters see the official's",
+       " papers being stolen."},
+      {{18, 9, 4, 16},
+       "Government worker accompanied by 4 guards.  Characters see a figure",
+       " papers.  The official asks the characters to help get them back."},
+      {{19, 1, 1}, lone + "asks the characters", " to help track down a spy or thief."},
+      {{20, 1, 1, 3}, lone + "mistakenly believes he recognizes", " one of the characters."},
+      {{20, 1, 1, 4}, lone + "recognizes", " one of the characters."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const Written w = RunKind(Government, c.faces);
+    EXPECT_TRUE(w.scriptUsedUp) << "exactly the row's follow-on die is drawn";
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[2], w.text);
+    EXPECT_TRUE(StartsWith(w.text, c.start)) << w.text;
+    EXPECT_TRUE(EndsWith(w.text, c.end)) << w.text;
+  }
+}
+
+TEST(Government, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int activity = 1; activity <= 20; ++activity) {
+    for (int escort = 1; escort <= 10; ++escort) {
+      for (int guards = 1; guards <= 8; ++guards) {
+        for (int followOn = 1; followOn <= 20; ++followOn) {
+          PrefixDice dice({activity, escort, guards, followOn}, seed++, PrefixDice::Misfit::Wrap);
+          Desk desk(dice);
+          desk.EncounterRoll = 3;
+          desk.EncounterText = "STALE.";
+          Government(desk);
+          SCOPED_TRACE(::testing::Message() << "faces " << activity << "," << escort << ","
+                                            << guards << "," << followOn);
+          ASSERT_EQ(desk.lines.size(), 3u);
+          EXPECT_EQ(desk.lines[0], "3 Government Worker");
+          EXPECT_EQ(desk.lines[1], "");
+          const std::string& text = desk.lines[2];
+          EXPECT_EQ(text, desk.EncounterText);
+          EXPECT_EQ(desk.EncounterRoll, 3);
+          EXPECT_TRUE(StartsWith(
+              text, escort <= 5 ? "Lone government worker" : "Government worker accompanied by "))
+              << text;
+          if (activity >= 5 && activity <= 10 && EndsWith(text, ")")) {
+            ExpectCompleteDescription(text + ".");
+          } else {
+            ExpectCompleteDescription(text);
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
