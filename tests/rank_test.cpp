@@ -357,5 +357,191 @@ TEST(Government, SweepOfDrawPaths) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Magician. Faces: kind d20, points d20, sex d12, escort d6, the pet d20 of a lesser
+// magician with pets, the lesser magician's activity d20, then the follow-ons.
+
+// One scripted path and the paragraph it must give: its beginning and its end.
+struct Path {
+  std::vector<int> faces;
+  std::string start, end;
+};
+
+void ExpectPaths(void (*generator)(Desk&), const std::string& heading,
+                 const std::vector<Path>& paths) {
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.start + " ... " + p.end);
+    const Written w = RunKind(generator, p.faces);
+    EXPECT_TRUE(w.scriptUsedUp) << "exactly the path's dice are drawn";
+    ExpectThreeLines(w.lines, heading);
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[2], w.text);
+    EXPECT_TRUE(StartsWith(w.text, p.start)) << w.text;
+    EXPECT_TRUE(EndsWith(w.text, p.end)) << w.text;
+    EXPECT_EQ(w.roll, 42) << "EncounterRoll is left alone";
+  }
+}
+
+TEST(Magician, PowerfulOpeningAndTheActivityOfItsPoints) {
+  ExpectPaths(
+      Magician, "42 Magician",
+      {
+          {{1, 1, 4, 1}, "35 point female magician bumps into", " by accident."},
+          {{12, 4, 5, 2}, "44 point magician with one guard bumps into", "accident."},
+          {{7, 5, 12, 3}, "47 point magician with 2 guards wants to hire an assassin", " a rival."},
+          {{7, 6, 1, 6}, "50 point female magician with 5 guards wants", " a rival."},
+          {{7, 7, 1, 4},
+           "53 point female magician with 3 guards wants to hire warriors",
+           "magic item."},
+          {{7, 10, 6, 1}, "62 point magician is recruiting", " expedition."},
+          {{7, 11, 6, 1}, "65 point magician is baiting", " taverns."},
+          {{7, 15, 6, 1}, "77 point magician is at odds", " town guard."},
+          {{7, 17, 6, 1}, "83 point magician is caught", " spell."},
+          {{7, 18, 6, 1}, "86 point magician needs help.  A magic item", " stolen."},
+          {{7, 20, 6, 1, 15},
+           "92 point magician mistakes a character for a friend",
+           " or the like."},
+          {{7, 20, 6, 1, 16}, "92 point magician rightly takes a character for", " or the like."},
+      });
+}
+
+TEST(Magician, Teleports) {
+  const std::string in = "89 point magician teleports in appearing ";
+  ExpectPaths(
+      Magician, "42 Magician",
+      {
+          {{1, 19, 9, 1, 1}, "89 point magician teleports away, vanishing before", " eyes."},
+          {{1, 19, 9, 2, 6},
+           "89 point magician with one guard teleports away, leaving the guard",
+           " behind."},
+          {{1, 19, 9, 3, 6},
+           "89 point magician with 2 guards teleports away, leaving the guards",
+           " behind."},
+          {{1, 19, 9, 1, 7, 20, 4}, in + "next to character empty handed.", "handed."},
+          {{1, 19, 9, 1, 7, 20, 5}, in + "next to character with $20,000 in sacks.", "sacks."},
+          {{1, 19, 9, 2, 20, 1, 9},
+           "89 point magician with one guard teleports in appearing "
+           "next to guard with $1,000 in sacks.",
+           "sacks."},
+          {{1, 19, 9, 6, 20, 7, 10},
+           "89 point magician with 5 guards teleports in appearing "
+           "among guards bringing",
+           " magic item."},
+          {{1, 19, 9, 1, 7, 3, 16}, in + "next to character bringing", " magic item."},
+          {{1, 19, 9, 1, 7, 3, 17}, in + "next to character holding another person", " arms."},
+          {{1, 19, 9, 1, 7, 3, 20}, in + "next to character holding another person", " arms."},
+      });
+  // The sum is drawn but not shown outside its row.
+  const Written w = RunKind(Magician, {1, 19, 9, 1, 7, 20, 4});
+  EXPECT_FALSE(Contains(w.text, "20,000")) << w.text;
+}
+
+TEST(Magician, LesserOpeningWithPets) {
+  const std::string female = "33 point Female magician ";
+  ExpectPaths(Magician, "42 Magician",
+              {
+                  {{13, 1, 4, 1, 1}, "33 point Female magician bumps into", " accident."},
+                  {{20, 20, 5, 2, 1}, "52 point magician bumps into", " accident."},
+                  {{13, 1, 1, 3, 2, 1}, female + "with an insect/crawlie pet bumps", "."},
+                  {{13, 1, 1, 3, 3, 1}, female + "with a reptile pet bumps", "."},
+                  {{13, 1, 1, 3, 5, 1}, female + "with small mammal pet bumps", "."},
+                  {{13, 1, 1, 3, 14, 1}, female + "with small mammal pet bumps", "."},
+                  {{13, 1, 1, 3, 15, 1}, female + "with pet birds bumps", "."},
+                  {{13, 1, 1, 4, 1, 1}, female + "with 3 insect/crawlie pets bumps", "."},
+                  {{13, 1, 1, 5, 4, 1}, female + "with 4 reptile pets bumps", "."},
+                  {{13, 1, 1, 6, 20, 1}, female + "with 5 pets birds bumps", "."},
+              });
+}
+
+TEST(Magician, LesserActivities) {
+  const std::string he = "40 point magician ";
+  ExpectPaths(
+      Magician, "42 Magician",
+      {
+          {{20, 8, 12, 1, 4}, he + "bumps into a character", " accident."},
+          {{20, 8, 12, 1, 5, 2},
+           he + "is begging, and if the character gives nothing, he will lay a real curse",
+           " on the character."},
+          {{20, 8, 4, 1, 6, 3},
+           "40 point Female magician is begging, and if the character gives nothing, she will "
+           "only pretend to curse the character.",
+           "."},
+          {{20, 8, 12, 1, 7}, he + "is plagued by street urchins.", "."},
+          {{20, 8, 12, 1, 8}, he + "offers the characters", "."},
+          {{20, 8, 12, 1, 11}, he + "offers the characters", "."},
+          {{20, 8, 12, 1, 12, 10},
+           he + "insults the characters to start a quarrel purely",
+           " of arguing."},
+          {{20, 8, 12, 1, 13, 11},
+           he + "insults the characters to start a quarrel out of anger",
+           " world."},
+          {{20, 8, 12, 1, 13, 18},
+           he + "insults the characters to start a quarrel because",
+           " hates."},
+          {{20, 8, 12, 1, 14}, he + "is forming an expedition", " sign on."},
+          {{20, 8, 12, 1, 16}, he + "is being chased by the town guard.", "."},
+          {{20, 8, 12, 1, 19}, he + "collides with a character", " pursuers."},
+          {{20, 8, 12, 1, 20, 6}, he + "mistakes one of the characters", "."},
+          {{20, 8, 12, 1, 20, 7}, he + "recognizes one of the characters.", "."},
+      });
+}
+
+TEST(Magician, SweepOfDrawPaths) {
+  // The points, the sex word and the counts of guards and pets keep to their forms.
+  const std::vector<std::string> pets = {" insect/crawlie pets ", " reptile pets ",
+                                         " small mammal pets ", " pets birds "};
+  std::uint64_t seed = 1;
+  for (const int kind : {1, 12, 13, 20}) {
+    for (int points = 1; points <= 20; ++points) {
+      for (const int sex : {4, 5}) {
+        for (int escort = 1; escort <= 6; ++escort) {
+          for (int next = 1; next <= 20; ++next) {
+            PrefixDice dice({kind, points, sex, escort, next}, seed++);
+            Desk desk(dice);
+            desk.EncounterRoll = 100;
+            desk.EncounterText = "STALE.";
+            Magician(desk);
+            SCOPED_TRACE(::testing::Message() << "faces " << kind << "," << points << "," << sex
+                                              << "," << escort << "," << next);
+            ExpectThreeLines(desk.lines, "100 Magician");
+            ASSERT_EQ(desk.lines.size(), 3u);
+            const std::string& text = desk.lines[2];
+            EXPECT_EQ(text, desk.EncounterText);
+            EXPECT_EQ(desk.EncounterRoll, 100);
+            const bool powerful = kind <= 12;
+            const int shown = powerful ? 3 * points + 32 : points + 32;
+            std::string opening = std::to_string(shown) + " point ";
+            if (sex == 4) opening += powerful ? "female " : "Female ";
+            EXPECT_TRUE(StartsWith(text, opening + "magician ")) << text;
+            EXPECT_FALSE(Contains(text, powerful ? "Female" : "female")) << text;
+            if (powerful) {
+              if (escort == 2) {
+                EXPECT_TRUE(Contains(text, "magician with one guard ")) << text;
+              }
+              if (escort >= 3) {
+                EXPECT_TRUE(
+                    Contains(text, "magician with " + std::to_string(escort - 1) + " guards "))
+                    << text;
+              }
+              if (points <= 4) {
+                EXPECT_TRUE(Contains(text, " bumps into a character")) << text;
+              }
+              if (points == 20) {
+                EXPECT_TRUE(Contains(text, " a character for a friend")) << text;
+              }
+            } else if (escort >= 4) {
+              bool counted = false;
+              for (const std::string& pet : pets) {
+                counted = counted || Contains(text, "with " + std::to_string(escort - 1) + pet);
+              }
+              EXPECT_TRUE(counted) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
