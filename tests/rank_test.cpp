@@ -543,5 +543,82 @@ TEST(Magician, SweepOfDrawPaths) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Priest. Faces: situation d20, the row's group die, then its follow-on.
+
+TEST(Priest, OneOrAGroupByTheGroupDie) {
+  ExpectPaths(
+      Priest, "42 Preist",
+      {
+          {{1, 1}, "A priest bumps into a character by accident.", "."},
+          {{4, 2}, "2 priests bump into a character by accident.", "."},
+          {{1, 4}, "4 priests bump into", " accident."},
+          {{7, 1}, "A priest wants to engage the characters", " expedition."},
+          {{11, 10}, "10 priests want to engage the character for an expedition.", "."},
+          {{12, 1}, "Characters witness a priest performing a religious rite.", "."},
+          {{14, 20}, "Characters witness 20 priests performing a religious rite.", "."},
+          {{5, 1, 4}, "Characters see a priest preaching on damnation.", "."},
+          {{6, 2, 5}, "Characters see 2 priests preaching about salvation.", "."},
+          {{5, 4, 10}, "Characters see 4 priests preaching about salvation.", "."},
+          {{5, 1, 11}, "Characters see a priest preaching on conversion", " faith."},
+          {{5, 1, 18}, "Characters see a priest preaching on conversion", " faith."},
+          {{5, 1, 19}, "Characters see a priest preaching on a secret message", " nonsense."},
+          {{5, 1, 20}, "Characters see a priest preaching on total nonsense.", "."},
+          {{15, 1, 8}, "Characters see a priest escorting a holy relic.", "."},
+          {{17, 2, 9, 1}, "Characters see 2 priests escorting $1,000 coins.", "."},
+          {{16, 20, 14, 20}, "Characters see 20 priests escorting $20,000 coins.", "."},
+          {{15, 1, 15}, "Characters see a priest escorting a magic item.", "."},
+          {{15, 1, 16}, "Characters see a priest escorting a magic item.", "."},
+          {{15, 1, 17}, "Characters see a priest escorting an important or high priest.", "."},
+      });
+}
+
+TEST(Priest, FightDisguiseAndRecognition) {
+  ExpectPaths(
+      Priest, "42 Preist",
+      {
+          {{18, 1, 1}, "A priest is fighting another priest.", "."},
+          {{18, 1, 2}, "A priest is fighting with 2 other priests.", "."},
+          {{18, 1, 4}, "A priest is fighting with 4 other priests.", "."},
+          {{18, 2, 1}, "Characters come across 2 priests fighting another priest.", "."},
+          {{18, 20, 12}, "Characters come across 20 priests fighting with 12 other priests.", "."},
+          {{19, 1, 5}, "A nobleman is disguised as a priest.", "."},
+          {{19, 1, 6}, "A thief is disguised as a priest.", "."},
+          {{19, 1, 13}, "An assassin is disguised as a priest.", "."},
+          // The type die is the count; the group die only says there are several.
+          {{19, 2, 1}, "1 noblemen are disguised as priests.", "."},
+          {{19, 4, 5}, "5 noblemen are disguised as priests.", "."},
+          {{19, 2, 12}, "12 thieves are disguised as priests.", "."},
+          {{19, 3, 20}, "20 assassins are disguised as priests.", "."},
+          {{20, 8}, "A priest mistakenly believes he recognizes one of the characters.", "."},
+          {{20, 9}, "A priest recognizes one of the characters.", "."},
+      });
+}
+
+TEST(Priest, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int situation = 1; situation <= 20; ++situation) {
+    for (int group = 1; group <= 20; ++group) {
+      for (int followOn = 1; followOn <= 20; ++followOn) {
+        PrefixDice dice({situation, group, followOn}, seed++, PrefixDice::Misfit::Wrap);
+        Desk desk(dice);
+        desk.EncounterRoll = 61;
+        desk.EncounterText = "STALE.";
+        Priest(desk);
+        SCOPED_TRACE(::testing::Message()
+                     << "faces " << situation << "," << group << "," << followOn);
+        ExpectThreeLines(desk.lines, "61 Preist");
+        ASSERT_EQ(desk.lines.size(), 3u);
+        const std::string& text = desk.lines[2];
+        EXPECT_EQ(text, desk.EncounterText);
+        EXPECT_EQ(desk.EncounterRoll, 61);
+        // Nowhere is a lone priest counted as "1 priest".
+        EXPECT_FALSE(Contains(text, " 1 priest")) << text;
+        EXPECT_FALSE(StartsWith(text, "1 priest")) << text;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
