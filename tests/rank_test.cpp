@@ -620,5 +620,57 @@ TEST(Priest, SweepOfDrawPaths) {
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// Pilgrim. Faces: group d20, activity d20, then the mugger d10 or the recognition d20.
+
+TEST(Pilgrim, OneOrABandAndEveryActivity) {
+  const std::string recognized = "recognized the character as a friend, an enemy or the like.";
+  ExpectPaths(
+      Pilgrim, "42 Pilgrim",
+      {
+          {{1, 1}, "One pilgrim bumps into the character by accident.", "."},
+          {{2, 4}, "2 pilgrims pass by, and one of them bumps into the character", " accident."},
+          {{20, 5}, "20 pilgrims are hiring guards for a holy quest.", "."},
+          {{1, 11}, "One pilgrim is hiring guards for a holy quest.", "."},
+          {{1, 12}, "One pilgrim is being harassed and jeered at by street urchins.", "."},
+          {{3, 14}, "3 pilgrims are being harassed and jeered at by street urchins.", "."},
+          {{1, 15, 1}, "One pilgrim is being mugged by a lone mugger or thug.", "."},
+          {{4, 16, 2}, "4 pilgrims are being mugged by 2 muggers/thugs.", "."},
+          {{4, 16, 10}, "4 pilgrims are being mugged by 10 muggers/thugs.", "."},
+          {{1, 17}, "One pilgrim is looking for fellow pilgrims to travel with him.", "."},
+          {{9, 17}, "9 pilgrims are looking for fellow pilgrims to travel with them.", "."},
+          {{1, 18}, "One pilgrim is lost.  He asks the characters the way.", "."},
+          {{9, 19}, "9 pilgrims are lost.  They ask the characters the way.", "."},
+          {{1, 20, 10}, "One pilgrim mistakenly " + recognized, "."},
+          {{7, 20, 11}, "7 pilgrims correctly " + recognized, "."},
+      });
+}
+
+TEST(Pilgrim, SweepOfDrawPaths) {
+  std::uint64_t seed = 1;
+  for (int pilgrims = 1; pilgrims <= 20; ++pilgrims) {
+    for (int activity = 1; activity <= 20; ++activity) {
+      for (int followOn = 1; followOn <= 20; ++followOn) {
+        PrefixDice dice({pilgrims, activity, followOn}, seed++, PrefixDice::Misfit::Wrap);
+        Desk desk(dice);
+        desk.EncounterRoll = 8;
+        desk.EncounterText = "STALE.";
+        Pilgrim(desk);
+        SCOPED_TRACE(::testing::Message()
+                     << "faces " << pilgrims << "," << activity << "," << followOn);
+        ExpectThreeLines(desk.lines, "8 Pilgrim");
+        ASSERT_EQ(desk.lines.size(), 3u);
+        const std::string& text = desk.lines[2];
+        EXPECT_EQ(text, desk.EncounterText);
+        EXPECT_EQ(desk.EncounterRoll, 8);
+        EXPECT_TRUE(StartsWith(text, pilgrims == 1 ? std::string("One pilgrim ")
+                                                   : std::to_string(pilgrims) + " pilgrims "))
+            << text;
+        EXPECT_FALSE(Contains(text, " 1 mugger")) << text;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quendrel::testing
