@@ -1,8 +1,196 @@
+// A spell-caster in the street: a powerful magician with guards, whose points also
+// decide what he is doing, or a lesser one with pets and an activity of its own die.
+#include <string>
+
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Magician(Desk& desk) { desk.Heading(" Magician"); }
+// An activity continues the opening's sentence; a follow-on table or a rule of its own
+// dice completes it.
+struct Activity {
+  std::string_view text;
+  const TableView<std::string_view>* followOn = nullptr;
+  void (*rule)(Desk&, std::string_view sex) = nullptr;
+};
+
+// ---- powerful magician ----
+
+// Teleporting away, by the escort die: d6.
+// clang-format off
+constexpr auto kTeleportAway = TextTable("escort", 6, {
+    {1, "teleports away, vanishing before the characters' eyes."},
+    {2, "teleports away, leaving the guard behind."},
+    {6, "teleports away, leaving the guards behind."},
+});
+
+// Where he appears when teleporting in, by the escort die: d6.
+constexpr auto kTeleportPlace = TextTable("escort", 6, {
+    {1, "next to character"},
+    {2, "next to guard"},
+    {6, "among guards"},
+});
+// clang-format on
+
+// How he arrives: d20, drawn after the sum of money that only one row shows. Each
+// ending is its text, then the sum and a closing text when it shows the sum.
+struct Arrival {
+  std::string_view text;
+  bool showsSum = false;
+  std::string_view afterSum = {};
+};
+
+// clang-format off
+constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
+    { 4, {" empty handed."}},
+    { 9, {" with $",                                true,  " in sacks."}},
+    {16, {" bringing a newly acquired magic item."}},
+    {20, {" holding another person in both arms."}},
+});
+// clang-format on
+
+void Teleport(Desk& desk, std::string_view) {
+  const int teleport = desk.d(20, "teleport");
+  if (teleport <= 6) {
+    desk.EncounterText += kTeleportAway.Pick(desk.Roll4);
+    return;
+  }
+  const std::string thousands = std::to_string(desk.d(20, "thousands in sacks")) + ",000";
+  const Arrival& arrival = desk.Roll(kArrival);
+  desk.EncounterText += "teleports in appearing ";
+  desk.EncounterText += kTeleportPlace.Pick(desk.Roll4);
+  desk.EncounterText += arrival.text;
+  if (arrival.showsSum) {
+    desk.EncounterText += thousands;
+    desk.EncounterText += arrival.afterSum;
+  }
+}
+
+// clang-format off
+constexpr auto kPowerfulRecognition = TextTable("recognition", 20, {
+    {15, "mistakes a character for a friend, a former subject, a rival's agent or the like."},
+    {20, "rightly takes a character for a friend, a former subject, a rival's agent or the like."},
+});
+constexpr TableView<std::string_view> kPowerfulRecognitionView = kPowerfulRecognition;
+
+// Activity of a powerful magician, read on the points die itself: no die of its own.
+constexpr auto kPowerful = MakeTable<Activity>("points", 20, {
+    { 4, {"bumps into a character by accident."}},
+    { 6, {"wants to hire an assassin to strike at a rival."}},
+    { 8, {"wants to hire warriors to recover a magic item."}},
+    {10, {"is recruiting for an expedition."}},
+    {13, {"is baiting and harassing a lesser magician in the streets and taverns."}},
+    {15, {"is at odds with the town guard."}},
+    {17, {"is caught in the act of casting a spell."}},
+    {18, {"needs help.  A magic item belonging to the magician has just been stolen."}},
+    {19, {"",                                                   nullptr, Teleport}},
+    {20, {"",                                                   &kPowerfulRecognitionView}},
+});
+// clang-format on
+
+// ---- lesser magician ----
+
+// Its pets: d20; the fragment for one pet, and for several after "with " and the count.
+// clang-format off
+constexpr auto kPets = FormsTable("pets", 20, {
+    { 2, {"with an insect/crawlie pet ", " insect/crawlie pets "}},
+    { 4, {"with a reptile pet ",         " reptile pets "}},
+    {14, {"with small mammal pet ",      " small mammal pets "}},
+    {20, {"with pet birds ",             " pets birds "}},
+});
+
+// What the begging magician does if given nothing: d10, after "she will " or "he will ".
+constexpr auto kCurse = TextTable("curse", 10, {
+    { 2, "lay a real curse on the character."},
+    {10, "only pretend to curse the character."},
+});
+// clang-format on
+
+void BegOrCurse(Desk& desk, std::string_view sex) {
+  desk.EncounterText += sex == "Female " ? "she will " : "he will ";
+  desk.EncounterText += desk.Roll(kCurse);
+}
+
+// clang-format off
+constexpr auto kQuarrel = TextTable("quarrel", 20, {
+    {10, "purely for the pleasure of arguing."},
+    {17, "out of anger at the world."},
+    {20, "because the character looks like someone the magician hates."},
+});
+constexpr TableView<std::string_view> kQuarrelView = kQuarrel;
+
+constexpr auto kLesserRecognition = TextTable("recognition", 20, {
+    { 6, "mistakes one of the characters for someone it knows."},
+    {20, "recognizes one of the characters."},
+});
+constexpr TableView<std::string_view> kLesserRecognitionView = kLesserRecognition;
+
+// Activity of a lesser magician: d20.
+constexpr auto kLesser = MakeTable<Activity>("lesser magician's activity", 20, {
+    { 4, {"bumps into a character by accident."}},
+    { 6, {"is begging, and if the character gives nothing, ",  nullptr, BegOrCurse}},
+    { 7, {"is plagued by street urchins."}},
+    {11, {"offers the characters magical services."}},
+    {13, {"insults the characters to start a quarrel ",       &kQuarrelView}},
+    {15, {"is forming an expedition and offering shares to those who sign on."}},
+    {18, {"is being chased by the town guard."}},
+    {19, {"collides with a character, slips him an item and runs on, fleeing pursuers."}},
+    {20, {"",                                                   &kLesserRecognitionView}},
+});
+// clang-format on
+
+void Continue(Desk& desk, const Activity& activity, std::string_view sex) {
+  desk.EncounterText += activity.text;
+  if (activity.followOn != nullptr) desk.EncounterText += desk.Roll(*activity.followOn);
+  if (activity.rule != nullptr) activity.rule(desk, sex);
+}
+
+}  // namespace
+
+void Magician(Desk& desk) {
+  desk.Heading(" Magician");
+  desk.Line("");
+
+  desk.Roll1 = desk.d(20, "magician's kind");
+  desk.Roll2 = desk.d(20, "points");
+  desk.Roll3 = desk.d(12, "sex");
+  desk.Roll4 = desk.d(6, "escort");
+  const bool powerful = desk.Roll1 <= 12;
+  const bool female = desk.Roll3 <= 4;
+
+  if (powerful) {
+    const std::string_view sex = female ? "female " : "";
+    desk.EncounterText = std::to_string(3 * desk.Roll2 + 32);
+    desk.EncounterText += " point ";
+    desk.EncounterText += sex;
+    if (desk.Roll4 == 1) {
+      desk.EncounterText += "magician ";
+    } else if (desk.Roll4 == 2) {
+      desk.EncounterText += "magician with one guard ";
+    } else {
+      desk.EncounterText += "magician with ";
+      desk.EncounterText += std::to_string(desk.Roll4 - 1);
+      desk.EncounterText += " guards ";
+    }
+    Continue(desk, kPowerful.Pick(desk.Roll2), sex);
+  } else {
+    const std::string_view sex = female ? "Female " : "";
+    desk.EncounterText = std::to_string(desk.Roll2 + 32);
+    desk.EncounterText += " point ";
+    desk.EncounterText += sex;
+    desk.EncounterText += "magician ";
+    if (desk.Roll4 == 3) {
+      desk.EncounterText += desk.Roll(kPets).one;
+    } else if (desk.Roll4 >= 4) {
+      desk.EncounterText += "with ";
+      desk.EncounterText += std::to_string(desk.Roll4 - 1);
+      desk.EncounterText += desk.Roll(kPets).many;
+    }
+    Continue(desk, desk.Roll(kLesser), sex);
+  }
+
+  desk.Line(desk.EncounterText);
+}
 
 }  // namespace quendrel

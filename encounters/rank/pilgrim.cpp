@@ -1,8 +1,82 @@
+// One pilgrim or a band of them, and what befalls them in town. Every activity is
+// worded for one pilgrim and for a band.
+#include <string>
+
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Pilgrim(Desk& desk) { desk.Heading(" Pilgrim"); }
+// Who mugs them: d10; one alone is named, more are counted.
+void Muggers(Desk& desk) {
+  const int muggers = desk.d(10, "muggers");
+  if (muggers == 1) {
+    desk.EncounterText += "a lone mugger or thug.";
+  } else {
+    desk.EncounterText += std::to_string(muggers);
+    desk.EncounterText += " muggers/thugs.";
+  }
+}
+
+// Whether they know the character rightly: d20. Its clause reads the same for one
+// pilgrim and for a band.
+// clang-format off
+constexpr auto kRecognition = TextTable("recognition", 20, {
+    {10, "mistakenly "},
+    {20, "correctly "},
+});
+// clang-format on
+
+void Recognition(Desk& desk) {
+  desk.EncounterText += desk.Roll(kRecognition);
+  desk.EncounterText += "recognized the character as a friend, an enemy or the like.";
+}
+
+// An activity in its one-pilgrim and its band wording, and what completes it.
+struct Activity {
+  Forms text;
+  void (*followOn)(Desk&) = nullptr;
+};
+
+// Activity: d20; upper face, wording for one pilgrim and for a band, follow-on.
+// clang-format off
+constexpr auto kActivities = MakeTable<Activity>("pilgrim's activity", 20, {
+    { 4, {{"bumps into the character by accident.",
+           "pass by, and one of them bumps into the character by accident."}}},
+    {11, {{"is hiring guards for a holy quest.",
+           "are hiring guards for a holy quest."}}},
+    {14, {{"is being harassed and jeered at by street urchins.",
+           "are being harassed and jeered at by street urchins."}}},
+    {16, {{"is being mugged by ",
+           "are being mugged by "},                                  Muggers}},
+    {17, {{"is looking for fellow pilgrims to travel with him.",
+           "are looking for fellow pilgrims to travel with them."}}},
+    {19, {{"is lost.  He asks the characters the way.",
+           "are lost.  They ask the characters the way."}}},
+    {20, {{""},                                                      Recognition}},
+});
+// clang-format on
+
+}  // namespace
+
+void Pilgrim(Desk& desk) {
+  desk.Heading(" Pilgrim");
+  desk.Line("");
+
+  const int pilgrims = desk.d(20, "pilgrims");
+  const bool band = pilgrims >= 2;
+  if (band) {
+    desk.EncounterText = std::to_string(pilgrims);
+    desk.EncounterText += " pilgrims ";
+  } else {
+    desk.EncounterText = "One pilgrim ";
+  }
+
+  const Activity& activity = desk.Roll(kActivities);
+  desk.EncounterText += band ? activity.text.many : activity.text.one;
+  if (activity.followOn != nullptr) activity.followOn(desk);
+
+  desk.Line(desk.EncounterText);
+}
 
 }  // namespace quendrel

@@ -1,8 +1,159 @@
+// Priests in the street, one or a group: preaching, hiring, at their rites, escorting
+// something precious, fighting among themselves, or not priests at all.
+#include <string>
+
 #include "encounters/kinds.h"
 
 namespace quendrel {
+namespace {
 
-// Writes its heading line; the description is still to come.
-void Priest(Desk& desk) { desk.Heading(" Preist"); }
+// What a sermon is about: d20.
+// clang-format off
+constexpr auto kSermon = TextTable("sermon", 20, {
+    { 4, "damnation."},
+    {10, "salvation."},
+    {18, "conversion to a new faith."},
+    {19, "a secret message that sounds like nonsense."},
+    {20, "total nonsense."},
+});
+// clang-format on
+
+void Sermon(Desk& desk) { desk.EncounterText += desk.Roll(kSermon); }
+
+// What the priests escort: d20; one row is a sum of coins of its own die.
+struct Cargo {
+  std::string_view text;
+  bool coins = false;
+};
+
+// clang-format off
+constexpr auto kCargo = MakeTable<Cargo>("cargo", 20, {
+    { 8, {"a holy relic."}},
+    {14, {"$",                             true}},
+    {16, {"a magic item."}},
+    {20, {"an important or high priest."}},
+});
+// clang-format on
+
+void Escorted(Desk& desk) {
+  const Cargo& cargo = desk.Roll(kCargo);
+  desk.EncounterText += cargo.text;
+  if (cargo.coins) {
+    desk.EncounterText += std::to_string(desk.d(20, "thousands of coins"));
+    desk.EncounterText += ",000 coins.";
+  }
+}
+
+// A lone priest fights one or a few others; a group fights one or up to twelve.
+void Fight(Desk& desk) {
+  const int fighters = desk.d(20, "fighters");
+  if (fighters == 1) {
+    const int others = desk.d(4, "opponents");
+    if (others == 1) {
+      desk.EncounterText = "A priest is fighting another priest.";
+    } else {
+      desk.EncounterText = "A priest is fighting with ";
+      desk.EncounterText += std::to_string(others);
+      desk.EncounterText += " other priests.";
+    }
+    return;
+  }
+  const int others = desk.d(12, "opponents");
+  desk.EncounterText = "Characters come across ";
+  desk.EncounterText += std::to_string(fighters);
+  if (others == 1) {
+    desk.EncounterText += " priests fighting another priest.";
+  } else {
+    desk.EncounterText += " priests fighting with ";
+    desk.EncounterText += std::to_string(others);
+    desk.EncounterText += " other priests.";
+  }
+}
+
+// Who is disguised as a priest: d20; the sentence for one, and the clause after the
+// count for several. The count of several is this die's own face.
+// clang-format off
+constexpr auto kDisguised = FormsTable("disguised", 20, {
+    { 5, {"A nobleman is disguised as a priest.",  " noblemen are disguised as priests."}},
+    {12, {"A thief is disguised as a priest.",     " thieves are disguised as priests."}},
+    {20, {"An assassin is disguised as a priest.", " assassins are disguised as priests."}},
+});
+// clang-format on
+
+void Disguise(Desk& desk) {
+  const int group = desk.d(4, "priests");
+  const Rolled<Forms> disguised = desk.RollFace(kDisguised);
+  if (group == 1) {
+    desk.EncounterText = disguised.value.one;
+  } else {
+    desk.EncounterText = std::to_string(disguised.face);
+    desk.EncounterText += disguised.value.many;
+  }
+}
+
+// clang-format off
+constexpr auto kRecognition = TextTable("recognition", 20, {
+    { 8, "A priest mistakenly believes he recognizes one of the characters."},
+    {20, "A priest recognizes one of the characters."},
+});
+// clang-format on
+
+void Recognition(Desk& desk) { desk.EncounterText = desk.Roll(kRecognition); }
+
+// A situation told for one priest or a group of them: the group die, the sentence for
+// one, the group's text around the count, and what completes it. A situation without a
+// group die is told whole by its rule.
+struct Situation {
+  int groupDie;
+  std::string_view one;
+  std::string_view beforeCount;
+  std::string_view afterCount;
+  void (*followOn)(Desk&) = nullptr;
+  void (*rule)(Desk&) = nullptr;
+};
+
+// Situation: d20; upper face, group die, one priest, group before and after the count,
+// follow-on, rule.
+// clang-format off
+constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20, {
+    { 4, { 4, "A priest bumps into a character by accident.",
+              "",                     " priests bump into a character by accident."}},
+    { 6, { 4, "Characters see a priest preaching on ",
+              "Characters see ",      " priests preaching about ",                Sermon}},
+    {11, {10, "A priest wants to engage the characters for an expedition.",
+              "",                     " priests want to engage the character for an expedition."}},
+    {14, {20, "Characters witness a priest performing a religious rite.",
+              "Characters witness ",  " priests performing a religious rite."}},
+    {17, {20, "Characters see a priest escorting ",
+              "Characters see ",      " priests escorting ",                      Escorted}},
+    {18, { 0, "", "", "", nullptr, Fight}},
+    {19, { 0, "", "", "", nullptr, Disguise}},
+    {20, { 0, "", "", "", nullptr, Recognition}},
+});
+// clang-format on
+
+}  // namespace
+
+void Priest(Desk& desk) {
+  desk.Heading(" Preist");
+  desk.Line("");
+
+  const Situation& situation = desk.Roll(kSituations);
+  if (situation.rule != nullptr) {
+    situation.rule(desk);
+  } else {
+    const int group = desk.d(situation.groupDie, "priests");
+    if (group == 1) {
+      desk.EncounterText = situation.one;
+    } else {
+      desk.EncounterText = situation.beforeCount;
+      desk.EncounterText += std::to_string(group);
+      desk.EncounterText += situation.afterCount;
+    }
+    if (situation.followOn != nullptr) situation.followOn(desk);
+  }
+
+  desk.Line(desk.EncounterText);
+}
 
 }  // namespace quendrel
