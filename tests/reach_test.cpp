@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "encounters/registry.h"
@@ -20,8 +21,8 @@ struct TableSeen {
   std::string name;
   int die = 0;
   std::vector<int> upTos;
-  std::set<int> faces;  // faces read on it
-  std::set<int> tried;  // faces already forced on it
+  std::set<int> faces;       // faces read on it
+  std::map<int, int> tried;  // faces forced on it, and how often
 };
 
 // The tables one click reads, each with the place in the draw record of the face it read.
@@ -29,7 +30,8 @@ class Watcher final : public TableWatcher {
  public:
   struct ReadAt {
     const void* table;
-    std::size_t draw;  // index into the click's draws
+    std::vector<std::size_t> from;  // the draws that may have given its face, latest first
+    std::size_t until;              // how many draws had been made when it read it
     int face;
   };
 
@@ -40,15 +42,14 @@ class Watcher final : public TableWatcher {
     TableSeen& seen = (*tables)[table];
     if (seen.die == 0) seen = {std::string(name), die, upTos, {}, {}};
     seen.faces.insert(face);
-    // A table read with a face drawn earlier (a register read again) goes back to the
-    // latest draw of its die that showed that face.
+    // The face came from some earlier draw that showed it: the last one, as a table
+    // roll does, or an earlier one kept in a register or passed on as a row number.
     const std::vector<DrawRecord>& draws = dice_.Draws();
+    ReadAt read{table, {}, draws.size(), face};
     for (std::size_t i = draws.size(); i-- > 0;) {
-      if (draws[i].sides == die && draws[i].face == face) {
-        reads.push_back({table, i, face});
-        return;
-      }
+      if (draws[i].face == face) read.from.push_back(i);
     }
+    reads.push_back(std::move(read));
   }
 
   std::map<const void*, TableSeen>* tables = nullptr;
@@ -57,6 +58,8 @@ class Watcher final : public TableWatcher {
  private:
   const RecordingDice& dice_;
 };
+
+constexpr int kTries = 4;
 
 std::uint64_t SeedOf(const std::vector<int>& prefix) {
   std::uint64_t seed = 1469598103934665603u;
@@ -76,6 +79,9 @@ TEST(Reach, EveryRowOfEveryTableIsReachedOnEverySelectionThatUsesIt) {
         const Selections selections{setting, street, light};
         SCOPED_TRACE(Describe(selections));
         std::map<const void*, TableSeen> tables;
+        // Bare dice (counts, checks against a number) lead to tables as well: each is
+        // also thrown at its lowest and its highest face once.
+        std::set<std::tuple<std::string_view, int, int>> bareTried;
         std::vector<std::vector<int>> queue;
         for (const KindRange& range : ChooseTable(selections)->ranges) {
           queue.push_back({range.from});
@@ -84,7 +90,9 @@ TEST(Reach, EveryRowOfEveryTableIsReachedOnEverySelectionThatUsesIt) {
         while (!queue.empty()) {
           const std::vector<int> prefix = std::move(queue.back());
           queue.pop_back();
-          PrefixDice forced(prefix, SeedOf(prefix));
+          // After a face changed early on, the path may take other dice: the faces kept
+          // from the old path then wrap onto them.
+          PrefixDice forced(prefix, SeedOf(prefix), PrefixDice::Misfit::Wrap);
           RecordingDice dice(forced);
           Watcher watcher(dice);
           watcher.tables = &tables;
@@ -93,16 +101,31 @@ TEST(Reach, EveryRowOfEveryTableIsReachedOnEverySelectionThatUsesIt) {
           RollCycle(desk, selections, Kinds());
 
           const std::vector<DrawRecord>& draws = dice.Draws();
+          for (std::size_t at = 0; at < draws.size(); ++at) {
+            for (int face : {1, draws[at].sides}) {
+              if (!bareTried.insert({draws[at].what, draws[at].sides, face}).second) continue;
+              std::vector<int> next;
+              for (std::size_t i = 0; i < at; ++i) next.push_back(draws[i].face);
+              next.push_back(face);
+              queue.push_back(std::move(next));
+            }
+          }
           for (const Watcher::ReadAt& read : watcher.reads) {
             TableSeen& seen = tables[read.table];
             int low = 1;
             for (int upTo : seen.upTos) {
               for (int face : {low, upTo}) {
-                if (seen.faces.count(face) != 0 || !seen.tried.insert(face).second) continue;
-                std::vector<int> next;
-                for (std::size_t i = 0; i < read.draw; ++i) next.push_back(draws[i].face);
-                next.push_back(face);
-                queue.push_back(std::move(next));
+                if (seen.faces.count(face) != 0) continue;
+                // A few tries from different paths and draws: a face forced on an
+                // earlier draw can send the click elsewhere before the table is read.
+                for (std::size_t from : read.from) {
+                  if (draws[from].sides < face || seen.tried[face]++ >= kTries) continue;
+                  // The path up to the read, with the one face changed.
+                  std::vector<int> next;
+                  for (std::size_t i = 0; i < read.until; ++i) next.push_back(draws[i].face);
+                  next[from] = face;
+                  queue.push_back(std::move(next));
+                }
               }
               low = upTo + 1;
             }
@@ -125,7 +148,7 @@ TEST(Reach, EveryRowOfEveryTableIsReachedOnEverySelectionThatUsesIt) {
 }
 
 // Every kind writes more than its heading: a description, a roster, a paragraph.
-TEST(Reach, DISABLED_NoKindWritesOnlyItsHeading) {
+TEST(Reach, NoKindWritesOnlyItsHeading) {
   for (const KindEntry& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {

@@ -78,14 +78,14 @@ constexpr auto kSituations = MakeTable<Situation>("animal situation", 20, {
 void Animal(Desk& desk) {
   desk.Heading(" Animal");
   desk.Roll1 = desk.d(kSituations.die, kSituations.name);
-  const Situation& situation = kSituations.Pick(desk.Roll1);
+  const Situation& situation = desk.Pick(kSituations, desk.Roll1);
   std::string text(situation.opening);
   if (situation.beast) text += Animals(desk);
   text += situation.closing;
   desk.EncounterText = text;
   if (situation.then.die != 0) {
     desk.Roll1 = desk.d(situation.then.die, situation.then.name);
-    const FollowOn& then = situation.then.Pick(desk.Roll1);
+    const FollowOn& then = desk.Pick(situation.then, desk.Roll1);
     desk.EncounterText += then.text;
     if (!then.afterCount.empty()) {
       desk.EncounterText += std::to_string(desk.Roll(kUrchins));

@@ -100,7 +100,7 @@ std::string Animals(Desk& desk) {
   const TableView<std::string_view>& kinds = beast.value.kinds;
   if (kinds.die == 0) return std::string(beast.value.entry);
   desk.Roll1 = desk.d(kinds.die, kinds.name);
-  return std::string(kinds.Pick(desk.Roll1));
+  return std::string(desk.Pick(kinds, desk.Roll1));
 }
 
 }  // namespace quendrel

@@ -83,7 +83,7 @@ void God(Desk& desk) {
   desk.Line(scratch);
   desk.Line("");
   desk.Roll1 = desk.d(kVisits.die, kVisits.name);
-  const Visit& visit = kVisits.Pick(desk.Roll1);
+  const Visit& visit = desk.Pick(kVisits, desk.Roll1);
   if (visit.incognito) {
     Drunk(desk, scratch);
     desk.EncounterText = kIncognito;
@@ -93,11 +93,11 @@ void God(Desk& desk) {
     desk.EncounterText = visit.text;
     if (visit.then.die != 0) {
       desk.Roll1 = desk.d(visit.then.die, visit.then.name);
-      const Sequel& sequel = visit.then.Pick(desk.Roll1);
+      const Sequel& sequel = desk.Pick(visit.then, desk.Roll1);
       desk.EncounterText += sequel.text;
       if (sequel.outcome.die != 0) {
         desk.Roll1 = desk.d(sequel.outcome.die, sequel.outcome.name);
-        desk.EncounterText += sequel.outcome.Pick(desk.Roll1);
+        desk.EncounterText += desk.Pick(sequel.outcome, desk.Roll1);
       }
     }
   }

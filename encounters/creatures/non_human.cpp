@@ -126,11 +126,11 @@ std::string GroupText(Desk& desk, const Situation& situation) {
 
 void Activities(Desk& desk, TableView<Activity> activities) {
   desk.Roll3 = desk.d(activities.die, activities.name);
-  const Activity& activity = activities.Pick(desk.Roll3);
+  const Activity& activity = desk.Pick(activities, desk.Roll3);
   desk.EncounterText += activity.text.For(desk.Roll2);
   if (activity.further.die != 0) {
     desk.Roll4 = desk.d(activity.further.die, activity.further.name);
-    desk.EncounterText += activity.further.Pick(desk.Roll4).For(desk.Roll2);
+    desk.EncounterText += desk.Pick(activity.further, desk.Roll4).For(desk.Roll2);
   }
   if (!activity.afterCount.empty()) {
     desk.Roll4 = desk.Roll(kWarriors);
@@ -144,7 +144,7 @@ void Activities(Desk& desk, TableView<Activity> activities) {
 void Non_human(Desk& desk) {
   desk.Heading(" Non-human");
   desk.Roll1 = desk.d(kSituations.die, kSituations.name);
-  const Situation& situation = kSituations.Pick(desk.Roll1);
+  const Situation& situation = desk.Pick(kSituations, desk.Roll1);
   switch (situation.shape) {
     case Shape::Group:
       desk.EncounterText = GroupText(desk, situation);
@@ -157,7 +157,7 @@ void Non_human(Desk& desk) {
     case Shape::Undead: desk.EncounterText = Undead(desk) + std::string(situation.after); break;
     case Shape::Attack:
       desk.Roll3 = desk.d(kAttack.die, kAttack.name);
-      desk.EncounterText = kAttack.Pick(desk.Roll3);
+      desk.EncounterText = desk.Pick(kAttack, desk.Roll3);
       break;
   }
   desk.Paragraph();

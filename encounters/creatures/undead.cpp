@@ -30,7 +30,7 @@ constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27
 
 std::string Undead(Desk& desk) {
   desk.Roll1 = desk.d(kDead.die, kDead.name);
-  const Dead& dead = kDead.Pick(desk.Roll1);
+  const Dead& dead = desk.Pick(kDead, desk.Roll1);
   if (dead.band.empty()) return std::string(dead.lone);
   const int count = desk.Roll(kBand);
   const int strength = desk.Roll(kStrength);

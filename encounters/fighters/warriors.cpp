@@ -166,13 +166,13 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   target.clear();
   if (row < 1 || row > 16) return;
 
-  const GroupRow& group = kGroups.Pick(static_cast<int>(row));
+  const GroupRow& group = desk.Pick(kGroups, static_cast<int>(row));
   std::string count;
   switch (group.countDie) {
     case CountDie::None: break;
-    case CountDie::D6: count = group.words->Pick(d6); break;
-    case CountDie::D4: count = group.words->Pick(d4); break;
-    case CountDie::D2: count = group.words->Pick(d2); break;
+    case CountDie::D6: count = desk.Pick(*group.words, d6); break;
+    case CountDie::D4: count = desk.Pick(*group.words, d4); break;
+    case CountDie::D2: count = desk.Pick(*group.words, d2); break;
     case CountDie::FreshD20: {
       const int many = desk.d(20, "warriors");
       count = many == 1 ? std::string("One") : std::to_string(many);

@@ -77,7 +77,7 @@ void Government(Desk& desk) {
   desk.Roll1 = desk.d(20, "government worker's activity");
   desk.Roll2 = desk.d(10, "escort");
   desk.Roll3 = desk.d(8, "guards");
-  const Activity& activity = kActivities.Pick(desk.Roll1);
+  const Activity& activity = desk.Pick(kActivities, desk.Roll1);
 
   // The opening without its closing space: the activity says how its sentence goes on.
   if (desk.Roll2 <= 5) {

@@ -53,13 +53,13 @@ constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
 void Teleport(Desk& desk, std::string_view) {
   const int teleport = desk.d(20, "teleport");
   if (teleport <= 6) {
-    desk.EncounterText += kTeleportAway.Pick(desk.Roll4);
+    desk.EncounterText += desk.Pick(kTeleportAway, desk.Roll4);
     return;
   }
   const std::string thousands = std::to_string(desk.d(20, "thousands in sacks")) + ",000";
   const Arrival& arrival = desk.Roll(kArrival);
   desk.EncounterText += "teleports in appearing ";
-  desk.EncounterText += kTeleportPlace.Pick(desk.Roll4);
+  desk.EncounterText += desk.Pick(kTeleportPlace, desk.Roll4);
   desk.EncounterText += arrival.text;
   if (arrival.showsSum) {
     desk.EncounterText += thousands;
@@ -173,7 +173,7 @@ void Magician(Desk& desk) {
       desk.EncounterText += std::to_string(desk.Roll4 - 1);
       desk.EncounterText += " guards ";
     }
-    Continue(desk, kPowerful.Pick(desk.Roll2), sex);
+    Continue(desk, desk.Pick(kPowerful, desk.Roll2), sex);
   } else {
     const std::string_view sex = female ? "Female " : "";
     desk.EncounterText = std::to_string(desk.Roll2 + 32);
