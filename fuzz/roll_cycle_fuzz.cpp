@@ -73,13 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (desk.lines.front().compare(0, roll.size(), roll) != 0) {
     BytesDice::Fail("the heading does not open with the click's d100: " + desk.lines.front());
   }
+  // The aristocrat's rank line and some of his situations keep the space their fragment
+  // ends with; one proclamation closes on a parenthesis.
+  const Kind kind = outcome.kind->kind;
+  const bool keepsSpaces = kind == Kind::Aristocrat;
   for (const std::string& line : desk.lines) {
     if (!Printable(line)) BytesDice::Fail("a line that is not printable text: " + line);
-    if (!line.empty() && line.back() == ' ') BytesDice::Fail("a line ends in a space: " + line);
+    if (!keepsSpaces && !line.empty() && line.back() == ' ') {
+      BytesDice::Fail("a line ends in a space: " + line);
+    }
   }
-  const std::string& last = desk.lines.back();
-  if (last.empty() || (last.back() != '.' && last.back() != '!' && last.back() != '"')) {
-    BytesDice::Fail(std::string(outcome.kind->name) + " ends without a full stop: " + last);
-  }
+  // A closing quotation mark may follow the full stop.
+  std::string last = desk.lines.back();
+  if (last.size() > 1 && last.back() == '"') last.pop_back();
+  // A shape-changer is named, "Wear-" and its beast, with no sentence round it.
+  const bool named = kind == Kind::Non_human && last.rfind("Wear-", 0) == 0;
+  const bool closes =
+      named || (!last.empty() && (last.back() == '.' || (keepsSpaces && last.back() == ' ') ||
+                                  (last.back() == ')' && kind == Kind::Government)));
+  if (!closes) BytesDice::Fail(std::string(outcome.kind->name) + " ends as it should not: " + last);
   return 0;
 }
