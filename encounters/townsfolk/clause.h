@@ -1,4 +1,4 @@
-// What most townsperson rows are: a text that a follow-on may complete. A follow-on is
+// What most townsfolk rows are: a text that a follow-on may complete. A follow-on is
 // another table, whose row is told the same way, or something rolled once the text
 // stands (a number, a scene of its own).
 #pragma once
