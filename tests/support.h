@@ -113,4 +113,99 @@ inline void ExpectThreeLines(const std::vector<std::string>& lines, const std::s
   ExpectCompleteDescription(lines[2]);
 }
 
+// Checks on text that the case tables share. In a namespace of their own, so that a test
+// file with helpers of the same names stays unambiguous.
+namespace strings {
+
+inline bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+inline bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Sentences set off inside the text by two spaces.
+inline int Joins(const std::string& text) {
+  int joins = 0;
+  for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 2))
+    ++joins;
+  return joins;
+}
+
+// "faces 1 3 6": names a scripted path.
+inline std::string Faces(const std::vector<int>& faces) {
+  std::string text = "faces";
+  for (int face : faces) text.append(" ").append(std::to_string(face));
+  return text;
+}
+
+}  // namespace strings
+
+// One scripted path and what the description it gives must show.
+struct TextCase {
+  std::string name;                     // names the case in a failure; empty: its faces do
+  std::vector<int> faces;               // every face the path draws, in order
+  std::string start = {};               // how the text begins
+  std::vector<std::string> has = {};    // what shows the rows and the form reached
+  std::vector<std::string> lacks = {};  // what a neighbouring row or the other form would say
+  std::string end = {};                 // how the text ends; empty leaves it unchecked
+  int joins = -1;                       // two-space joins; -1 leaves them unchecked
+  Selections selections = {};           // those of the desk the path runs on
+};
+
+// A complete description that shows what the case asks of it.
+inline void ExpectTextCase(const std::string& text, const TextCase& c) {
+  SCOPED_TRACE(text);
+  ExpectCompleteDescription(text);
+  EXPECT_TRUE(strings::StartsWith(text, c.start)) << "begins with \"" << c.start << '"';
+  for (const std::string& part : c.has)
+    EXPECT_TRUE(strings::Contains(text, part)) << "holds \"" << part << '"';
+  for (const std::string& part : c.lacks)
+    EXPECT_FALSE(strings::Contains(text, part)) << "lacks \"" << part << '"';
+  EXPECT_TRUE(strings::EndsWith(text, c.end)) << "ends with \"" << c.end << '"';
+  if (c.joins >= 0) {
+    EXPECT_EQ(strings::Joins(text), c.joins) << "two-space joins";
+  }
+}
+
+// Runs a townsperson kind on each case, from a target that still holds the caller's
+// text, and checks the description it leaves there.
+inline void ExpectDescriptions(void (*describe)(Desk&, std::string&),
+                               const std::vector<TextCase>& cases) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name.empty() ? strings::Faces(c.faces) : c.name);
+    ScriptedDesk scripted(c.faces, c.selections);
+    std::string target = "whatever the caller held";
+    describe(scripted.desk, target);
+    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+    ExpectTextCase(target, c);
+  }
+}
+
+// Runs an encounter kind on each case, on a desk whose heading roll is 42 and whose
+// EncounterText still holds an older paragraph, and checks the three lines it writes:
+// the roll and `heading`, an empty line, and the description, left in EncounterText too.
+inline void ExpectEncounters(void (*write)(Desk&), const std::string& heading,
+                             const std::vector<TextCase>& cases) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name.empty() ? strings::Faces(c.faces) : c.name);
+    ScriptedDesk scripted(c.faces, c.selections);
+    Desk& desk = scripted.desk;
+    desk.EncounterRoll = 42;
+    desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
+    write(desk);
+    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+    EXPECT_EQ(desk.EncounterRoll, 42) << "the heading roll stays as it was";
+    ExpectThreeLines(desk.lines, "42" + heading);
+    if (desk.lines.size() != 3) continue;
+    EXPECT_EQ(desk.lines[2], desk.EncounterText) << "the paragraph is EncounterText";
+    EXPECT_FALSE(strings::Contains(desk.lines[2], "STALE")) << "the description starts afresh";
+    ExpectTextCase(desk.lines[2], c);
+  }
+}
+
 }  // namespace quendrel::testing

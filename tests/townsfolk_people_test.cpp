@@ -16,55 +16,24 @@ using SubGenerator = void (*)(Desk&, std::string&);
 constexpr int kTown = 0;
 constexpr int kPoorQuarter = 1;
 
-// Sentences set off inside the text by two spaces.
-int Joins(const std::string& text) {
-  int joins = 0;
-  for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 2))
-    ++joins;
-  return joins;
-}
-
-struct Case {
-  const char* what;
-  std::vector<int> faces;
-  std::string startsWith = {};          // the fixed opening, where there is one
-  std::vector<std::string> has = {};    // what shows the row and the form reached
-  std::vector<std::string> lacks = {};  // what a neighbouring row or the other form would say
-  int joins = -1;                       // two-space joins expected; -1 leaves them unchecked
-  int setting = kPoorQuarter;
-};
-
-void Check(SubGenerator describe, const Case& c) {
-  SCOPED_TRACE(c.what);
-  const std::string text = Describe(describe, c.faces, c.setting);
-  SCOPED_TRACE(text);
-  ExpectCompleteDescription(text);
-  EXPECT_EQ(text.rfind(c.startsWith, 0), 0u) << "starts with \"" << c.startsWith << '"';
-  for (const std::string& part : c.has)
-    EXPECT_NE(text.find(part), std::string::npos) << "has \"" << part << '"';
-  for (const std::string& part : c.lacks)
-    EXPECT_EQ(text.find(part), std::string::npos) << "lacks \"" << part << '"';
-  if (c.joins >= 0) {
-    EXPECT_EQ(Joins(text), c.joins);
-  }
-}
-
 // --- Drunk ---------------------------------------------------------------------
 // Faces: number of drunks (d2), scene (d20), follow-on (d20), twist (d10).
 
 TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
-  const Case cases[] = {
+  const std::vector<TextCase> cases = {
       {"scene 1, reaction 8: one drunk collides, belligerent",
        {1, 1, 8},
        "A drunk ",
        {"by accident, and ", "belligerent"},
        {"Two"},
+       "",
        0},
       {"scene 10 still collides; reaction 9 apologetic",
        {2, 10, 9},
        "Two drunks ",
        {"by accident, and ", "apolog"},
        {"belligerent"},
+       "",
        0},
       {"reaction 12 apologetic", {1, 1, 12}, "A drunk ", {"apolog"}, {"ignore"}},
       {"reaction 13 ignores", {1, 1, 13}, "A drunk ", {"ignores the character."}, {"apolog"}},
@@ -81,55 +50,63 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
        {2, 1, 20},
        "Two drunks ",
        {"accuse the character of robbing them."}},
-      {"scene 11 picks a fight", {1, 11}, "A drunk ", {"picks a fight"}, {"by accident"}, 0},
+      {"scene 11 picks a fight", {1, 11}, "A drunk ", {"picks a fight"}, {"by accident"}, "", 0},
       {"scene 13 picks a fight, two drunks",
        {2, 13},
        "Two drunks ",
        {"pick a fight"},
        {"by accident"},
+       "",
        0},
       {"scene 14, drug 1: contaminated, saving throw",
        {1, 14, 1},
        "A drug dealer ",
        {"contaminated.  ", "saving throw"},
        {},
+       "",
        2},
       {"drug 7 contaminated, two dealers",
        {2, 14, 7},
        "Two drug dealers ",
        {"contaminated.  ", "saving throw"},
        {},
+       "",
        2},
       {"drug 8 very pure, d10 1 adds the noble's forces",
        {1, 14, 8, 1},
        "A drug dealer ",
        {"very pure", "dealer is dumping", "noble's forces"},
        {},
+       "",
        2},
       {"drug 10 very pure, d10 2 adds nothing",
        {2, 14, 10, 2},
        "Two drug dealers ",
        {"very pure", "dealers are dumping"},
        {"hunted"},
+       "",
        1},
       {"drug 10 very pure, d10 10 adds nothing",
        {1, 14, 10, 10},
        "A drug dealer ",
        {"very pure"},
        {"hunted"},
+       "",
        1},
       {"drug 11 fake",
        {1, 14, 11},
        "A drug dealer ",
        {"fake", "dung"},
        {"pure", "contaminated"},
+       "",
        1},
-      {"drug 20 fake", {2, 14, 20}, "Two drug dealers ", {"fake"}, {}, 1},
+      {"drug 20 fake", {2, 14, 20}, "Two drug dealers ", {"fake"}, {}, "", 1},
       {"scene 15, victim 5: mugged",
        {1, 15, 5},
        "The character watches a drunk being ",
        {"mugged."},
        {},
+       "",
        0},
       {"scene 17, victim 6: robbed without violence",
        {2, 17, 6},
@@ -150,13 +127,14 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
        {2, 15, 20},
        "The character watches two drunks being ",
        {"urchins"}},
-      {"scene 18 rambles", {1, 18}, "A drunk ", {"rambles uselessly"}, {}, 0},
+      {"scene 18 rambles", {1, 18}, "A drunk ", {"rambles uselessly"}, {}, "", 0},
       {"scene 18 rambles, two drunks", {2, 18}, "Two drunks ", {"ramble uselessly"}},
       {"scene 19, impostor 5: recruiter",
        {1, 19, 5},
        "This is no drunk",
        {"he is an underground recruiter", "political faction"},
        {},
+       "",
        0},
       {"impostor 1, two: recruiters",
        {2, 19, 1},
@@ -167,25 +145,28 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
        "This is no drunk",
        {"an assassin on a mission.  ", "target"},
        {},
+       "",
        1},
       {"impostor 9 assassins, d10 1",
        {2, 19, 9, 1},
        "These are no drunks",
        {"assassins on a mission.  ", "target"},
        {},
+       "",
        1},
       {"impostor 9 assassin, d10 2 adds nothing",
        {1, 19, 9, 2},
        "This is no drunk",
        {"an assassin on a mission."},
        {"target"},
+       "",
        0},
       {"impostor 10 pursued townsperson",
        {1, 19, 10},
        "This is no drunk",
        {"pursuers", "help"},
        {"assassin"}},
-      {"impostor 15 pursued townspeople", {2, 19, 15}, "These are no drunks", {"pursuers"}, {}},
+      {"impostor 15 pursued townspeople", {2, 19, 15}, "These are no drunks", {"pursuers"}},
       {"impostor 16 dying", {1, 19, 16}, "This is no drunk", {"dying"}, {"pursuers"}},
       {"impostor 19 dying", {2, 19, 19}, "These are no drunks", {"dying"}, {"pursuers"}},
       {"impostor 20 agent of the town guard",
@@ -197,10 +178,10 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
        {2, 19, 20},
        "These are no drunks",
        {"agents of the town guard."}},
-      {"scene 20 drugged noble", {1, 20}, "A drugged noble ", {"his captors"}, {}, 0},
-      {"scene 20 two drugged nobles", {2, 20}, "Two drugged nobles ", {"their captors"}, {}, 0},
+      {"scene 20 drugged noble", {1, 20}, "A drugged noble ", {"his captors"}, {}, "", 0},
+      {"scene 20 two drugged nobles", {2, 20}, "Two drugged nobles ", {"their captors"}, {}, "", 0},
   };
-  for (const Case& c : cases) Check(Drunk, c);
+  ExpectDescriptions(Drunk, cases);
 }
 
 // The registers it leaves: Roll5 the number of drunks, Roll1 the last d20, Roll3 the
@@ -238,15 +219,12 @@ TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
 // Faces: class (d6), count (d4), activity (d20), recognition (d20).
 
 TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
-  const Case cases[] = {
+  const std::vector<TextCase> cases = {
       {"class 3 commoner, count 1, activity 1",
        {3, 1, 1},
        "One commoner bumps into or insults ",
        {"by accident."}},
-      {"class 1 commoner, count 2, activity 5",
-       {1, 2, 5},
-       "Two commoners bump into or insult ",
-       {}},
+      {"class 1 commoner, count 2, activity 5", {1, 2, 5}, "Two commoners bump into or insult "},
       {"class 4 artisan, count 3, activity 6: guild expedition",
        {4, 3, 6},
        "Three artisans ",
@@ -257,8 +235,8 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
        "Four nobles ask ",
        {"recover goods stolen"}},
       {"activity 11, one", {6, 1, 11}, "One noble asks ", {"recover goods stolen"}},
-      {"activity 12 picks a fight", {2, 1, 12}, "One commoner picks a fight", {}},
-      {"activity 13, group", {2, 4, 13}, "Four commoners pick a fight", {}},
+      {"activity 12 picks a fight", {2, 1, 12}, "One commoner picks a fight"},
+      {"activity 13, group", {2, 4, 13}, "Four commoners pick a fight"},
       {"activity 14 drunk and noisy", {4, 1, 14}, "One artisan ", {"drunk and noisy"}},
       {"activity 15 drunk and noisy, group", {4, 2, 15}, "Two artisans ", {"drunk and noisy"}},
       {"activity 16 mugged", {1, 1, 16}, "One commoner has just been mugged", {"help"}},
@@ -277,16 +255,12 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
        "Two artisans mistake the character",
        {},
        {"correctly"}},
-      {"recognition 17 correct",
-       {6, 1, 20, 17},
-       "One noble correctly recognizes the character.",
-       {}},
+      {"recognition 17 correct", {6, 1, 20, 17}, "One noble correctly recognizes the character."},
       {"recognition 20 correct, group",
        {4, 3, 20, 20},
-       "Three artisans correctly recognize the character.",
-       {}},
+       "Three artisans correctly recognize the character."},
   };
-  for (const Case& c : cases) Check(nondescript, c);
+  ExpectDescriptions(nondescript, cases);
 }
 
 TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
@@ -304,74 +278,86 @@ TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
 
 TEST(Madman, ReachesEveryRowAndItsFollowOn) {
   const std::string screaming = "A madman races screaming along the street.  ";
-  const Case cases[] = {
-      {"row 1, pursuer 1: the guard", {1, 1}, screaming, {"guard"}, {"magician"}, 1},
-      {"row 3, pursuer 6: the guard", {3, 6}, screaming, {"guard"}, {"magician"}, 1},
-      {"pursuer 7: dogs", {2, 7}, screaming, {"dogs"}, {"guard"}, 1},
-      {"pursuer 10: dogs", {3, 10}, screaming, {"dogs"}, {}, 1},
-      {"pursuer 11: a figment", {1, 11}, screaming, {"figment"}, {"dogs"}, 1},
-      {"pursuer 20: a figment", {3, 20}, screaming, {"figment"}, {}, 1},
+  const std::vector<TextCase> cases = {
+      {"row 1, pursuer 1: the guard", {1, 1}, screaming, {"guard"}, {"magician"}, "", 1},
+      {"row 3, pursuer 6: the guard", {3, 6}, screaming, {"guard"}, {"magician"}, "", 1},
+      {"pursuer 7: dogs", {2, 7}, screaming, {"dogs"}, {"guard"}, "", 1},
+      {"pursuer 10: dogs", {3, 10}, screaming, {"dogs"}, {}, "", 1},
+      {"pursuer 11: a figment", {1, 11}, screaming, {"figment"}, {"dogs"}, "", 1},
+      {"pursuer 20: a figment", {3, 20}, screaming, {"figment"}, {}, "", 1},
       {"row 4, chase 1: the magician",
        {4, 1},
        screaming,
        {"magician experimented on him, and now the magician"},
        {"guard"},
+       "",
        1},
-      {"row 7, chase 6: the magician", {7, 6}, screaming, {"now the magician"}, {"bat"}, 1},
-      {"chase 7: a large bat", {4, 7}, screaming, {"magician", "large bat"}, {}, 1},
-      {"chase 12: a large bat", {6, 12}, screaming, {"large bat"}, {}, 1},
+      {"row 7, chase 6: the magician", {7, 6}, screaming, {"now the magician"}, {"bat"}, "", 1},
+      {"chase 7: a large bat", {4, 7}, screaming, {"magician", "large bat"}, {}, "", 1},
+      {"chase 12: a large bat", {6, 12}, screaming, {"large bat"}, {}, "", 1},
       {"chase 13: turns to the characters",
        {4, 13},
        screaming,
        {"magician", "characters for help."},
        {"bat"},
+       "",
        1},
-      {"chase 20: turns to the characters", {7, 20}, screaming, {"characters for help."}, {}, 1},
-      {"row 8, premonition d20 1: 16%", {8, 1}, "A madman ", {"doom.  16% "}, {"screaming"}, 1},
+      {"chase 20: turns to the characters",
+       {7, 20},
+       screaming,
+       {"characters for help."},
+       {},
+       "",
+       1},
+      {"row 8, premonition d20 1: 16%", {8, 1}, "A madman ", {"doom.  16% "}, {"screaming"}, "", 1},
       {"row 12, premonition d20 20: 35%",
        {12, 20},
        "A madman ",
        {"doom.  35% ", "premonition."},
        {},
+       "",
        1},
-      {"premonition d20 10: 25%", {10, 10}, "A madman ", {"  25% "}, {}, 1},
+      {"premonition d20 10: 25%", {10, 10}, "A madman ", {"  25% "}, {}, "", 1},
       {"row 13: obscure information",
        {13},
        "A madman ",
        {"obscure information"},
        {"premonition"},
+       "",
        0},
-      {"row 16: obscure information", {16}, "A madman ", {"obscure information"}, {}, 0},
-      {"row 17: collapses", {17}, "A madman ", {"collapses", "foaming"}, {"information"}, 0},
-      {"row 18: collapses", {18}, "A madman ", {"collapses"}, {}, 0},
+      {"row 16: obscure information", {16}, "A madman ", {"obscure information"}, {}, "", 0},
+      {"row 17: collapses", {17}, "A madman ", {"collapses", "foaming"}, {"information"}, "", 0},
+      {"row 18: collapses", {18}, "A madman ", {"collapses"}, {}, "", 0},
       {"row 19: drugged, abducted aristocrat",
        {19},
        "",
        {"aristocrat", "drugged", "abducted", "help"},
        {"foaming"},
+       "",
        0},
       {"row 20: nearly normal, recognizes",
        {20},
        "A madman ",
        {"twitch", "drool", "correctly recognizes the character."},
        {},
+       "",
        0},
   };
-  for (const Case& c : cases) Check(madman, c);
+  ExpectDescriptions(madman, cases);
 }
 
 // --- peasant -------------------------------------------------------------------
 // Faces: number (d20), activity (d20), follow-on (d20, or the drunk scene's dice).
 
 TEST(Peasant, TellsOneOrAGroupInDigitsAndReachesEveryRow) {
-  const Case cases[] = {
+  const std::vector<TextCase> cases = {
       {"number 1, activity 1: one peasant bumps",
        {1, 1},
        "A peasant bumps ",
        {"by accident."},
        {"peasants"}},
       {"number 2, activity 4: group in digits", {2, 4}, "2 peasants bump ", {"by accident."}},
-      {"number 20, activity 4", {20, 4}, "20 peasants bump ", {}},
+      {"number 20, activity 4", {20, 4}, "20 peasants bump "},
       {"activity 5, reason 9 begins with a space",
        {1, 5, 9},
        "A peasant needs ",
@@ -429,18 +415,17 @@ TEST(Peasant, TellsOneOrAGroupInDigitsAndReachesEveryRow) {
        "A peasant mistakes the character",
        {},
        {"correctly"}},
-      {"recognition 11: correct", {1, 19, 11}, "A peasant correctly recognizes the character.", {}},
+      {"recognition 11: correct", {1, 19, 11}, "A peasant correctly recognizes the character."},
       {"activity 20, recognition 20: correct, group",
        {12, 20, 20},
-       "12 peasants correctly recognize the character.",
-       {}},
+       "12 peasants correctly recognize the character."},
       {"recognition 1: mistaken, group",
        {2, 20, 1},
        "2 peasants mistake the character",
        {},
        {"correctly"}},
   };
-  for (const Case& c : cases) Check(peasant, c);
+  ExpectDescriptions(peasant, cases);
 }
 
 // The drunk rows end in a sentence of their own and then the drunk scene, told on the
@@ -477,44 +462,49 @@ TEST(Peasant, DrunkRowsAppendTheDrunkScene) {
 // Faces: number (d6), activity (d20), follow-on (d20, or the drunk scene's dice).
 
 TEST(Sailor, ReachesEveryRowInTheFormOfItsNumber) {
-  const Case cases[] = {
+  const std::vector<TextCase> cases = {
       {"one sailor in digits, activity 1",
        {1, 1},
        "1 sailor bumps into the character by accident.",
        {},
        {"sailors"}},
-      {"activity 3, group", {6, 3}, "6 sailors bump into the character by accident.", {}},
-      {"activity 4 insults", {1, 4}, "1 sailor insults the character.", {}},
-      {"activity 6 insults, group", {3, 6}, "3 sailors insult the character.", {}},
+      {"activity 3, group", {6, 3}, "6 sailors bump into the character by accident."},
+      {"activity 4 insults", {1, 4}, "1 sailor insults the character."},
+      {"activity 6 insults, group", {3, 6}, "3 sailors insult the character."},
       {"activity 10 letting off steam",
        {1, 10},
        "1 sailor is letting off steam",
        {"voyage.  He ", "insulting"},
        {},
+       "",
        1},
       {"activity 11 letting off steam, group",
        {5, 11},
        "5 sailors are letting off steam",
        {"voyage.  They ", "insulting"},
        {},
+       "",
        1},
       {"activity 12 tales of treasure",
        {1, 12},
        "1 sailor is spreading tales of treasure.  ",
        {"hearsay."},
        {},
+       "",
        1},
       {"activity 14 tales of treasure, group",
        {2, 14},
        "2 sailors are spreading tales of treasure.  ",
        {"hearsay."},
        {},
+       "",
        1},
       {"activity 15 hire",
        {1, 15},
        "1 sailor tries to hire the characters",
        {"sea voyage."},
        {},
+       "",
        0},
       {"activity 17 hire, group", {4, 17}, "4 sailors try to hire the characters", {"sea voyage."}},
       {"activity 18 shanghai", {1, 18}, "1 sailor is plotting", {"shanghaied."}},
@@ -524,33 +514,41 @@ TEST(Sailor, ReachesEveryRowInTheFormOfItsNumber) {
        "1 sailor mistakes the character",
        {},
        {"correctly"}},
-      {"recognition 13: correct", {1, 20, 13}, "1 sailor correctly recognizes the character.", {}},
+      {"recognition 13: correct", {1, 20, 13}, "1 sailor correctly recognizes the character."},
       {"recognition 20: correct, group",
        {2, 20, 20},
-       "2 sailors correctly recognize the characters.",
-       {}},
+       "2 sailors correctly recognize the characters."},
       {"recognition 1: mistaken, group",
        {3, 20, 1},
        "3 sailors mistake the characters",
        {},
        {"correctly"}},
-      {"town: one militia man", {1, 1}, "1 militia man bumps", {}, {"sailor"}, -1, kTown},
+      {"town: one militia man",
+       {1, 1},
+       "1 militia man bumps",
+       {},
+       {"sailor"},
+       "",
+       -1,
+       Selections{kTown, 0, 0}},
       {"town: militia men speak of a long voyage too",
        {4, 10},
        "4 militia men are letting off steam",
        {"voyage"},
        {"sailor"},
+       "",
        1,
-       kTown},
+       Selections{kTown, 0, 0}},
       {"town: militia man offers a sea voyage",
        {1, 16},
        "1 militia man tries to hire",
        {"sea voyage."},
        {},
+       "",
        0,
-       kTown},
+       Selections{kTown, 0, 0}},
   };
-  for (const Case& c : cases) Check(sailor, c);
+  ExpectDescriptions(sailor, cases);
 }
 
 TEST(Sailor, DrunkRowsAppendTheDrunkSceneAfterTheQuotedLeadIn) {

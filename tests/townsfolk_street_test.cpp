@@ -13,232 +13,181 @@ constexpr Selections kMain{1, 0, 0};
 constexpr Selections kLesserEvening{1, 1, 1};
 constexpr Selections kMainEvening{1, 0, 1};
 
-// What a generator left behind, with the script checked for leftovers.
-struct Written {
-  std::vector<std::string> lines;
-  std::string text;  // EncounterText after the call
-  bool scriptUsedUp;
-};
+using strings::Contains;
+using strings::EndsWith;
+using strings::StartsWith;
 
-// Runs one generator on a desk whose EncounterText still holds an older paragraph, so
-// that every case also shows the description starts afresh.
-Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vector<int> faces) {
+// A case on the given selections.
+TextCase At(const Selections& selections, TextCase c) {
+  c.selections = selections;
+  return c;
+}
+
+// Runs the kind on a desk whose EncounterText still holds an older paragraph, so that a
+// path also shows the description starts afresh.
+std::string TextOf(void (*generator)(Desk&), const Selections& selections, std::vector<int> faces) {
   ScriptedDesk scripted(std::move(faces), selections);
   scripted.desk.EncounterRoll = 42;
   scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
   generator(scripted.desk);
+  EXPECT_TRUE(scripted.Done()) << "every scripted face was drawn";
   EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
-  return {scripted.desk.lines, scripted.desk.EncounterText, scripted.Done()};
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-// One scripted path: the faces, and the fixed parts of the paragraph they must give.
-struct Case {
-  const char* name;
-  Selections selections;
-  std::vector<int> faces;
-  std::string prefix;            // how the paragraph begins: count, figure word, join
-  std::string mark;              // a piece only the row (or its follow-on) reached writes
-  std::string suffix = ".";      // how it ends
-  std::string absent = "STALE";  // a piece that must not appear
-};
-
-void ExpectCase(void (*generator)(Desk&), const std::string& heading, const Case& c) {
-  SCOPED_TRACE(c.name);
-  const Written written = RunOn(generator, c.selections, c.faces);
-  EXPECT_TRUE(written.scriptUsedUp) << "every scripted face was drawn";
-  ExpectThreeLines(written.lines, heading);
-  ASSERT_EQ(written.lines.size(), 3u);
-  const std::string& text = written.lines[2];
-  EXPECT_EQ(text, written.text) << "the paragraph is EncounterText";
-  EXPECT_TRUE(StartsWith(text, c.prefix)) << text;
-  EXPECT_TRUE(Contains(text, c.mark)) << text;
-  EXPECT_TRUE(EndsWith(text, c.suffix)) << text;
-  EXPECT_FALSE(Contains(text, c.absent)) << text;
-  EXPECT_FALSE(Contains(text, "STALE")) << text;
+  return scripted.desk.EncounterText;
 }
 
 // ---------------------------------------------------------------------------------------
 // Beggar, thief and urchin. Faces: group size d4, first figure d3 (Beggar, Thief, Street
 // urchin), second figure d2 (Beggar, Thief), the table's d20, then the row's own dice.
 
-const std::string kBeggarHeading = "42 Beggar/Theif/Urchin";
+const std::string kBeggarHeading = " Beggar/Theif/Urchin";
 const std::string kInDisguise = " is in disguise as some ";
 const std::string kCons = " and tries to con the character.";
 const std::string kRightly = " recognizes the character";
 const std::string kWrongly = " mistakes the character";
 
 TEST(Beggar, NightTable) {
-  const Case cases[] = {
-      {"1: one urchin begs and curses", kNight, {1, 3, 1, 1}, "Street urchin ", "curses"},
-      {"1: a group takes the stem and the s",
-       kNight,
-       {3, 2, 1, 1},
-       "3 Thieves ",
-       "curse",
-       ".",
-       "Thief "},
-      {"2: one thief feigns drunkenness", kNight, {1, 3, 2, 2}, "Thief ", "drunk", ".", "Thieves"},
-      {"5: still the drunken bump, for beggars", kNight, {4, 2, 1, 5}, "4 Beggars ", "drunk"},
-      {"6: the first figure in disguise",
-       kNight,
-       {2, 2, 1, 6, 3},
-       "Thief" + kInDisguise + "Town guardsman" + kCons,
-       "",
-       ".",
-       "2 "},
-      {"7: still a disguise, the last disguise word",
-       kNight,
-       {1, 3, 2, 7, 20},
-       "Street urchin" + kInDisguise + "God" + kCons,
-       ""},
-      {"8: group size 1 plus 3d4 of 1 makes four muggers",
-       kNight,
-       {1, 1, 2, 8, 1, 1, 1},
-       "4 Thieves ",
-       "mug"},
-      {"14: group size 4 plus 3d4 of 4 makes sixteen",
-       kNight,
-       {4, 3, 1, 14, 4, 4, 4},
-       "16 Beggars ",
-       "mug"},
-      {"15: guild trouble, alone", kNight, {1, 1, 2, 15}, "Thief ", "guild", ".", "Thieves"},
-      {"16: guild trouble, in a group", kNight, {2, 1, 1, 16}, "2 Beggars ", "guild"},
-      {"17: the mission counts its own d10, not the group",
-       kNight,
-       {4, 1, 2, 17, 1},
-       "Thief ",
-       "mission",
-       ".",
-       "4 "},
-      {"18: ten offer the mission", kNight, {1, 1, 2, 18, 10}, "10 Thieves ", "mission"},
-      {"19: the ceremony's fewest",
-       kNight,
-       {1, 3, 2, 19, 1, 1},
-       "Characters accidentally notice 2 Thieves",
-       "ceremony.  "},
-      {"19: the ceremony's most",
-       kNight,
-       {1, 3, 1, 19, 10, 10},
-       "Characters accidentally notice 20 Beggars",
-       "ceremony.  "},
-      {"20: d20 14 is mistaken", kNight, {1, 2, 1, 20, 14}, "Thief" + kWrongly, ""},
-      {"20: d20 15 is right", kNight, {3, 3, 1, 20, 15}, "Street urchin" + kRightly, ""},
+  const std::vector<TextCase> cases = {
+      At(kNight, {"1: one urchin begs and curses", {1, 3, 1, 1}, "Street urchin ", {"curses"}}),
+      At(kNight, {"1: a group takes the stem and the s",
+                  {3, 2, 1, 1},
+                  "3 Thieves ",
+                  {"curse"},
+                  {"Thief "}}),
+      At(kNight,
+         {"2: one thief feigns drunkenness", {1, 3, 2, 2}, "Thief ", {"drunk"}, {"Thieves"}}),
+      At(kNight, {"5: still the drunken bump, for beggars", {4, 2, 1, 5}, "4 Beggars ", {"drunk"}}),
+      At(kNight, {"6: the first figure in disguise",
+                  {2, 2, 1, 6, 3},
+                  "Thief" + kInDisguise + "Town guardsman" + kCons,
+                  {},
+                  {"2 "}}),
+      At(kNight, {"7: still a disguise, the last disguise word",
+                  {1, 3, 2, 7, 20},
+                  "Street urchin" + kInDisguise + "God" + kCons}),
+      At(kNight, {"8: group size 1 plus 3d4 of 1 makes four muggers",
+                  {1, 1, 2, 8, 1, 1, 1},
+                  "4 Thieves ",
+                  {"mug"}}),
+      At(kNight, {"14: group size 4 plus 3d4 of 4 makes sixteen",
+                  {4, 3, 1, 14, 4, 4, 4},
+                  "16 Beggars ",
+                  {"mug"}}),
+      At(kNight, {"15: guild trouble, alone", {1, 1, 2, 15}, "Thief ", {"guild"}, {"Thieves"}}),
+      At(kNight, {"16: guild trouble, in a group", {2, 1, 1, 16}, "2 Beggars ", {"guild"}}),
+      At(kNight, {"17: the mission counts its own d10, not the group",
+                  {4, 1, 2, 17, 1},
+                  "Thief ",
+                  {"mission"},
+                  {"4 "}}),
+      At(kNight, {"18: ten offer the mission", {1, 1, 2, 18, 10}, "10 Thieves ", {"mission"}}),
+      At(kNight, {"19: the ceremony's fewest",
+                  {1, 3, 2, 19, 1, 1},
+                  "Characters accidentally notice 2 Thieves",
+                  {"ceremony.  "}}),
+      At(kNight, {"19: the ceremony's most",
+                  {1, 3, 1, 19, 10, 10},
+                  "Characters accidentally notice 20 Beggars",
+                  {"ceremony.  "}}),
+      At(kNight, {"20: d20 14 is mistaken", {1, 2, 1, 20, 14}, "Thief" + kWrongly}),
+      At(kNight, {"20: d20 15 is right", {3, 3, 1, 20, 15}, "Street urchin" + kRightly}),
   };
-  for (const Case& c : cases) ExpectCase(Beggar, kBeggarHeading, c);
+  ExpectEncounters(Beggar, kBeggarHeading, cases);
 }
 
 TEST(Beggar, LesserStreetTable) {
-  const Case cases[] = {
-      {"1: begs, alone", kLesser, {1, 1, 1, 1}, "Beggar ", "beg", ".", "curse"},
-      {"5: begs, in a group of urchins", kLesserEvening, {2, 3, 1, 5}, "2 Street urchins ", "beg"},
-      {"6: jostles, alone", kLesser, {1, 2, 2, 6}, "Thief ", "jostles", ".", "Thieves"},
-      {"9: jostles, in a group", kLesser, {4, 2, 1, 9}, "4 Thieves ", "jostle"},
-      {"10: the ambush's fewest accomplices, whatever the group size",
-       kLesser,
-       {3, 1, 2, 10, 1, 1},
-       "Beggar ",
-       "alley",
-       " 2 accomplices.",
-       "3 "},
-      {"13: the ambush's most accomplices",
-       kLesserEvening,
-       {1, 2, 1, 13, 6, 6},
-       "Thief ",
-       "alley",
-       " 12 accomplices."},
-      {"14: the second figure in disguise",
-       kLesser,
-       {1, 3, 2, 14, 15},
-       "Thief" + kInDisguise + "Prostitute" + kCons,
-       "",
-       ".",
-       "urchin"},
-      {"17: still a disguise, the legendary figure",
-       kLesser,
-       {4, 1, 1, 17, 17},
-       "Beggar" + kInDisguise,
-       "NPC",
-       kCons},
-      {"18: guild trouble, always alone", kLesser, {4, 3, 2, 18}, "Thief ", "guild", ".", "4 "},
-      {"19: still guild trouble", kLesserEvening, {1, 3, 1, 19}, "Beggar ", "guild"},
-      {"20: d20 12 is right", kLesser, {1, 1, 2, 20, 12}, "Thief" + kRightly, ""},
-      {"20: d20 13 is mistaken", kLesser, {1, 1, 1, 20, 13}, "Beggar" + kWrongly, ""},
+  const std::vector<TextCase> cases = {
+      At(kLesser, {"1: begs, alone", {1, 1, 1, 1}, "Beggar ", {"beg"}, {"curse"}}),
+      At(kLesserEvening,
+         {"5: begs, in a group of urchins", {2, 3, 1, 5}, "2 Street urchins ", {"beg"}}),
+      At(kLesser, {"6: jostles, alone", {1, 2, 2, 6}, "Thief ", {"jostles"}, {"Thieves"}}),
+      At(kLesser, {"9: jostles, in a group", {4, 2, 1, 9}, "4 Thieves ", {"jostle"}}),
+      At(kLesser, {"10: the ambush's fewest accomplices, whatever the group size",
+                   {3, 1, 2, 10, 1, 1},
+                   "Beggar ",
+                   {"alley"},
+                   {"3 "},
+                   " 2 accomplices."}),
+      At(kLesserEvening, {"13: the ambush's most accomplices",
+                          {1, 2, 1, 13, 6, 6},
+                          "Thief ",
+                          {"alley"},
+                          {},
+                          " 12 accomplices."}),
+      At(kLesser, {"14: the second figure in disguise",
+                   {1, 3, 2, 14, 15},
+                   "Thief" + kInDisguise + "Prostitute" + kCons,
+                   {},
+                   {"urchin"}}),
+      At(kLesser, {"17: still a disguise, the legendary figure",
+                   {4, 1, 1, 17, 17},
+                   "Beggar" + kInDisguise,
+                   {"NPC"},
+                   {},
+                   kCons}),
+      At(kLesser, {"18: guild trouble, always alone", {4, 3, 2, 18}, "Thief ", {"guild"}, {"4 "}}),
+      At(kLesserEvening, {"19: still guild trouble", {1, 3, 1, 19}, "Beggar ", {"guild"}}),
+      At(kLesser, {"20: d20 12 is right", {1, 1, 2, 20, 12}, "Thief" + kRightly}),
+      At(kLesser, {"20: d20 13 is mistaken", {1, 1, 1, 20, 13}, "Beggar" + kWrongly}),
   };
-  for (const Case& c : cases) ExpectCase(Beggar, kBeggarHeading, c);
+  ExpectEncounters(Beggar, kBeggarHeading, cases);
 }
 
 TEST(Beggar, MainStreetTable) {
-  const Case cases[] = {
-      {"1: a collision, always alone", kMain, {4, 1, 1, 1}, "Beggar ", "collides", ".", "4 "},
-      {"2: still the collision", kMainEvening, {1, 3, 1, 2}, "Street urchin ", "collides"},
-      {"3: begs alone, d6 2 trips",
-       kMain,
-       {1, 2, 1, 3, 2},
-       "Thief begs",
-       ".  If the character gives nothing, he will try to trip"},
-      {"3: begs alone, d6 3 insults",
-       kMain,
-       {1, 1, 1, 3, 3},
-       "Beggar begs",
-       ", he will insult",
-       ".",
-       "trip"},
-      {"5: a group begs, d6 1 trips",
-       kMain,
-       {2, 2, 1, 5, 1},
-       "2 Thieves beg",
-       ".  If the character gives nothing, they will try to trip"},
-      {"5: a group begs, d6 6 insults",
-       kMainEvening,
-       {3, 3, 2, 5, 6},
-       "3 Street urchins beg",
-       ", they will insult",
-       ".",
-       "trip"},
-      {"6: jostles, alone", kMain, {1, 3, 1, 6}, "Street urchin ", "jostles"},
-      {"9: jostles, in a group", kMain, {4, 1, 1, 9}, "4 Beggars ", "jostle"},
-      {"10: a d10 of 1 is one accomplice, without a number",
-       kMain,
-       {3, 1, 2, 10, 1},
-       "Thief ",
-       "alley",
-       " accomplice.",
-       "1"},
-      {"11: a d10 of 2 is counted", kMain, {1, 1, 1, 11, 2}, "Beggar ", "alley", " 2 accomplices."},
-      {"11: a d10 of 10", kMainEvening, {1, 1, 2, 11, 10}, "Thief ", "alley", " 10 accomplices."},
-      {"12: the first figure in disguise",
-       kMain,
-       {2, 3, 2, 12, 1},
-       "Street urchin" + kInDisguise + "Barbarian" + kCons,
-       ""},
-      {"15: still a disguise",
-       kMain,
-       {1, 2, 1, 15, 19},
-       "Thief" + kInDisguise + "Non human" + kCons,
-       ""},
-      {"16: thieves' guild trouble, alone", kMain, {1, 3, 1, 16}, "Beggar ", "thieves' guild"},
-      {"17: thieves' guild trouble, in a group",
-       kMain,
-       {3, 1, 2, 17},
-       "3 Thieves ",
-       "thieves' guild"},
-      {"18: hirers, the 2d6 at their fewest", kMain, {1, 1, 2, 18, 1, 1}, "2 Thieves ", "hir"},
-      {"19: hirers, the 2d6 at their most", kMain, {1, 1, 1, 19, 6, 6}, "12 Beggars ", "hir"},
-      {"20: d20 12 is mistaken", kMain, {1, 1, 2, 20, 12}, "Thief" + kWrongly, ""},
-      {"20: d20 13 is right", kMainEvening, {1, 1, 1, 20, 13}, "Beggar" + kRightly, ""},
+  const std::vector<TextCase> cases = {
+      At(kMain, {"1: a collision, always alone", {4, 1, 1, 1}, "Beggar ", {"collides"}, {"4 "}}),
+      At(kMainEvening, {"2: still the collision", {1, 3, 1, 2}, "Street urchin ", {"collides"}}),
+      At(kMain, {"3: begs alone, d6 2 trips",
+                 {1, 2, 1, 3, 2},
+                 "Thief begs",
+                 {".  If the character gives nothing, he will try to trip"}}),
+      At(kMain, {"3: begs alone, d6 3 insults",
+                 {1, 1, 1, 3, 3},
+                 "Beggar begs",
+                 {", he will insult"},
+                 {"trip"}}),
+      At(kMain, {"5: a group begs, d6 1 trips",
+                 {2, 2, 1, 5, 1},
+                 "2 Thieves beg",
+                 {".  If the character gives nothing, they will try to trip"}}),
+      At(kMainEvening, {"5: a group begs, d6 6 insults",
+                        {3, 3, 2, 5, 6},
+                        "3 Street urchins beg",
+                        {", they will insult"},
+                        {"trip"}}),
+      At(kMain, {"6: jostles, alone", {1, 3, 1, 6}, "Street urchin ", {"jostles"}}),
+      At(kMain, {"9: jostles, in a group", {4, 1, 1, 9}, "4 Beggars ", {"jostle"}}),
+      At(kMain, {"10: a d10 of 1 is one accomplice, without a number",
+                 {3, 1, 2, 10, 1},
+                 "Thief ",
+                 {"alley"},
+                 {"1"},
+                 " accomplice."}),
+      At(kMain, {"11: a d10 of 2 is counted",
+                 {1, 1, 1, 11, 2},
+                 "Beggar ",
+                 {"alley"},
+                 {},
+                 " 2 accomplices."}),
+      At(kMainEvening,
+         {"11: a d10 of 10", {1, 1, 2, 11, 10}, "Thief ", {"alley"}, {}, " 10 accomplices."}),
+      At(kMain, {"12: the first figure in disguise",
+                 {2, 3, 2, 12, 1},
+                 "Street urchin" + kInDisguise + "Barbarian" + kCons}),
+      At(kMain,
+         {"15: still a disguise", {1, 2, 1, 15, 19}, "Thief" + kInDisguise + "Non human" + kCons}),
+      At(kMain,
+         {"16: thieves' guild trouble, alone", {1, 3, 1, 16}, "Beggar ", {"thieves' guild"}}),
+      At(kMain, {"17: thieves' guild trouble, in a group",
+                 {3, 1, 2, 17},
+                 "3 Thieves ",
+                 {"thieves' guild"}}),
+      At(kMain,
+         {"18: hirers, the 2d6 at their fewest", {1, 1, 2, 18, 1, 1}, "2 Thieves ", {"hir"}}),
+      At(kMain, {"19: hirers, the 2d6 at their most", {1, 1, 1, 19, 6, 6}, "12 Beggars ", {"hir"}}),
+      At(kMain, {"20: d20 12 is mistaken", {1, 1, 2, 20, 12}, "Thief" + kWrongly}),
+      At(kMainEvening, {"20: d20 13 is right", {1, 1, 1, 20, 13}, "Beggar" + kRightly}),
   };
-  for (const Case& c : cases) ExpectCase(Beggar, kBeggarHeading, c);
+  ExpectEncounters(Beggar, kBeggarHeading, cases);
 }
 
 // Each row of the disguise table, spliced between the fixed joiner and closing clause.
@@ -250,9 +199,7 @@ TEST(Beggar, EveryDisguiseWord) {
       "Non human",  "God"};
   for (int face = 1; face <= 20; ++face) {
     SCOPED_TRACE(face);
-    const Written written = RunOn(Beggar, kMain, {1, 2, 1, 12, face});
-    ASSERT_TRUE(written.scriptUsedUp);
-    const std::string& text = written.text;
+    const std::string text = TextOf(Beggar, kMain, {1, 2, 1, 12, face});
     ASSERT_TRUE(StartsWith(text, "Thief" + kInDisguise)) << text;
     ASSERT_TRUE(EndsWith(text, kCons)) << text;
     const std::string word =
@@ -386,74 +333,72 @@ TEST(Beggar, SweepOfDrawPaths) {
 // ---------------------------------------------------------------------------------------
 // Prostitute. Faces: the main d20, then the follow-on table's d20, then its d10 or d3.
 
-const std::string kProstituteHeading = "42 Prostitute";
+const std::string kProstituteHeading = " Prostitute";
 const std::string kFollowed = ".  A guard from her brothel is secretly following her.";
 const std::string kAccuses = "A brothel guard claims to know the character and accuses him ";
 const std::string kFled = "begs him for help.  ";
 
 TEST(Prostitute, MainTableAndFollowOns) {
-  const Case cases[] = {
-      {"1 then approach 1: harassed by a bouncer", kMain, {1, 1}, "A street-walker", "bouncer"},
-      {"approach 7: still the bouncer", kMain, {1, 7}, "A street-walker", "bouncer"},
-      {"approach 8: a proposition", kMain, {8, 8}, "A street-walker", "propositions"},
-      {"approach 14: still a proposition", kMain, {1, 14}, "A street-walker", "propositions"},
-      {"approach 15, d10 1: followed by a guard",
-       kMain,
-       {1, 15, 1},
-       "A girl from a brothel",
-       "moonlighting",
-       kFollowed},
-      {"approach 18, d10 2: still followed",
-       kMain,
-       {8, 18, 2},
-       "A girl from a brothel",
-       "moonlighting",
-       kFollowed},
-      {"approach 15, d10 3: alone",
-       kMain,
-       {1, 15, 3},
-       "A girl from a brothel",
-       "moonlighting",
-       "house.",
-       "  "},
-      {"approach 19: exotic tastes", kMain, {1, 19}, "A prostitute", "exotic"},
-      {"approach 20: still exotic", kMain, {1, 20}, "A prostitute", "exotic"},
-      {"9: the discreetly guarded girl", kMain, {9}, "A young girl touts", "discreet"},
-      {"13: still the guarded girl", kMain, {13}, "A young girl touts", "discreet"},
-      {"14 then quarrel 1: same brothel", kMain, {14, 1}, "Prostitutes", "same brothel"},
-      {"quarrel 6: still the same brothel", kMain, {16, 6}, "Prostitutes", "same brothel"},
-      {"quarrel 7: rival brothels", kMain, {14, 7}, "Prostitutes", "rival brothels"},
-      {"quarrel 11: still rival brothels", kMain, {14, 11}, "Prostitutes", "rival brothels"},
-      {"quarrel 12: street-walkers like cats", kMain, {14, 12}, "Two street-walkers", "cats"},
-      {"quarrel 20: still the cats", kMain, {16, 20}, "Two street-walkers", "cats"},
-      {"17 then accusation 1: mistreating", kMain, {17, 1}, kAccuses + "of mistreating", ""},
-      {"accusation 7: still mistreating", kMain, {19, 7}, kAccuses + "of mistreating", ""},
-      {"accusation 8: stolen", kMain, {17, 8}, kAccuses + "of having stolen", ""},
-      {"accusation 14: still stolen", kMain, {17, 14}, kAccuses + "of having stolen", ""},
-      {"accusation 15: taking away", kMain, {17, 15}, kAccuses + "of trying to take", ""},
-      {"19 then accusation 20: still taking away",
-       kMain,
-       {19, 20},
-       kAccuses + "of trying to take",
-       ""},
-      {"20 then flight 1, d3 1: two guards",
-       kMain,
-       {20, 1, 1},
-       "A girl",
-       kFled + "She",
-       " 2 brothel guards."},
-      {"flight 10, d3 3: four guards",
-       kMain,
-       {20, 10, 3},
-       "A girl",
-       kFled + "She",
-       " 4 brothel guards."},
-      {"flight 11: hysterical", kMain, {20, 11}, "A girl", kFled + "She is hysterical"},
-      {"flight 16: still hysterical", kMain, {20, 16}, "A girl", kFled + "She is hysterical"},
-      {"flight 17: the note", kMain, {20, 17}, "A girl", kFled + "She hands him a note"},
-      {"flight 20: still the note", kMain, {20, 20}, "A girl", kFled + "She hands him a note"},
+  const std::vector<TextCase> cases = {
+      At(kMain,
+         {"1 then approach 1: harassed by a bouncer", {1, 1}, "A street-walker", {"bouncer"}}),
+      At(kMain, {"approach 7: still the bouncer", {1, 7}, "A street-walker", {"bouncer"}}),
+      At(kMain, {"approach 8: a proposition", {8, 8}, "A street-walker", {"propositions"}}),
+      At(kMain, {"approach 14: still a proposition", {1, 14}, "A street-walker", {"propositions"}}),
+      At(kMain, {"approach 15, d10 1: followed by a guard",
+                 {1, 15, 1},
+                 "A girl from a brothel",
+                 {"moonlighting"},
+                 {},
+                 kFollowed}),
+      At(kMain, {"approach 18, d10 2: still followed",
+                 {8, 18, 2},
+                 "A girl from a brothel",
+                 {"moonlighting"},
+                 {},
+                 kFollowed}),
+      At(kMain, {"approach 15, d10 3: alone",
+                 {1, 15, 3},
+                 "A girl from a brothel",
+                 {"moonlighting"},
+                 {"  "},
+                 "house."}),
+      At(kMain, {"approach 19: exotic tastes", {1, 19}, "A prostitute", {"exotic"}}),
+      At(kMain, {"approach 20: still exotic", {1, 20}, "A prostitute", {"exotic"}}),
+      At(kMain, {"9: the discreetly guarded girl", {9}, "A young girl touts", {"discreet"}}),
+      At(kMain, {"13: still the guarded girl", {13}, "A young girl touts", {"discreet"}}),
+      At(kMain, {"14 then quarrel 1: same brothel", {14, 1}, "Prostitutes", {"same brothel"}}),
+      At(kMain, {"quarrel 6: still the same brothel", {16, 6}, "Prostitutes", {"same brothel"}}),
+      At(kMain, {"quarrel 7: rival brothels", {14, 7}, "Prostitutes", {"rival brothels"}}),
+      At(kMain, {"quarrel 11: still rival brothels", {14, 11}, "Prostitutes", {"rival brothels"}}),
+      At(kMain, {"quarrel 12: street-walkers like cats", {14, 12}, "Two street-walkers", {"cats"}}),
+      At(kMain, {"quarrel 20: still the cats", {16, 20}, "Two street-walkers", {"cats"}}),
+      At(kMain, {"17 then accusation 1: mistreating", {17, 1}, kAccuses + "of mistreating"}),
+      At(kMain, {"accusation 7: still mistreating", {19, 7}, kAccuses + "of mistreating"}),
+      At(kMain, {"accusation 8: stolen", {17, 8}, kAccuses + "of having stolen"}),
+      At(kMain, {"accusation 14: still stolen", {17, 14}, kAccuses + "of having stolen"}),
+      At(kMain, {"accusation 15: taking away", {17, 15}, kAccuses + "of trying to take"}),
+      At(kMain,
+         {"19 then accusation 20: still taking away", {19, 20}, kAccuses + "of trying to take"}),
+      At(kMain, {"20 then flight 1, d3 1: two guards",
+                 {20, 1, 1},
+                 "A girl",
+                 {kFled + "She"},
+                 {},
+                 " 2 brothel guards."}),
+      At(kMain, {"flight 10, d3 3: four guards",
+                 {20, 10, 3},
+                 "A girl",
+                 {kFled + "She"},
+                 {},
+                 " 4 brothel guards."}),
+      At(kMain, {"flight 11: hysterical", {20, 11}, "A girl", {kFled + "She is hysterical"}}),
+      At(kMain, {"flight 16: still hysterical", {20, 16}, "A girl", {kFled + "She is hysterical"}}),
+      At(kMain, {"flight 17: the note", {20, 17}, "A girl", {kFled + "She hands him a note"}}),
+      At(kMain,
+         {"flight 20: still the note", {20, 20}, "A girl", {kFled + "She hands him a note"}}),
   };
-  for (const Case& c : cases) ExpectCase(Prostitute, kProstituteHeading, c);
+  ExpectEncounters(Prostitute, kProstituteHeading, cases);
 }
 
 // Reached by a whole click: poor quarter, main street, by day.

@@ -1,7 +1,5 @@
 // The ordinary inhabitants met in the street: which of ten kinds, then that kind's
 // own description.
-#include <string>
-
 #include "encounters/kinds.h"
 #include "encounters/townsfolk/subgenerators.h"
 
@@ -13,30 +11,30 @@ struct TownspersonKind {
   void (*describe)(Desk&, std::string&);
 };
 
-constexpr auto kTownspersonKinds =
-    MakeTable<TownspersonKind>("townsperson kind", 20,
-                               {{4, {" Townsperson: Non-descript", nondescript}},
-                                {5, {" Townsperson: Madman", madman}},
-                                {7, {" Townsperson: Drunk", Drunk}},
-                                {11, {" Townsperson: Peasant", peasant}},
-                                {12, {" Townsperson: Hag", hag}},
-                                {14, {" Townsperson: Rumormonger", rumormonger}},
-                                {15, {" Townsperson: Sailor", sailor}},
-                                {16, {" Townsperson: Prophet", prophet}},
-                                {17, {" Townsperson: Holyman", holyman}},
-                                {20, {" Townsperson: Merchant", merchant}}});
+// clang-format off
+// Townsperson kind: d20; upper face, heading, the kind's description.
+constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind", 20, {
+    { 4, {" Townsperson: Non-descript", nondescript}},
+    { 5, {" Townsperson: Madman",       madman}},
+    { 7, {" Townsperson: Drunk",        Drunk}},
+    {11, {" Townsperson: Peasant",      peasant}},
+    {12, {" Townsperson: Hag",          hag}},
+    {14, {" Townsperson: Rumormonger",  rumormonger}},
+    {15, {" Townsperson: Sailor",       sailor}},
+    {16, {" Townsperson: Prophet",      prophet}},
+    {17, {" Townsperson: Holyman",      holyman}},
+    {20, {" Townsperson: Merchant",     merchant}},
+});
+// clang-format on
 
 }  // namespace
 
 void Townsperson(Desk& desk) {
   const TownspersonKind& kind = desk.Roll(kTownspersonKinds);
-  // The target string starts as the heading text; the sub-generator must discard it.
+  // The target string starts as the heading text; the kind must discard it.
   std::string target = std::to_string(desk.EncounterRoll).append(kind.heading);
-  desk.Line(target);
-  desk.Line("");
   kind.describe(desk, target);
-  desk.EncounterText = target;
-  desk.Line(desk.EncounterText);
+  desk.Encounter(kind.heading, std::move(target));
 }
 
 }  // namespace quendrel

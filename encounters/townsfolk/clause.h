@@ -1,0 +1,50 @@
+// What most townsfolk rows are: a text that a follow-on may complete. A follow-on is
+// another table, whose row is told the same way, or something rolled once the text
+// stands (a number, a scene of its own).
+#pragma once
+
+#include <string>
+
+#include "engine/desk.h"
+
+namespace quendrel {
+
+struct Clause {
+  using More = void (*)(Desk&, std::string&);
+
+  // Written follow-on first, so that in a table the short column leads and the text
+  // runs on to the end of the line.
+  constexpr Clause() = default;
+  constexpr Clause(std::string_view text_) : text(text_) {}  // NOLINT: a text alone
+  constexpr Clause(TableView<Clause> then_, std::string_view text_) : text(text_), then(then_) {}
+  constexpr Clause(More more_, std::string_view text_) : text(text_), more(more_) {}
+  constexpr Clause(TableView<Clause> then_, More more_, std::string_view text_)
+      : text(text_), then(then_), more(more_) {}
+
+  std::string_view text;
+  TableView<Clause> then = {};  // a follow-on table, read after the text
+  More more = nullptr;          // what comes last
+};
+
+// Appends the clause, then its follow-on's clause, then what `more` adds, in that
+// order, which is also the order of their dice.
+inline void Tell(Desk& desk, std::string& target, const Clause& clause) {
+  target += clause.text;
+  if (!clause.then.rows.empty()) Tell(desk, target, desk.Roll(clause.then));
+  if (clause.more != nullptr) clause.more(desk, target);
+}
+
+// A number told in the text: the dice, and the words that follow it (" minutes.").
+struct Number {
+  Dice dice;
+  std::string_view after;
+};
+
+// A `more` that tells `number`.
+template <const Number& number>
+void Tell(Desk& desk, std::string& target) {
+  target += std::to_string(desk.Roll(number.dice));
+  target += number.after;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,70 @@
+// Sailors ashore, or militia men when the characters are in the town setting rather
+// than one of its quarters. They may turn out to be drunk, and then the drunk scene
+// tells the rest.
+#include "encounters/townsfolk/subgenerators.h"
+
+namespace quendrel {
+namespace {
+
+struct Activity {
+  TableView<Forms> then;               // a follow-on, told in the form of the number
+  void (*scene)(Desk&, std::string&);  // or a scene of another kind, after the text
+  Forms text;
+};
+
+constexpr Noun kSailor{"sailor ", "sailors "};
+constexpr Noun kMilitiaMan{"militia man ", "militia men "};
+
+// clang-format off
+// Recognition: d20; upper face, for one, for more.
+constexpr auto kRecognition = FormsTable("recognition", 20, {
+    {12, {"mistakes the character for someone he knows.",
+          "mistake the characters for people they know."}},
+    {20, {"correctly recognizes the character.",
+          "correctly recognize the characters."}},
+});
+
+// Sailor activity: d20; upper face, follow-on table, scene, for one, for more. Told after
+// the number and the kind, the same whether sailors or militia men.
+constexpr auto kActivity = MakeTable<Activity>("sailor activity", 20, {
+    { 3, {{},           nullptr, {"bumps into the character by accident.",
+                                  "bump into the character by accident."}}},
+    { 6, {{},           nullptr, {"insults the character.",
+                                  "insult the character."}}},
+    { 9, {{},           Drunk,   {"is drunk.  ",
+                                  "are drunk.  "}}},
+    {11, {{},           nullptr, {"is letting off steam after a long voyage.  He is insulting as "
+                                  "well as drunk.",
+                                  "are letting off steam after a long voyage.  They are insulting "
+                                  "as well as drunk."}}},
+    {14, {{},           nullptr, {"is spreading tales of treasure.  The treasure is real, but the "
+                                  "tales are mostly invented hearsay.",
+                                  "are spreading tales of treasure.  The treasure is real, but the "
+                                  "tales are mostly invented hearsay."}}},
+    {17, {{},           nullptr, {"tries to hire the characters for a sea voyage.",
+                                  "try to hire the characters for a sea voyage."}}},
+    {19, {{},           nullptr, {"is plotting to have the characters shanghaied.",
+                                  "are plotting to have the characters shanghaied."}}},
+    {20, {kRecognition, nullptr, {""}}},
+});
+// clang-format on
+
+}  // namespace
+
+void sailor(Desk& desk, std::string& target) {
+  const int count = desk.d(6, "sailors");
+  // Read now, not at the click: the town setting meets militia men, a quarter sailors.
+  // The number is in digits, even for a single one.
+  target = Counted(count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor);
+  const Activity& activity = desk.Roll(kActivity);
+  target += activity.text.For(count);
+  if (!activity.then.rows.empty()) target += desk.Roll(activity.then).For(count);
+  if (activity.scene != nullptr) {
+    // A string of its own: the scene empties whatever it is given.
+    std::string scene;
+    activity.scene(desk, scene);
+    target += scene;
+  }
+}
+
+}  // namespace quendrel
