@@ -27,6 +27,11 @@ struct TableView {
   int die;                // dN the table is read with
   std::span<const Row<Value>> rows;
 
+ private:
+  // Rows are read through the desk (Desk::Roll, Desk::Pick), which can show every read
+  // to a watcher; that is how the reach test finds every table a click leads to.
+  friend class Desk;
+
   // The row that holds `face` (1..die).
   constexpr const Value& Pick(int face) const {
     if (face >= 1) {
@@ -44,8 +49,6 @@ struct Table {
   std::string_view name;
   int die;
   std::array<Row<Value>, N> rows;
-
-  constexpr const Value& Pick(int face) const { return View().Pick(face); }
 
   constexpr TableView<Value> View() const& { return {name, die, rows}; }
   // A view of a temporary table would dangle.
