@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,61 @@ TEST(RollCycle, TwoClicksNeverShowTheFirstClicksLines) {
   ASSERT_FALSE(desk.lines.empty());
   EXPECT_EQ(desk.lines.front(), "7 Warrior");
   for (const std::string& line : desk.lines) EXPECT_EQ(line.find("Special"), std::string::npos);
+}
+
+// --- Tables, dice values, nouns --------------------------------------------------------
+
+constexpr auto kWeather = TextTable("weather", 6, {{3, "rain"}, {5, "fog"}, {6, "hail"}});
+
+TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
+  ScriptedDesk scripted({4, 6});
+  EXPECT_EQ(scripted.desk.Roll(kWeather), "fog");
+  const Rolled<std::string_view> rolled = scripted.desk.RollFace(kWeather);
+  EXPECT_EQ(rolled.face, 6);
+  EXPECT_EQ(rolled.value, "hail");
+  EXPECT_EQ(scripted.desk.Pick(kWeather, 3), "rain");
+  // A face the table has no row for names the table, for the window's fault message.
+  EXPECT_THROW(
+      {
+        try {
+          scripted.desk.Pick(kWeather, 7);
+        } catch (const std::out_of_range& fault) {
+          EXPECT_STREQ(fault.what(), "face 7 is not on the d6 of table \"weather\"");
+          throw;
+        }
+      },
+      std::out_of_range);
+  EXPECT_THROW(scripted.desk.Pick(kWeather, 0), std::out_of_range);
+}
+
+TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
+  ScriptedDice script({2, 5, 1, 3});
+  RecordingDice dice(script);
+  Desk desk(dice);
+  constexpr Dice k2d6{2, 6, 0, "hirers"};
+  constexpr Dice kD4Plus1{1, 4, 1, "minutes"};
+  EXPECT_EQ(desk.Roll(k2d6), 7);
+  EXPECT_EQ(desk.Roll(Dice{1, 6, 0, "one"}), 1);
+  EXPECT_EQ(desk.Roll(kD4Plus1), 4);
+  ASSERT_EQ(dice.Draws().size(), 4u);
+  EXPECT_EQ(dice.Draws()[0].face, 2);
+  EXPECT_EQ(dice.Draws()[1].face, 5);
+  EXPECT_EQ(dice.Draws()[1].what, "hirers");
+  EXPECT_EQ(k2d6.Text(), "2d6");
+  EXPECT_EQ(kD4Plus1.Text(), "d4+1");
+  EXPECT_EQ((Dice{3, 8, -2, ""}.Text()), "3d8-2");
+  EXPECT_EQ(kD4Plus1.Lowest(), 2);
+  EXPECT_EQ(kD4Plus1.Highest(), 5);
+}
+
+TEST(Nouns, ACountTakesTheFormThatAgreesWithIt) {
+  constexpr Noun kGuard{"guard", "guards"};
+  EXPECT_EQ(Counted(1, kGuard), "1 guard");
+  EXPECT_EQ(Counted(3, kGuard), "3 guards");
+  EXPECT_EQ(Group(1, kGuard), "guard");
+  EXPECT_EQ(Group(2, kGuard), "2 guards");
+  constexpr Forms kSame{"sheep"};
+  EXPECT_EQ(Counted(4, kSame), "4 sheep");
 }
 
 // --- Location tables --------------------------------------------------------------
