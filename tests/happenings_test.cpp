@@ -311,8 +311,7 @@ TEST(Protest, SweepDrawsInTheOrderOfItsPath) {
           SweepRun(Protest, prefix, static_cast<std::uint64_t>(situation * 20 + second));
       ExpectThreeLines(sweep.lines, "42" + kProtest);
       const bool alone = (situation >= 6 && situation <= 10) || situation == 18 || situation == 19;
-      Sides sides = alone ? Sides{20} : Sides{20, 20};
-      if (situation == 20) sides = {20, 2, 20};
+      const Sides sides = situation == 20 ? Sides{20, 2, 20} : alone ? Sides{20} : Sides{20, 20};
       EXPECT_EQ(sweep.sides, sides);
     }
   }
