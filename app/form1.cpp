@@ -188,11 +188,12 @@ void TForm1::FormResize() {
 void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
-  // A fault in a generator (a die with no row for its face, a source that gives out)
-  // ends this roll, not the game master's session: say so where the encounter would
-  // stand and on stderr, and leave the window ready for the next click.
   recorder_->Clear();
   RollOutcome outcome;
+  // A fault in a generator (a die with no row for its face, a source that gives out)
+  // ends this roll, not the game master's session: say so where the encounter would
+  // stand and on stderr, and leave the window ready for the next click. Such a roll is
+  // neither logged nor counted.
   try {
     outcome = RollCycle(*desk_, selections, Kinds());
   } catch (const std::exception& fault) {
@@ -219,11 +220,17 @@ void TForm1::Button1Click() {
 QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& outcome) {
   if (session_.log == nullptr) return {};
   std::string line;
-  AppendJsonLine(line, {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
-  if (session_.log->Append(line)) return {};
-  const QString message = QStringLiteral("This encounter could not be written to the log %1: %2")
-                              .arg(QString::fromStdString(session_.log->Path()),
-                                   QString::fromStdString(session_.log->Error()));
+  std::string error;
+  try {
+    AppendJsonLine(line, {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
+    if (session_.log->Append(line)) return {};
+    error = session_.log->Error();
+  } catch (const std::exception& fault) {  // a line that cannot be made is not written either
+    error = fault.what();
+  }
+  const QString message =
+      QStringLiteral("This encounter could not be written to the log %1: %2")
+          .arg(QString::fromStdString(session_.log->Path()), QString::fromStdString(error));
   std::cerr << "quendrel: " << message.toStdString() << '\n';
   return message;
 }
