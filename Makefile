@@ -11,7 +11,7 @@ CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITI
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck soak format format-check bench screenshot golden clean
+.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck soak format format-check bench screenshot golden deb clean
 
 all: build
 
@@ -22,7 +22,14 @@ build: deps
 	@$(call CONFIGURE,$(BUILD),ON,OFF,OFF,RelWithDebInfo)
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the window cannot open; say how to get one instead of Qt's abort.
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2; \
+	  echo "  Run it from a desktop session, over ssh -X, or in a virtual display:" >&2; \
+	  echo "  xvfb-run -a make run   (the window opens unseen; quendrel-roll needs no display)" >&2; \
+	  exit 1; \
+	fi
 	./$(BUILD)/app/quendrel
 
 test: build
@@ -106,5 +113,16 @@ golden: build
 screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/app/quendrel-screenshot docs/window.png
 
+# A Debian package of what `cmake --install` puts in place, built in Release and stripped,
+# its dependencies computed from the binaries; checked with lintian when that is there.
+deb: deps
+	@$(call CONFIGURE,build-deb,ON,OFF,OFF,Release)
+	@cmake --build build-deb -j $(JOBS) --target quendrel quendrel-roll quendrel_compressed
+	cd build-deb && cpack -G DEB
+	cp build-deb/quendrel_*.deb .
+	@if command -v lintian >/dev/null; then lintian --fail-on error quendrel_*.deb; fi
+	@echo "Install it with: sudo apt install ./$$(ls quendrel_*.deb | tail -n 1)"
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage
+	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
+	  build-deb quendrel_*.deb

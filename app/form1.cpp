@@ -12,6 +12,8 @@
 #include <iostream>
 
 #include "app/layout.h"
+#include "app/session_log.h"
+#include "cli/json_line.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
@@ -86,7 +88,9 @@ QRadioButton* TRadioGroup::Item(int index) const {
   return qobject_cast<QRadioButton*>(items_->button(index));
 }
 
-TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
+
+TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), session_(session) {
   InitResources();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quendrel"));
@@ -101,22 +105,36 @@ TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
                       1, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(8, 8, 121, 89);
+  RadioGroup1->setAccessibleName(QStringLiteral("Setting"));
+  RadioGroup1->setAccessibleDescription(
+      QStringLiteral("Where the characters are: the Town, or its Poor, Merchant or Wealthy "
+                     "Quarter"));
 
   RadioGroup2 =
       new TRadioGroup(QStringLiteral("Street"),
                       {QStringLiteral("Main Street"), QStringLiteral("Lesser Street")}, 0, this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   RadioGroup2->setGeometry(136, 8, 113, 57);
+  RadioGroup2->setAccessibleName(QStringLiteral("Street"));
+  RadioGroup2->setAccessibleDescription(
+      QStringLiteral("What street the characters are on: a main street or a lesser one"));
 
   RadioGroup3 = new TRadioGroup(
       QStringLiteral("Light"),
       {QStringLiteral("Day"), QStringLiteral("Evening"), QStringLiteral("Night")}, 0, this);
   RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
   RadioGroup3->setGeometry(256, 8, 81, 89);
+  RadioGroup3->setAccessibleName(QStringLiteral("Light"));
+  RadioGroup3->setAccessibleDescription(
+      QStringLiteral("The time of day the encounter happens in: day, evening or night"));
 
   Button1 = new QPushButton(QStringLiteral("Roll Encounter"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(136, 72, 113, 25);
+  Button1->setAccessibleName(QStringLiteral("Roll Encounter"));
+  Button1->setAccessibleDescription(
+      QStringLiteral("Rolls a new street encounter for the chosen setting, street and light, "
+                     "in place of the one shown. Enter does the same."));
   // Outside a dialog this only draws the default frame and lets Return click the button
   // while it has the focus; keyPressEvent below does the rest.
   Button1->setDefault(true);
@@ -131,6 +149,10 @@ TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
   RichEdit1->setTabChangesFocus(true);
   RichEdit1->setFont(OutputFont());
   RichEdit1->setGeometry(0, 104, 345, 273);
+  RichEdit1->setAccessibleName(QStringLiteral("Encounter"));
+  RichEdit1->setAccessibleDescription(
+      QStringLiteral("The encounter rolled last. You may type notes here; the next roll "
+                     "clears them with the encounter."));
 
   // Outer 353 x 405 at 100, 44; for a top-level widget move() places the frame.
   const Size client = ClientSize({353, 405});
@@ -138,13 +160,24 @@ TForm1::TForm1(DiceSource* dice, QWidget* parent) : QWidget(parent) {
   resize(client.width, client.height);
 
   FormCreate();
-  desk_.emplace(dice != nullptr ? *dice : *clockDice_);
+  recorder_.emplace(session_.dice != nullptr ? *session_.dice : *seededDice_);
+  desk_.emplace(*recorder_);
 }
 
+std::optional<std::uint64_t> TForm1::Seed() const {
+  if (session_.dice != nullptr) return std::nullopt;
+  return session_.seed;
+}
+
+// Seeds the form's own dice once: with the session's seed, or from the clock, which then
+// becomes the session's seed so that it can be told and replayed.
 void TForm1::FormCreate() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  clockDice_.emplace(static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  if (!session_.seed.has_value()) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    session_.seed = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  }
+  seededDice_.emplace(*session_.seed);
 }
 
 void TForm1::FormResize() {
@@ -155,11 +188,14 @@ void TForm1::FormResize() {
 void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
+  recorder_->Clear();
+  RollOutcome outcome;
   // A fault in a generator (a die with no row for its face, a source that gives out)
   // ends this roll, not the game master's session: say so where the encounter would
-  // stand and on stderr, and leave the window ready for the next click.
+  // stand and on stderr, and leave the window ready for the next click. Such a roll is
+  // neither logged nor counted.
   try {
-    RollCycle(*desk_, selections, Kinds());
+    outcome = RollCycle(*desk_, selections, Kinds());
   } catch (const std::exception& fault) {
     const QString message = QStringLiteral("The encounter could not be rolled: %1")
                                 .arg(QString::fromUtf8(fault.what()));
@@ -170,8 +206,33 @@ void TForm1::Button1Click() {
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
   for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);
+  ++rolled_;
+  // The log's failure, if any, is told below the encounter, which itself stands as rolled.
+  const QString logFailure = LogEncounter(selections, outcome);
+  if (!logFailure.isEmpty()) lines << QString() << logFailure;
   // Replaces whatever the game master typed there, as every click clears the area.
   RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// Appends the encounter just rolled to the session log, in the roller's schema, with the
+// session's seed and its place in the session. Gives what to tell the game master when
+// the log did not take it, or nothing.
+QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& outcome) {
+  if (session_.log == nullptr) return {};
+  std::string line;
+  std::string error;
+  try {
+    AppendJsonLine(line, {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
+    if (session_.log->Append(line)) return {};
+    error = session_.log->Error();
+  } catch (const std::exception& fault) {  // a line that cannot be made is not written either
+    error = fault.what();
+  }
+  const QString message =
+      QStringLiteral("This encounter could not be written to the log %1: %2")
+          .arg(QString::fromStdString(session_.log->Path()), QString::fromStdString(error));
+  std::cerr << "quendrel: " << message.toStdString() << '\n';
+  return message;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -4,10 +4,12 @@
 #include <QGroupBox>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 #include "engine/desk.h"
 #include "engine/dice.h"
+#include "engine/roll_cycle.h"
 
 class QButtonGroup;
 class QKeyEvent;
@@ -17,6 +19,20 @@ class QResizeEvent;
 class QTextEdit;
 
 namespace quendrel {
+
+class SessionLog;
+
+// What a session of the window rolls with and where it keeps its encounters.
+struct Session {
+  // A source of the caller's own (a test's scripted dice), which must outlive the form.
+  // Without one the form rolls SeededDice(seed), as quendrel-roll --seed does.
+  DiceSource* dice = nullptr;
+  // The seed; none means one from the clock, taken when the window is created.
+  std::optional<std::uint64_t> seed;
+  // Every encounter rolled is appended here as one JSON line, if given; it must outlive
+  // the form.
+  SessionLog* log = nullptr;
+};
 
 // A captioned frame of mutually exclusive items. Once an item is selected the user can
 // move the selection but never clear it.
@@ -42,6 +58,11 @@ class TForm1 : public QWidget {
   // With no source of its own the form rolls with dice seeded from the clock; a test
   // hands it a scripted one, which must outlive the form.
   explicit TForm1(DiceSource* dice = nullptr, QWidget* parent = nullptr);
+  explicit TForm1(const Session& session, QWidget* parent = nullptr);
+
+  // The seed of the form's own dice, so the session can be rolled again; none when the
+  // caller gave a source of its own.
+  std::optional<std::uint64_t> Seed() const;
 
   TRadioGroup* RadioGroup1;  // Setting
   TRadioGroup* RadioGroup2;  // Street
@@ -57,9 +78,14 @@ class TForm1 : public QWidget {
   void FormCreate();
   void FormResize();
   void Button1Click();
+  QString LogEncounter(const Selections& selections, const RollOutcome& outcome);
 
-  std::optional<SeededDice> clockDice_;
+  Session session_;
+  std::optional<SeededDice> seededDice_;
+  // Every draw of a click passes through here, for the session log's "draws".
+  std::optional<RecordingDice> recorder_;
   std::optional<Desk> desk_;
+  std::uint64_t rolled_ = 0;  // encounters rolled in this session
 };
 
 // The one main window, set by whoever creates it.

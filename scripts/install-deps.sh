@@ -11,6 +11,8 @@ packages=(
   clang-14 clang-format-14 libclang-rt-14-dev gcovr valgrind
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  # Packaging and its checks: make deb and the staging-install test.
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

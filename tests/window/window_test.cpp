@@ -1,5 +1,7 @@
 // The main window through its controls: real clicks on Button1 and the radio buttons,
 // real keys, the lines in RichEdit1 and the layout rule on resize.
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -89,6 +91,10 @@ class WindowTest : public QObject {
   void enterRolls_data();
   void enterRolls();
   void faultInAGeneratorLeavesTheWindowUsable();
+  void accessibleControls_data();
+  void accessibleControls();
+  void screenReaderReadsTheEncounter();
+  void keyboardAlone();
 };
 
 void WindowTest::layoutRule_data() {
@@ -287,6 +293,111 @@ void WindowTest::faultInAGeneratorLeavesTheWindowUsable() {
   // The next click rolls as usual.
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QCOMPARE(Lines(form).first(), QStringLiteral("66 Major Personage"));
+}
+
+void WindowTest::accessibleControls_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("role");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QStringList>("items");  // the radio items a screen reader lists
+  QTest::newRow("Setting") << "RadioGroup1" << int(QAccessible::Grouping) << "Setting"
+                           << QStringList{"Town", "Poor Quarter", "Merchant Quarter",
+                                          "Wealthy Quarter"};
+  QTest::newRow("Street") << "RadioGroup2" << int(QAccessible::Grouping) << "Street"
+                          << QStringList{"Main Street", "Lesser Street"};
+  QTest::newRow("Light") << "RadioGroup3" << int(QAccessible::Grouping) << "Light"
+                         << QStringList{"Day", "Evening", "Night"};
+  QTest::newRow("button") << "Button1" << int(QAccessible::Button) << "Roll Encounter"
+                          << QStringList{};
+  QTest::newRow("output area") << "RichEdit1" << int(QAccessible::EditableText) << "Encounter"
+                               << QStringList{};
+}
+
+// What assistive technology is told of each control: its role, name and description, and
+// for a group its items with the selected one marked.
+void WindowTest::accessibleControls() {
+  QFETCH(QString, control);
+  QFETCH(int, role);
+  QFETCH(QString, name);
+  QFETCH(QStringList, items);
+  ScriptedForm scripted({});
+  QWidget* widget = scripted.form.findChild<QWidget*>(control);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  QVERIFY(accessible != nullptr);
+  QCOMPARE(int(accessible->role()), role);
+  QCOMPARE(accessible->text(QAccessible::Name), name);
+  const QString description = accessible->text(QAccessible::Description);
+  // A sentence that says what the control is for, not its name again.
+  QVERIFY2(description.size() > 20 && description != name, qPrintable(description));
+  QCOMPARE(accessible->parent()->object(), &scripted.form);
+
+  auto* group = qobject_cast<TRadioGroup*>(widget);
+  if (group == nullptr) return;
+  QStringList listed;
+  for (int i = 0; i < accessible->childCount(); ++i) {
+    QAccessibleInterface* child = accessible->child(i);
+    if (child->role() != QAccessible::RadioButton) continue;
+    listed << child->text(QAccessible::Name);
+    QCOMPARE(bool(child->state().checked), i == group->ItemIndex());
+  }
+  QCOMPARE(listed, items);
+}
+
+void WindowTest::screenReaderReadsTheEncounter() {
+  ScriptedForm scripted({100});
+  QTest::mouseClick(scripted.form.Button1, Qt::LeftButton);
+  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(scripted.form.RichEdit1);
+  QAccessibleTextInterface* text = area->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->text(0, text->characterCount()), scripted.form.RichEdit1->toPlainText());
+  QVERIFY(text->text(0, text->characterCount()).startsWith(QStringLiteral("100 Special")));
+}
+
+// The whole round by keys: the window opens with the focus on the selected Setting; the
+// arrows move a group's selection, Tab goes on to the next control, Enter rolls, and Tab
+// from the output area comes round to the first group again.
+void WindowTest::keyboardAlone() {
+  ScriptedForm scripted({60, 60});
+  TForm1& form = scripted.form;
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focused(), key, modifiers);
+  };
+  QCOMPARE(focused(), form.RadioGroup1->Item(1));
+
+  press(Qt::Key_Up);
+  QCOMPARE(form.RadioGroup1->ItemIndex(), 0);
+  QCOMPARE(focused(), form.RadioGroup1->Item(0));
+  press(Qt::Key_Tab);
+  QCOMPARE(focused(), form.RadioGroup2->Item(0));
+  press(Qt::Key_Down);
+  QCOMPARE(form.RadioGroup2->ItemIndex(), 1);
+  press(Qt::Key_Tab);
+  QCOMPARE(focused(), form.RadioGroup3->Item(0));
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  QCOMPARE(form.RadioGroup3->ItemIndex(), 2);
+  // Back and forth: Shift+Tab enters the Street group at its selected item.
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), form.RadioGroup2->Item(1));
+  press(Qt::Key_Tab);
+  press(Qt::Key_Tab);
+  QCOMPARE(focused(), form.Button1);
+  QVERIFY(form.RichEdit1->toPlainText().isEmpty());
+
+  // The Town at night, whichever the street: 60 is no encounter.
+  press(Qt::Key_Return);
+  QCOMPARE(Lines(form).first(), QStringLiteral("60 No Encounter"));
+  form.RichEdit1->clear();
+  press(Qt::Key_Space);
+  QCOMPARE(Lines(form).first(), QStringLiteral("60 No Encounter"));
+  QCOMPARE(scripted.dice.Used(), 2u);
+  press(Qt::Key_Tab);
+  QCOMPARE(focused(), form.RichEdit1);
+  press(Qt::Key_Tab);
+  QCOMPARE(focused(), form.RadioGroup1->Item(0));
 }
 
 }  // namespace quendrel::testing

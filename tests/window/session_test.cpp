@@ -1,0 +1,255 @@
+// A session of the window: its seed replays what quendrel-roll rolls with the same seed,
+// its log holds the roller's own JSON lines, and the program's command line.
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/session_log.h"
+#include "cli/roller.h"
+
+namespace quendrel::testing {
+namespace {
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const QString& path, const std::string& text) {
+  std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+// What quendrel-roll prints for these arguments (argv[0] left out).
+std::string Roller(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quendrel-roll"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  const int code = RunRoller(static_cast<int>(argv.size()), argv.data(), out, err);
+  if (code != 0) qWarning("quendrel-roll failed: %s", err.str().c_str());
+  return out.str();
+}
+
+// Each click's output area, as the roller's text mode prints an encounter.
+std::vector<std::string> Click(TForm1& form, int clicks) {
+  std::vector<std::string> shown;
+  for (int i = 0; i < clicks; ++i) {
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    shown.push_back(form.RichEdit1->toPlainText().toStdString() + "\n");
+  }
+  return shown;
+}
+
+// The roller's text mode cut into its encounters.
+std::vector<std::string> Encounters(const std::string& text) {
+  std::vector<std::string> encounters(1);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "---") {
+      encounters.emplace_back();
+    } else {
+      encounters.back() += line + "\n";
+    }
+  }
+  return encounters;
+}
+
+struct Place {
+  int setting, street, light;
+  const char *settingName, *streetName, *lightName;
+};
+
+void Choose(TForm1& form, const Place& place) {
+  form.RadioGroup1->SetItemIndex(place.setting);
+  form.RadioGroup2->SetItemIndex(place.street);
+  form.RadioGroup3->SetItemIndex(place.light);
+}
+
+}  // namespace
+}  // namespace quendrel::testing
+
+Q_DECLARE_METATYPE(quendrel::testing::Place)
+
+namespace quendrel::testing {
+
+class SessionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void seedReplaysTheRoller_data();
+  void seedReplaysTheRoller();
+  void clockSeedIsToldAndReplays();
+  void logAppendsAndKeepsWhatWasThere();
+  void logThatCannotBeWrittenIsToldAndTheWindowGoesOn();
+  void commandLine_data();
+  void commandLine();
+  void startTellsTheSeed();
+};
+
+void SessionTest::seedReplaysTheRoller_data() {
+  QTest::addColumn<Place>("place");
+  QTest::addColumn<int>("seed");
+  QTest::newRow("at start, seed 5") << Place{1, 0, 0, "poor", "main", "day"} << 5;
+  QTest::newRow("town lesser night") << Place{0, 1, 2, "town", "lesser", "night"} << 5;
+  QTest::newRow("wealthy lesser evening") << Place{3, 1, 1, "wealthy", "lesser", "evening"} << 77;
+  QTest::newRow("merchant main night") << Place{2, 0, 2, "merchant", "main", "night"} << 0;
+}
+
+// quendrel --seed N rolls what quendrel-roll --seed N --count K rolls: the same dice drawn
+// in the same order, so the same encounters, shown alike and logged alike.
+void SessionTest::seedReplaysTheRoller() {
+  QFETCH(Place, place);
+  QFETCH(int, seed);
+  constexpr int kClicks = 25;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  QVERIFY(log.IsOpen());
+  TForm1 form(Session{nullptr, static_cast<std::uint64_t>(seed), &log});
+  QCOMPARE(form.Seed(), std::optional<std::uint64_t>(seed));
+  Choose(form, place);
+  const std::vector<std::string> shown = Click(form, kClicks);
+
+  const std::vector<std::string> options{
+      "--seed",    std::to_string(seed), "--count",  std::to_string(kClicks),
+      "--setting", place.settingName,    "--street", place.streetName,
+      "--light",   place.lightName};
+  std::vector<std::string> json = options;
+  json.push_back("--json");
+  QCOMPARE(ReadFile(path), Roller(json));
+  const std::vector<std::string> rolled = Encounters(Roller(options));
+  QCOMPARE(shown.size(), rolled.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) QCOMPARE(shown[i], rolled[i]);
+}
+
+void SessionTest::clockSeedIsToldAndReplays() {
+  TForm1 first;
+  QVERIFY(first.Seed().has_value());
+  TForm1 again(Session{nullptr, first.Seed(), nullptr});
+  Choose(first, {3, 1, 2, "", "", ""});
+  Choose(again, {3, 1, 2, "", "", ""});
+  QCOMPARE(Click(again, 10), Click(first, 10));
+  // A form given dice of its own has no seed to tell.
+  ScriptedDice dice({100});
+  QCOMPARE(TForm1(&dice).Seed(), std::nullopt);
+}
+
+void SessionTest::logAppendsAndKeepsWhatWasThere() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("log.jsonl"));
+  WriteFile(path, "an earlier night\n");
+  for (int session = 0; session < 2; ++session) {
+    SessionLog log(path.toStdString());
+    TForm1 form(Session{nullptr, 9, &log});
+    Click(form, 2);
+  }
+  const std::string expected = "an earlier night\n" +
+                               Roller({"--seed", "9", "--count", "2", "--json"}) +
+                               Roller({"--seed", "9", "--count", "2", "--json"});
+  QCOMPARE(ReadFile(path), expected);
+}
+
+void SessionTest::logThatCannotBeWrittenIsToldAndTheWindowGoesOn() {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full to fill");
+  SessionLog log("/dev/full");
+  QVERIFY(log.IsOpen());
+  ScriptedDice dice({100, 87});
+  TForm1 form(Session{&dice, std::nullopt, &log});
+  for (const QString& heading :
+       {QStringLiteral("100 Special"), QStringLiteral("87 No Encounter")}) {
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    const QStringList lines = form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    // The encounter stands as rolled; below it, what became of the log.
+    QCOMPARE(lines.first(), heading);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[3], QString());
+    QCOMPARE(lines[4], QStringLiteral("This encounter could not be written to the log /dev/full: "
+                                      "No space left on device"));
+  }
+}
+
+void SessionTest::commandLine_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("out");  // a part of standard output
+  QTest::addColumn<QString>("err");  // a part of standard error
+  QTest::newRow("help") << QStringList{"--help"} << 0 << "--seed <N>"
+                        << "";
+  QTest::newRow("short help") << QStringList{"-h"} << 0 << "--log <FILE>"
+                              << "";
+  QTest::newRow("version") << QStringList{"--version"} << 0 << "quendrel " QUENDREL_VERSION "\n"
+                           << "";
+  QTest::newRow("seed not a number") << QStringList{"--seed", "five"} << 2 << ""
+                                     << "--seed takes an unsigned 64-bit number";
+  QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << 2 << ""
+                                 << "not '-1'";
+  QTest::newRow("seed too big") << QStringList{"--seed", "18446744073709551616"} << 2 << ""
+                                << "not '18446744073709551616'";
+  QTest::newRow("seed without a value") << QStringList{"--seed"} << 2 << ""
+                                        << "--seed";
+  QTest::newRow("unknown option") << QStringList{"--sede", "5"} << 2 << ""
+                                  << "sede";
+  QTest::newRow("stray argument") << QStringList{"night"} << 2 << ""
+                                  << "'night'";
+  QTest::newRow("log in no folder")
+      << QStringList{"--log", "/nonexistent/quendrel/night.jsonl"} << 1 << ""
+      << "quendrel: cannot open the log /nonexistent/quendrel/night.jsonl: No such file or "
+         "directory\n";
+  QTest::newRow("log is a folder") << QStringList{"--log", "/"} << 1 << ""
+                                   << "cannot open the log /: Is a directory";
+}
+
+// The real program, as a desktop or a script starts it.
+void SessionTest::commandLine() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  QProcess program;
+  program.start(QStringLiteral(QUENDREL_PROGRAM), arguments);
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), exitCode);
+  QVERIFY2(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out), qPrintable(out));
+  const QString stderrText = QString::fromLocal8Bit(program.readAllStandardError());
+  QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+  // No window opens on a bad command line, so no seed is told.
+  if (exitCode != 0 || !out.isEmpty()) QVERIFY(!stderrText.contains(QStringLiteral("seed:")));
+}
+
+void SessionTest::startTellsTheSeed() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  QProcess program;
+  program.setReadChannel(QProcess::StandardError);
+  program.start(QStringLiteral(QUENDREL_PROGRAM),
+                {QStringLiteral("--seed"), QStringLiteral("18446744073709551615"),
+                 QStringLiteral("--log"), path});
+  QVERIFY(program.waitForStarted());
+  // Qt may have its own say on stderr first.
+  QByteArray told;
+  const auto toldSeed = [&told] {
+    const qsizetype at = told.indexOf("seed: ");
+    return at >= 0 && told.indexOf('\n', at) >= 0;
+  };
+  while (!toldSeed() && program.waitForReadyRead(20000)) told += program.readAllStandardError();
+  program.kill();
+  program.waitForFinished();
+  QVERIFY2(told.split('\n').contains("seed: 18446744073709551615"), told.constData());
+  // The log is opened at start; nothing is in it before a click.
+  QVERIFY(QFile::exists(path));
+  QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+}  // namespace quendrel::testing
+
+QTEST_MAIN(quendrel::testing::SessionTest)
+#include "session_test.moc"
