@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "encounters/registry.h"
 #include "engine/dice.h"
 #include "engine/location_tables.h"
-#include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -89,5 +89,3 @@ void Floor(benchmark::State& state, Selections selections) {
 
 }  // namespace
 }  // namespace quendrel
-
-BENCHMARK_MAIN();

@@ -1,8 +1,15 @@
-#include <iostream>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "cli/roller.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  return quendrel::RunRoller(argc, argv, std::cout, std::cerr);
+  const int code = quendrel::RunRoller(argc, argv, STDOUT_FILENO, STDERR_FILENO);
+  if (code == quendrel::kExitBrokenPipe) {
+    // Reached only when SIGPIPE was ignored by whoever started us; end as if it had not been.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  return code;
 }
