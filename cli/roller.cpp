@@ -1,11 +1,14 @@
 #include "cli/roller.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -389,6 +392,19 @@ int RunRoller(int argc, const char* const* argv, std::ostream& out, std::ostream
 int RunRoller(int argc, const char* const* argv, int outFd, int errFd) {
   Output outText(outFd), errText(errFd);
   return Run(argc, argv, outText, errText);
+}
+
+int RollerMain(int argc, const char* const* argv) {
+  // A closed pipe comes back as a failed write, so that the trace buffered so far is
+  // still written before the run ends.
+  std::signal(SIGPIPE, SIG_IGN);
+  const int code = RunRoller(argc, argv, STDOUT_FILENO, STDERR_FILENO);
+  if (code == kExitBrokenPipe) {
+    // End as a broken pipe ends any tool, for the shell's usual status.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  return code;
 }
 
 }  // namespace quendrel
