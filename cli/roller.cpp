@@ -236,7 +236,8 @@ int Finish(Output& out, Output& err, int code) {
   }
   err.Flush();
   if (out.BrokenPipe() || err.BrokenPipe()) return kExitBrokenPipe;
-  if (out.Failed() || err.Failed()) return kExitFailure;
+  // An error already found keeps its own code.
+  if (out.Failed() || err.Failed()) return code == kExitOk ? kExitFailure : code;
   return code;
 }
 
