@@ -41,7 +41,8 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 }
 
 // Whether any of the eight bytes of `word` is a control character, a quote, a
-// backslash or not ASCII (the classic bit tricks, exact for bytes below 0x80).
+// backslash or not ASCII, by the classic bit tricks. A borrow runs on only from a byte
+// that is itself one of those, so the answer for the word is exact.
 constexpr bool NeedsCare(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHigh = 0x8080808080808080u;

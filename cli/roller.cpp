@@ -321,16 +321,22 @@ int Run(int argc, const char* const* argv, Output& out, Output& err) {
   app.add_option("--light", light, "day, evening, night (or 0-2)")->capture_default_str();
   CLI::Option* countOption =
       app.add_option("--count", count, "encounters to roll, 1 to " + std::to_string(kMaxCount))
+          ->type_name("N")
           ->capture_default_str();
   CLI::Option* seedOption =
-      app.add_option("--seed", seed, "seed of the dice: the same seed gives the same encounters");
-  CLI::Option* diceOption = app.add_option(
-      "--dice", dice, "die faces to answer the draws with, in draw order, such as 45,6,2");
+      app.add_option("--seed", seed, "seed of the dice: the same seed gives the same encounters")
+          ->type_name("N");
+  CLI::Option* diceOption =
+      app.add_option("--dice", dice,
+                     "die faces to answer the draws with, in draw order, such as 45,6,2")
+          ->type_name("LIST");
   seedOption->excludes(diceOption);
-  CLI::Option* kindOption = app.add_option(
-      "--kind", kind,
-      "roll only this kind of encounter (a name --odds prints): the d100 is rolled again "
-      "until it reaches it");
+  CLI::Option* kindOption =
+      app.add_option(
+             "--kind", kind,
+             "roll only this kind of encounter (a name --odds prints): the d100 is rolled again "
+             "until it reaches it")
+          ->type_name("NAME");
   app.add_flag("--json", options.json, "print one JSON object per encounter");
   CLI::Option* trace =
       app.add_flag("--trace", options.trace, "after each encounter, print its draws on stderr");

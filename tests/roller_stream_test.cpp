@@ -163,6 +163,18 @@ TEST(RollerJson, EscapesAndNumbersAsTheReferenceDoes) {
     AppendJsonLine(line, *record);
     EXPECT_EQ(line, ReferenceLine(*record));
   }
+  // Every ASCII byte at every place of a text two steps long, and one past them.
+  for (int byte = 0; byte < 0x80; ++byte) {
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string text(17, 'a');
+      text[at] = static_cast<char>(byte);
+      const std::vector<std::string> one{text};
+      const EncounterRecord record{selections, outcome, one, {}, std::nullopt, 0};
+      std::string line;
+      AppendJsonLine(line, record);
+      ASSERT_EQ(line, ReferenceLine(record)) << "byte " << byte << " at " << at;
+    }
+  }
   std::string line;
   AppendJsonLine(line, rerolled);
   EXPECT_NE(line.find(R"("roll":66,)"), std::string::npos) << line;
