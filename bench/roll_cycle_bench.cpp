@@ -89,5 +89,3 @@ void Floor(benchmark::State& state, Selections selections) {
 
 }  // namespace
 }  // namespace quendrel
-
-BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,30 @@ struct EncounterRecord {
   const std::vector<DrawRecord>& draws;
   std::optional<std::uint64_t> seed;  // a seeded run gives its seed and
   std::uint64_t n = 0;                // the encounter's place in the run, from 1
+  // The click's d100, when it is not the first draw (the roller asked for one kind and
+  // rolled it again); otherwise the first draw is the roll.
+  std::optional<int> roll = std::nullopt;
 };
 
-// Appends the record as one JSON object and a newline.
+// Appends the record as one JSON object and a newline. A line that is not valid UTF-8
+// cannot be written as JSON: that throws std::invalid_argument and appends nothing.
 void AppendJsonLine(std::string& out, const EncounterRecord& record);
+
+// The same for a stream of records: it keeps its writer between them, so a long run
+// allocates nothing per line.
+class JsonLineWriter {
+ public:
+  JsonLineWriter();
+  ~JsonLineWriter();
+  JsonLineWriter(const JsonLineWriter&) = delete;
+  JsonLineWriter& operator=(const JsonLineWriter&) = delete;
+
+  void Append(std::string& out, const EncounterRecord& record);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The names the roller takes and writes for the selections' items.
 std::string_view SettingName(int setting);

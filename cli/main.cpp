@@ -1,8 +1,3 @@
-#include <iostream>
-
 #include "cli/roller.h"
 
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  return quendrel::RunRoller(argc, argv, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return quendrel::RollerMain(argc, argv); }

@@ -90,15 +90,23 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
       {{"--setting", "castle"}, "--setting must be one of town, poor, merchant, wealthy or 0-3"},
       {{"--street", "2"}, "--street must be one of main, lesser or 0-1, not '2'"},
       {{"--light", "dusk"}, "--light must be one of day, evening, night or 0-2"},
-      {{"--count", "0"}, "--count"},
-      {{"--count", "1000001"}, "--count"},
-      {{"--count", "many"}, "--count"},
+      {{"--count", "0"}, "--count must be from 1 to 1000000000000, not 0"},
+      {{"--count", "1000000000001"}, "--count must be from 1 to 1000000000000, not 1000000000001"},
+      {{"--count", "99999999999999999999999"}, "--count must be from 1 to 1000000000000"},
+      {{"--count", "abc"}, "--count takes a whole number of encounters, and 'abc' is not a number"},
+      {{"--count", "-5"}, "'-5' is not a number"},
+      {{"--count", "1e3"}, "'1e3' is not a number"},
       {{"--seed", "-3"}, "--seed takes an unsigned 64-bit number"},
       {{"--seed", "18446744073709551616"}, "--seed takes an unsigned 64-bit number"},
       {{"--seed", "1", "--dice", "100"}, "--seed excludes --dice"},
       {{"--dice", "100,,3"}, "'' is not a face"},
       {{"--dice", "1,x"}, "'x' is not a face"},
       {{"--odds", "--dice", "100"}, "excludes"},
+      {{"--odds", "--kind", "god"}, "excludes"},
+      {{"--kind", "dragon"}, "--kind takes the name of a kind as --odds prints it (Already, "},
+      {{"--kind", "Aristocrat", "--street", "lesser", "--light", "night"},
+       "the table PoorLesserNight has no Aristocrat; the tables that have: TownDay (--setting "
+       "town --light day), PoorMainDay (--setting poor --street main --light day), "},
   };
   for (const Case& c : cases) {
     const Result r = Roll(c.args);
@@ -107,6 +115,8 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("quendrel-roll: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    const std::string hint = "\nRun with --help for the options.\n";
+    EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
   }
 }
 

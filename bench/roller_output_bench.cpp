@@ -1,0 +1,122 @@
+// The roller's two output forms on the same seeded encounters, side by side: text mode
+// and JSON Lines. Roller/* is the whole loop of the roller (click, record, format into
+// its output buffer); Format/* formats encounters rolled beforehand, to show the writers
+// alone.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/json_line.h"
+#include "cli/roller.h"
+#include "encounters/registry.h"
+#include "engine/dice.h"
+#include "engine/location_tables.h"
+#include "engine/roll_cycle.h"
+
+namespace quendrel {
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;  // the roller writes out in pieces this large
+constexpr std::size_t kSamples = 21 * 256;
+constexpr std::uint64_t kSeed = 1;
+
+// Every table in turn, so that both forms see every kind, in runs of clicks on one table
+// as the roller makes them.
+constexpr std::size_t kRun = 256;
+Selections SelectionsOf(std::size_t click) {
+  const std::size_t tableIndex = click / kRun % LocationTables().size();
+  if (tableIndex < 3) return {0, 0, static_cast<int>(tableIndex)};
+  const auto rest = static_cast<int>(tableIndex - 3);
+  return {1 + rest / 6, (rest % 6) / 3, rest % 3};
+}
+
+enum class Form { kText, kJson };
+
+void Roller(benchmark::State& state, Form form) {
+  SeededDice seeded(kSeed);
+  RecordingDice recorder(seeded);
+  Desk desk(recorder);
+  JsonLineWriter json;
+  std::string out;
+  out.reserve(kPiece * 2);
+  std::uint64_t n = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ++n;
+    recorder.Clear();
+    const Selections selections = SelectionsOf(n);
+    const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+    if (form == Form::kJson) {
+      json.Append(out, {selections, outcome, desk.lines, recorder.Draws(), kSeed, n});
+    } else {
+      AppendTextEncounter(out, desk.lines, n == 1);
+    }
+    if (out.size() >= kPiece) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
+}
+
+// Encounters rolled once, kept whole for the writers.
+struct Sample {
+  Selections selections;
+  RollOutcome outcome;
+  std::vector<std::string> lines;
+  std::vector<DrawRecord> draws;
+};
+
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = [] {
+    SeededDice seeded(kSeed);
+    RecordingDice recorder(seeded);
+    Desk desk(recorder);
+    std::vector<Sample> rolled;
+    for (std::size_t i = 0; i < kSamples; ++i) {
+      recorder.Clear();
+      const Selections selections = SelectionsOf(i);
+      const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+      rolled.push_back({selections, outcome, desk.lines, recorder.Draws()});
+    }
+    return rolled;
+  }();
+  return samples;
+}
+
+void Format(benchmark::State& state, Form form) {
+  const std::vector<Sample>& samples = Samples();
+  JsonLineWriter json;
+  std::string out;
+  out.reserve(kPiece * 2);
+  std::uint64_t n = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const Sample& sample = samples[n % kSamples];
+    ++n;
+    if (form == Form::kJson) {
+      json.Append(out, {sample.selections, sample.outcome, sample.lines, sample.draws, kSeed, n});
+    } else {
+      AppendTextEncounter(out, sample.lines, n == 1);
+    }
+    if (out.size() >= kPiece) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
+}
+
+BENCHMARK_CAPTURE(Roller, Text, Form::kText);
+BENCHMARK_CAPTURE(Roller, Json, Form::kJson);
+BENCHMARK_CAPTURE(Format, Text, Form::kText);
+BENCHMARK_CAPTURE(Format, Json, Form::kJson);
+
+}  // namespace
+}  // namespace quendrel
