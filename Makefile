@@ -101,7 +101,7 @@ format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
 
 bench: deps
-	@$(call CONFIGURE,build-bench,OFF,OFF,ON,Release)
+	@$(call CONFIGURE,build-bench,ON,OFF,ON,Release)
 	@cmake --build build-bench -j $(JOBS) --target quendrel-bench
 	./build-bench/bench/quendrel-bench
 

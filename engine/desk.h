@@ -3,6 +3,7 @@
 // generator needs.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,11 +104,21 @@ class Desk {
 
   // The heading line: the current EncounterRoll followed directly by the literal.
   void Heading(std::string_view literal) {
-    lines.push_back(std::to_string(EncounterRoll).append(literal));
+    std::string& line = NewLine();
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, EncounterRoll).ptr;
+    line.append(digits, end).append(literal);
   }
 
   // Appends one line to the output area; an empty text gives an empty line.
-  void Line(std::string text) { lines.push_back(std::move(text)); }
+  void Line(std::string_view text) { NewLine().assign(text); }
+
+  // Empties the output area. The lines' storage is kept for the next click's lines, so
+  // a long session writes its encounters without allocating for every line.
+  void ClearLines() {
+    for (std::string& line : lines) spare_.push_back(std::move(line));
+    lines.clear();
+  }
 
   // The usual end of an encounter after its heading: an empty line, then EncounterText
   // as the description paragraph.
@@ -118,9 +129,9 @@ class Desk {
 
   // The usual encounter whole: heading, empty line, and `text` as EncounterText and
   // paragraph.
-  void Encounter(std::string_view heading, std::string text) {
+  void Encounter(std::string_view heading, std::string_view text) {
     Heading(heading);
-    EncounterText = std::move(text);
+    EncounterText = text;
     Paragraph();
   }
 
@@ -129,6 +140,15 @@ class Desk {
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:
+  // A new, empty last line, in storage left by an earlier click where there is some.
+  std::string& NewLine() {
+    if (spare_.empty()) return lines.emplace_back();
+    lines.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    lines.back().clear();
+    return lines.back();
+  }
+
   template <typename Value>
   void Watch(TableView<Value> table, int face) {
     std::vector<int> upTos;
@@ -139,6 +159,7 @@ class Desk {
 
   DiceSource* dice_;
   TableWatcher* watcher_ = nullptr;
+  std::vector<std::string> spare_;
 };
 
 }  // namespace quendrel

@@ -186,28 +186,45 @@ constexpr KindRange kWealthyLesserNight[] = {
     {No_encounter, 42, 96}, {Event, 97, 99},      {Special, 100, 100},
 };
 
+// A table with the index of its range for every roll. Rolls the ranges leave out point
+// past the end; the coverage check below rules them out.
+template <std::size_t N>
+consteval LocationTable Indexed(std::string_view name, const KindRange (&ranges)[N]) {
+  LocationTable table{name, ranges, {}};
+  for (std::size_t roll = 1; roll <= 100; ++roll) {
+    std::uint8_t index = N;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (ranges[i].from <= static_cast<int>(roll) && static_cast<int>(roll) <= ranges[i].to) {
+        index = static_cast<std::uint8_t>(i);
+      }
+    }
+    table.rangeOfRoll[roll - 1] = index;
+  }
+  return table;
+}
+
 constexpr std::array<LocationTable, 21> kTables{{
-    {"TownDay", kTownDay},
-    {"TownEvening", kTownEvening},
-    {"TownNight", kTownNight},
-    {"PoorMainDay", kPoorMainDay},
-    {"PoorMainEvening", kPoorMainEvening},
-    {"PoorMainNight", kPoorMainNight},
-    {"PoorLesserDay", kPoorLesserDay},
-    {"PoorLesserEvening", kPoorLesserEvening},
-    {"PoorLesserNight", kPoorLesserNight},
-    {"MerchantMainDay", kMerchantMainDay},
-    {"MerchantMainEvening", kMerchantMainEvening},
-    {"MerchantMainNight", kMerchantMainNight},
-    {"MerchantLesserDay", kMerchantLesserDay},
-    {"MerchantLesserEvening", kMerchantLesserEvening},
-    {"MerchantLesserNight", kMerchantLesserNight},
-    {"WealthyMainDay", kWealthyMainDay},
-    {"WealthyMainEvening", kWealthyMainEvening},
-    {"WealthyMainNight", kWealthyMainNight},
-    {"WealthyLesserDay", kWealthyLesserDay},
-    {"WealthyLesserEvening", kWealthyLesserEvening},
-    {"WealthyLesserNight", kWealthyLesserNight},
+    Indexed("TownDay", kTownDay),
+    Indexed("TownEvening", kTownEvening),
+    Indexed("TownNight", kTownNight),
+    Indexed("PoorMainDay", kPoorMainDay),
+    Indexed("PoorMainEvening", kPoorMainEvening),
+    Indexed("PoorMainNight", kPoorMainNight),
+    Indexed("PoorLesserDay", kPoorLesserDay),
+    Indexed("PoorLesserEvening", kPoorLesserEvening),
+    Indexed("PoorLesserNight", kPoorLesserNight),
+    Indexed("MerchantMainDay", kMerchantMainDay),
+    Indexed("MerchantMainEvening", kMerchantMainEvening),
+    Indexed("MerchantMainNight", kMerchantMainNight),
+    Indexed("MerchantLesserDay", kMerchantLesserDay),
+    Indexed("MerchantLesserEvening", kMerchantLesserEvening),
+    Indexed("MerchantLesserNight", kMerchantLesserNight),
+    Indexed("WealthyMainDay", kWealthyMainDay),
+    Indexed("WealthyMainEvening", kWealthyMainEvening),
+    Indexed("WealthyMainNight", kWealthyMainNight),
+    Indexed("WealthyLesserDay", kWealthyLesserDay),
+    Indexed("WealthyLesserEvening", kWealthyLesserEvening),
+    Indexed("WealthyLesserNight", kWealthyLesserNight),
 }};
 
 // Each table is checked where it is built: its rows in kind order, each kind once, and
@@ -234,13 +251,6 @@ static_assert(AllCover(kTables),
               "a location table leaves a roll without a kind, or is out of order");
 
 }  // namespace
-
-const KindRange* LocationTable::Find(int roll) const {
-  for (const KindRange& range : ranges) {
-    if (range.from <= roll && roll <= range.to) return &range;
-  }
-  return nullptr;
-}
 
 const std::array<LocationTable, 21>& LocationTables() { return kTables; }
 

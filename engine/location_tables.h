@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -21,9 +22,16 @@ struct KindRange {
 struct LocationTable {
   std::string_view name;              // "PoorMainDay"
   std::span<const KindRange> ranges;  // in kind order, ascending, without overlap
+  // For each roll 1..100, the index of its range, worked out where the table is built:
+  // every click looks its roll up here.
+  std::array<std::uint8_t, 100> rangeOfRoll{};
 
   // The range that holds `roll`, or nullptr when none does.
-  const KindRange* Find(int roll) const;
+  const KindRange* Find(int roll) const {
+    if (roll < 1 || roll > 100) return nullptr;
+    const std::size_t index = rangeOfRoll[static_cast<std::size_t>(roll - 1)];
+    return index < ranges.size() ? &ranges[index] : nullptr;
+  }
 };
 
 // All 21, Town first (Day, Evening, Night), then each quarter's Main Street and

@@ -4,7 +4,7 @@ namespace quendrel {
 
 RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
   desk.selections = selections;
-  desk.lines.clear();
+  desk.ClearLines();
   desk.EncounterText.clear();
   desk.EncounterRoll = desk.d(100, "location table");
 
