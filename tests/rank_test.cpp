@@ -586,7 +586,7 @@ TEST(Priest, FightDisguiseAndRecognition) {
           {{19, 1, 6}, "A thief is disguised as a priest.", "."},
           {{19, 1, 13}, "An assassin is disguised as a priest.", "."},
           // The type die is the count; the group die only says there are several.
-          {{19, 2, 1}, "1 noblemen are disguised as priests.", "."},
+          {{19, 2, 1}, "1 nobleman is disguised as a priest.", "."},  // one agrees in number
           {{19, 4, 5}, "5 noblemen are disguised as priests.", "."},
           {{19, 2, 12}, "12 thieves are disguised as priests.", "."},
           {{19, 3, 20}, "20 assassins are disguised as priests.", "."},

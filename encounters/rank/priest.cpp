@@ -80,6 +80,8 @@ constexpr auto kDisguised = FormsTable("disguised", 20, {
 });
 // clang-format on
 
+constexpr std::string_view kOneNobleman = " nobleman is disguised as a priest.";
+
 void Disguise(Desk& desk) {
   const int group = desk.d(4, "priests");
   const Rolled<Forms> disguised = desk.RollFace(kDisguised);
@@ -87,7 +89,9 @@ void Disguise(Desk& desk) {
     desk.EncounterText = disguised.value.one;
   } else {
     desk.EncounterText = std::to_string(disguised.face);
-    desk.EncounterText += disguised.value.many;
+    // The count is the type die's face, so a lone nobleman can be counted too: he
+    // takes the singular.
+    desk.EncounterText += disguised.face == 1 ? kOneNobleman : disguised.value.many;
   }
 }
 
