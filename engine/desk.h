@@ -111,13 +111,27 @@ class Desk {
   }
 
   // Appends one line to the output area; an empty text gives an empty line.
-  void Line(std::string_view text) { NewLine().assign(text); }
+  void Line(std::string_view text) {
+    std::string& line = NewLine();
+    if (!text.empty()) line.assign(text);
+  }
 
-  // Empties the output area. The lines' storage is kept for the next click's lines, so
-  // a long session writes its encounters without allocating for every line.
-  void ClearLines() {
-    for (std::string& line : lines) spare_.push_back(std::move(line));
-    lines.clear();
+  // A click's lines are written into the storage of the last click's lines, so a long
+  // session writes its encounters without allocating for every line. BeginLines empties
+  // the output area for the writing; EndLines drops what the new lines did not cover.
+  // Between the two, only the first lines the click wrote are its own.
+  void BeginLines() {
+    EndLines();
+    reuse_ = lines.size();
+  }
+  void EndLines() {
+    // Last click's lines past the new ones keep their storage as spares.
+    for (std::size_t stale = written_; stale < reuse_; ++stale) {
+      spare_.push_back(std::move(lines.back()));
+      lines.pop_back();
+    }
+    reuse_ = 0;
+    written_ = 0;
   }
 
   // The usual end of an encounter after its heading: an empty line, then EncounterText
@@ -140,13 +154,20 @@ class Desk {
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:
-  // A new, empty last line, in storage left by an earlier click where there is some.
+  // A new, empty last line: a line of the last click while there are some, then one of
+  // the spare lines, then a new one.
   std::string& NewLine() {
+    if (written_ < reuse_) {
+      std::string& line = lines[written_++];
+      line.clear();
+      return line;
+    }
+    ++written_;
     if (spare_.empty()) return lines.emplace_back();
-    lines.push_back(std::move(spare_.back()));
+    std::string& line = lines.emplace_back(std::move(spare_.back()));
     spare_.pop_back();
-    lines.back().clear();
-    return lines.back();
+    line.clear();
+    return line;
   }
 
   template <typename Value>
@@ -159,7 +180,9 @@ class Desk {
 
   DiceSource* dice_;
   TableWatcher* watcher_ = nullptr;
-  std::vector<std::string> spare_;
+  std::size_t reuse_ = 0;           // lines of the last click at the front of `lines`, to reuse
+  std::size_t written_ = 0;         // lines written since BeginLines
+  std::vector<std::string> spare_;  // lines no click needed lately, kept for their storage
 };
 
 }  // namespace quendrel
