@@ -3,22 +3,14 @@
 //   ./build-bench/bench/quendrel-soak --benchmark_filter=Soak
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
+#include "bench/resident.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
 namespace {
-
-// Resident memory of this process in KiB, from /proc (Linux).
-double ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * 4.0;
-}
 
 // One benchmark iteration is the whole soak: state.range(0) clicks over all 24 selections
 // in turn, on one desk, as a long session would run them.

@@ -5,19 +5,12 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <fstream>
 
 #include "app/form1.h"
+#include "bench/resident.h"
 
 namespace quendrel {
 namespace {
-
-double ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * 4.0;
-}
 
 void WindowSoak(benchmark::State& state) {
   const std::int64_t clicks = state.range(0);

@@ -18,13 +18,8 @@ const std::string kFavour =
     "  The deity may reward characters who show him or her a good time, but may deal "
     "harshly with those he or she dislikes.";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using strings::EndsWith;
+using strings::StartsWith;
 
 struct Left {
   std::vector<std::string> lines;

@@ -18,9 +18,7 @@ namespace {
 constexpr int kClick = 72;  // the click's d100, which every heading must show
 constexpr int kUntouched = -7;
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
+using strings::StartsWith;
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

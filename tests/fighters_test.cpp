@@ -28,16 +28,9 @@ Written RunOn(void (*generator)(Desk&), std::vector<int> faces, void (*prepare)(
   return {scripted.desk.lines, scripted.desk, scripted.Done()};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using strings::Contains;
+using strings::EndsWith;
+using strings::StartsWith;
 
 // A text may stand in a paragraph where an exact test would be too brittle: the fixed
 // parts are checked, the wording between them is free.

@@ -63,13 +63,8 @@ void ExpectRows(const std::vector<int>& upTo, const std::function<std::string(in
   }
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using strings::Contains;
+using strings::EndsWith;
 
 // Records the sides of every die a run draws, forcing the first faces, so that a sweep
 // sees the draw order of each path.

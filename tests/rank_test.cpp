@@ -28,16 +28,9 @@ Written RunKind(void (*generator)(Desk&), std::vector<int> faces, int roll = 42)
           scripted.Done()};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using strings::Contains;
+using strings::EndsWith;
+using strings::StartsWith;
 
 // ---------------------------------------------------------------------------------------
 // Aristocrat. Faces: origin d100, rank d100, the retinue's dice, situation d100, then

@@ -37,12 +37,8 @@ Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vecto
   return {scripted.desk.lines, scripted.desk};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using strings::Contains;
+using strings::StartsWith;
 
 // The layout of the two-paragraph kinds: heading, empty line, the first paragraph, an
 // empty line, the event paragraph, which is what EncounterText holds at the end.

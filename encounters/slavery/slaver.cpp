@@ -5,22 +5,10 @@
 #include <string>
 
 #include "encounters/kinds.h"
+#include "encounters/slavery/piece.h"
 
 namespace quendrel {
 namespace {
-
-// A fragment of the paragraph, and the table whose die completes it, if any.
-struct FollowOn;
-struct Piece {
-  std::string_view text;
-  const FollowOn* next = nullptr;
-};
-
-// A follow-on table and the register its face is kept in.
-struct FollowOn {
-  TableView<Piece> table;
-  std::int32_t Desk::*keep;
-};
 
 // Which of the two parties a row counts.
 enum class Party { Small, Large };
@@ -137,14 +125,6 @@ constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street",
 });
 
 // clang-format on
-
-// Appends the follow-on's row, and whatever that row leads on to, keeping each face.
-void Complete(Desk& desk, const FollowOn& followOn) {
-  const Rolled<Piece> rolled = desk.RollFace(followOn.table);
-  desk.*followOn.keep = rolled.face;
-  desk.EncounterText.append(rolled.value.text);
-  if (rolled.value.next != nullptr) Complete(desk, *rolled.value.next);
-}
 
 }  // namespace
 
