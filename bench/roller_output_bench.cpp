@@ -34,24 +34,19 @@ Selections SelectionsOf(std::size_t click) {
 
 enum class Form { kText, kJson };
 
-void Roller(benchmark::State& state, Form form) {
-  SeededDice seeded(kSeed);
-  RecordingDice recorder(seeded);
-  Desk desk(recorder);
+// The buffer one benchmark formats into, handed on in pieces as the roller's is.
+struct Piece {
   JsonLineWriter json;
   std::string out;
-  out.reserve(kPiece * 2);
-  std::uint64_t n = 0;
   std::size_t bytes = 0;
-  for (auto _ : state) {
-    ++n;
-    recorder.Clear();
-    const Selections selections = SelectionsOf(n);
-    const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+
+  Piece() { out.reserve(kPiece * 2); }
+
+  void Add(Form form, const EncounterRecord& record) {
     if (form == Form::kJson) {
-      json.Append(out, {selections, outcome, desk.lines, recorder.Draws(), kSeed, n});
+      json.Append(out, record);
     } else {
-      AppendTextEncounter(out, desk.lines, n == 1);
+      AppendTextEncounter(out, record.lines, record.n == 1);
     }
     if (out.size() >= kPiece) {
       bytes += out.size();
@@ -59,8 +54,24 @@ void Roller(benchmark::State& state, Form form) {
       out.clear();
     }
   }
+  std::int64_t Written() const { return static_cast<std::int64_t>(bytes + out.size()); }
+};
+
+void Roller(benchmark::State& state, Form form) {
+  SeededDice seeded(kSeed);
+  RecordingDice recorder(seeded);
+  Desk desk(recorder);
+  Piece piece;
+  std::uint64_t n = 0;
+  for (auto _ : state) {
+    ++n;
+    recorder.Clear();
+    const Selections selections = SelectionsOf(n);
+    const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+    piece.Add(form, {selections, outcome, desk.lines, recorder.Draws(), kSeed, n});
+  }
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
+  state.SetBytesProcessed(piece.Written());
 }
 
 // Encounters rolled once, kept whole for the writers.
@@ -90,27 +101,15 @@ const std::vector<Sample>& Samples() {
 
 void Format(benchmark::State& state, Form form) {
   const std::vector<Sample>& samples = Samples();
-  JsonLineWriter json;
-  std::string out;
-  out.reserve(kPiece * 2);
+  Piece piece;
   std::uint64_t n = 0;
-  std::size_t bytes = 0;
   for (auto _ : state) {
     const Sample& sample = samples[n % kSamples];
     ++n;
-    if (form == Form::kJson) {
-      json.Append(out, {sample.selections, sample.outcome, sample.lines, sample.draws, kSeed, n});
-    } else {
-      AppendTextEncounter(out, sample.lines, n == 1);
-    }
-    if (out.size() >= kPiece) {
-      bytes += out.size();
-      benchmark::DoNotOptimize(out.data());
-      out.clear();
-    }
+    piece.Add(form, {sample.selections, sample.outcome, sample.lines, sample.draws, kSeed, n});
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes + out.size()));
+  state.SetBytesProcessed(piece.Written());
 }
 
 BENCHMARK_CAPTURE(Roller, Text, Form::kText);
