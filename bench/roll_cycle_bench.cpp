@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "encounters/registry.h"
 #include "engine/dice.h"
 #include "engine/location_tables.h"
@@ -46,6 +47,9 @@ void Click(benchmark::State& state, Selections selections) {
   SeededDice dice(1);
   Desk desk(dice);
   std::size_t bytes = 0;
+  // The first clicks grow the lines and texts that later clicks write into.
+  for (int i = 0; i < 1000; ++i) RollCycle(desk, selections, Kinds());
+  const std::uint64_t allocationsBefore = Allocations();
   for (auto _ : state) {
     RollCycle(desk, selections, Kinds());
     for (const std::string& line : desk.lines) bytes += line.size();
@@ -53,6 +57,8 @@ void Click(benchmark::State& state, Selections selections) {
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["allocs/click"] = benchmark::Counter(
+      static_cast<double>(Allocations() - allocationsBefore), benchmark::Counter::kAvgIterations);
 }
 
 void Floor(benchmark::State& state, Selections selections) {

@@ -3,8 +3,8 @@
 // generator needs.
 #pragma once
 
-#include <charconv>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,9 +105,8 @@ class Desk {
   // The heading line: the current EncounterRoll followed directly by the literal.
   void Heading(std::string_view literal) {
     std::string& line = NewLine();
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, EncounterRoll).ptr;
-    line.append(digits, end).append(literal);
+    AppendNumber(line, EncounterRoll);
+    line.append(literal);
   }
 
   // Appends one line to the output area; an empty text gives an empty line.
@@ -149,13 +148,9 @@ class Desk {
     Paragraph();
   }
 
-  DiceSource& dice() { return *dice_; }
-  void set_dice(DiceSource& dice) { dice_ = &dice; }
-  void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
-
- private:
-  // A new, empty last line: a line of the last click while there are some, then one of
-  // the spare lines, then a new one.
+  // A new, empty last line, for a line built in place. It is a line of the last click
+  // while there are some, then one of the spare lines, then a new one, so it comes
+  // with storage that earlier lines grew.
   std::string& NewLine() {
     if (written_ < reuse_) {
       std::string& line = lines[written_++];
@@ -170,6 +165,11 @@ class Desk {
     return line;
   }
 
+  DiceSource& dice() { return *dice_; }
+  void set_dice(DiceSource& dice) { dice_ = &dice; }
+  void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
+
+ private:
   template <typename Value>
   void Watch(TableView<Value> table, int face) {
     std::vector<int> upTos;
@@ -178,11 +178,39 @@ class Desk {
     watcher_->Read(table.rows.data(), table.name, table.die, upTos, face);
   }
 
+  friend class Scratch;
+
   DiceSource* dice_;
   TableWatcher* watcher_ = nullptr;
   std::size_t reuse_ = 0;           // lines of the last click at the front of `lines`, to reuse
   std::size_t written_ = 0;         // lines written since BeginLines
   std::vector<std::string> spare_;  // lines no click needed lately, kept for their storage
+  std::deque<std::string> scratch_;  // Scratch texts; a deque keeps leased ones in place
+  std::size_t scratchInUse_ = 0;
+};
+
+// A text of the desk's own, for a part that must be built apart before it joins the
+// paragraph (a part that starts itself anew, or one told before the words it follows).
+// It comes empty; its storage goes back to the desk with it and serves the next one,
+// so building apart allocates only until the texts have grown. Leases nest.
+class Scratch {
+ public:
+  explicit Scratch(Desk& desk) : desk_(desk) {
+    if (desk_.scratchInUse_ == desk_.scratch_.size()) desk_.scratch_.emplace_back();
+    text_ = &desk_.scratch_[desk_.scratchInUse_++];
+    text_->clear();
+  }
+  ~Scratch() { --desk_.scratchInUse_; }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  std::string& text() { return *text_; }
+  operator std::string&() { return *text_; }  // NOLINT: a scratch is its text
+  operator std::string_view() const { return *text_; }  // NOLINT
+
+ private:
+  Desk& desk_;
+  std::string* text_;
 };
 
 }  // namespace quendrel

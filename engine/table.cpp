@@ -2,12 +2,17 @@
 
 namespace quendrel {
 
-std::string Counted(int count, const Noun& noun) {
-  return std::to_string(count).append(" ").append(noun.For(count));
+void AppendCounted(std::string& text, int count, const Noun& noun) {
+  AppendNumber(text, count);
+  text.append(" ").append(noun.For(count));
 }
 
-std::string Group(int count, const Noun& noun) {
-  return count == 1 ? std::string(noun.one) : Counted(count, noun);
+void AppendGroup(std::string& text, int count, const Noun& noun) {
+  if (count == 1) {
+    text.append(noun.one);
+  } else {
+    AppendCounted(text, count, noun);
+  }
 }
 
 std::string Dice::Text() const {

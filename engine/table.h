@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -34,10 +35,12 @@ struct TableView {
 
   // The row that holds `face` (1..die).
   constexpr const Value& Pick(int face) const {
-    if (face >= 1) {
-      for (const Row<Value>& row : rows) {
-        if (face <= row.upTo) return row.value;
-      }
+    if (face >= 1 && face <= die) {
+      // Counting the rows below the face, rather than stopping at its row, leaves the
+      // processor no exit to guess: most reads are of a freshly drawn face.
+      std::size_t below = 0;
+      for (const Row<Value>& row : rows) below += face > row.upTo ? 1 : 0;
+      return rows[below].value;
     }
     throw std::out_of_range("face " + std::to_string(face) + " is not on the d" +
                             std::to_string(die) + " of table \"" + std::string(name) + "\"");
@@ -95,12 +98,22 @@ struct Forms {
 // A noun is the same pair: the word for one, the word for many.
 using Noun = Forms;
 
-// "1 guard", "3 guards": the count and the form that agrees with it.
-std::string Counted(int count, const Noun& noun);
+// Texts are built in place: each of these appends to the text it is given, so a
+// paragraph grows in one string whose storage outlives the click.
+
+// Appends `number` in decimal, with no leading zeros or spaces.
+inline void AppendNumber(std::string& text, int number) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+// Appends "1 guard", "3 guards": the count and the form that agrees with it.
+void AppendCounted(std::string& text, int count, const Noun& noun);
 
 // The group convention: one alone is told by the singular without a number ("guard"),
 // more by the count and the plural ("3 guards").
-std::string Group(int count, const Noun& noun);
+void AppendGroup(std::string& text, int count, const Noun& noun);
 
 template <std::size_t N>
 consteval Table<Forms, N> FormsTable(std::string_view name, int die, const Row<Forms> (&rows)[N]) {

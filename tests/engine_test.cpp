@@ -204,6 +204,28 @@ TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
   EXPECT_THROW(scripted.desk.Pick(kWeather, 0), std::out_of_range);
 }
 
+TEST(Desk, ScratchTextsComeEmptyNestAndKeepTheirStorage) {
+  ScriptedDesk scripted({});
+  Desk& desk = scripted.desk;
+  const char* outerStorage = nullptr;
+  {
+    Scratch outer(desk);
+    outer.text() = "an outer part long enough to live on the heap";
+    outerStorage = outer.text().data();
+    {
+      Scratch inner(desk);
+      EXPECT_TRUE(inner.text().empty());
+      inner.text() = "inner";
+      EXPECT_EQ(outer.text(), "an outer part long enough to live on the heap");
+    }
+    EXPECT_EQ(outer.text(), "an outer part long enough to live on the heap");
+  }
+  // The next lease gets the first text back, emptied, with the storage it grew.
+  Scratch again(desk);
+  EXPECT_TRUE(again.text().empty());
+  EXPECT_EQ(again.text().data(), outerStorage);
+}
+
 TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   ScriptedDice script({2, 5, 1, 3});
   RecordingDice dice(script);
@@ -226,12 +248,31 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
 
 TEST(Nouns, ACountTakesTheFormThatAgreesWithIt) {
   constexpr Noun kGuard{"guard", "guards"};
-  EXPECT_EQ(Counted(1, kGuard), "1 guard");
-  EXPECT_EQ(Counted(3, kGuard), "3 guards");
-  EXPECT_EQ(Group(1, kGuard), "guard");
-  EXPECT_EQ(Group(2, kGuard), "2 guards");
   constexpr Forms kSame{"sheep"};
-  EXPECT_EQ(Counted(4, kSame), "4 sheep");
+  const auto counted = [](int count, const Noun& noun) {
+    std::string text = "with ";
+    AppendCounted(text, count, noun);
+    return text;
+  };
+  const auto group = [](int count, const Noun& noun) {
+    std::string text = "with ";
+    AppendGroup(text, count, noun);
+    return text;
+  };
+  EXPECT_EQ(counted(1, kGuard), "with 1 guard");
+  EXPECT_EQ(counted(3, kGuard), "with 3 guards");
+  EXPECT_EQ(group(1, kGuard), "with guard");
+  EXPECT_EQ(group(2, kGuard), "with 2 guards");
+  EXPECT_EQ(counted(4, kSame), "with 4 sheep");
+}
+
+TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
+  for (const auto& [number, text] : std::vector<std::pair<int, std::string>>{
+           {0, "0"}, {7, "7"}, {-32, "-32"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}}) {
+    std::string built = "$";
+    AppendNumber(built, number);
+    EXPECT_EQ(built, "$" + text);
+  }
 }
 
 // --- Location tables --------------------------------------------------------------

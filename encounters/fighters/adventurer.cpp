@@ -56,13 +56,13 @@ void Adventurer(Desk& desk) {
 
   if (warriors < band) {
     desk.Line("Band of adventurers.");
-    desk.Line(Counted(warriors, kWarrior));
+    AppendCounted(desk.NewLine(), warriors, kWarrior);
     // The rest join one at a time in turn: a mage, a priest, a second mage, a second
     // priest; all beyond those four are thieves and assassins.
     const int rest = band - warriors;
-    desk.Line(Counted(std::min(2, (rest + 1) / 2), kMage));
-    if (rest >= 2) desk.Line(Counted(std::min(2, rest / 2), kPriest));
-    if (rest >= 5) desk.Line(Counted(rest - 4, kThief));
+    AppendCounted(desk.NewLine(), std::min(2, (rest + 1) / 2), kMage);
+    if (rest >= 2) AppendCounted(desk.NewLine(), std::min(2, rest / 2), kPriest);
+    if (rest >= 5) AppendCounted(desk.NewLine(), rest - 4, kThief);
   } else {
     desk.EncounterText = "Band of ";
     desk.EncounterText.append(std::to_string(band)).append(" warrior adventurers.");

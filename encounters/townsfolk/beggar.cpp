@@ -46,7 +46,9 @@ struct BeggarRow {
 // The figure by the group convention ("Thief", "3 Thieves"), the row's text and its
 // follow-on in the same form.
 std::string Told(Desk& desk, const Noun& figure, int count, const BeggarRow& row) {
-  std::string text = Group(count, figure).append(row.text.For(count));
+  std::string text;
+  AppendGroup(text, count, figure);
+  text.append(row.text.For(count));
   if (!row.then.rows.empty()) text.append(desk.Roll(row.then).For(count));
   return text;
 }
@@ -57,7 +59,9 @@ std::string Noticed(Desk& desk, const Noun& figure, int count, const BeggarRow& 
 
 // One person leads the character to the counted accomplices.
 std::string Ambush(Desk&, const Noun& figure, int count, const BeggarRow& row) {
-  return std::string(figure.one).append(row.text.one).append(Group(count, kAccomplice));
+  std::string text = std::string(figure.one).append(row.text.one);
+  AppendGroup(text, count, kAccomplice);
+  return text;
 }
 
 // clang-format off

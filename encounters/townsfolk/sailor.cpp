@@ -55,7 +55,8 @@ void sailor(Desk& desk, std::string& target) {
   const int count = desk.d(6, "sailors");
   // Read now, not at the click: the town setting meets militia men, a quarter sailors.
   // The number is in digits, even for a single one.
-  target = Counted(count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor);
+  target.clear();
+  AppendCounted(target, count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor);
   const Activity& activity = desk.Roll(kActivity);
   target += activity.text.For(count);
   if (!activity.then.rows.empty()) target += desk.Roll(activity.then).For(count);
