@@ -157,6 +157,17 @@ class Desk {
       line.clear();
       return line;
     }
+    return LineBeyondTheLastClicks();
+  }
+
+  DiceSource& dice() { return *dice_; }
+  void set_dice(DiceSource& dice) { dice_ = &dice; }
+  void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
+
+ private:
+  // NewLine once the last click's lines are all rewritten: rare in a long session, so
+  // kept out of the inlined part.
+  [[gnu::noinline]] std::string& LineBeyondTheLastClicks() {
     ++written_;
     if (spare_.empty()) return lines.emplace_back();
     std::string& line = lines.emplace_back(std::move(spare_.back()));
@@ -165,11 +176,6 @@ class Desk {
     return line;
   }
 
-  DiceSource& dice() { return *dice_; }
-  void set_dice(DiceSource& dice) { dice_ = &dice; }
-  void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
-
- private:
   template <typename Value>
   void Watch(TableView<Value> table, int face) {
     std::vector<int> upTos;

@@ -2,6 +2,11 @@
 
 namespace quendrel {
 
+void FaceOffTheTable(int face, int die, std::string_view name) {
+  throw std::out_of_range("face " + std::to_string(face) + " is not on the d" +
+                          std::to_string(die) + " of table \"" + std::string(name) + "\"");
+}
+
 void AppendCounted(std::string& text, int count, const Noun& noun) {
   AppendNumber(text, count);
   text.append(" ").append(noun.For(count));

@@ -14,6 +14,10 @@
 
 namespace quendrel {
 
+// Throws the out_of_range that names a face no row of the table holds. Kept out of
+// line, so that reading a row stays a few instructions.
+[[noreturn]] void FaceOffTheTable(int face, int die, std::string_view name);
+
 template <typename Value>
 struct Row {
   int upTo;     // highest face of the row; the row starts one above the row before
@@ -42,8 +46,7 @@ struct TableView {
       for (const Row<Value>& row : rows) below += face > row.upTo ? 1 : 0;
       return rows[below].value;
     }
-    throw std::out_of_range("face " + std::to_string(face) + " is not on the d" +
-                            std::to_string(die) + " of table \"" + std::string(name) + "\"");
+    FaceOffTheTable(face, die, name);
   }
 };
 
