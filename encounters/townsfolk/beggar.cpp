@@ -32,8 +32,10 @@ constexpr Count kHirers{false, {2, 6, 0, "hirers"}};
 
 struct BeggarRow;
 
-// How a row's sentence is put together from the figure, the count and the row.
-using Shape = std::string (*)(Desk&, const Noun& figure, int count, const BeggarRow& row);
+// How a row's sentence is put together from the figure, the count and the row; it is
+// appended to `text`.
+using Shape = void (*)(Desk&, std::string& text, const Noun& figure, int count,
+                       const BeggarRow& row);
 
 struct BeggarRow {
   Subject who;
@@ -45,23 +47,21 @@ struct BeggarRow {
 
 // The figure by the group convention ("Thief", "3 Thieves"), the row's text and its
 // follow-on in the same form.
-std::string Told(Desk& desk, const Noun& figure, int count, const BeggarRow& row) {
-  std::string text;
+void Told(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
   AppendGroup(text, count, figure);
   text.append(row.text.For(count));
   if (!row.then.rows.empty()) text.append(desk.Roll(row.then).For(count));
-  return text;
 }
 
-std::string Noticed(Desk& desk, const Noun& figure, int count, const BeggarRow& row) {
-  return std::string("Characters accidentally notice ").append(Told(desk, figure, count, row));
+void Noticed(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
+  text.append("Characters accidentally notice ");
+  Told(desk, text, figure, count, row);
 }
 
 // One person leads the character to the counted accomplices.
-std::string Ambush(Desk&, const Noun& figure, int count, const BeggarRow& row) {
-  std::string text = std::string(figure.one).append(row.text.one);
+void Ambush(Desk&, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
+  text.append(figure.one).append(row.text.one);
   AppendGroup(text, count, kAccomplice);
-  return text;
 }
 
 // clang-format off
@@ -92,8 +92,8 @@ constexpr auto kDisguise = TextTable("disguise", 20, {
 
 // "Some" rather than an article, so that "Adventurer" and "Assassin" read as well as
 // "Barbarian".
-std::string Disguised(Desk& desk, const Noun& figure, int, const BeggarRow&) {
-  return std::string(figure.one)
+void Disguised(Desk& desk, std::string& text, const Noun& figure, int, const BeggarRow&) {
+  text.append(figure.one)
       .append(" is in disguise as some ")
       .append(desk.Roll(kDisguise))
       .append(" and tries to con the character.");
@@ -202,7 +202,10 @@ void Beggar(Desk& desk) {
                                                        : desk.Roll(kMainStreet);
   const int count = (row.count.group ? groupSize : 0) + desk.Roll(row.count.more);
   const Noun& figure = row.who == First ? first : second;
-  desk.Encounter(" Beggar/Theif/Urchin", row.shape(desk, figure, count, row));
+  desk.EncounterText.clear();
+  row.shape(desk, desk.EncounterText, figure, count, row);
+  desk.Heading(" Beggar/Theif/Urchin");
+  desk.Paragraph();
 }
 
 }  // namespace quendrel

@@ -10,7 +10,7 @@
 namespace quendrel {
 
 struct Clause {
-  using More = void (*)(Desk&, std::string&);
+  using More = void (*)(Desk&, std::string&);  // appends to the text it is given
 
   // Written follow-on first, so that in a table the short column leads and the text
   // runs on to the end of the line.
@@ -29,7 +29,7 @@ struct Clause {
 // Appends the clause, then its follow-on's clause, then what `more` adds, in that
 // order, which is also the order of their dice.
 inline void Tell(Desk& desk, std::string& target, const Clause& clause) {
-  target += clause.text;
+  target.append(clause.text);
   if (!clause.then.rows.empty()) Tell(desk, target, desk.Roll(clause.then));
   if (clause.more != nullptr) clause.more(desk, target);
 }
@@ -40,11 +40,11 @@ struct Number {
   std::string_view after;
 };
 
-// A `more` that tells `number`.
+// A `more` that tells `number`: appends it and the words that follow it.
 template <const Number& number>
 void Tell(Desk& desk, std::string& target) {
-  target += std::to_string(desk.Roll(number.dice));
-  target += number.after;
+  AppendNumber(target, desk.Roll(number.dice));
+  target.append(number.after);
 }
 
 }  // namespace quendrel

@@ -99,10 +99,10 @@ void Drunk(Desk& desk, std::string& target) {
 
   const Rolled<FollowOn> followOn = desk.RollFace(scene.value.then);
   desk.Roll1 = followOn.face;
-  target += followOn.value.text.For(desk.Roll5);
+  target.append(followOn.value.text.For(desk.Roll5));
   if (followOn.value.further.empty()) return;
   desk.Roll3 = desk.d(10, followOn.value.furtherName);
-  if (desk.Roll3 == 1) target += followOn.value.further;
+  if (desk.Roll3 == 1) target.append(followOn.value.further);
 }
 
 }  // namespace quendrel

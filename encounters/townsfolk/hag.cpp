@@ -93,17 +93,19 @@ void hag(Desk& desk, std::string& target) {
   if (!witch && hags == 1) {
     target = activity.one;
   } else if (!witch) {
-    target = std::to_string(hags);
+    target.clear();
+    AppendNumber(target, hags);
     target.append(" Hags ").append(activity.group);
   } else if (hags == 1) {
     target = "The hag is a high-level witch in disguise (";
-    target.append(std::to_string(desk.Roll(kWitchPoints))).append(" points).  ");
-    target.append(activity.witchOne);
+    AppendNumber(target, desk.Roll(kWitchPoints));
+    target.append(" points).  ").append(activity.witchOne);
   } else {
-    target = std::to_string(hags);
+    target.clear();
+    AppendNumber(target, hags);
     target.append(" hags come along, one of them a high-level witch in disguise (");
-    target.append(std::to_string(desk.Roll(kWitchPoints))).append(" points), ");
-    target.append(activity.witchGroup);
+    AppendNumber(target, desk.Roll(kWitchPoints));
+    target.append(" points), ").append(activity.witchGroup);
   }
   Tell(desk, target, activity.next);
 }

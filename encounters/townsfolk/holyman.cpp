@@ -9,14 +9,14 @@ constexpr std::string_view kHolyMan = "A holy man wearing a loincloth and carryi
 
 constexpr Number kDaysLeft{{1, 19, 1, "days left"}, " days."};
 
-// A string of our own: the prophet empties whatever it is given.
+// Built apart: the prophet empties whatever it is given.
 void Prophecy(Desk& desk, std::string& target) {
-  std::string prophecy;
+  Scratch prophecy(desk);
   prophet(desk, prophecy);
-  target += prophecy;
+  target.append(prophecy.text());
 }
 
-void Save(Desk&, std::string& target) { target += "  Each of them gets a save of 5D vs. IQ."; }
+void Save(Desk&, std::string& target) { target.append("  Each of them gets a save of 5D vs. IQ."); }
 
 // clang-format off
 // Acolyte: d2; upper face, who assists him.
@@ -62,7 +62,7 @@ constexpr auto kPredicates = MakeTable<Clause>("holy man", 20, {
 
 void holyman(Desk& desk, std::string& target) {
   target = kHolyMan;
-  target += desk.Roll(kAcolyte);
+  target.append(desk.Roll(kAcolyte));
   Tell(desk, target, desk.Roll(kPredicates));
 }
 

@@ -71,7 +71,7 @@ constexpr auto kActivities = MakeTable<Clause>("merchant activity", 20, {
 
 void merchant(Desk& desk, std::string& target) {
   target = "A merchant";
-  target += desk.Roll(kRetainers);
+  target.append(desk.Roll(kRetainers));
   Tell(desk, target, desk.Roll(kActivities));
 }
 

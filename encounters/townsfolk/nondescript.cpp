@@ -62,8 +62,10 @@ void nondescript(Desk& desk, std::string& target) {
   const Activity& activity = desk.Roll(kActivity);
   target = count.value;
   target.append(folk.For(count.face)).append(activity.text.For(count.face));
-  if (!activity.then.rows.empty()) target += desk.Roll(activity.then).For(count.face);
-  desk.EncounterText = target;  // of all the kinds, only this one leaves it there too
+  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count.face));
+  // Of all the kinds, only this one leaves it there too (the townsperson table hands it
+  // EncounterText itself as the target, and then there is nothing to copy).
+  if (&target != &desk.EncounterText) desk.EncounterText = target;
 }
 
 }  // namespace quendrel

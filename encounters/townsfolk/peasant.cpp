@@ -68,14 +68,15 @@ void peasant(Desk& desk, std::string& target) {
     target = activity.text.one;
   } else {
     target = activity.opening;
-    target.append(std::to_string(count)).append(activity.text.many);
+    AppendNumber(target, count);
+    target.append(activity.text.many);
   }
-  if (!activity.then.rows.empty()) target += desk.Roll(activity.then).For(count);
+  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count));
   if (activity.scene != nullptr) {
-    // A string of its own: the scene empties whatever it is given.
-    std::string scene;
+    // Built apart: the scene empties whatever it is given.
+    Scratch scene(desk);
     activity.scene(desk, scene);
-    target += scene;
+    target.append(scene.text());
   }
 }
 

@@ -63,9 +63,10 @@ constexpr auto kProstitute = MakeTable<Clause>("prostitute", 20, {
 }  // namespace
 
 void Prostitute(Desk& desk) {
-  std::string text;
-  Tell(desk, text, desk.Roll(kProstitute));
-  desk.Encounter(" Prostitute", std::move(text));
+  desk.EncounterText.clear();
+  Tell(desk, desk.EncounterText, desk.Roll(kProstitute));
+  desk.Heading(" Prostitute");
+  desk.Paragraph();
 }
 
 }  // namespace quendrel

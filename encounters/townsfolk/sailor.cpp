@@ -58,13 +58,13 @@ void sailor(Desk& desk, std::string& target) {
   target.clear();
   AppendCounted(target, count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor);
   const Activity& activity = desk.Roll(kActivity);
-  target += activity.text.For(count);
-  if (!activity.then.rows.empty()) target += desk.Roll(activity.then).For(count);
+  target.append(activity.text.For(count));
+  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count));
   if (activity.scene != nullptr) {
-    // A string of its own: the scene empties whatever it is given.
-    std::string scene;
+    // Built apart: the scene empties whatever it is given.
+    Scratch scene(desk);
     activity.scene(desk, scene);
-    target += scene;
+    target.append(scene.text());
   }
 }
 

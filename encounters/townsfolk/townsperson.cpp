@@ -31,10 +31,15 @@ constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind"
 
 void Townsperson(Desk& desk) {
   const TownspersonKind& kind = desk.Roll(kTownspersonKinds);
-  // The target string starts as the heading text; the kind must discard it.
-  std::string target = std::to_string(desk.EncounterRoll).append(kind.heading);
+  // The kind's description is built straight into EncounterText. That string starts as
+  // the heading text, which the kind discards.
+  std::string& target = desk.EncounterText;
+  target.clear();
+  AppendNumber(target, desk.EncounterRoll);
+  target.append(kind.heading);
   kind.describe(desk, target);
-  desk.Encounter(kind.heading, std::move(target));
+  desk.Heading(kind.heading);
+  desk.Paragraph();
 }
 
 }  // namespace quendrel
