@@ -50,7 +50,7 @@ Left RunAnimals(std::vector<int> faces) {
   desk.EncounterRoll = kClick;
   desk.EncounterText = "untouched";
   desk.Roll1 = kUntouched;
-  std::string entry = Animals(desk);
+  std::string entry(Animals(desk));
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   EXPECT_TRUE(desk.lines.empty()) << "a look-up writes no line";
   EXPECT_EQ(desk.EncounterText, "untouched");
@@ -292,7 +292,7 @@ Named RunNonHumans(int face, bool plural) {
   desk.EncounterRoll = kClick;
   desk.EncounterText = "untouched";
   desk.Roll1 = kUntouched;
-  Named named{Non_humans(desk, plural), desk.EncounterRoll};
+  Named named{std::string(Non_humans(desk, plural)), desk.EncounterRoll};
   EXPECT_TRUE(scripted.Done());
   EXPECT_TRUE(desk.lines.empty()) << "a look-up writes no line";
   EXPECT_EQ(desk.EncounterText, "untouched");
@@ -385,7 +385,9 @@ TEST(Undead, LoneAndBandsAtTheirBoundaries) {
     ScriptedDesk scripted(c.faces);
     scripted.desk.EncounterRoll = kClick;
     scripted.desk.EncounterText = "untouched";
-    EXPECT_EQ(Undead(scripted.desk), c.text);
+    std::string text = "so far: ";
+    Undead(scripted.desk, text);
+    EXPECT_EQ(text, std::string("so far: ") + c.text) << "appends to the text it is given";
     EXPECT_TRUE(scripted.Done());
     EXPECT_EQ(scripted.desk.Roll1, c.faces.front()) << "the d20 goes to Roll1";
     EXPECT_EQ(scripted.desk.EncounterRoll, kClick);

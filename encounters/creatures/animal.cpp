@@ -79,16 +79,15 @@ void Animal(Desk& desk) {
   desk.Heading(" Animal");
   desk.Roll1 = desk.d(kSituations.die, kSituations.name);
   const Situation& situation = desk.Pick(kSituations, desk.Roll1);
-  std::string text(situation.opening);
-  if (situation.beast) text += Animals(desk);
-  text += situation.closing;
-  desk.EncounterText = text;
+  desk.EncounterText = situation.opening;
+  if (situation.beast) desk.EncounterText += Animals(desk);
+  desk.EncounterText += situation.closing;
   if (situation.then.die != 0) {
     desk.Roll1 = desk.d(situation.then.die, situation.then.name);
     const FollowOn& then = desk.Pick(situation.then, desk.Roll1);
     desk.EncounterText += then.text;
     if (!then.afterCount.empty()) {
-      desk.EncounterText += std::to_string(desk.Roll(kUrchins));
+      AppendNumber(desk.EncounterText, desk.Roll(kUrchins));
       desk.EncounterText += then.afterCount;
     }
   }

@@ -94,13 +94,13 @@ constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
 
 }  // namespace
 
-std::string Animals(Desk& desk) {
+std::string_view Animals(Desk& desk) {
   const Rolled<Beast> beast = desk.RollFace(kBeasts);
   desk.EncounterRoll = beast.face;
   const TableView<std::string_view>& kinds = beast.value.kinds;
-  if (kinds.die == 0) return std::string(beast.value.entry);
+  if (kinds.die == 0) return beast.value.entry;
   desk.Roll1 = desk.d(kinds.die, kinds.name);
-  return std::string(desk.Pick(kinds, desk.Roll1));
+  return desk.Pick(kinds, desk.Roll1);
 }
 
 }  // namespace quendrel

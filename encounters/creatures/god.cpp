@@ -77,17 +77,14 @@ constexpr std::string_view kFavour =
 }  // namespace
 
 void God(Desk& desk) {
-  // The heading text is built here and later handed on, as a scratch string, to the drunk
-  // scene, which starts it afresh.
-  std::string scratch = std::to_string(desk.EncounterRoll) + " God/Goddess";
-  desk.Line(scratch);
-  desk.Line("");
+  desk.Heading(" God/Goddess");
   desk.Roll1 = desk.d(kVisits.die, kVisits.name);
   const Visit& visit = desk.Pick(kVisits, desk.Roll1);
   if (visit.incognito) {
-    Drunk(desk, scratch);
-    desk.EncounterText = kIncognito;
-    desk.EncounterText += scratch;
+    // The drunk scene replaces the text it is given, so it is told first and the
+    // opening goes in before it.
+    Drunk(desk, desk.EncounterText);
+    desk.EncounterText.insert(0, kIncognito);
     desk.EncounterText += kFavour;
   } else {
     desk.EncounterText = visit.text;
@@ -101,7 +98,7 @@ void God(Desk& desk) {
       }
     }
   }
-  desk.Line(desk.EncounterText);
+  desk.Paragraph();
 }
 
 }  // namespace quendrel

@@ -113,15 +113,28 @@ constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
 });
 // clang-format on
 
-// "One gnome is " or "3 gnomes are " for a group that goes on with its activity;
-// "One gnome." or "3 gnomes." for one that is only named. The die comes before the name.
-std::string GroupText(Desk& desk, const Situation& situation) {
+// Starts EncounterText with "One gnome is " or "3 gnomes are " for a group that goes on
+// with its activity, "One gnome." or "3 gnomes." for one that is only named. The die
+// comes before the name.
+void GroupText(Desk& desk, const Situation& situation) {
   desk.Roll2 = desk.d(situation.groupDie, "group size");
   const bool one = desk.Roll2 == 1;
   const bool open = situation.activities.die != 0;
-  const std::string people = Non_humans(desk, !one);
-  if (one) return "One " + people + (open ? " is " : ".");
-  return std::to_string(desk.Roll2) + " " + people + (open ? " are " : ".");
+  const std::string_view people = Non_humans(desk, !one);
+  std::string& text = desk.EncounterText;
+  text.clear();
+  if (one) {
+    text += "One ";
+  } else {
+    AppendNumber(text, desk.Roll2);
+    text += ' ';
+  }
+  text += people;
+  if (open) {
+    text += one ? " is " : " are ";
+  } else {
+    text += '.';
+  }
 }
 
 void Activities(Desk& desk, TableView<Activity> activities) {
@@ -134,7 +147,7 @@ void Activities(Desk& desk, TableView<Activity> activities) {
   }
   if (!activity.afterCount.empty()) {
     desk.Roll4 = desk.Roll(kWarriors);
-    desk.EncounterText += std::to_string(desk.Roll4);
+    AppendNumber(desk.EncounterText, desk.Roll4);
     desk.EncounterText += activity.afterCount;
   }
 }
@@ -147,14 +160,19 @@ void Non_human(Desk& desk) {
   const Situation& situation = desk.Pick(kSituations, desk.Roll1);
   switch (situation.shape) {
     case Shape::Group:
-      desk.EncounterText = GroupText(desk, situation);
+      GroupText(desk, situation);
       if (situation.activities.die != 0) Activities(desk, situation.activities);
       break;
     case Shape::Beast:
-      desk.EncounterText =
-          std::string(situation.before) + Animals(desk) + std::string(situation.after);
+      desk.EncounterText = situation.before;
+      desk.EncounterText += Animals(desk);
+      desk.EncounterText += situation.after;
       break;
-    case Shape::Undead: desk.EncounterText = Undead(desk) + std::string(situation.after); break;
+    case Shape::Undead:
+      desk.EncounterText.clear();
+      Undead(desk, desk.EncounterText);
+      desk.EncounterText += situation.after;
+      break;
     case Shape::Attack:
       desk.Roll3 = desk.d(kAttack.die, kAttack.name);
       desk.EncounterText = desk.Pick(kAttack, desk.Roll3);

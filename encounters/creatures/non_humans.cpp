@@ -54,10 +54,10 @@ constexpr auto kPeoples = FormsTable("non-human people", 136, {
 
 }  // namespace
 
-std::string Non_humans(Desk& desk, bool Plural) {
+std::string_view Non_humans(Desk& desk, bool Plural) {
   const Rolled<Forms> people = desk.RollFace(kPeoples);
   desk.EncounterRoll = people.face;
-  return std::string(Plural ? people.value.many : people.value.one);
+  return Plural ? people.value.many : people.value.one;
 }
 
 }  // namespace quendrel

@@ -28,13 +28,16 @@ constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27
 
 }  // namespace
 
-std::string Undead(Desk& desk) {
+void Undead(Desk& desk, std::string& text) {
   desk.Roll1 = desk.d(kDead.die, kDead.name);
   const Dead& dead = desk.Pick(kDead, desk.Roll1);
-  if (dead.band.empty()) return std::string(dead.lone);
-  const int count = desk.Roll(kBand);
-  const int strength = desk.Roll(kStrength);
-  return std::to_string(count).append(dead.band).append(std::to_string(strength));
+  if (dead.band.empty()) {
+    text.append(dead.lone);
+    return;
+  }
+  AppendNumber(text, desk.Roll(kBand));
+  text.append(dead.band);
+  AppendNumber(text, desk.Roll(kStrength));
 }
 
 }  // namespace quendrel
