@@ -1,7 +1,6 @@
 // A band of adventurers like the players' own: its roster, one line per type of member,
 // then what the band is up to.
 #include <algorithm>
-#include <string>
 
 #include "encounters/kinds.h"
 
@@ -65,7 +64,8 @@ void Adventurer(Desk& desk) {
     if (rest >= 5) AppendCounted(desk.NewLine(), rest - 4, kThief);
   } else {
     desk.EncounterText = "Band of ";
-    desk.EncounterText.append(std::to_string(band)).append(" warrior adventurers.");
+    AppendNumber(desk.EncounterText, band);
+    desk.EncounterText.append(" warrior adventurers.");
     desk.Line(desk.EncounterText);
   }
   desk.Line("");
@@ -81,8 +81,8 @@ void Adventurer(Desk& desk) {
       if (desk.EncounterRoll <= 75) desk.EncounterText.append(kAskForIdeas);
       break;
     case Then::TallTales:
-      desk.EncounterText.append(std::to_string(desk.d(100, "truth in the tales")))
-          .append("% of which are true.");
+      AppendNumber(desk.EncounterText, desk.d(100, "truth in the tales"));
+      desk.EncounterText.append("% of which are true.");
       break;
     case Then::Recognition: {
       const Rolled<std::string_view> recognition = desk.RollFace(kRecognition);

@@ -2,8 +2,6 @@
 // (one alone up to a whole band with its shaman and an escort of guards), and what they
 // are up to. PluralFlag carries the size of the group from the first paragraph into
 // the wording of the second.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -158,17 +156,20 @@ void Barbarian(Desk& desk) {
     const int members =
         group.value.size == Size::BandOfBandDie ? bandDie + 10 : desk.d(20, "band size") + 20;
     // The terrain fragment brings its own leading space: two stand after the count.
-    desk.EncounterText = std::to_string(members);
+    desk.EncounterText.clear();
+    AppendNumber(desk.EncounterText, members);
     desk.EncounterText.append(" ").append(terrain).append(kBandClause);
     const int points = desk.d(20, "shaman's extra points");
-    desk.EncounterText.append("of ").append(std::to_string(3 * points)).append(" extra points.");
+    desk.EncounterText.append("of ");
+    AppendNumber(desk.EncounterText, 3 * points);
+    desk.EncounterText.append(" extra points.");
     // The escort's size is drawn even when no escort comes.
     const int escortSize = desk.d(10, "escort size");
     desk.Roll3 = escortSize;
     if (escortDie <= 2) {
-      desk.EncounterText.append("  With an escort of ")
-          .append(std::to_string(escortSize + 10))
-          .append(" townguard watching over them.");
+      desk.EncounterText.append("  With an escort of ");
+      AppendNumber(desk.EncounterText, escortSize + 10);
+      desk.EncounterText.append(" townguard watching over them.");
     }
   }
   desk.Paragraph();

@@ -1,7 +1,5 @@
 // A squad of soldiers in the street. One d20 decides both whose soldiers they are and
 // what they are doing, so each activity belongs to one kind of soldier.
-#include <string>
-
 #include "encounters/fighters/soldiers.h"
 #include "encounters/kinds.h"
 
@@ -93,7 +91,9 @@ void Soldier(Desk& desk) {
   desk.Roll4 = squad;
   const Rolled<SoldierRow> row = desk.RollFace(kSoldierRows);
   desk.Roll1 = row.face;
-  desk.EncounterText = std::to_string(squad).append(row.value.squad);
+  desk.EncounterText.clear();
+  AppendNumber(desk.EncounterText, squad);
+  desk.EncounterText.append(row.value.squad);
 
   // Every later die is also the last one drawn, so each lands in Roll1.
   const auto roll = [&](const auto& table) {
@@ -109,16 +109,15 @@ void Soldier(Desk& desk) {
   switch (row.value.deed) {
     case Deed::Plain: desk.EncounterText.append(row.value.text); break;
     case Deed::Escort: {
-      const std::string squadText = desk.EncounterText;
-      std::string escorting;
+      // The opener goes before the squad text; what they escort is told apart, as
+      // Soldiers fills the text it is given anew.
+      desk.EncounterText.insert(0, kSee);
+      Scratch escorting(desk);
       Soldiers(desk, escorting);
-      desk.EncounterText = kSee;
-      desk.EncounterText.append(squadText).append(escorting).append(roll(kUnderAttack));
+      desk.EncounterText.append(escorting.text()).append(roll(kUnderAttack));
       break;
     }
-    case Deed::Raid:
-      desk.EncounterText = std::string(kWitness).append(desk.EncounterText).append(row.value.text);
-      break;
+    case Deed::Raid: desk.EncounterText.insert(0, kWitness).append(row.value.text); break;
     case Deed::ShowOfForce:
       desk.EncounterText.append(row.value.text).append(roll(kShowOfForce));
       break;
@@ -129,7 +128,9 @@ void Soldier(Desk& desk) {
       if (warriors == 1) {
         desk.EncounterText.append(kLoneWarrior);
       } else {
-        desk.EncounterText.append(kBrawling).append(std::to_string(warriors)).append(" warriors.");
+        desk.EncounterText.append(kBrawling);
+        AppendNumber(desk.EncounterText, warriors);
+        desk.EncounterText.append(" warriors.");
       }
       break;
     }
@@ -138,9 +139,9 @@ void Soldier(Desk& desk) {
       if (soldiers == 1) {
         desk.EncounterText.append(kLoneSoldier);
       } else {
-        desk.EncounterText.append(kBrawling)
-            .append(std::to_string(soldiers))
-            .append(" other soldiers from ");
+        desk.EncounterText.append(kBrawling);
+        AppendNumber(desk.EncounterText, soldiers);
+        desk.EncounterText.append(" other soldiers from ");
       }
       desk.EncounterText.append(roll(kOrigin));
       break;

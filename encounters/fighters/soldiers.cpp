@@ -16,7 +16,6 @@ constexpr auto kEscort = TextTable("escorting", 19, {
 }  // namespace
 
 void Soldiers(Desk& desk, std::string& target) {
-  target.clear();
   const Rolled<std::string_view> escort = desk.RollFace(kEscort);
   desk.Roll1 = escort.face;
   target = escort.value;

@@ -7,8 +7,8 @@
 
 namespace quendrel {
 
-// Fills `target` with what the escort guards ("escorting goods" and the like, no full
-// stop), after emptying it; writes no line.
+// Replaces `target` with what the escort guards ("escorting goods" and the like, no
+// full stop): what it held before is gone. Writes no line.
 void Soldiers(Desk& desk, std::string& target);
 
 }  // namespace quendrel

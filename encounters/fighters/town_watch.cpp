@@ -1,7 +1,5 @@
 // The town watch. Half the time a regular patrol going by; otherwise one of five
 // situations, told for a lone guard or for several.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -87,7 +85,8 @@ void Town(Desk& desk) {
   if (!watchSituation) {
     // The guard word stays singular for every size.
     desk.EncounterText = "Regular patrol of ";
-    desk.EncounterText.append(std::to_string(patrol)).append(" guard.");
+    AppendNumber(desk.EncounterText, patrol);
+    desk.EncounterText.append(" guard.");
     desk.Line(desk.EncounterText);
     return;
   }
@@ -103,8 +102,12 @@ void Town(Desk& desk) {
 
   switch (situation.value) {
     case Situation::OffDuty: {
-      desk.EncounterText =
-          one ? std::string("One guard off duty") : std::to_string(guards) + " guards are off duty";
+      if (one) {
+        desk.EncounterText = "One guard off duty";
+      } else {
+        AppendNumber(desk.EncounterText, guards);  // onto the text emptied above
+        desk.EncounterText.append(" guards are off duty");
+      }
       const Rolled<std::string_view> deed = desk.RollFace(kOffDuty);
       desk.Roll1 = deed.face;
       desk.EncounterText.append(deed.face == 20 ? desk.Roll(kOffDutyRecognition) : deed.value);
@@ -114,20 +117,24 @@ void Town(Desk& desk) {
       const int urchins = desk.d(6, "urchins chased");
       desk.Roll6 = urchins;
       desk.EncounterText = one ? "One guard is chasing " : "Guards are chasing ";
-      desk.EncounterText.append(urchins == 1 ? std::string("a street urchin")
-                                             : std::to_string(urchins) + " street urchins");
+      if (urchins == 1) {
+        desk.EncounterText.append("a street urchin");
+      } else {
+        AppendNumber(desk.EncounterText, urchins);
+        desk.EncounterText.append(" street urchins");
+      }
       desk.EncounterText.append(d20(kChase).For(urchins));
       break;
     }
     case Situation::SecretMission:
       desk.EncounterText = kSeeRoutine;
-      desk.EncounterText.append(std::to_string(guards))
-          .append(kOnMission)
-          .append(d20(kSecretPatrol));
+      AppendNumber(desk.EncounterText, guards);
+      desk.EncounterText.append(kOnMission).append(d20(kSecretPatrol));
       break;
     case Situation::Raid:
       desk.EncounterText = kSeeRaid;
-      desk.EncounterText.append(std::to_string(desk.Roll(kRaiders))).append(" guard.");
+      AppendNumber(desk.EncounterText, desk.Roll(kRaiders));
+      desk.EncounterText.append(" guard.");
       break;
     case Situation::Recognition: {
       const Forms& recognition = desk.Roll(kRecognition);
@@ -135,7 +142,8 @@ void Town(Desk& desk) {
         desk.EncounterText = recognition.one;
       } else {
         desk.EncounterText = "Patrol of ";
-        desk.EncounterText.append(std::to_string(guards)).append(recognition.many);
+        AppendNumber(desk.EncounterText, guards);
+        desk.EncounterText.append(recognition.many);
       }
       break;
     }

@@ -1,8 +1,6 @@
 // Free warriors in the street. A d20 picks the group sentence directly for rows 1 to
 // 16; rows 17 to 20 take the group from a separate d16 and add a second paragraph about
 // a leader with the group, or about a character being recognised.
-#include <string>
-
 #include "encounters/fighters/warriors.h"
 #include "encounters/kinds.h"
 
@@ -51,9 +49,8 @@ void Warrior(Desk& desk) {
   desk.Roll4 = leaderDie;
   desk.Line("");
 
-  std::string target;
-  Warriors(desk, static_cast<unsigned>(warriorRow <= 16 ? warriorRow : groupDie), target);
-  desk.EncounterText = target;
+  Warriors(desk, static_cast<unsigned>(warriorRow <= 16 ? warriorRow : groupDie),
+           desk.EncounterText);
   desk.Paragraph();
   if (warriorRow <= 16) return;
 
@@ -62,9 +59,9 @@ void Warrior(Desk& desk) {
     desk.Roll1 = strength.face;
     desk.EncounterText = opener;
     if (strength.value.byLeaderDie) {
-      desk.EncounterText.append(" of ")
-          .append(std::to_string(3 * (leaderDie + 4)))
-          .append(" extra points.");
+      desk.EncounterText.append(" of ");
+      AppendNumber(desk.EncounterText, 3 * (leaderDie + 4));
+      desk.EncounterText.append(" extra points.");
     } else {
       desk.EncounterText.append(strength.value.fragment);
     }

@@ -166,16 +166,20 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   target.clear();
   if (row < 1 || row > 16) return;
 
+  // The count text is written first; the sentence then follows it or replaces it.
   const GroupRow& group = desk.Pick(kGroups, static_cast<int>(row));
-  std::string count;
   switch (group.countDie) {
     case CountDie::None: break;
-    case CountDie::D6: count = desk.Pick(*group.words, d6); break;
-    case CountDie::D4: count = desk.Pick(*group.words, d4); break;
-    case CountDie::D2: count = desk.Pick(*group.words, d2); break;
+    case CountDie::D6: target = desk.Pick(*group.words, d6); break;
+    case CountDie::D4: target = desk.Pick(*group.words, d4); break;
+    case CountDie::D2: target = desk.Pick(*group.words, d2); break;
     case CountDie::FreshD20: {
       const int many = desk.d(20, "warriors");
-      count = many == 1 ? std::string("One") : std::to_string(many);
+      if (many == 1) {
+        target = "One";
+      } else {
+        AppendNumber(target, many);
+      }
       break;
     }
   }
@@ -184,11 +188,9 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   desk.Roll1 = sentence.face;
   if (group.single == Single::Whole) {
     target = sentence.value.one;
-  } else if (count != group.singularWord) {
-    target = count;
+  } else if (target != group.singularWord) {
     target.append(sentence.value.many);
   } else if (group.single == Single::Append) {
-    target = count;
     target.append(sentence.value.one);
   } else {
     target = sentence.value.one;
