@@ -19,11 +19,11 @@ void Slave15(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kRecognizes);
   desk.Roll1 = piece.face;
-  // A string of its own for the next link, so the caller's may be any string at all.
-  std::string whom;
+  // The next link starts its text anew, so it is built apart.
+  Scratch whom(desk);
   Slave16(desk, whom);
-  target = piece.value;
-  target.append(whom);
+  target.append(piece.value);
+  target.append(whom.text());
 }
 
 }  // namespace quendrel

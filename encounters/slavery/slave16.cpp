@@ -20,10 +20,11 @@ void Slave16(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kWhom);
   desk.Roll1 = piece.face;
-  std::string relation;
+  // The next link starts its text anew, so it is built apart.
+  Scratch relation(desk);
   Slave17(desk, relation);
-  target = piece.value;
-  target.append(relation);
+  target.append(piece.value);
+  target.append(relation.text());
 }
 
 }  // namespace quendrel
