@@ -19,11 +19,9 @@ void Slave15(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kRecognizes);
   desk.Roll1 = piece.face;
-  // The next link starts its text anew, so it is built apart.
-  Scratch whom(desk);
-  Slave16(desk, whom);
-  target.append(piece.value);
-  target.append(whom.text());
+  // The next link fills the text anew; this link's piece then goes before it.
+  Slave16(desk, target);
+  target.insert(0, piece.value);
 }
 
 }  // namespace quendrel

@@ -20,11 +20,9 @@ void Slave16(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kWhom);
   desk.Roll1 = piece.face;
-  // The next link starts its text anew, so it is built apart.
-  Scratch relation(desk);
-  Slave17(desk, relation);
-  target.append(piece.value);
-  target.append(relation.text());
+  // The next link fills the text anew; this link's piece then goes before it.
+  Slave17(desk, target);
+  target.insert(0, piece.value);
 }
 
 }  // namespace quendrel
