@@ -413,7 +413,7 @@ TEST(Languages, TwentyNineTonguesOnTwoFacesEach) {
     SCOPED_TRACE(face);
     ScriptedDesk scripted({face});
     scripted.desk.EncounterText = "kept";
-    const std::string name = Languages(scripted.desk);
+    const std::string_view name = Languages(scripted.desk);
     EXPECT_TRUE(scripted.Done());
     EXPECT_EQ(scripted.desk.EncounterRoll, face);
     EXPECT_EQ(scripted.desk.EncounterText, "kept");
@@ -422,14 +422,14 @@ TEST(Languages, TwentyNineTonguesOnTwoFacesEach) {
     EXPECT_NE(name.front(), ' ');
     EXPECT_NE(name.back(), ' ');
     EXPECT_LE(name.size(), 255u);
-    names.insert(name);
+    names.emplace(name);
   }
   EXPECT_EQ(names.size(), 29u);
   ExpectRows({2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30,
               32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58},
              [](int face) {
                ScriptedDesk scripted({face});
-               return Languages(scripted.desk);
+               return std::string(Languages(scripted.desk));
              });
 }
 

@@ -1,7 +1,5 @@
 // Something already under way in the street when the characters arrive: a fire, a
 // duel, a raid, a jam of carts or a secret group about its business.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -82,7 +80,8 @@ void Already(Desk& desk) {
   switch (happening.value.tail) {
     case Tail::None: break;
     case Tail::Minutes:
-      desk.EncounterText.append(std::to_string(desk.Roll3)).append(" minutes.");
+      AppendNumber(desk.EncounterText, desk.Roll3);
+      desk.EncounterText.append(" minutes.");
       break;
     case Tail::SecretEnding: desk.EncounterText.append(ending.value); break;
   }

@@ -1,7 +1,5 @@
 // A travelling show in the street, good or bad, honest or a front for pickpockets or
 // spies.
-#include <string>
-
 #include "encounters/happenings/languages.h"
 #include "encounters/kinds.h"
 
@@ -101,8 +99,8 @@ void Circus(Desk& desk) {
     }
     case Next::Pickpockets:
       desk.EncounterText = show.value.text;
-      desk.EncounterText.append(std::to_string(desk.Roll(kPickpockets)))
-          .append(" thieves at work in the crowd.");
+      AppendNumber(desk.EncounterText, desk.Roll(kPickpockets));
+      desk.EncounterText.append(" thieves at work in the crowd.");
       break;
     case Next::Escort:
       desk.EncounterText = troupe.value;

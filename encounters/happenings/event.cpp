@@ -1,7 +1,5 @@
 // A small mishap or find that befalls a character in the street: dishwater from a
 // window, a pothole, mud from a wagon, something lying in the gutter, a scream.
-#include <string>
-
 #include "encounters/creatures/non_humans.h"
 #include "encounters/kinds.h"
 
@@ -96,9 +94,9 @@ void Event(Desk& desk) {
       switch (item.value.find) {
         case Find::Item: break;
         case Find::Money:
-          desk.EncounterText.append("$")
-              .append(std::to_string(desk.Roll(kGold)))
-              .append("0 in gold");
+          desk.EncounterText.append("$");
+          AppendNumber(desk.EncounterText, desk.Roll(kGold));
+          desk.EncounterText.append("0 in gold");
           break;
         case Find::Message: desk.EncounterText.append(Non_humans(desk, false)); break;
       }

@@ -41,10 +41,10 @@ constexpr auto kLanguages = TextTable("language", 58, {
 
 }  // namespace
 
-std::string Languages(Desk& desk) {
+std::string_view Languages(Desk& desk) {
   const Rolled<std::string_view> language = desk.RollFace(kLanguages);
   desk.EncounterRoll = language.face;
-  return std::string(language.value);
+  return language.value;
 }
 
 }  // namespace quendrel

@@ -217,7 +217,9 @@ void Aristocrat(Desk& desk) {
 
   desk.Line(desk.EncounterText);
   for (std::size_t line = 0; line < counts.size(); ++line) {
-    desk.Line(std::string(kLabels[line]).append(std::to_string(counts[line])));
+    std::string& row = desk.NewLine();
+    row.append(kLabels[line]);
+    AppendNumber(row, counts[line]);
   }
   desk.Line("");
 

@@ -1,6 +1,4 @@
 // An official of the town, alone or under guard, and what he is caught doing.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -86,7 +84,7 @@ void Government(Desk& desk) {
     desk.EncounterText = "Government worker accompanied by one guard";
   } else {
     desk.EncounterText = "Government worker accompanied by ";
-    desk.EncounterText += std::to_string(desk.Roll3);
+    AppendNumber(desk.EncounterText, desk.Roll3);
     desk.EncounterText += " guards";
   }
   desk.EncounterText += activity.join;

@@ -1,7 +1,5 @@
 // A spell-caster in the street: a powerful magician with guards, whose points also
 // decide what he is doing, or a lesser one with pets and an activity of its own die.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -56,13 +54,14 @@ void Teleport(Desk& desk, std::string_view) {
     desk.EncounterText += desk.Pick(kTeleportAway, desk.Roll4);
     return;
   }
-  const std::string thousands = std::to_string(desk.d(20, "thousands in sacks")) + ",000";
+  const int thousands = desk.d(20, "thousands in sacks");
   const Arrival& arrival = desk.Roll(kArrival);
   desk.EncounterText += "teleports in appearing ";
   desk.EncounterText += desk.Pick(kTeleportPlace, desk.Roll4);
   desk.EncounterText += arrival.text;
   if (arrival.showsSum) {
-    desk.EncounterText += thousands;
+    AppendNumber(desk.EncounterText, thousands);
+    desk.EncounterText += ",000";
     desk.EncounterText += arrival.afterSum;
   }
 }
@@ -161,7 +160,8 @@ void Magician(Desk& desk) {
 
   if (powerful) {
     const std::string_view sex = female ? "female " : "";
-    desk.EncounterText = std::to_string(3 * desk.Roll2 + 32);
+    desk.EncounterText.clear();
+    AppendNumber(desk.EncounterText, 3 * desk.Roll2 + 32);
     desk.EncounterText += " point ";
     desk.EncounterText += sex;
     if (desk.Roll4 == 1) {
@@ -170,13 +170,14 @@ void Magician(Desk& desk) {
       desk.EncounterText += "magician with one guard ";
     } else {
       desk.EncounterText += "magician with ";
-      desk.EncounterText += std::to_string(desk.Roll4 - 1);
+      AppendNumber(desk.EncounterText, desk.Roll4 - 1);
       desk.EncounterText += " guards ";
     }
     Continue(desk, desk.Pick(kPowerful, desk.Roll2), sex);
   } else {
     const std::string_view sex = female ? "Female " : "";
-    desk.EncounterText = std::to_string(desk.Roll2 + 32);
+    desk.EncounterText.clear();
+    AppendNumber(desk.EncounterText, desk.Roll2 + 32);
     desk.EncounterText += " point ";
     desk.EncounterText += sex;
     desk.EncounterText += "magician ";
@@ -184,7 +185,7 @@ void Magician(Desk& desk) {
       desk.EncounterText += desk.Roll(kPets).one;
     } else if (desk.Roll4 >= 4) {
       desk.EncounterText += "with ";
-      desk.EncounterText += std::to_string(desk.Roll4 - 1);
+      AppendNumber(desk.EncounterText, desk.Roll4 - 1);
       desk.EncounterText += desk.Roll(kPets).many;
     }
     Continue(desk, desk.Roll(kLesser), sex);

@@ -1,7 +1,5 @@
 // One pilgrim or a band of them, and what befalls them in town. Every activity is
 // worded for one pilgrim and for a band.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -13,7 +11,7 @@ void Muggers(Desk& desk) {
   if (muggers == 1) {
     desk.EncounterText += "a lone mugger or thug.";
   } else {
-    desk.EncounterText += std::to_string(muggers);
+    AppendNumber(desk.EncounterText, muggers);
     desk.EncounterText += " muggers/thugs.";
   }
 }
@@ -66,7 +64,8 @@ void Pilgrim(Desk& desk) {
   const int pilgrims = desk.d(20, "pilgrims");
   const bool band = pilgrims >= 2;
   if (band) {
-    desk.EncounterText = std::to_string(pilgrims);
+    desk.EncounterText.clear();
+    AppendNumber(desk.EncounterText, pilgrims);
     desk.EncounterText += " pilgrims ";
   } else {
     desk.EncounterText = "One pilgrim ";

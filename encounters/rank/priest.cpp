@@ -1,7 +1,5 @@
 // Priests in the street, one or a group: preaching, hiring, at their rites, escorting
 // something precious, fighting among themselves, or not priests at all.
-#include <string>
-
 #include "encounters/kinds.h"
 
 namespace quendrel {
@@ -39,7 +37,7 @@ void Escorted(Desk& desk) {
   const Cargo& cargo = desk.Roll(kCargo);
   desk.EncounterText += cargo.text;
   if (cargo.coins) {
-    desk.EncounterText += std::to_string(desk.d(20, "thousands of coins"));
+    AppendNumber(desk.EncounterText, desk.d(20, "thousands of coins"));
     desk.EncounterText += ",000 coins.";
   }
 }
@@ -53,19 +51,19 @@ void Fight(Desk& desk) {
       desk.EncounterText = "A priest is fighting another priest.";
     } else {
       desk.EncounterText = "A priest is fighting with ";
-      desk.EncounterText += std::to_string(others);
+      AppendNumber(desk.EncounterText, others);
       desk.EncounterText += " other priests.";
     }
     return;
   }
   const int others = desk.d(12, "opponents");
   desk.EncounterText = "Characters come across ";
-  desk.EncounterText += std::to_string(fighters);
+  AppendNumber(desk.EncounterText, fighters);
   if (others == 1) {
     desk.EncounterText += " priests fighting another priest.";
   } else {
     desk.EncounterText += " priests fighting with ";
-    desk.EncounterText += std::to_string(others);
+    AppendNumber(desk.EncounterText, others);
     desk.EncounterText += " other priests.";
   }
 }
@@ -88,7 +86,8 @@ void Disguise(Desk& desk) {
   if (group == 1) {
     desk.EncounterText = disguised.value.one;
   } else {
-    desk.EncounterText = std::to_string(disguised.face);
+    desk.EncounterText.clear();
+    AppendNumber(desk.EncounterText, disguised.face);
     // The count is the type die's face, so a lone nobleman can be counted too: he
     // takes the singular.
     desk.EncounterText += disguised.face == 1 ? kOneNobleman : disguised.value.many;
@@ -151,7 +150,7 @@ void Priest(Desk& desk) {
       desk.EncounterText = situation.one;
     } else {
       desk.EncounterText = situation.beforeCount;
-      desk.EncounterText += std::to_string(group);
+      AppendNumber(desk.EncounterText, group);
       desk.EncounterText += situation.afterCount;
     }
     if (situation.followOn != nullptr) situation.followOn(desk);

@@ -19,11 +19,9 @@ void Slave15(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kRecognizes);
   desk.Roll1 = piece.face;
-  // A string of its own for the next link, so the caller's may be any string at all.
-  std::string whom;
-  Slave16(desk, whom);
-  target = piece.value;
-  target.append(whom);
+  // The next link fills the text anew; this link's piece then goes before it.
+  Slave16(desk, target);
+  target.insert(0, piece.value);
 }
 
 }  // namespace quendrel

@@ -20,10 +20,9 @@ void Slave16(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> piece = desk.RollFace(kWhom);
   desk.Roll1 = piece.face;
-  std::string relation;
-  Slave17(desk, relation);
-  target = piece.value;
-  target.append(relation);
+  // The next link fills the text anew; this link's piece then goes before it.
+  Slave17(desk, target);
+  target.insert(0, piece.value);
 }
 
 }  // namespace quendrel

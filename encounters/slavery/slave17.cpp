@@ -23,7 +23,7 @@ void Slave17(Desk& desk, std::string& target) {
   target.clear();
   const Rolled<std::string_view> relation = desk.RollFace(kRelation);
   desk.Roll1 = relation.face;
-  target = relation.value;
+  target.append(relation.value);
 }
 
 }  // namespace quendrel

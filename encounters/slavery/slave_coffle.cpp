@@ -112,9 +112,11 @@ void Slave(Desk& desk) {
   if (guards == 1) {
     desk.EncounterText.append("one guard, and ");
   } else {
-    desk.EncounterText.append(std::to_string(guards)).append(" guards, and ");
+    AppendNumber(desk.EncounterText, guards);
+    desk.EncounterText.append(" guards, and ");
   }
-  desk.EncounterText.append(std::to_string(desk.Roll3)).append(" ").append(kind.value.text);
+  AppendNumber(desk.EncounterText, desk.Roll3);
+  desk.EncounterText.append(" ").append(kind.value.text);
   desk.Line(desk.EncounterText);
   desk.Line("");
 
@@ -127,9 +129,10 @@ void Slave(Desk& desk) {
     desk.EncounterText.append(entry.value);
   }
   if (event.value.chain != nullptr) {
-    std::string recognition;
+    // The link starts its text anew, so it is built apart and then joins the paragraph.
+    Scratch recognition(desk);
     event.value.chain(desk, recognition);
-    desk.EncounterText.append(recognition);
+    desk.EncounterText.append(recognition.text());
   }
   desk.EncounterText.append(event.value.close);
   desk.Line(desk.EncounterText);

@@ -2,7 +2,6 @@
 // larger parties; the street is read from the click's selections here, since the Town's
 // location tables do not tell the two apart.
 #include <cstdint>
-#include <string>
 
 #include "encounters/kinds.h"
 #include "encounters/slavery/piece.h"
@@ -151,7 +150,8 @@ void Slaver(Desk& desk) {
 
   const int count = slavers.party == Party::Small ? smallParty : largeParty;
   desk.EncounterText = slavers.before;
-  desk.EncounterText.append(std::to_string(count)).append(slavers.after);
+  AppendNumber(desk.EncounterText, count);
+  desk.EncounterText.append(slavers.after);
   if (slavers.next != nullptr) Complete(desk, *slavers.next);
   if (slavers.offer) {
     // Both dice fall before the paragraph goes on, the money die even when the slavers
@@ -161,7 +161,8 @@ void Slaver(Desk& desk) {
     desk.Roll5 = desk.d(4, "money");
     desk.EncounterText.append(offer.value.text);
     if (offer.value.paid) {
-      desk.EncounterText.append(std::to_string(100 * desk.Roll5)).append(kForHelp);
+      AppendNumber(desk.EncounterText, 100 * desk.Roll5);
+      desk.EncounterText.append(kForHelp);
     }
   }
 

@@ -1,7 +1,6 @@
 // A gang of hired labourers under a foreman, at work in the street: its size, then what
 // happens as the characters pass.
 #include <cstdint>
-#include <string>
 
 #include "encounters/kinds.h"
 #include "encounters/slavery/piece.h"
@@ -94,7 +93,8 @@ void Workgang(Desk& desk) {
 
   desk.Roll6 = desk.Roll(kWorkers);
   desk.EncounterText = "1 foreman and ";
-  desk.EncounterText.append(std::to_string(desk.Roll6)).append(" workers.");
+  AppendNumber(desk.EncounterText, desk.Roll6);
+  desk.EncounterText.append(" workers.");
   desk.Line(desk.EncounterText);
   desk.Line("");
 
