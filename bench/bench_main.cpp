@@ -1,7 +1,9 @@
 // Runs every benchmark, then prints the ratios the project holds itself to, from the
-// same run: each table's click against its floor, and JSON Lines against text mode.
+// same run: each table's click against its floor (measured side by side within each
+// Click/<table> benchmark), and JSON Lines against text mode.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -17,32 +19,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // With --benchmark_repetitions the median stands for the benchmark.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration && medianOf_.count(run.run_name.str()) == 0) {
-        times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        medianOf_.insert(run.run_name.str());
-      }
+      const std::string name = run.run_name.str();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type != Run::RT_Iteration || medianOf_.count(name) != 0)) continue;
+      if (median) medianOf_.insert(name);
+      times_[name] = run.GetAdjustedCPUTime();
+      const auto ratio = run.counters.find("cycle/floor");
+      if (ratio != run.counters.end()) cycles_[name] = ratio->second;
     }
   }
 
   void PrintRatios() const {
-    std::vector<std::pair<std::string, double>> cycles;
-    for (const auto& [name, time] : times_) {
-      if (name.rfind("RollCycle/", 0) != 0) continue;
-      const std::string table = name.substr(std::string("RollCycle/").size());
-      const auto floor = times_.find("Floor/" + table);
-      if (floor != times_.end() && floor->second > 0)
-        cycles.emplace_back(table, time / floor->second);
-    }
-    if (!cycles.empty()) {
+    if (!cycles_.empty()) {
       std::printf("\n%-22s %s\n", "table", "cycle/floor");
       double sum = 0;
-      for (const auto& [table, ratio] : cycles) {
-        std::printf("%-22s %6.2f\n", table.c_str(), ratio);
-        sum += ratio;
+      double worst = 0;
+      for (const auto& [name, ratio] : cycles_) {
+        std::printf("%-22s %6.2f\n", name.substr(name.find('/') + 1).c_str(), ratio.value);
+        sum += ratio.value;
+        worst = std::max(worst, ratio.value);
       }
-      std::printf("%-22s %6.2f\n", "mean", sum / static_cast<double>(cycles.size()));
+      std::printf("%-22s %6.2f\n", "mean", sum / static_cast<double>(cycles_.size()));
+      std::printf("%-22s %6.2f\n", "highest", worst);
     }
     for (const char* what : {"Roller", "Format"}) {
       const auto text = times_.find(std::string(what) + "/Text");
@@ -55,6 +53,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, benchmark::Counter> cycles_;
   std::set<std::string> medianOf_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/table.h"
 
+#include <charconv>
+
 namespace quendrel {
 
 void FaceOffTheTable(int face, int die, std::string_view name) {
@@ -7,9 +9,17 @@ void FaceOffTheTable(int face, int die, std::string_view name) {
                           std::to_string(die) + " of table \"" + std::string(name) + "\"");
 }
 
+// Out of line: inlined after a clear(), GCC's -Wrestrict misjudges the append.
+void AppendNumber(std::string& text, int number) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 void AppendCounted(std::string& text, int count, const Noun& noun) {
   AppendNumber(text, count);
-  text.append(" ").append(noun.For(count));
+  text.push_back(' ');
+  text.append(noun.For(count));
 }
 
 void AppendGroup(std::string& text, int count, const Noun& noun) {

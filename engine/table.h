@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -105,11 +104,7 @@ using Noun = Forms;
 // paragraph grows in one string whose storage outlives the click.
 
 // Appends `number` in decimal, with no leading zeros or spaces.
-inline void AppendNumber(std::string& text, int number) {
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, end);
-}
+void AppendNumber(std::string& text, int number);
 
 // Appends "1 guard", "3 guards": the count and the form that agrees with it.
 void AppendCounted(std::string& text, int count, const Noun& noun);
