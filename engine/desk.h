@@ -111,8 +111,7 @@ class Desk {
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string_view text) {
-    std::string& line = NewLine();
-    if (!text.empty()) line.assign(text);
+    NewLine().append(text);
   }
 
   // A click's lines are written into the storage of the last click's lines, so a long
@@ -176,8 +175,9 @@ class Desk {
     return line;
   }
 
+  // Only the reach test watches: kept out of the generators' code.
   template <typename Value>
-  void Watch(TableView<Value> table, int face) {
+  [[gnu::cold, gnu::noinline]] void Watch(TableView<Value> table, int face) {
     std::vector<int> upTos;
     upTos.reserve(table.rows.size());
     for (const Row<Value>& row : table.rows) upTos.push_back(row.upTo);
