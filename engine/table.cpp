@@ -30,6 +30,14 @@ std::size_t RowOf(const std::uint8_t* upTos, std::size_t runs, int face) {
 
 // Out of line: inlined after a clear(), GCC's -Wrestrict misjudges the append.
 void AppendNumber(std::string& text, int number) {
+  // Faces, counts and sums mostly have one to three digits: those are put in one by
+  // one, which costs less than handing a short copy on.
+  if (number >= 0 && number < 1000) {
+    if (number >= 100) text.push_back(static_cast<char>('0' + number / 100));
+    if (number >= 10) text.push_back(static_cast<char>('0' + number / 10 % 10));
+    text.push_back(static_cast<char>('0' + number % 10));
+    return;
+  }
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   text.append(digits, static_cast<std::size_t>(end - digits));

@@ -268,7 +268,17 @@ TEST(Nouns, ACountTakesTheFormThatAgreesWithIt) {
 
 TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
   for (const auto& [number, text] : std::vector<std::pair<int, std::string>>{
-           {0, "0"}, {7, "7"}, {-32, "-32"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}}) {
+           {0, "0"},
+           {7, "7"},
+           {10, "10"},
+           {99, "99"},
+           {100, "100"},
+           {305, "305"},
+           {999, "999"},
+           {1000, "1000"},
+           {-32, "-32"},
+           {2147483647, "2147483647"},
+           {-2147483647 - 1, "-2147483648"}}) {
     std::string built = "$";
     AppendNumber(built, number);
     EXPECT_EQ(built, "$" + text);
