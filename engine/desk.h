@@ -111,7 +111,8 @@ class Desk {
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string_view text) {
-    NewLine().append(text);
+    std::string& line = NewLine();
+    if (!text.empty()) line.append(text);
   }
 
   // A click's lines are written into the storage of the last click's lines, so a long
