@@ -82,7 +82,6 @@ void Click(benchmark::State& state, Selections selections) {
   SeededDice dice(1);
   Desk desk(dice);
   Floor floor(selections);
-  std::size_t bytes = 0;
   // The first clicks grow the lines and texts that later clicks write into.
   for (int i = 0; i < 1000; ++i) RollCycle(desk, selections, Kinds());
   const std::uint64_t allocationsBefore = Allocations();
@@ -93,7 +92,6 @@ void Click(benchmark::State& state, Selections selections) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatch; ++i) {
       RollCycle(desk, selections, Kinds());
-      for (const std::string& line : desk.lines) bytes += line.size();
       benchmark::DoNotOptimize(desk.lines.data());
     }
     const auto between = std::chrono::steady_clock::now();
@@ -106,7 +104,6 @@ void Click(benchmark::State& state, Selections selections) {
   }
   // The benchmark's own time is of a batch pair; the counters are per click.
   const double clicks = static_cast<double>(state.iterations()) * kBatch;
-  benchmark::DoNotOptimize(bytes);
   state.counters["click_ns"] = clickSeconds / clicks * 1e9;
   state.counters["floor_ns"] = floorSeconds / clicks * 1e9;
   state.counters["cycle/floor"] = floorSeconds > 0 ? clickSeconds / floorSeconds : 0;
