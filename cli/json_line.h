@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace quendrel {
 struct EncounterRecord {
   const Selections& selections;
   const RollOutcome& outcome;
-  const std::vector<std::string>& lines;
+  std::span<const std::string> lines;
   const std::vector<DrawRecord>& draws;
   std::optional<std::uint64_t> seed;  // a seeded run gives its seed and
   std::uint64_t n = 0;                // the encounter's place in the run, from 1

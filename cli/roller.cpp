@@ -386,7 +386,7 @@ int Run(int argc, const char* const* argv, Output& out, Output& err) {
 
 }  // namespace
 
-void AppendTextEncounter(std::string& out, const std::vector<std::string>& lines, bool first) {
+void AppendTextEncounter(std::string& out, std::span<const std::string> lines, bool first) {
   if (!first) out.append("---\n");
   for (const std::string& line : lines) out.append(line) += '\n';
 }

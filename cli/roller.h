@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,6 @@ int RollerMain(int argc, const char* const* argv);
 
 // One encounter as text mode prints it: its lines, after a "---" line unless it is
 // the first of the run.
-void AppendTextEncounter(std::string& out, const std::vector<std::string>& lines, bool first);
+void AppendTextEncounter(std::string& out, std::span<const std::string> lines, bool first);
 
 }  // namespace quendrel

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/dice.h"
+#include "engine/lines.h"
 #include "engine/table.h"
 
 namespace quendrel {
@@ -52,7 +53,7 @@ class Desk {
   Selections selections;
 
   // The output area: one string per line.
-  std::vector<std::string> lines;
+  Lines lines;
 
   // dN: 1..n. `what` names the count or table for the draw trace.
   int d(int n, std::string_view what = {}) { return dice_->Draw(n, what) + 1; }
@@ -115,24 +116,6 @@ class Desk {
     if (!text.empty()) line.append(text);
   }
 
-  // A click's lines are written into the storage of the last click's lines, so a long
-  // session writes its encounters without allocating for every line. BeginLines empties
-  // the output area for the writing; EndLines drops what the new lines did not cover.
-  // Between the two, only the first lines the click wrote are its own.
-  void BeginLines() {
-    EndLines();
-    reuse_ = lines.size();
-  }
-  void EndLines() {
-    // Last click's lines past the new ones keep their storage as spares.
-    for (std::size_t stale = written_; stale < reuse_; ++stale) {
-      spare_.push_back(std::move(lines.back()));
-      lines.pop_back();
-    }
-    reuse_ = 0;
-    written_ = 0;
-  }
-
   // The usual end of an encounter after its heading: an empty line, then EncounterText
   // as the description paragraph.
   void Paragraph() {
@@ -148,34 +131,14 @@ class Desk {
     Paragraph();
   }
 
-  // A new, empty last line, for a line built in place. It is a line of the last click
-  // while there are some, then one of the spare lines, then a new one, so it comes
-  // with storage that earlier lines grew.
-  std::string& NewLine() {
-    if (written_ < reuse_) {
-      std::string& line = lines[written_++];
-      line.clear();
-      return line;
-    }
-    return LineBeyondTheLastClicks();
-  }
+  // A new, empty last line, for a line built in place.
+  std::string& NewLine() { return lines.New(); }
 
   DiceSource& dice() { return *dice_; }
   void set_dice(DiceSource& dice) { dice_ = &dice; }
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:
-  // NewLine once the last click's lines are all rewritten: rare in a long session, so
-  // kept out of the inlined part.
-  [[gnu::noinline]] std::string& LineBeyondTheLastClicks() {
-    ++written_;
-    if (spare_.empty()) return lines.emplace_back();
-    std::string& line = lines.emplace_back(std::move(spare_.back()));
-    spare_.pop_back();
-    line.clear();
-    return line;
-  }
-
   // Only the reach test watches: kept out of the generators' code.
   template <typename Value>
   [[gnu::cold, gnu::noinline]] void Watch(TableView<Value> table, int face) {
@@ -189,9 +152,6 @@ class Desk {
 
   DiceSource* dice_;
   TableWatcher* watcher_ = nullptr;
-  std::size_t reuse_ = 0;           // lines of the last click at the front of `lines`, to reuse
-  std::size_t written_ = 0;         // lines written since BeginLines
-  std::vector<std::string> spare_;  // lines no click needed lately, kept for their storage
   std::deque<std::string> scratch_;  // Scratch texts; a deque keeps leased ones in place
   std::size_t scratchInUse_ = 0;
 };
@@ -212,7 +172,7 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   std::string& text() { return *text_; }
-  operator std::string&() { return *text_; }  // NOLINT: a scratch is its text
+  operator std::string&() { return *text_; }            // NOLINT: a scratch is its text
   operator std::string_view() const { return *text_; }  // NOLINT
 
  private:

@@ -4,12 +4,7 @@ namespace quendrel {
 
 RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
   desk.selections = selections;
-  desk.BeginLines();
-  // Whatever the generator does, even throw, the lines end as exactly those it wrote.
-  struct LinesEnd {
-    Desk& desk;
-    ~LinesEnd() { desk.EndLines(); }
-  } linesEnd{desk};
+  desk.lines.Clear();
   desk.EncounterText.clear();
   desk.EncounterRoll = desk.d(100, "location table");
 

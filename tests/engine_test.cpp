@@ -179,6 +179,39 @@ TEST(RollCycle, TwoClicksNeverShowTheFirstClicksLines) {
   for (const std::string& line : desk.lines) EXPECT_EQ(line.find("Special"), std::string::npos);
 }
 
+TEST(Lines, ClearingKeepsTheStorageAndANewLineComesEmpty) {
+  Lines lines;
+  lines.New() = "a first line long enough to be kept on the heap";
+  lines.New() = "second";
+  const char* storage = lines[0].data();
+  lines.Clear();
+  EXPECT_TRUE(lines.empty());
+  std::string& reused = lines.New();
+  EXPECT_TRUE(reused.empty());
+  EXPECT_EQ(reused.data(), storage);
+  reused = "again";
+  // Only the lines written since the clear are shown, whatever lies behind them.
+  EXPECT_EQ(lines, (std::vector<std::string>{"again"}));
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+            std::vector<std::string>{"again"});
+  EXPECT_EQ(lines.back(), "again");
+}
+
+TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
+  ScriptedDice dice({50});
+  Desk desk(dice);
+  desk.lines = {"one", "two", "three", "four"};
+  KindRegistry kinds = Kinds();
+  for (KindEntry& entry : kinds) {
+    entry.write = [](Desk& d) {
+      d.Line("written before the fault");
+      throw std::runtime_error("fault");
+    };
+  }
+  EXPECT_THROW(RollCycle(desk, {1, 0, 0}, kinds), std::runtime_error);
+  EXPECT_EQ(desk.lines, (std::vector<std::string>{"written before the fault"}));
+}
+
 // --- Tables, dice values, nouns --------------------------------------------------------
 
 constexpr auto kWeather = TextTable("weather", 6, {{3, "rain"}, {5, "fog"}, {6, "hail"}});
@@ -267,18 +300,18 @@ TEST(Nouns, ACountTakesTheFormThatAgreesWithIt) {
 }
 
 TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
-  for (const auto& [number, text] : std::vector<std::pair<int, std::string>>{
-           {0, "0"},
-           {7, "7"},
-           {10, "10"},
-           {99, "99"},
-           {100, "100"},
-           {305, "305"},
-           {999, "999"},
-           {1000, "1000"},
-           {-32, "-32"},
-           {2147483647, "2147483647"},
-           {-2147483647 - 1, "-2147483648"}}) {
+  for (const auto& [number, text] :
+       std::vector<std::pair<int, std::string>>{{0, "0"},
+                                                {7, "7"},
+                                                {10, "10"},
+                                                {99, "99"},
+                                                {100, "100"},
+                                                {305, "305"},
+                                                {999, "999"},
+                                                {1000, "1000"},
+                                                {-32, "-32"},
+                                                {2147483647, "2147483647"},
+                                                {-2147483647 - 1, "-2147483648"}}) {
     std::string built = "$";
     AppendNumber(built, number);
     EXPECT_EQ(built, "$" + text);
