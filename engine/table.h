@@ -59,10 +59,11 @@ template <typename Value, std::size_t N>
 struct Table {
   std::string_view name;
   int die;
-  std::array<Row<Value>, N> rows;
   // The rows' top faces again, side by side: finding a face's row reads a run or two
-  // of bytes rather than a field of every row.
+  // of bytes rather than a field of every row. They lie next to the die, which is read
+  // just before them.
   std::array<std::uint8_t, UpToRuns(N) * kUpToRun> upTos;
+  std::array<Row<Value>, N> rows;
 
   constexpr TableView<Value> View() const& { return {name, die, rows, upTos.data()}; }
   // A view of a temporary table would dangle.
@@ -75,7 +76,7 @@ struct Table {
 // the die has exactly one row. Being consteval, a failed check is a compile error.
 template <typename Value, std::size_t N>
 consteval Table<Value, N> MakeTable(std::string_view name, int die, const Row<Value> (&rows)[N]) {
-  Table<Value, N> table{name, die, {}, {}};
+  Table<Value, N> table{name, die, {}, {}};  // rows and top faces filled in below
   if (die > 255) throw std::logic_error("a table's die has at most 255 faces");
   int previous = 0;
   for (std::size_t i = 0; i < N; ++i) {
