@@ -26,6 +26,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       times_[name] = run.GetAdjustedCPUTime();
       const auto ratio = run.counters.find("cycle/floor");
       if (ratio != run.counters.end()) cycles_[name] = ratio->second;
+      const auto json = run.counters.find("json/text");
+      if (json != run.counters.end()) jsonOverText_ = json->second;
     }
   }
 
@@ -42,6 +44,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-22s %6.2f\n", "mean", sum / static_cast<double>(cycles_.size()));
       std::printf("%-22s %6.2f\n", "highest", worst);
     }
+    if (jsonOverText_ > 0) std::printf("Roller JSON/text, side by side: %.2f\n", jsonOverText_);
     for (const char* what : {"Roller", "Format"}) {
       const auto text = times_.find(std::string(what) + "/Text");
       const auto json = times_.find(std::string(what) + "/Json");
@@ -55,6 +58,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
   std::map<std::string, benchmark::Counter> cycles_;
   std::set<std::string> medianOf_;
+  double jsonOverText_ = 0;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The roller's two output forms on the same seeded encounters, side by side: text mode
 // and JSON Lines. Roller/* is the whole loop of the roller (click, record, format into
-// its output buffer); Format/* formats encounters rolled beforehand, to show the writers
-// alone.
+// its output buffer), RollerSideBySide the same two loops taking turns, for their
+// ratio; Format/* formats encounters rolled beforehand, to show the writers alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,48 @@ void Roller(benchmark::State& state, Form form) {
   state.SetBytesProcessed(piece.Written());
 }
 
+// One roller of each form, each with its own seeded dice, so both roll the same
+// encounters; they take turns, a run at a time, inside one benchmark, so that both see
+// the same machine (on a shared machine the speed drifts by more than a few percent
+// between two benchmarks run one after the other).
+struct RollerLoop {
+  SeededDice seeded{kSeed};
+  RecordingDice recorder{seeded};
+  Desk desk{recorder};
+  Piece piece;
+  std::uint64_t n = 0;
+
+  void Run(Form form) {
+    for (std::size_t i = 0; i < kRun; ++i) {
+      ++n;
+      recorder.Clear();
+      const Selections selections = SelectionsOf(n);
+      const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+      piece.Add(form, {selections, outcome, desk.lines, recorder.Draws(), kSeed, n});
+    }
+  }
+};
+
+void RollerSideBySide(benchmark::State& state) {
+  RollerLoop text;
+  RollerLoop json;
+  double textSeconds = 0;
+  double jsonSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    text.Run(Form::kText);
+    const auto between = std::chrono::steady_clock::now();
+    json.Run(Form::kJson);
+    const auto end = std::chrono::steady_clock::now();
+    textSeconds += std::chrono::duration<double>(between - start).count();
+    jsonSeconds += std::chrono::duration<double>(end - between).count();
+  }
+  const double encounters = static_cast<double>(state.iterations()) * kRun;
+  state.counters["text_ns"] = textSeconds / encounters * 1e9;
+  state.counters["json_ns"] = jsonSeconds / encounters * 1e9;
+  state.counters["json/text"] = textSeconds > 0 ? jsonSeconds / textSeconds : 0;
+}
+
 // Encounters rolled once, kept whole for the writers.
 struct Sample {
   Selections selections;
@@ -112,6 +155,7 @@ void Format(benchmark::State& state, Form form) {
   state.SetBytesProcessed(piece.Written());
 }
 
+BENCHMARK(RollerSideBySide);
 BENCHMARK_CAPTURE(Roller, Text, Form::kText);
 BENCHMARK_CAPTURE(Roller, Json, Form::kJson);
 BENCHMARK_CAPTURE(Format, Text, Form::kText);

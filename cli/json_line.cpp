@@ -1,6 +1,7 @@
 #include "cli/json_line.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,18 @@ char* WriteQuoted(char* to, std::string_view text) {
       to += 8;
     }
     if (p == end) break;
+    // A tail shorter than eight bytes, in a text of eight or more: the text's last
+    // eight bytes as one word, overlapping bytes already written the same way, rather
+    // than a loop whose length no branch predictor can guess.
+    if (end - p < 8 && end - reinterpret_cast<const unsigned char*>(text.data()) >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, end - 8, 8);
+      if (!NeedsCare(word)) {
+        std::memcpy(to + (end - p) - 8, &word, 8);
+        to += end - p;
+        break;
+      }
+    }
     const unsigned char c = *p;
     if (!kCare[c]) {
       *to++ = static_cast<char>(c);
@@ -143,6 +156,27 @@ class LineWriter {
   LineWriter& Number(Integer value) {
     at_ = std::to_chars(at_, at_ + 20, value).ptr;
     return *this;
+  }
+  // A die's sides or face: most are below 1000, and those are written with no branch
+  // on their count of digits. The three digits are put together in a register, the
+  // leading zeros shifted out, and stored as four bytes: the bytes past the number's
+  // end are room that the next write covers. (Built in memory byte by byte instead, the
+  // store would wait on the bytes just written.)
+  LineWriter& Face(int value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (value >= 0 && value < 1000) {
+        const auto hundreds = static_cast<std::uint32_t>(value / 100);
+        const auto tens = static_cast<std::uint32_t>(value / 10 % 10);
+        const auto ones = static_cast<std::uint32_t>(value % 10);
+        const std::uint32_t digits = 0x303030u + hundreds + (tens << 8) + (ones << 16);
+        const int leading = (value < 100 ? 1 : 0) + (value < 10 ? 1 : 0);
+        const std::uint32_t shown = digits >> (8 * leading);
+        std::memcpy(at_, &shown, sizeof shown);
+        at_ += 3 - leading;
+        return *this;
+      }
+    }
+    return Number(value);
   }
 
   // The most a text can take quoted and escaped, and a number.
@@ -210,7 +244,7 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   // Text that is not UTF-8 throws before anything reaches `out`.
   LineWriter w(memory.data());
   w.Raw(state.head);
-  w.Raw(R"(,"roll":)").Number(roll);
+  w.Raw(R"(,"roll":)").Face(roll);
   w.Raw(R"(,"kind":)").Text(kind);
   w.Raw(R"(,"lines":[)");
   bool first = true;
@@ -222,7 +256,8 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   w.Raw(R"(],"draws":[)");
   first = true;
   for (const DrawRecord& draw : record.draws) {
-    w.Raw(first ? "[" : ",[").Number(draw.sides).Raw(',').Number(draw.face).Raw(']');
+    if (!first) w.Raw(',');
+    w.Raw('[').Face(draw.sides).Raw(',').Face(draw.face).Raw(']');
     first = false;
   }
   // What each die was read for, in the order of "draws".
