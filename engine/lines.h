@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <initializer_list>
 #include <ostream>
@@ -29,9 +30,14 @@ class Lines {
   // The lines written since the last Clear, in order.
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  const std::string& operator[](std::size_t i) const { return store_[i]; }
-  const std::string& front() const { return store_.front(); }
-  const std::string& back() const { return store_[count_ - 1]; }
+  // As for a vector, only lines written since the last Clear may be read; lines
+  // behind them hold earlier text, so a debug build checks.
+  const std::string& operator[](std::size_t i) const {
+    assert(i < count_);
+    return store_[i];
+  }
+  const std::string& front() const { return (*this)[0]; }
+  const std::string& back() const { return (*this)[count_ - 1]; }
   const_iterator begin() const { return store_.begin(); }
   const_iterator end() const { return store_.begin() + static_cast<std::ptrdiff_t>(count_); }
   const std::string* data() const { return store_.data(); }
