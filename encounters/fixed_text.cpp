@@ -1,5 +1,5 @@
 // The four kinds whose description is one fixed paragraph. They draw no dice.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -1,6 +1,6 @@
 #include "encounters/registry.h"
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 

@@ -2,7 +2,7 @@
 // field and --odds show it, and the function that writes it.
 #pragma once
 
-#include "engine/kinds.h"
+#include "engine/kind_registry.h"
 
 namespace quendrel {
 

@@ -31,6 +31,28 @@ class TableWatcher {
                     const std::vector<int>& upTos, int face) = 0;
 };
 
+class Desk;
+
+// The table a row leads on to, or none; and the register the kind keeps its face in,
+// where it keeps one. A row names its follow-on table as it names any value:
+// `{"The barbarian is insulting ", kInsulted}`.
+template <typename Value>
+struct FollowOn {
+  TableView<Value> table{};
+  std::int32_t Desk::*keep = nullptr;
+
+  constexpr FollowOn() = default;
+  template <std::size_t N>
+  constexpr FollowOn(const Table<Value, N>& table_,  // NOLINT: a row names its table
+                     std::int32_t Desk::*keep_ = nullptr)
+      : table(table_.View()), keep(keep_) {}
+
+  constexpr explicit operator bool() const { return table.die != 0; }
+};
+
+// Rolling a follow-on that is not there is a fault of the generator, not of the dice.
+[[noreturn]] void NoFollowOn();
+
 // A table read: the face the die showed and the row it chose.
 template <typename Value>
 struct Rolled {
@@ -70,7 +92,31 @@ class Desk {
   template <typename Value, std::size_t N>
   void Roll(const Table<Value, N>&& table) = delete;  // its rows would not outlive the call
 
-  // The same, keeping the face, for a caller that stores it or reads it again.
+  // The same, keeping the face in the register the kind keeps it in.
+  template <typename Value>
+  const Value& Roll(TableView<Value> table, std::int32_t& keep) {
+    const Rolled<Value> rolled = RollFace(table);
+    keep = rolled.face;
+    return rolled.value;
+  }
+  template <typename Value, std::size_t N>
+  const Value& Roll(const Table<Value, N>& table, std::int32_t& keep) {
+    return Roll(table.View(), keep);
+  }
+  template <typename Value, std::size_t N>
+  void Roll(const Table<Value, N>&& table, std::int32_t& keep) = delete;
+
+  // Rolls a row's follow-on table, keeping the face where the follow-on says; the
+  // follow-on must be there.
+  template <typename Value>
+  const Value& Roll(const FollowOn<Value>& next) {
+    if (!next) NoFollowOn();
+    const Rolled<Value> rolled = RollFace(next.table);
+    if (next.keep != nullptr) this->*next.keep = rolled.face;
+    return rolled.value;
+  }
+
+  // The same, giving the face too, for a caller that reads it again.
   template <typename Value>
   Rolled<Value> RollFace(TableView<Value> table) {
     const int face = d(table.die, table.name);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/desk.h"
-#include "engine/kinds.h"
+#include "engine/kind_registry.h"
 
 namespace quendrel {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/desk.h"
-#include "engine/kinds.h"
+#include "engine/kind_registry.h"
 #include "engine/location_tables.h"
 
 namespace quendrel {

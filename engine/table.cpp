@@ -3,12 +3,16 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/desk.h"
+
 namespace quendrel {
 
 void FaceOffTheTable(int face, int die, std::string_view name) {
   throw std::out_of_range("face " + std::to_string(face) + " is not on the d" +
                           std::to_string(die) + " of table \"" + std::string(name) + "\"");
 }
+
+void NoFollowOn() { throw std::logic_error("a row without a follow-on table was rolled on"); }
 
 std::size_t RowOf(const std::uint8_t* upTos, std::size_t runs, int face) {
   // Counting the top faces below the face, a whole run at a time, rather than stopping
@@ -43,18 +47,21 @@ void AppendNumber(std::string& text, int number) {
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void AppendCounted(std::string& text, int count, const Noun& noun) {
-  AppendNumber(text, count);
+void AppendPiece(std::string& text, const Counted& counted) {
+  AppendNumber(text, counted.count);
   text.push_back(' ');
-  text.append(noun.For(count));
+  text.append(counted.noun.For(counted.count));
 }
 
-void AppendGroup(std::string& text, int count, const Noun& noun) {
-  if (count == 1) {
-    text.append(noun.one);
-  } else {
-    AppendCounted(text, count, noun);
+void AppendPiece(std::string& text, const Group& group) {
+  if (group.count == 1) {
+    text.append(group.one);
+    return;
   }
+  text.append(group.opener);
+  AppendNumber(text, group.count);
+  if (group.spaced_) text.push_back(' ');
+  text.append(group.tail);
 }
 
 std::string Dice::Text() const {

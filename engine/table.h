@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/text.h"
+
 namespace quendrel {
 
 // Throws the out_of_range that names a face no row of the table holds. Kept out of
@@ -96,35 +98,6 @@ consteval Table<std::string_view, N> TextTable(std::string_view name, int die,
                                                const Row<std::string_view> (&rows)[N]) {
   return MakeTable<std::string_view, N>(name, die, rows);
 }
-
-// A word or fragment in its one and its many form ("guard", "guards"). A fragment that
-// reads the same either way is written once.
-struct Forms {
-  std::string_view one;
-  std::string_view many;
-
-  constexpr Forms() = default;
-  constexpr Forms(std::string_view both) : one(both), many(both) {}  // NOLINT: same in both
-  constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
-
-  constexpr std::string_view For(int count) const { return count == 1 ? one : many; }
-};
-
-// A noun is the same pair: the word for one, the word for many.
-using Noun = Forms;
-
-// Texts are built in place: each of these appends to the text it is given, so a
-// paragraph grows in one string whose storage outlives the click.
-
-// Appends `number` in decimal, with no leading zeros or spaces.
-void AppendNumber(std::string& text, int number);
-
-// Appends "1 guard", "3 guards": the count and the form that agrees with it.
-void AppendCounted(std::string& text, int count, const Noun& noun);
-
-// The group convention: one alone is told by the singular without a number ("guard"),
-// more by the count and the plural ("3 guards").
-void AppendGroup(std::string& text, int count, const Noun& noun);
 
 template <std::size_t N>
 consteval Table<Forms, N> FormsTable(std::string_view name, int die, const Row<Forms> (&rows)[N]) {

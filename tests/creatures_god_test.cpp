@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
 #include "tests/support.h"
 

@@ -9,7 +9,7 @@
 #include "encounters/creatures/animals.h"
 #include "encounters/creatures/non_humans.h"
 #include "encounters/creatures/undead.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {

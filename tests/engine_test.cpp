@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/registry.h"
-#include "engine/kinds.h"
+#include "engine/kind_registry.h"
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
 #include "tests/support.h"
@@ -237,6 +237,30 @@ TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
   EXPECT_THROW(scripted.desk.Pick(kWeather, 0), std::out_of_range);
 }
 
+// A row that may lead on: the follow-on keeps its face where it says, and the table
+// rolled with a register keeps it there.
+struct Lead {
+  std::string_view text;
+  FollowOn<std::string_view> then = {};
+};
+constexpr auto kLeads =
+    MakeTable<Lead>("lead", 2, {{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
+
+TEST(Desk, AFollowOnIsRolledOnlyWhereTheRowHasOneAndKeepsItsFace) {
+  ScriptedDesk scripted({2, 5, 1});
+  Desk& desk = scripted.desk;
+  const Lead& lead = desk.Roll(kLeads, desk.Roll1);
+  EXPECT_EQ(desk.Roll1, 2);
+  ASSERT_TRUE(lead.then);
+  EXPECT_EQ(desk.Roll(lead.then), "fog");
+  EXPECT_EQ(desk.Roll3, 5);
+  const Lead& alone = desk.Roll(kLeads, desk.Roll1);
+  EXPECT_EQ(desk.Roll1, 1);
+  EXPECT_FALSE(alone.then);
+  EXPECT_THROW(desk.Roll(alone.then), std::logic_error);
+  EXPECT_TRUE(scripted.Done());
+}
+
 TEST(Desk, ScratchTextsComeEmptyNestAndKeepTheirStorage) {
   ScriptedDesk scripted({});
   Desk& desk = scripted.desk;
@@ -279,24 +303,28 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   EXPECT_EQ(kD4Plus1.Highest(), 5);
 }
 
-TEST(Nouns, ACountTakesTheFormThatAgreesWithIt) {
+TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
   constexpr Noun kGuard{"guard", "guards"};
   constexpr Forms kSame{"sheep"};
-  const auto counted = [](int count, const Noun& noun) {
-    std::string text = "with ";
-    AppendCounted(text, count, noun);
-    return text;
+  const auto text = [](const auto&... pieces) {
+    std::string written = "with ";
+    Append(written, pieces...);
+    return written;
   };
-  const auto group = [](int count, const Noun& noun) {
-    std::string text = "with ";
-    AppendGroup(text, count, noun);
-    return text;
+  EXPECT_EQ(text("of ", 3 * 7, " extra points", '.'), "with of 21 extra points.");
+  EXPECT_EQ(text(std::string_view("a"), 0, -5, 1000, 123456789), "with a0-51000123456789");
+  EXPECT_EQ(text(Counted{1, kGuard}), "with 1 guard");
+  EXPECT_EQ(text(Counted{3, kGuard}, " are off duty"), "with 3 guards are off duty");
+  EXPECT_EQ(text(Counted{4, kSame}), "with 4 sheep");
+  EXPECT_EQ(text(Group{1, kGuard}), "with guard");
+  EXPECT_EQ(text(Group{2, kGuard}), "with 2 guards");
+  EXPECT_EQ(text(Group{0, kGuard}), "with 0 guards");
+  const auto fight = [&](int others) {
+    return text(Group{others, "another priest.", "", " other priests."});
   };
-  EXPECT_EQ(counted(1, kGuard), "with 1 guard");
-  EXPECT_EQ(counted(3, kGuard), "with 3 guards");
-  EXPECT_EQ(group(1, kGuard), "with guard");
-  EXPECT_EQ(group(2, kGuard), "with 2 guards");
-  EXPECT_EQ(counted(4, kSame), "with 4 sheep");
+  EXPECT_EQ(fight(1), "with another priest.");
+  EXPECT_EQ(fight(4), "with 4 other priests.");
+  EXPECT_EQ(text(Group{12, "one.", "opener ", " tail"}), "with opener 12 tail");
 }
 
 TEST(Numbers, AreAppendedInDecimalWithoutPadding) {

@@ -4,7 +4,7 @@
 
 #include "encounters/fighters/soldiers.h"
 #include "encounters/fighters/warriors.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {

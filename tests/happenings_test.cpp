@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "encounters/happenings/languages.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/slavery/slave15.h"
 #include "encounters/slavery/slave16.h"
 #include "encounters/slavery/slave17.h"

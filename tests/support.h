@@ -48,6 +48,46 @@ inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<i
   return target;
 }
 
+// The roll state a generator left, read off the desk after the call.
+struct RollState {
+  std::int32_t EncounterRoll, Roll1, Roll2, Roll3, Roll4, Roll5, Roll6;
+  std::string EncounterText;
+  bool PluralFlag;
+
+  static RollState Of(const Desk& desk) {
+    return {desk.EncounterRoll, desk.Roll1, desk.Roll2,         desk.Roll3,     desk.Roll4,
+            desk.Roll5,         desk.Roll6, desk.EncounterText, desk.PluralFlag};
+  }
+};
+
+// What a generator wrote, and the roll state it left.
+struct Written {
+  std::vector<std::string> lines;
+  RollState state;
+};
+
+// What a generator's desk holds before the call: an earlier click's leftovers, so every
+// case also shows that the description starts afresh and which registers it sets.
+struct Before {
+  std::int32_t EncounterRoll = 42;
+  std::string EncounterText = "STALE paragraph of an earlier encounter.  ";
+  std::int32_t registers = 0;  // Roll1 ... Roll6 all hold this
+  Selections selections = {};
+};
+
+// Runs one generator on exactly `faces`: every face must be drawn, and no more, or the
+// test fails. The heading roll is the generator's own to keep or change.
+inline Written Run(void (*generator)(Desk&), std::vector<int> faces, const Before& before = {}) {
+  ScriptedDesk scripted(std::move(faces), before.selections);
+  Desk& desk = scripted.desk;
+  desk.EncounterRoll = before.EncounterRoll;
+  desk.EncounterText = before.EncounterText;
+  desk.Roll1 = desk.Roll2 = desk.Roll3 = desk.Roll4 = desk.Roll5 = desk.Roll6 = before.registers;
+  generator(desk);
+  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+  return {{desk.lines.begin(), desk.lines.end()}, RollState::Of(desk)};
+}
+
 // In a PrefixDice prefix: this draw is not forced.
 inline constexpr int kFree = 0;
 

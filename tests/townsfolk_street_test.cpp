@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {

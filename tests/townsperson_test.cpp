@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {

@@ -1,14 +1,14 @@
 // A beast loose in the street: escaped, cornered by the guard, straying, fighting the
 // dogs over food, offered for sale; or a swarm of bees, which is no entry of the table.
 #include "encounters/creatures/animals.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
 // A sentence that follows the situation; the urchin rows set their count in it, right
 // after `text`, and close with `afterCount`.
-struct FollowOn {
+struct Sequel {
   std::string_view text;
   std::string_view afterCount = {};
 };
@@ -17,7 +17,7 @@ constexpr Dice kUrchins{1, 11, 1, "urchins"};  // 2 to 12
 
 // Follows the escaped beast: d20.
 // clang-format off
-constexpr auto kEscape = MakeTable<FollowOn>("escaped animal", 20, {
+constexpr auto kEscape = MakeTable<Sequel>("escaped animal", 20, {
     // upper face, sentence
     {10, {"It dodges nimbly around the people in its path."}},
     {14, {"It tramples through whatever stands in its way."}},
@@ -26,7 +26,7 @@ constexpr auto kEscape = MakeTable<FollowOn>("escaped animal", 20, {
 });
 
 // Follows the guards' attempt at capture: d20.
-constexpr auto kCornered = MakeTable<FollowOn>("cornered animal", 20, {
+constexpr auto kCornered = MakeTable<Sequel>("cornered animal", 20, {
     // upper face, sentence
     {10, {"They have it pinned against a wall."}},
     {15, {"It is being herded into an alley by the characters."}},
@@ -35,7 +35,7 @@ constexpr auto kCornered = MakeTable<FollowOn>("cornered animal", 20, {
 });
 
 // Follows the beast that roams unattended: d20.
-constexpr auto kStray = MakeTable<FollowOn>("stray animal", 20, {
+constexpr auto kStray = MakeTable<Sequel>("stray animal", 20, {
     // upper face, sentence
     { 7, {"Onlookers stare at it, but nobody does anything."}},
     {16, {"Trailing after it is a gang of ", " urchins, hoping for some sport."}},
@@ -43,7 +43,7 @@ constexpr auto kStray = MakeTable<FollowOn>("stray animal", 20, {
 });
 
 // Continues "Swarming bees ": d20.
-constexpr auto kBees = MakeTable<FollowOn>("bee swarm", 20, {
+constexpr auto kBees = MakeTable<Sequel>("bee swarm", 20, {
     // upper face, clause
     { 8, {"are upsetting the caravan beasts and their drivers, and the traffic is blocked."}},
     {15, {"have settled on the wall of a shop, and the shopkeeper is in a panic."}},
@@ -57,7 +57,7 @@ struct Situation {
   std::string_view opening;
   bool beast;
   std::string_view closing;
-  TableView<FollowOn> then = {};
+  TableView<Sequel> then = {};
 };
 
 // clang-format off
@@ -84,7 +84,7 @@ void Animal(Desk& desk) {
   desk.EncounterText += situation.closing;
   if (situation.then.die != 0) {
     desk.Roll1 = desk.d(situation.then.die, situation.then.name);
-    const FollowOn& then = desk.Pick(situation.then, desk.Roll1);
+    const Sequel& then = desk.Pick(situation.then, desk.Roll1);
     desk.EncounterText += then.text;
     if (!then.afterCount.empty()) {
       AppendNumber(desk.EncounterText, desk.Roll(kUrchins));

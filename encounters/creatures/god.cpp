@@ -1,6 +1,6 @@
 // A deity in the city: word of a visit, a procession, a god slumming in low haunts, an
 // audience at the Temple, or a deity walking the streets in the guise of a drunk.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

@@ -4,7 +4,7 @@
 #include "encounters/creatures/animals.h"
 #include "encounters/creatures/non_humans.h"
 #include "encounters/creatures/undead.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

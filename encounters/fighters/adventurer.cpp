@@ -2,7 +2,7 @@
 // then what the band is up to.
 #include <algorithm>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
@@ -55,13 +55,13 @@ void Adventurer(Desk& desk) {
 
   if (warriors < band) {
     desk.Line("Band of adventurers.");
-    AppendCounted(desk.NewLine(), warriors, kWarrior);
+    Append(desk.NewLine(), Counted{warriors, kWarrior});
     // The rest join one at a time in turn: a mage, a priest, a second mage, a second
     // priest; all beyond those four are thieves and assassins.
     const int rest = band - warriors;
-    AppendCounted(desk.NewLine(), std::min(2, (rest + 1) / 2), kMage);
-    if (rest >= 2) AppendCounted(desk.NewLine(), std::min(2, rest / 2), kPriest);
-    if (rest >= 5) AppendCounted(desk.NewLine(), rest - 4, kThief);
+    Append(desk.NewLine(), Counted{std::min(2, (rest + 1) / 2), kMage});
+    if (rest >= 2) Append(desk.NewLine(), Counted{std::min(2, rest / 2), kPriest});
+    if (rest >= 5) Append(desk.NewLine(), Counted{rest - 4, kThief});
   } else {
     desk.EncounterText = "Band of ";
     AppendNumber(desk.EncounterText, band);

@@ -2,7 +2,7 @@
 // otherwise a spy. Each opens with a d100 for an assistant, then reads its own d20.
 #include <string>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -2,7 +2,7 @@
 // (one alone up to a whole band with its shaman and an escort of guards), and what they
 // are up to. PluralFlag carries the size of the group from the first paragraph into
 // the wording of the second.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

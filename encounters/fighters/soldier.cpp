@@ -1,7 +1,7 @@
 // A squad of soldiers in the street. One d20 decides both whose soldiers they are and
 // what they are doing, so each activity belongs to one kind of soldier.
 #include "encounters/fighters/soldiers.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

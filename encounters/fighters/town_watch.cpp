@@ -1,6 +1,6 @@
 // The town watch. Half the time a regular patrol going by; otherwise one of five
 // situations, told for a lone guard or for several.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -2,7 +2,7 @@
 // 16; rows 17 to 20 take the group from a separate d16 and add a second paragraph about
 // a leader with the group, or about a character being recognised.
 #include "encounters/fighters/warriors.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -1,6 +1,6 @@
 // Something already under way in the street when the characters arrive: a fire, a
 // duel, a raid, a jam of carts or a secret group about its business.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -1,7 +1,7 @@
 // A travelling show in the street, good or bad, honest or a front for pickpockets or
 // spies.
 #include "encounters/happenings/languages.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -1,7 +1,7 @@
 // A small mishap or find that befalls a character in the street: dishwater from a
 // window, a pothole, mud from a wagon, something lying in the gutter, a scream.
 #include "encounters/creatures/non_humans.h"
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

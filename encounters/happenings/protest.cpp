@@ -1,7 +1,7 @@
 // Labour and political unrest in the street: a shopkeeper's quarrel with his workers,
 // a strike, a demonstration or a hostage siege, which the characters are often drawn
 // into.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

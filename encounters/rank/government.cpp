@@ -1,5 +1,5 @@
 // An official of the town, alone or under guard, and what he is caught doing.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

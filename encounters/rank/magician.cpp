@@ -1,6 +1,6 @@
 // A spell-caster in the street: a powerful magician with guards, whose points also
 // decide what he is doing, or a lesser one with pets and an activity of its own die.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

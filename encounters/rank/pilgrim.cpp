@@ -1,6 +1,6 @@
 // One pilgrim or a band of them, and what befalls them in town. Every activity is
 // worded for one pilgrim and for a band.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -1,6 +1,6 @@
 // Priests in the street, one or a group: preaching, hiring, at their rites, escorting
 // something precious, fighting among themselves, or not priests at all.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {

@@ -8,23 +8,23 @@
 
 namespace quendrel {
 
-struct FollowOn;
+struct Link;
 
 // A fragment of the paragraph, and the table whose die completes it, if any.
 struct Piece {
   std::string_view text;
-  const FollowOn* next = nullptr;
+  const Link* next = nullptr;
 };
 
 // A follow-on table and the register its face is kept in.
-struct FollowOn {
+struct Link {
   TableView<Piece> table;
   std::int32_t Desk::*keep;
 };
 
 // Appends the follow-on's row to EncounterText, and whatever that row leads on to,
 // keeping each face.
-inline void Complete(Desk& desk, const FollowOn& followOn) {
+inline void Complete(Desk& desk, const Link& followOn) {
   const Rolled<Piece> rolled = desk.RollFace(followOn.table);
   desk.*followOn.keep = rolled.face;
   desk.EncounterText.append(rolled.value.text);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/slavery/slave15.h"
 #include "encounters/slavery/slave17.h"
 

@@ -3,7 +3,7 @@
 // location tables do not tell the two apart.
 #include <cstdint>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/slavery/piece.h"
 
 namespace quendrel {
@@ -18,7 +18,7 @@ struct SlaverRow {
   Party party;
   std::string_view before;
   std::string_view after;
-  const FollowOn* next = nullptr;
+  const Link* next = nullptr;
   bool offer = false;
 };
 
@@ -75,12 +75,12 @@ constexpr auto kLesserAcquaintance = MakeTable<Piece>("acquaintance", 20, {
     {20, {"truly knows one of the characters."}},
 });
 
-constexpr FollowOn kIntends{kIntent, &Desk::Roll1};
-constexpr FollowOn kPestered{kUrchins, &Desk::Roll6};
-constexpr FollowOn kTakenForThatSlave{kForThatSlave, &Desk::Roll1};
-constexpr FollowOn kKnowsMain{kMainAcquaintance, &Desk::Roll1};
-constexpr FollowOn kTakenForARunaway{kForARunaway, &Desk::Roll3};
-constexpr FollowOn kKnowsLesser{kLesserAcquaintance, &Desk::Roll1};
+constexpr Link kIntends{kIntent, &Desk::Roll1};
+constexpr Link kPestered{kUrchins, &Desk::Roll6};
+constexpr Link kTakenForThatSlave{kForThatSlave, &Desk::Roll1};
+constexpr Link kKnowsMain{kMainAcquaintance, &Desk::Roll1};
+constexpr Link kTakenForARunaway{kForARunaway, &Desk::Roll3};
+constexpr Link kKnowsLesser{kLesserAcquaintance, &Desk::Roll1};
 
 // Main street: d20; upper face, party, text before the count, text after it, follow-on.
 constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20, {

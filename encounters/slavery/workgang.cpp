@@ -2,7 +2,7 @@
 // happens as the characters pass.
 #include <cstdint>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/slavery/piece.h"
 
 namespace quendrel {
@@ -39,8 +39,8 @@ constexpr auto kSeen = MakeTable<Piece>("foreman saw them", 2, {
     {2, {""}},
 });
 
-constexpr FollowOn kMisread{kMisreading, &Desk::Roll2};
-constexpr FollowOn kNoticed{kSeen, &Desk::Roll5};
+constexpr Link kMisread{kMisreading, &Desk::Roll2};
+constexpr Link kNoticed{kSeen, &Desk::Roll5};
 
 // What the characters see at the pay table: d20; upper face, entry, follow-on.
 constexpr auto kPay = MakeTable<Piece>("pay", 20, {
@@ -56,7 +56,7 @@ constexpr auto kHow = MakeTable<Piece>("recognition", 20, {
     {20, {" recognizes one of the characters, and rightly so."}},
 });
 
-constexpr FollowOn kRecognizes{kHow, &Desk::Roll1};
+constexpr Link kRecognizes{kHow, &Desk::Roll1};
 
 // Who recognises a character: first fresh d20; upper face, subject, follow-on.
 constexpr auto kWho = MakeTable<Piece>("recognized by", 20, {
@@ -64,10 +64,10 @@ constexpr auto kWho = MakeTable<Piece>("recognized by", 20, {
     {20, {"The foreman", &kRecognizes}},
 });
 
-constexpr FollowOn kJostled{kJostler, &Desk::Roll1};
-constexpr FollowOn kDamaged{kDamage, &Desk::Roll1};
-constexpr FollowOn kPaid{kPay, &Desk::Roll1};
-constexpr FollowOn kRecognition{kWho, &Desk::Roll1};
+constexpr Link kJostled{kJostler, &Desk::Roll1};
+constexpr Link kDamaged{kDamage, &Desk::Roll1};
+constexpr Link kPaid{kPay, &Desk::Roll1};
+constexpr Link kRecognition{kWho, &Desk::Roll1};
 
 // What happens: d20; upper face, the row's text (an opener ends with a space), follow-on.
 constexpr auto kEvent = MakeTable<Piece>("workgang event", 20, {
@@ -81,7 +81,7 @@ constexpr auto kEvent = MakeTable<Piece>("workgang event", 20, {
     {20, {"",                                                                          &kRecognition}},
 });
 
-constexpr FollowOn kEvents{kEvent, &Desk::Roll1};
+constexpr Link kEvents{kEvent, &Desk::Roll1};
 
 // clang-format on
 

@@ -2,7 +2,7 @@
 // small gangs, from one of three tables chosen by the light and the street.
 #include <string>
 
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
@@ -48,7 +48,7 @@ struct BeggarRow {
 // The figure by the group convention ("Thief", "3 Thieves"), the row's text and its
 // follow-on in the same form.
 void Told(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
-  AppendGroup(text, count, figure);
+  Append(text, Group{count, figure});
   text.append(row.text.For(count));
   if (!row.then.rows.empty()) text.append(desk.Roll(row.then).For(count));
 }
@@ -61,7 +61,7 @@ void Noticed(Desk& desk, std::string& text, const Noun& figure, int count, const
 // One person leads the character to the counted accomplices.
 void Ambush(Desk&, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
   text.append(figure.one).append(row.text.one);
-  AppendGroup(text, count, kAccomplice);
+  Append(text, Group{count, kAccomplice});
 }
 
 // clang-format off

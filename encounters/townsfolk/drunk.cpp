@@ -8,20 +8,20 @@ namespace {
 
 // A follow-on row: its text, and for the two rows that can take a twist, the sentence
 // a d10 of 1 adds and what that d10 is called in the trace.
-struct FollowOn {
+struct Sequel {
   Forms text;
   std::string_view further = {};
   std::string_view furtherName = {};
 };
 
 struct Scene {
-  TableView<FollowOn> then;  // none where the scene is whole
+  TableView<Sequel> then;  // none where the scene is whole
   Forms text;
 };
 
 // clang-format off
 // Drunk's reaction: d20; upper face, one drunk, two; completes "...by accident, and ".
-constexpr auto kReaction = MakeTable<FollowOn>("drunk's reaction", 20, {
+constexpr auto kReaction = MakeTable<Sequel>("drunk's reaction", 20, {
     { 8, {{"turns belligerent.",
            "turn belligerent."}}},
     {12, {{"is full of apologies.",
@@ -33,7 +33,7 @@ constexpr auto kReaction = MakeTable<FollowOn>("drunk's reaction", 20, {
 });
 
 // Drug: d20; upper face, one dealer, two, the twist, its d10's name.
-constexpr auto kDrug = MakeTable<FollowOn>("drug", 20, {
+constexpr auto kDrug = MakeTable<Sequel>("drug", 20, {
     { 7, {{"The drug is genuine but contaminated.  Anyone who takes it must make a saving "
            "throw against illness."}}},
     {10, {{"The drug is very pure: it comes from a powerful noble's diverted shipment, which "
@@ -45,7 +45,7 @@ constexpr auto kDrug = MakeTable<FollowOn>("drug", 20, {
 });
 
 // Drunk's misfortune: d20; upper face, for one or two; completes "...a drunk being ".
-constexpr auto kVictim = MakeTable<FollowOn>("drunk's misfortune", 20, {
+constexpr auto kVictim = MakeTable<Sequel>("drunk's misfortune", 20, {
     { 5, {{"mugged."}}},
     {12, {{"robbed, though without violence."}}},
     {20, {{"harassed by urchins."}}},
@@ -53,7 +53,7 @@ constexpr auto kVictim = MakeTable<FollowOn>("drunk's misfortune", 20, {
 
 // Impostor: d20; upper face, one, two, the twist, its d10's name; completes "...he is "
 // (they are).
-constexpr auto kImpostor = MakeTable<FollowOn>("impostor", 20, {
+constexpr auto kImpostor = MakeTable<Sequel>("impostor", 20, {
     { 5, {{"an underground recruiter for a political faction, and he is after the character.",
            "underground recruiters for a political faction, and they are after the character."}}},
     { 9, {{"an assassin on a mission.",
@@ -97,7 +97,7 @@ void Drunk(Desk& desk, std::string& target) {
   target = scene.value.text.For(desk.Roll5);
   if (scene.value.then.rows.empty()) return;
 
-  const Rolled<FollowOn> followOn = desk.RollFace(scene.value.then);
+  const Rolled<Sequel> followOn = desk.RollFace(scene.value.then);
   desk.Roll1 = followOn.face;
   target.append(followOn.value.text.For(desk.Roll5));
   if (followOn.value.further.empty()) return;

@@ -1,6 +1,6 @@
 // Street-walkers, brothel girls and brothel guards: propositions, pleas for help,
 // quarrels, a guard's accusation and a girl on the run.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/townsfolk/clause.h"
 
 namespace quendrel {

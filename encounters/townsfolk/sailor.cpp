@@ -56,7 +56,7 @@ void sailor(Desk& desk, std::string& target) {
   // Read now, not at the click: the town setting meets militia men, a quarter sailors.
   // The number is in digits, even for a single one.
   target.clear();
-  AppendCounted(target, count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor);
+  Append(target, Counted{count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor});
   const Activity& activity = desk.Roll(kActivity);
   target.append(activity.text.For(count));
   if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count));

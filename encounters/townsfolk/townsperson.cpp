@@ -1,6 +1,6 @@
 // The ordinary inhabitants met in the street: which of ten kinds, then that kind's
 // own description.
-#include "encounters/kinds.h"
+#include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {
