@@ -10,23 +10,8 @@
 namespace quendrel::testing {
 namespace {
 
-// What a generator left behind, with the script checked for leftovers.
-struct Written {
-  std::vector<std::string> lines;
-  Desk state;  // the roll state after the call (its dice are gone; read only the fields)
-  bool scriptUsedUp;
-};
-
-// Runs one generator on a desk that still holds an older click's paragraph and whose
-// heading roll is 42, so every case also shows the description starts afresh.
-Written RunOn(void (*generator)(Desk&), std::vector<int> faces, void (*prepare)(Desk&) = nullptr) {
-  ScriptedDesk scripted(std::move(faces));
-  scripted.desk.EncounterRoll = 42;
-  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.";
-  if (prepare != nullptr) prepare(scripted.desk);
-  generator(scripted.desk);
-  return {scripted.desk.lines, scripted.desk, scripted.Done()};
-}
+// Inside a TEST, gtest's own Test::Run hides the desk runner, so it is called as
+// testing::Run (this namespace's, not gtest's).
 
 using strings::Contains;
 using strings::EndsWith;
@@ -148,8 +133,7 @@ TEST(Barbarian, GroupAndActivityPaths) {
   };
   for (const BarbarianCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Barbarian, c.faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Barbarian, c.faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Uncivilized barbarian");
     EXPECT_EQ(w.lines[1], "");
@@ -163,26 +147,44 @@ TEST(Barbarian, GroupAndActivityPaths) {
 }
 
 TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
-  const auto setTrue = [](Desk& desk) { desk.PluralFlag = true; };
-  const auto setFalse = [](Desk& desk) { desk.PluralFlag = false; };
-  // A lone barbarian after a group: the singular again.
-  Written w = RunOn(Barbarian, {1, 1, 1, 1, 5}, setTrue);
-  EXPECT_FALSE(w.state.PluralFlag);
-  EXPECT_TRUE(StartsWith(w.lines[4], "The barbarian is seen being mocked"));
-  // A band after a lone barbarian: the plural.
-  w = RunOn(Barbarian, {1, 19, 1, 4, 1, 1, 5}, setFalse);
-  EXPECT_TRUE(w.state.PluralFlag);
-  EXPECT_TRUE(StartsWith(w.lines[4], "The barbarians are seen being mocked"));
+  struct FlagCase {
+    const char* name;
+    std::vector<int> faces;
+    bool before, after;
+    std::string activity;
+  };
+  const FlagCase cases[] = {
+      {"a lone barbarian after a group: the singular again",
+       {1, 1, 1, 1, 5},
+       true,
+       false,
+       "The barbarian is seen being mocked"},
+      {"a band after a lone barbarian: the plural",
+       {1, 19, 1, 4, 1, 1, 5},
+       false,
+       true,
+       "The barbarians are seen being mocked"},
+  };
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedDesk scripted(c.faces);
+    scripted.desk.PluralFlag = c.before;
+    Barbarian(scripted.desk);
+    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
+    EXPECT_EQ(scripted.desk.PluralFlag, c.after);
+    ASSERT_EQ(scripted.desk.lines.size(), 5u);
+    EXPECT_TRUE(StartsWith(scripted.desk.lines[4], c.activity)) << scripted.desk.lines[4];
+  }
 }
 
 TEST(Barbarian, LeavesItsRegisters) {
   // A few: Roll1 the follow-on d20, Roll3 the band die, Roll5 the escort die.
-  Written w = RunOn(Barbarian, {1, 2, 17, 3, 8, 19});
+  Written w = testing::Run(Barbarian, {1, 2, 17, 3, 8, 19});
   EXPECT_EQ(w.state.Roll1, 19);
   EXPECT_EQ(w.state.Roll3, 17);
   EXPECT_EQ(w.state.Roll5, 3);
   // A band: Roll3 the escort-size d10 instead; no follow-on, so Roll1 the activity die.
-  w = RunOn(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
+  w = testing::Run(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
   EXPECT_EQ(w.state.Roll1, 17);
   EXPECT_EQ(w.state.Roll3, 7);
   EXPECT_EQ(w.state.Roll5, 4);
@@ -367,8 +369,7 @@ TEST(Warrior, RowsLeadersAndRecognition) {
   };
   for (const WarriorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Warrior, c.faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Warrior, c.faces);
     const bool leader = c.faces[0] >= 17;
     ASSERT_EQ(w.lines.size(), leader ? 6u : 4u);
     EXPECT_EQ(w.lines[0], "42 Warrior");
@@ -499,8 +500,7 @@ TEST(Soldier, RowsAndTheirFollowOns) {
   };
   for (const SoldierCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Soldier, c.faces, [](Desk& desk) { desk.Roll3 = 99; });
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Soldier, c.faces, Before{.registers = 99});
     ASSERT_EQ(w.lines.size(), 3u);
     EXPECT_EQ(w.lines[0], "42 Soldier");
     EXPECT_EQ(w.lines[1], "");
@@ -712,8 +712,7 @@ TEST(Town, PatrolAndSituations) {
   };
   for (const TownCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Town, c.faces, [](Desk& desk) { desk.Roll2 = 77; });
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Town, c.faces, Before{.registers = 77});
     ExpectThreeLines(w.lines, "42 Town Watch");
     ASSERT_EQ(w.lines.size(), 3u);
     ExpectText(w.lines[2], c.text);
@@ -735,7 +734,8 @@ TEST(Town, SweepKeepsThreeLines) {
         Desk desk(dice);
         desk.EncounterRoll = 14;
         Town(desk);
-        ExpectThreeLines(desk.lines, "14 Town Watch");
+        ExpectThreeLines(std::vector<std::string>(desk.lines.begin(), desk.lines.end()),
+                         "14 Town Watch");
         EXPECT_EQ(kind == 1, StartsWith(desk.lines[2], "Regular patrol of "));
       }
     }
@@ -772,8 +772,7 @@ TEST(Adventurer, RosterForEveryRemainder) {
     SCOPED_TRACE(std::to_string(c.band) + " with " + std::to_string(c.warriors) + " warriors");
     std::vector<int> faces = BandFaces(c.band);
     faces.insert(faces.end(), {c.warriors, 5});
-    const Written w = RunOn(Adventurer, faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Adventurer, faces);
     std::vector<std::string> expected = {"42 Adventurer", "", "Band of adventurers."};
     expected.insert(expected.end(), c.roster.begin(), c.roster.end());
     expected.push_back("");
@@ -788,7 +787,7 @@ TEST(Adventurer, RosterForEveryRemainder) {
     const int band = warriors + rest;
     std::vector<int> faces = BandFaces(band);
     faces.insert(faces.end(), {warriors, 5});
-    const Written w = RunOn(Adventurer, faces);
+    const Written w = testing::Run(Adventurer, faces);
     int members = 0;
     for (std::size_t line = 4; line + 2 < w.lines.size(); ++line) {
       members += std::stoi(w.lines[line]);
@@ -801,8 +800,7 @@ TEST(Adventurer, AllWarriors) {
   for (const auto& [band, warriors] : {std::pair{2, 2}, std::pair{2, 10}, std::pair{10, 10}}) {
     std::vector<int> faces = BandFaces(band);
     faces.insert(faces.end(), {warriors, 16});
-    const Written w = RunOn(Adventurer, faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Adventurer, faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Adventurer");
     EXPECT_EQ(w.lines[1], "");
@@ -840,8 +838,7 @@ TEST(Adventurer, Activities) {
     SCOPED_TRACE(c.name);
     std::vector<int> faces = {1, 1, 2};
     faces.insert(faces.end(), c.rolls.begin(), c.rolls.end());
-    const Written w = RunOn(Adventurer, faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Adventurer, faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Adventurer");
     ExpectText(w.lines[4], c.text);
@@ -943,8 +940,7 @@ TEST(Assassin, SpyRows) {
   };
   for (const AssassinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Assassin, c.faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Assassin, c.faces);
     ExpectThreeLines(w.lines, "42 Spy");
     ASSERT_EQ(w.lines.size(), 3u);
     ExpectText(w.lines[2], c.text);
@@ -1018,8 +1014,7 @@ TEST(Assassin, AssassinRows) {
   };
   for (const AssassinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = RunOn(Assassin, c.faces);
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Assassin, c.faces);
     ASSERT_EQ(w.lines.size(), 3u);
     EXPECT_EQ(w.lines[0], "42 Assassin");
     EXPECT_EQ(w.lines[1], "");

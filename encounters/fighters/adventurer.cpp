@@ -12,34 +12,33 @@ constexpr Noun kMage{"Mage", "Magi"};
 constexpr Noun kPriest{"Priest", "Priests"};
 constexpr Noun kThief{"Thief/assassin", "Thief/assassins"};
 
-// The rows of the activity table that take more than their text.
-enum class Then { Nothing, AskForIdeas, TallTales, Recognition };
+// The rows of the activity table that a d100 completes.
+enum class D100 { None, AskForIdeas, TallTales };
 
 struct Activity {
   std::string_view text;
-  Then then = Then::Nothing;
+  D100 d100 = D100::None;
+  FollowOn<std::string_view> then = {};  // its face takes the activity's place in Roll1
 };
 
-// Activity: d20; upper face, text, what follows.
-// clang-format off
-constexpr auto kActivity = MakeTable<Activity>("adventurers' activity", 20, {
-    { 4, {"The band is out seeking adventure.",                                                Then::AskForIdeas}},
-    { 8, {"The band tries to recruit the characters for an expedition."}},
-    {10, {"The band wants a leader.  They will court any character with charisma or diplomacy."}},
-    {12, {"The band, fresh from an adventure, is telling tall tales.  ",                       Then::TallTales}},
-    {15, {"The band is fresh from an adventure.  Tight-lipped, they pass by."}},
-    {18, {"Drunken adventurers abuse the characters."}},
-    {20, {{},                                                                                  Then::Recognition}},
-});
-
 // Whether the band is right about the characters it thinks it knows.
+// clang-format off
 constexpr auto kRecognition = TextTable("recognition", 20, {
     {15, "The band takes the characters for people they know, and they are mistaken."},
     {20, "The band recognizes the characters for who they are, and they are right."},
 });
-// clang-format on
 
-constexpr std::string_view kAskForIdeas = "  They will ask the characters for ideas.";
+// Activity: d20; upper face, text, what a d100 adds, follow-on table.
+constexpr auto kActivity = MakeTable<Activity>("adventurers' activity", 20, {
+    { 4, {"The band is out seeking adventure.",                                                D100::AskForIdeas}},
+    { 8, {"The band tries to recruit the characters for an expedition."}},
+    {10, {"The band wants a leader.  They will court any character with charisma or diplomacy."}},
+    {12, {"The band, fresh from an adventure, is telling tall tales.  ",                       D100::TallTales}},
+    {15, {"The band is fresh from an adventure.  Tight-lipped, they pass by."}},
+    {18, {"Drunken adventurers abuse the characters."}},
+    {20, {{},                                                                                  D100::None, {kRecognition, &Desk::Roll1}}},
+});
+// clang-format on
 
 }  // namespace
 
@@ -63,33 +62,27 @@ void Adventurer(Desk& desk) {
     if (rest >= 2) Append(desk.NewLine(), Counted{std::min(2, rest / 2), kPriest});
     if (rest >= 5) Append(desk.NewLine(), Counted{rest - 4, kThief});
   } else {
-    desk.EncounterText = "Band of ";
-    AppendNumber(desk.EncounterText, band);
-    desk.EncounterText.append(" warrior adventurers.");
+    desk.EncounterText.clear();
+    Append(desk.EncounterText, "Band of ", band, " warrior adventurers.");
     desk.Line(desk.EncounterText);
   }
   desk.Line("");
 
-  const Rolled<Activity> activity = desk.RollFace(kActivity);
-  desk.Roll1 = activity.face;
-  desk.EncounterText = activity.value.text;
-  switch (activity.value.then) {
-    case Then::Nothing: break;
-    case Then::AskForIdeas:
+  const Activity& activity = desk.Roll(kActivity, desk.Roll1);
+  desk.EncounterText = activity.text;
+  if (activity.then) desk.EncounterText.append(desk.Roll(activity.then));
+  switch (activity.d100) {
+    case D100::None: break;
+    case D100::AskForIdeas:
       // The heading line is written; the click's roll is not needed any more.
       desk.EncounterRoll = desk.d(100, "asking for ideas");
-      if (desk.EncounterRoll <= 75) desk.EncounterText.append(kAskForIdeas);
+      if (desk.EncounterRoll <= 75) {
+        desk.EncounterText.append("  They will ask the characters for ideas.");
+      }
       break;
-    case Then::TallTales:
-      AppendNumber(desk.EncounterText, desk.d(100, "truth in the tales"));
-      desk.EncounterText.append("% of which are true.");
+    case D100::TallTales:
+      Append(desk.EncounterText, desk.d(100, "truth in the tales"), "% of which are true.");
       break;
-    case Then::Recognition: {
-      const Rolled<std::string_view> recognition = desk.RollFace(kRecognition);
-      desk.Roll1 = recognition.face;
-      desk.EncounterText = recognition.value;
-      break;
-    }
   }
   desk.Line(desk.EncounterText);
 }

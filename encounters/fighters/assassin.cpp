@@ -1,13 +1,15 @@
 // The two secret trades of the street: two times in three an assassin at work,
 // otherwise a spy. Each opens with a d100 for an assistant, then reads its own d20.
-#include <string>
-
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
-using Follow = TableView<std::string_view>;
+// Trade: d6; upper face, a spy.
+constexpr auto kTrade = MakeTable<bool>("assassin or spy", 6, {{4, false}, {6, true}});
+
+// A follow-on table; its face, the last d20 drawn, lands in Roll1.
+using Then = FollowOn<std::string_view>;
 
 // A row of either table: its text (after a piece it may share with a neighbour), up to
 // two follow-on tables read in turn, and whether it is the overheard talk, which takes
@@ -15,8 +17,8 @@ using Follow = TableView<std::string_view>;
 struct SecretRow {
   std::string_view shared;
   std::string_view text;
-  const Follow* then = nullptr;
-  const Follow* thenToo = nullptr;
+  Then then = {};
+  Then thenToo = {};
   bool overheard = false;
 };
 
@@ -70,16 +72,6 @@ constexpr auto kRecognizedAs = TextTable("recognized as", 20, {
 });
 // clang-format on
 
-constexpr Follow kSpyRecognitionView = kSpyRecognition;
-constexpr Follow kUndercoverView = kUndercover;
-constexpr Follow kDocumentView = kDocument;
-constexpr Follow kEntrapmentView = kEntrapment;
-constexpr Follow kWhyJoinView = kWhyJoin;
-constexpr Follow kPreparingView = kPreparing;
-constexpr Follow kVictimView = kVictim;
-constexpr Follow kAssassinRecognitionView = kAssassinRecognition;
-constexpr Follow kRecognizedAsView = kRecognizedAs;
-
 constexpr std::string_view kOpenOperation =
     "tries to recruit a character for an open operation (a trade mission, ";
 
@@ -87,56 +79,46 @@ constexpr std::string_view kOpenOperation =
 // clang-format off
 constexpr auto kSpy = MakeTable<SecretRow>("spy", 20, {
     { 1, {{}, "is startled by a character and hurries away.  He will have the character followed."}},
-    { 4, {{}, {},                                                        &kSpyRecognitionView}},
-    { 7, {{}, "tries to recruit a character as an undercover agent ",   &kUndercoverView}},
+    { 4, {{}, {},                                                        {kSpyRecognition, &Desk::Roll1}}},
+    { 7, {{}, "tries to recruit a character as an undercover agent ",   {kUndercover, &Desk::Roll1}}},
     {11, {kOpenOperation, "a delegation, an information office or the like) in another city."}},
     {17, {kOpenOperation, "a delegation, an information office or the like), with the operation set in this city."}},
-    {19, {{}, "tries to hand a character a stolen document.  ",          &kDocumentView}},
-    {20, {{}, "is a counter-spy of this city.  He tries to entrap a character because ", &kEntrapmentView}},
+    {19, {{}, "tries to hand a character a stolen document.  ",          {kDocument, &Desk::Roll1}}},
+    {20, {{}, "is a counter-spy of this city.  He tries to entrap a character because ", {kEntrapment, &Desk::Roll1}}},
 });
 
 // Assassin: d20; upper face, shared piece, text, follow-ons, overheard.
 constexpr auto kAssassin = MakeTable<SecretRow>("assassin", 20, {
-    { 6, {{}, "tries to join the characters' party ",                   &kWhyJoinView}},
-    {10, {{}, "is seen by a character preparing a killing.  ",          &kPreparingView}},
+    { 6, {{}, "tries to join the characters' party ",                   {kWhyJoin, &Desk::Roll1}}},
+    {10, {{}, "is seen by a character preparing a killing.  ",          {kPreparing, &Desk::Roll1}}},
     {12, {{}, "is fleeing the town guard.  He knocks a character down at a corner."}},
-    {17, {{}, "makes an attempt on a ",                                 &kVictimView}},
-    {19, {{}, "is overheard by a character speaking with his employer.", nullptr, nullptr, true}},
-    {20, {{}, {},                                                        &kAssassinRecognitionView, &kRecognizedAsView}},
+    {17, {{}, "makes an attempt on a ",                                 {kVictim, &Desk::Roll1}}},
+    {19, {{}, "is overheard by a character speaking with his employer.", {}, {}, true}},
+    {20, {{}, {},                                                        {kAssassinRecognition, &Desk::Roll1}, {kRecognizedAs, &Desk::Roll1}}},
 });
 // clang-format on
-
-constexpr std::string_view kNoticed = "  He notices the listeners.  He will try to silence them.";
-
-constexpr auto kTrade = MakeTable<bool>("assassin or spy", 6, {{4, false}, {6, true}});
 
 }  // namespace
 
 void Assassin(Desk& desk) {
-  const Rolled<bool> trade = desk.RollFace(kTrade);
-  desk.Roll6 = trade.face;
-  const bool spy = trade.value;
+  const bool spy = desk.Roll(kTrade, desk.Roll6);
   desk.Heading(spy ? " Spy" : " Assassin");
   desk.Line("");
 
   // The heading line is written: from here EncounterRoll holds this kind's own rolls.
   desk.EncounterRoll = desk.d(100, "assistant");
   const bool assisted = desk.EncounterRoll <= 15;
-  desk.EncounterText = spy ? (assisted ? "Spy, with assistant, " : "Spy ")
-                           : (assisted ? "Assassin, with assistant, " : "Assassin ");
-
-  const Rolled<SecretRow> row = desk.RollFace(spy ? kSpy.View() : kAssassin.View());
-  desk.Roll1 = row.face;
-  desk.EncounterText.append(row.value.shared).append(row.value.text);
-  for (const Follow* table : {row.value.then, row.value.thenToo}) {
-    if (table == nullptr) continue;
-    const Rolled<std::string_view> followOn = desk.RollFace(*table);
-    desk.Roll1 = followOn.face;
-    desk.EncounterText.append(followOn.value);
-  }
-  if (row.value.overheard) {
+  const SecretRow& row = desk.Roll(spy ? kSpy.View() : kAssassin.View(), desk.Roll1);
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, spy ? "Spy" : "Assassin", assisted ? ", with assistant, " : " ",
+         row.shared, row.text);
+  if (row.then) desk.EncounterText.append(desk.Roll(row.then));
+  if (row.thenToo) desk.EncounterText.append(desk.Roll(row.thenToo));
+  if (row.overheard) {
     desk.EncounterRoll = desk.d(100, "assassin notices");
-    if (desk.EncounterRoll <= 85) desk.EncounterText.append(kNoticed);
+    if (desk.EncounterRoll <= 85) {
+      desk.EncounterText.append("  He notices the listeners.  He will try to silence them.");
+    }
   }
   desk.Line(desk.EncounterText);
 }

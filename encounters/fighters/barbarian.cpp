@@ -40,14 +40,11 @@ constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20, {
 });
 // clang-format on
 
-constexpr std::string_view kBandClause =
-    "barbarians with their women and children, and one shaman or magician ";
-
 // An activity: its wording for one barbarian and for a group, and the table, if any,
 // that completes it.
 struct Activity {
   Forms text;
-  const TableView<Forms>* followOn = nullptr;
+  FollowOn<Forms> then = {};
 };
 
 // Completes the bump: begins with " and" or a comma, ends with a full stop.
@@ -96,35 +93,30 @@ constexpr auto kPurpose = FormsTable("scouts' purpose", 20, {
 });
 // clang-format on
 
-constexpr TableView<Forms> kReactionView = kReaction;
-constexpr TableView<Forms> kInsultedView = kInsulted;
-constexpr TableView<Forms> kBrawlView = kBrawl;
-constexpr TableView<Forms> kNeedView = kNeed;
-constexpr TableView<Forms> kPurposeView = kPurpose;
-
-// Activity: d20; upper face, {singular, plural} wording, follow-on table.
+// Activity: d20; upper face, {singular, plural} wording, follow-on table. The follow-on's
+// face takes the activity's place in Roll1.
 // clang-format off
 constexpr auto kActivity = MakeTable<Activity>("barbarian activity", 20, {
     { 4, {{"The barbarian bumps into a character",
-           "One barbarian of the group bumps into a character"},                       &kReactionView}},
+           "One barbarian of the group bumps into a character"},                       {kReaction, &Desk::Roll1}}},
     { 5, {{"The barbarian is seen being mocked by urchins and townsfolk.",
            "The barbarians are seen being mocked by urchins and townsfolk."}}},
     { 7, {{"The barbarian is seen pestering women in the streets and taverns.",
            "The barbarians are seen pestering women in the streets and taverns."}}},
     {10, {{"The barbarian is insulting ",
-           "The barbarians are insulting "},                                            &kInsultedView}},
+           "The barbarians are insulting "},                                            {kInsulted, &Desk::Roll1}}},
     {12, {{"The barbarian is brawling with ",
-           "The barbarians are brawling with "},                                        &kBrawlView}},
+           "The barbarians are brawling with "},                                        {kBrawl, &Desk::Roll1}}},
     {14, {{"The barbarian is lost and lonely.  He seeks the characters' friendship.",
            "The barbarians are lost and worried.  They seek the characters' friendship."}}},
     {16, {{"The barbarian is hunting an enemy for revenge, and ",
-           "The barbarians are hunting an enemy for revenge, and "},                    &kNeedView}},
+           "The barbarians are hunting an enemy for revenge, and "},                    {kNeed, &Desk::Roll1}}},
     {17, {{"The barbarian is hiring hands for a journey to a place the characters know.",
            "The barbarians are hiring hands for a journey to a place the characters know."}}},
     {18, {{"The barbarian is peddling tribal wares of little worth.",
            "The barbarians are peddling tribal wares of little worth."}}},
     {20, {{"The barbarian is a scout sent ahead ",
-           "The barbarians are a scouting party sent ahead "},                          &kPurposeView}},
+           "The barbarians are a scouting party sent ahead "},                          {kPurpose, &Desk::Roll1}}},
 });
 // clang-format on
 
@@ -138,50 +130,37 @@ void Barbarian(Desk& desk) {
   desk.Heading(" Uncivilized barbarian");
 
   const std::string_view terrain = desk.Roll(kTerrain);
-  desk.EncounterText = terrain;
-
   // All three are drawn whatever the group turns out to be.
-  const Rolled<GroupRow> group = desk.RollFace(kGroup);
+  const GroupRow& group = desk.Roll(kGroup);
   const int bandDie = desk.d(20, "band size");
   const int escortDie = desk.d(4, "escort");
   desk.Roll3 = bandDie;
   desk.Roll5 = escortDie;
-  desk.PluralFlag = true;
+  desk.PluralFlag = group.plural;
 
-  if (group.value.size == Size::Few) {
-    desk.EncounterText = group.value.word;
-    desk.EncounterText.append(terrain).append(group.value.noun);
-    desk.PluralFlag = group.value.plural;
+  desk.EncounterText.clear();
+  if (group.size == Size::Few) {
+    Append(desk.EncounterText, group.word, terrain, group.noun);
   } else {
     const int members =
-        group.value.size == Size::BandOfBandDie ? bandDie + 10 : desk.d(20, "band size") + 20;
-    // The terrain fragment brings its own leading space: two stand after the count.
-    desk.EncounterText.clear();
-    AppendNumber(desk.EncounterText, members);
-    desk.EncounterText.append(" ").append(terrain).append(kBandClause);
+        group.size == Size::BandOfBandDie ? bandDie + 10 : desk.d(20, "band size") + 20;
     const int points = desk.d(20, "shaman's extra points");
-    desk.EncounterText.append("of ");
-    AppendNumber(desk.EncounterText, 3 * points);
-    desk.EncounterText.append(" extra points.");
+    // The terrain fragment brings its own leading space: two stand after the count.
+    Append(desk.EncounterText, members, ' ', terrain,
+           "barbarians with their women and children, and one shaman or magician of ", 3 * points,
+           " extra points.");
     // The escort's size is drawn even when no escort comes.
-    const int escortSize = desk.d(10, "escort size");
-    desk.Roll3 = escortSize;
+    desk.Roll3 = desk.d(10, "escort size");
     if (escortDie <= 2) {
-      desk.EncounterText.append("  With an escort of ");
-      AppendNumber(desk.EncounterText, escortSize + 10);
-      desk.EncounterText.append(" townguard watching over them.");
+      Append(desk.EncounterText, "  With an escort of ", desk.Roll3 + 10,
+             " townguard watching over them.");
     }
   }
   desk.Paragraph();
 
-  const Rolled<Activity> activity = desk.RollFace(kActivity);
-  desk.Roll1 = activity.face;
-  desk.EncounterText = Wording(activity.value.text, desk.PluralFlag);
-  if (activity.value.followOn != nullptr) {
-    const Rolled<Forms> followOn = desk.RollFace(*activity.value.followOn);
-    desk.Roll1 = followOn.face;
-    desk.EncounterText.append(Wording(followOn.value, desk.PluralFlag));
-  }
+  const Activity& activity = desk.Roll(kActivity, desk.Roll1);
+  desk.EncounterText = Wording(activity.text, desk.PluralFlag);
+  if (activity.then) desk.EncounterText.append(Wording(desk.Roll(activity.then), desk.PluralFlag));
   desk.Paragraph();
 }
 

@@ -15,10 +15,6 @@ constexpr auto kEscort = TextTable("escorting", 19, {
 
 }  // namespace
 
-void Soldiers(Desk& desk, std::string& target) {
-  const Rolled<std::string_view> escort = desk.RollFace(kEscort);
-  desk.Roll1 = escort.face;
-  target = escort.value;
-}
+void Soldiers(Desk& desk, std::string& target) { target = desk.Roll(kEscort, desk.Roll1); }
 
 }  // namespace quendrel

@@ -7,6 +7,12 @@ namespace {
 
 enum class Situation { OffDuty, Chase, SecretMission, Raid, Recognition };
 
+// What guards off duty are up to: a fragment, and the table, if any, that completes it.
+struct OffDutyRow {
+  std::string_view text;
+  FollowOn<std::string_view> then = {};
+};
+
 // Situation: d20; upper face, what the watch is about.
 // clang-format off
 constexpr auto kSituation = MakeTable<Situation>("watch situation", 20, {
@@ -22,17 +28,19 @@ constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2, {
     {2, true},
 });
 
-// What the guards off duty are up to: d20; the last row takes a d2 of its own.
-constexpr auto kOffDuty = TextTable("guards off duty", 20, {
-    { 5, ", drunk and disorderly."},
-    {10, ", trying to start a fight."},
-    {15, " looking for a bribe, or extorting money for \"protection\"."},
-    {19, " jostling a character by accident."},
-    {20, {}},
-});
+// Whether the guards off duty are right about the character they recognize: d2.
 constexpr auto kOffDutyRecognition = TextTable("off-duty recognition", 2, {
     {1, " mistakenly recognizes character."},
     {2, " correctly recognizes character."},
+});
+
+// What the guards off duty are up to: d20; upper face, fragment, follow-on table.
+constexpr auto kOffDuty = MakeTable<OffDutyRow>("guards off duty", 20, {
+    { 5, {", drunk and disorderly."}},
+    {10, {", trying to start a fight."}},
+    {15, {" looking for a bribe, or extorting money for \"protection\"."}},
+    {19, {" jostling a character by accident."}},
+    {20, {{}, kOffDutyRecognition}},
 });
 
 // How the chase ends: d20; {one urchin, several}.
@@ -64,91 +72,60 @@ constexpr auto kRecognition = FormsTable("recognition", 2, {
 constexpr Dice kPatrolSize{2, 6, 0, "patrol size"};
 constexpr Dice kRaiders{2, 10, 0, "guards raiding"};
 
-constexpr std::string_view kSeeRoutine = "The characters see a seemingly routine patrol of ";
-constexpr std::string_view kOnMission = " guard, which is in truth on a secret mission.";
-constexpr std::string_view kSeeRaid = "The characters see a building raided by ";
-
 }  // namespace
 
 void Town(Desk& desk) {
   desk.Heading(" Town Watch");
   desk.Line("");
-  desk.EncounterText.clear();
+  std::string& text = desk.EncounterText;
+  text.clear();
 
   // All three are drawn whichever way the watch turns out.
-  const Rolled<Situation> situation = desk.RollFace(kSituation);
-  desk.Roll1 = situation.face;
+  const Situation situation = desk.Roll(kSituation, desk.Roll1);
   const bool watchSituation = desk.Roll(kPatrolOrSituation);
   const int patrol = desk.Roll(kPatrolSize);
   desk.Roll6 = patrol;
 
   if (!watchSituation) {
     // The guard word stays singular for every size.
-    desk.EncounterText = "Regular patrol of ";
-    AppendNumber(desk.EncounterText, patrol);
-    desk.EncounterText.append(" guard.");
-    desk.Line(desk.EncounterText);
+    Append(text, "Regular patrol of ", patrol, " guard.");
+    desk.Line(text);
     return;
   }
 
   const int guards = desk.d(12, "guards");
   desk.Roll2 = guards;
-  const bool one = guards == 1;
-  const auto d20 = [&](const auto& table) {
-    const auto rolled = desk.RollFace(table);
-    desk.Roll1 = rolled.face;
-    return rolled.value;
-  };
-
-  switch (situation.value) {
+  // A situation's d20 takes the situation die's place in Roll1; its d2s are kept nowhere.
+  switch (situation) {
     case Situation::OffDuty: {
-      if (one) {
-        desk.EncounterText = "One guard off duty";
-      } else {
-        AppendNumber(desk.EncounterText, guards);  // onto the text emptied above
-        desk.EncounterText.append(" guards are off duty");
-      }
-      const Rolled<std::string_view> deed = desk.RollFace(kOffDuty);
-      desk.Roll1 = deed.face;
-      desk.EncounterText.append(deed.face == 20 ? desk.Roll(kOffDutyRecognition) : deed.value);
+      const OffDutyRow& deed = desk.Roll(kOffDuty, desk.Roll1);
+      Append(text, Group{guards, "One guard off duty", "", " guards are off duty"}, deed.text);
+      if (deed.then) text.append(desk.Roll(deed.then));
       break;
     }
     case Situation::Chase: {
       const int urchins = desk.d(6, "urchins chased");
       desk.Roll6 = urchins;
-      desk.EncounterText = one ? "One guard is chasing " : "Guards are chasing ";
-      if (urchins == 1) {
-        desk.EncounterText.append("a street urchin");
-      } else {
-        AppendNumber(desk.EncounterText, urchins);
-        desk.EncounterText.append(" street urchins");
-      }
-      desk.EncounterText.append(d20(kChase).For(urchins));
+      const Forms& end = desk.Roll(kChase, desk.Roll1);
+      Append(text, guards == 1 ? "One guard is chasing " : "Guards are chasing ",
+             Group{urchins, "a street urchin", "", " street urchins"}, end.For(urchins));
       break;
     }
     case Situation::SecretMission:
-      desk.EncounterText = kSeeRoutine;
-      AppendNumber(desk.EncounterText, guards);
-      desk.EncounterText.append(kOnMission).append(d20(kSecretPatrol));
+      Append(text, "The characters see a seemingly routine patrol of ", guards,
+             " guard, which is in truth on a secret mission.",
+             desk.Roll(kSecretPatrol, desk.Roll1));
       break;
     case Situation::Raid:
-      desk.EncounterText = kSeeRaid;
-      AppendNumber(desk.EncounterText, desk.Roll(kRaiders));
-      desk.EncounterText.append(" guard.");
+      Append(text, "The characters see a building raided by ", desk.Roll(kRaiders), " guard.");
       break;
     case Situation::Recognition: {
       const Forms& recognition = desk.Roll(kRecognition);
-      if (one) {
-        desk.EncounterText = recognition.one;
-      } else {
-        desk.EncounterText = "Patrol of ";
-        AppendNumber(desk.EncounterText, guards);
-        desk.EncounterText.append(recognition.many);
-      }
+      Append(text, Group{guards, recognition.one, "Patrol of ", recognition.many});
       break;
     }
   }
-  desk.Line(desk.EncounterText);
+  desk.Line(text);
 }
 
 }  // namespace quendrel

@@ -32,10 +32,17 @@ constexpr auto kRecognition = TextTable("recognition", 20, {
 });
 // clang-format on
 
-constexpr std::string_view kHolyWarrior = "They are led by a holy warrior";
-constexpr std::string_view kWoodsman = "There is also a woodsman leader";
-constexpr std::string_view kNobleman = "There is also a nobleman";
-constexpr std::string_view kBadge = "  All of them bear the badge of the nobleman's house.";
+// The second paragraph of rows 17 to 19: the leader with the group, and his strength.
+// The strongest are counted from the leader die drawn at the very start.
+void Leader(Desk& desk, std::string_view leader, int leaderDie) {
+  const LeaderRow& strength = desk.Roll(kLeader, desk.Roll1);
+  desk.EncounterText = leader;
+  if (strength.byLeaderDie) {
+    Append(desk.EncounterText, " of ", 3 * (leaderDie + 4), " extra points.");
+  } else {
+    desk.EncounterText.append(strength.fragment);
+  }
+}
 
 }  // namespace
 
@@ -54,31 +61,14 @@ void Warrior(Desk& desk) {
   desk.Paragraph();
   if (warriorRow <= 16) return;
 
-  const auto leader = [&](std::string_view opener) {
-    const Rolled<LeaderRow> strength = desk.RollFace(kLeader);
-    desk.Roll1 = strength.face;
-    desk.EncounterText = opener;
-    if (strength.value.byLeaderDie) {
-      desk.EncounterText.append(" of ");
-      AppendNumber(desk.EncounterText, 3 * (leaderDie + 4));
-      desk.EncounterText.append(" extra points.");
-    } else {
-      desk.EncounterText.append(strength.value.fragment);
-    }
-  };
   switch (warriorRow) {
-    case 17: leader(kHolyWarrior); break;
-    case 18: leader(kWoodsman); break;
+    case 17: Leader(desk, "They are led by a holy warrior", leaderDie); break;
+    case 18: Leader(desk, "There is also a woodsman leader", leaderDie); break;
     case 19:
-      leader(kNobleman);
-      desk.EncounterText.append(kBadge);
+      Leader(desk, "There is also a nobleman", leaderDie);
+      desk.EncounterText.append("  All of them bear the badge of the nobleman's house.");
       break;
-    default: {
-      const Rolled<std::string_view> recognition = desk.RollFace(kRecognition);
-      desk.Roll1 = recognition.face;
-      desk.EncounterText = recognition.value;
-      break;
-    }
+    default: desk.EncounterText = desk.Roll(kRecognition, desk.Roll1); break;
   }
   desk.Paragraph();
 }

@@ -19,9 +19,9 @@ enum class Single {
 
 struct GroupRow {
   CountDie countDie;
-  const TableView<std::string_view>* words;  // the count text read on the drawn die
+  TableView<std::string_view> words;  // the count text, read on a die drawn at the start
   Single single;
-  const TableView<Forms>* sentences;      // d20: {singular, plural}
+  FollowOn<Forms> sentences;              // d20: {singular, plural}
   std::string_view singularWord = "One";  // the count text that means one warrior
 };
 
@@ -122,35 +122,20 @@ constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
 });
 // clang-format on
 
-constexpr TableView<std::string_view> kOneToFourView = kOneToFour;
-constexpr TableView<std::string_view> kOneToSixView = kOneToSix;
-constexpr TableView<std::string_view> kOneOrTwoView = kOneOrTwo;
-constexpr TableView<std::string_view> kOneToThreeView = kOneToThree;
-constexpr TableView<Forms> kBumpView = kBump;
-constexpr TableView<Forms> kDrunkView = kDrunk;
-constexpr TableView<Forms> kSpoilingView = kSpoiling;
-constexpr TableView<Forms> kLonelyView = kLonely;
-constexpr TableView<Forms> kQuestView = kQuest;
-constexpr TableView<Forms> kRevengeView = kRevenge;
-constexpr TableView<Forms> kMuscleView = kMuscle;
-constexpr TableView<Forms> kSigningView = kSigning;
-constexpr TableView<Forms> kRobbedView = kRobbed;
-constexpr TableView<Forms> kGuardsView = kGuards;
-
-// Group rows 1 to 16: upper row, count die, count words, singular form, sentences, and
-// the count text that means one.
+// Group rows 1 to 16: upper row, count die, count words, singular form, sentences (their
+// face kept in Roll1), and the count text that means one.
 // clang-format off
 constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
-    { 3, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kBumpView}},
-    { 6, {CountDie::D6,       &kOneToSixView,   Single::Append,  &kDrunkView}},
-    { 7, {CountDie::D6,       &kOneToSixView,   Single::Append,  &kSpoilingView}},
-    { 8, {CountDie::None,     nullptr,          Single::Whole,   &kLonelyView}},
-    { 9, {CountDie::D2,       &kOneOrTwoView,   Single::Append,  &kQuestView,  "A"}},
-    {10, {CountDie::None,     nullptr,          Single::Whole,   &kRevengeView}},
-    {12, {CountDie::FreshD20, nullptr,          Single::Replace, &kMuscleView}},
-    {14, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kSigningView}},
-    {15, {CountDie::D4,       &kOneToThreeView, Single::Replace, &kRobbedView}},
-    {16, {CountDie::D4,       &kOneToFourView,  Single::Replace, &kGuardsView}},
+    { 3, {CountDie::D4,       kOneToFour,  Single::Replace, {kBump,     &Desk::Roll1}}},
+    { 6, {CountDie::D6,       kOneToSix,   Single::Append,  {kDrunk,    &Desk::Roll1}}},
+    { 7, {CountDie::D6,       kOneToSix,   Single::Append,  {kSpoiling, &Desk::Roll1}}},
+    { 8, {CountDie::None,     {},          Single::Whole,   {kLonely,   &Desk::Roll1}}},
+    { 9, {CountDie::D2,       kOneOrTwo,   Single::Append,  {kQuest,    &Desk::Roll1}, "A"}},
+    {10, {CountDie::None,     {},          Single::Whole,   {kRevenge,  &Desk::Roll1}}},
+    {12, {CountDie::FreshD20, {},          Single::Replace, {kMuscle,   &Desk::Roll1}}},
+    {14, {CountDie::D4,       kOneToFour,  Single::Replace, {kSigning,  &Desk::Roll1}}},
+    {15, {CountDie::D4,       kOneToThree, Single::Replace, {kRobbed,   &Desk::Roll1}}},
+    {16, {CountDie::D4,       kOneToFour,  Single::Replace, {kGuards,   &Desk::Roll1}}},
 });
 // clang-format on
 
@@ -166,34 +151,30 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   target.clear();
   if (row < 1 || row > 16) return;
 
-  // The count text is written first; the sentence then follows it or replaces it.
+  // The count: a word read on the row's die, or a fresh d20 told in digits.
   const GroupRow& group = desk.Pick(kGroups, static_cast<int>(row));
+  std::string_view word;
+  int many = 0;
   switch (group.countDie) {
     case CountDie::None: break;
-    case CountDie::D6: target = desk.Pick(*group.words, d6); break;
-    case CountDie::D4: target = desk.Pick(*group.words, d4); break;
-    case CountDie::D2: target = desk.Pick(*group.words, d2); break;
-    case CountDie::FreshD20: {
-      const int many = desk.d(20, "warriors");
-      if (many == 1) {
-        target = "One";
-      } else {
-        AppendNumber(target, many);
-      }
-      break;
-    }
+    case CountDie::D6: word = desk.Pick(group.words, d6); break;
+    case CountDie::D4: word = desk.Pick(group.words, d4); break;
+    case CountDie::D2: word = desk.Pick(group.words, d2); break;
+    case CountDie::FreshD20: many = desk.d(20, "warriors"); break;
   }
 
-  const Rolled<Forms> sentence = desk.RollFace(*group.sentences);
-  desk.Roll1 = sentence.face;
+  // Several: the count, then the plural sentence. One: as the row says.
+  const Forms& sentence = desk.Roll(group.sentences);
   if (group.single == Single::Whole) {
-    target = sentence.value.one;
-  } else if (target != group.singularWord) {
-    target.append(sentence.value.many);
+    target = sentence.one;
+  } else if (group.countDie == CountDie::FreshD20) {
+    Append(target, Group{many, sentence.one, "", sentence.many});
+  } else if (word != group.singularWord) {
+    Append(target, word, sentence.many);
   } else if (group.single == Single::Append) {
-    target.append(sentence.value.one);
+    Append(target, word, sentence.one);
   } else {
-    target = sentence.value.one;
+    target = sentence.one;
   }
 }
 
