@@ -32,7 +32,8 @@ constexpr auto kRelation = TextTable("relation", 17, {
 
 // clang-format on
 
-// Each link appends its piece, then the next link appends after it.
+// Each link appends its piece, then the next link appends after it. They stand from the
+// last link back to the first, each above the one that calls it.
 void AppendRelation(Desk& desk, std::string& text) {
   text.append(desk.Roll(kRelation, desk.Roll1));
 }
@@ -50,7 +51,6 @@ void AppendRecognition(Desk& desk, std::string& text) {
 }  // namespace
 
 // Entered at any link, the chain starts its text anew.
-
 void Slave15(Desk& desk, std::string& target) {
   target.clear();
   AppendRecognition(desk, target);
