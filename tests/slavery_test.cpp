@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "encounters/generators.h"
-#include "encounters/slavery/slave15.h"
-#include "encounters/slavery/slave16.h"
-#include "encounters/slavery/slave17.h"
+#include "encounters/slavery/recognition_chain.h"
 #include "engine/location_tables.h"
 #include "tests/support.h"
 
@@ -19,37 +17,23 @@ namespace {
 constexpr Selections kMain{1, 0, 0};
 constexpr Selections kLesser{1, 1, 0};
 
-// What a generator left behind, with the script checked for leftovers.
-struct Written {
-  std::vector<std::string> lines;
-  Desk desk;  // the desk after the call, for its roll state
-};
-
-// Runs one generator on a desk that still holds an older paragraph and a heading roll
-// of 42, and insists every scripted face was drawn.
-Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces), selections);
-  scripted.desk.EncounterRoll = 42;
-  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
-  generator(scripted.desk);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
-  return {scripted.desk.lines, scripted.desk};
-}
-
 using strings::Contains;
 using strings::StartsWith;
+
+// Inside a TEST, a bare Run would name the fixture's own member, so the shared runner is
+// called as testing::Run (this namespace's, not GoogleTest's).
 
 // The layout of the two-paragraph kinds: heading, empty line, the first paragraph, an
 // empty line, the event paragraph, which is what EncounterText holds at the end.
 void ExpectFiveLines(const Written& written, const std::string& heading) {
   const std::vector<std::string>& lines = written.lines;
+  EXPECT_EQ(written.state.EncounterRoll, 42) << "the heading roll stays as it was";
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], heading);
   EXPECT_EQ(lines[1], "");
   ExpectCompleteDescription(lines[2]);
   EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], written.desk.EncounterText);
+  EXPECT_EQ(lines[4], written.state.EncounterText);
   EXPECT_FALSE(Contains(lines[4], "STALE")) << lines[4];
 }
 
@@ -77,11 +61,12 @@ struct SlaverCase {
 void ExpectSlaver(const SlaverCase& c) {
   SCOPED_TRACE(::testing::Message() << "street " << c.selections.Street << ", faces "
                                     << ::testing::PrintToString(c.faces));
-  const Written written = RunOn(Slaver, c.selections, c.faces);
+  const Written written = testing::Run(Slaver, c.faces, {.selections = c.selections});
+  EXPECT_EQ(written.state.EncounterRoll, 42) << "the heading roll stays as it was";
   ExpectThreeLines(written.lines, kSlaver);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[2], c.text);
-  EXPECT_EQ(written.desk.EncounterText, c.text);
+  EXPECT_EQ(written.state.EncounterText, c.text);
 }
 
 TEST(Slaver, MainStreetRowsAndFollowOns) {
@@ -184,6 +169,11 @@ TEST(Slaver, LesserStreetRowsAndFollowOns) {
   for (const SlaverCase& c : cases) ExpectSlaver(c);
 }
 
+// Roll1 ... Roll6 as a call left them.
+std::vector<int> Registers(const RollState& state) {
+  return {state.Roll1, state.Roll2, state.Roll3, state.Roll4, state.Roll5, state.Roll6};
+}
+
 // The registers a call leaves behind: the last d20, the small party or
 // the hunters' d10, the money die, and the large party or the urchins' d6. A register
 // no die of the call wrote keeps its old value.
@@ -191,26 +181,22 @@ TEST(Slaver, Registers) {
   struct RegisterCase {
     Selections selections;
     std::vector<int> faces;
-    std::vector<int> registers;  // Roll1, Roll3, Roll5, Roll6
+    std::vector<int> registers;  // Roll1 ... Roll6
   };
   const RegisterCase cases[] = {
-      {kMain, {1, 2, 3}, {1, 5, -5, -6}},
-      {kMain, {8, 2, 3, 6}, {8, 5, -5, 6}},
-      {kMain, {9, 2, 3, 17}, {17, 5, -5, -6}},
-      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, 9, -5, 10}},
-      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, 5, -5, 10}},
-      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, 5, 3, 10}},
-      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, 5, -5, 10}},
+      {kMain, {1, 2, 3}, {1, -1, 5, -1, -1, -1}},
+      {kMain, {8, 2, 3, 6}, {8, -1, 5, -1, -1, 6}},
+      {kMain, {9, 2, 3, 17}, {17, -1, 5, -1, -1, -1}},
+      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, -1, 9, -1, -1, 10}},
+      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, -1, 5, -1, -1, 10}},
+      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, -1, 5, -1, 3, 10}},
+      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, -1, 5, -1, -1, 10}},
   };
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
-    ScriptedDesk scripted(c.faces, c.selections);
-    scripted.desk.Roll5 = -5;
-    scripted.desk.Roll6 = -6;
-    Slaver(scripted.desk);
-    EXPECT_TRUE(scripted.Done());
-    const Desk& desk = scripted.desk;
-    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5, desk.Roll6}), c.registers);
+    const Written written =
+        testing::Run(Slaver, c.faces, {.registers = -1, .selections = c.selections});
+    EXPECT_EQ(Registers(written.state), c.registers);
   }
 }
 
@@ -280,9 +266,10 @@ TEST(Slaver, SweepOfDrawPaths) {
           Slaver(desk);
           SCOPED_TRACE(::testing::Message() << "street " << street << ", faces " << row << ","
                                             << followOn << "," << money);
-          ExpectThreeLines(desk.lines, "7 Slaver");
-          ASSERT_EQ(desk.lines.size(), 3u);
-          const std::string& text = desk.lines[2];
+          const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+          ExpectThreeLines(lines, "7 Slaver");
+          ASSERT_EQ(lines.size(), 3u);
+          const std::string& text = lines[2];
           EXPECT_EQ(text, desk.EncounterText);
           EXPECT_FALSE(Contains(text, "STALE")) << text;
           EXPECT_EQ(desk.EncounterRoll, 7);
@@ -369,7 +356,7 @@ TEST(Slave, MakeUpCountsWholeGuards) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
     std::vector<int> faces = c.faces;
     faces.push_back(14);  // urchins jeer: an event without dice of its own
-    const Written written = RunOn(Slave, kMain, faces);
+    const Written written = testing::Run(Slave, faces);
     ExpectFiveLines(written, kCoffle);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[2], c.makeUp);
@@ -439,7 +426,7 @@ TEST(Slave, EventRowsAndFollowOns) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
     std::vector<int> faces = {1, 1, 1, 1, 1};
     faces.insert(faces.end(), c.faces.begin(), c.faces.end());
-    const Written written = RunOn(Slave, kMain, faces);
+    const Written written = testing::Run(Slave, faces);
     ExpectFiveLines(written, kCoffle);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[4], c.event);
@@ -639,7 +626,7 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
   };
   for (const WorkgangCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
-    const Written written = RunOn(Workgang, kMain, c.faces);
+    const Written written = testing::Run(Workgang, c.faces);
     ExpectFiveLines(written, kWorkgang);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[2], "1 foreman and 4 workers.");
@@ -650,23 +637,20 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
 // The size paragraph sums the four d6 in draw order; the registers keep what the
 // dice showed, and a die that was not drawn leaves its register alone.
 TEST(Workgang, SizeParagraphAndRegisters) {
-  const Written fewest = RunOn(Workgang, kMain, {1, 1, 1, 1, 13});
+  const Written fewest = testing::Run(Workgang, {1, 1, 1, 1, 13});
+  ExpectFiveLines(fewest, kWorkgang);
   EXPECT_EQ(fewest.lines[2], "1 foreman and 4 workers.");
-  const Written most = RunOn(Workgang, kMain, {6, 6, 6, 6, 13});
+  const Written most = testing::Run(Workgang, {6, 6, 6, 6, 13});
+  ExpectFiveLines(most, kWorkgang);
   EXPECT_EQ(most.lines[2], "1 foreman and 24 workers.");
 
   const auto registersAfter = [](std::vector<int> faces) {
-    ScriptedDesk scripted(std::move(faces));
-    scripted.desk.Roll2 = -2;
-    scripted.desk.Roll5 = -5;
-    Workgang(scripted.desk);
-    const Desk& desk = scripted.desk;
-    return std::vector<int>{desk.Roll1, desk.Roll2, desk.Roll5, desk.Roll6};
+    return Registers(testing::Run(Workgang, std::move(faces), {.registers = -1}).state);
   };
-  EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -2, -5, 14}));
-  EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -5, 6}));
-  EXPECT_EQ(registersAfter({6, 5, 1, 1, 10, 20, 2}), (std::vector<int>{20, -2, 2, 13}));
-  EXPECT_EQ(registersAfter({1, 1, 1, 1, 20, 16, 19}), (std::vector<int>{19, -2, -5, 4}));
+  EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -1, -1, -1, -1, 14}));
+  EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -1, -1, -1, 6}));
+  EXPECT_EQ(registersAfter({6, 5, 1, 1, 10, 20, 2}), (std::vector<int>{20, -1, -1, -1, 2, 13}));
+  EXPECT_EQ(registersAfter({1, 1, 1, 1, 20, 16, 19}), (std::vector<int>{19, -1, -1, -1, -1, 4}));
 }
 
 // Every face of the event die with every face of the next two dice (wrapped onto a

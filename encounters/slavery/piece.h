@@ -2,33 +2,21 @@
 // follow-on table may complete, each face kept in the register the kind keeps it in.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/desk.h"
 
 namespace quendrel {
 
-struct Link;
-
-// A fragment of the paragraph, and the table whose die completes it, if any.
+// A fragment of the paragraph, and the table whose row completes it, if any.
 struct Piece {
   std::string_view text;
-  const Link* next = nullptr;
+  FollowOn<Piece> then = {};
 };
 
-// A follow-on table and the register its face is kept in.
-struct Link {
-  TableView<Piece> table;
-  std::int32_t Desk::*keep;
-};
-
-// Appends the follow-on's row to EncounterText, and whatever that row leads on to,
-// keeping each face.
-inline void Complete(Desk& desk, const Link& followOn) {
-  const Rolled<Piece> rolled = desk.RollFace(followOn.table);
-  desk.*followOn.keep = rolled.face;
-  desk.EncounterText.append(rolled.value.text);
-  if (rolled.value.next != nullptr) Complete(desk, *rolled.value.next);
+// Appends the piece to EncounterText, then the row of the table it leads on to, and
+// so on down the chain.
+inline void Complete(Desk& desk, const Piece& piece) {
+  desk.EncounterText.append(piece.text);
+  if (piece.then) Complete(desk, desk.Roll(piece.then));
 }
 
 }  // namespace quendrel

@@ -1,11 +1,9 @@
 // A slave coffle driven through the street: its make-up (overseers, guards, slaves and
 // their kind), then what happens as the characters meet it.
-#include <cstdint>
 #include <string>
 
 #include "encounters/generators.h"
-#include "encounters/slavery/slave15.h"
-#include "encounters/slavery/slave17.h"
+#include "encounters/slavery/recognition_chain.h"
 
 namespace quendrel {
 namespace {
@@ -22,7 +20,7 @@ struct SlaveKind {
 // recognition chain, then a closing clause.
 struct CoffleEvent {
   std::string_view text;
-  const TableView<std::string_view>* next = nullptr;
+  FollowOn<std::string_view> then = {};
   void (*chain)(Desk&, std::string&) = nullptr;
   std::string_view close = {};
 };
@@ -71,24 +69,20 @@ constexpr auto kTrueIdentity = TextTable("true identity", 20, {
     {20, "retainers, their noble lord"},
 });
 
-constexpr TableView<std::string_view> kMessages = kMessage;
-constexpr TableView<std::string_view> kJostlers = kJostler;
-constexpr TableView<std::string_view> kTrueIdentities = kTrueIdentity;
-
-// What happens: d20; upper face, text (an opener ends with a space), follow-on, chain
-// link, closing clause.
+// What happens: d20; upper face, text (an opener ends with a space), follow-on and the
+// register that keeps its face, chain link, closing clause.
 constexpr auto kEvent = MakeTable<CoffleEvent>("coffle event", 20, {
     { 3, {"The coffle is being marched through the street and passes the characters by."}},
     { 5, {"One of the slavers beats a slave in plain view of the characters."}},
     { 8, {"The slaves are put on display to attract buyers."}},
     {10, {"One of the slaves tries to break away from the coffle."}},
-    {12, {"A slave jostles one of the characters to slip him a hidden message ", &kMessages}},
-    {13, {"One of the characters is jostled by accident by ",                   &kJostlers}},
+    {12, {"A slave jostles one of the characters to slip him a hidden message ", {kMessage, &Desk::Roll1}}},
+    {13, {"One of the characters is jostled by accident by ",                    {kJostler, &Desk::Roll1}}},
     {14, {"Street urchins jeer at the slaves."}},
-    {16, {"Characters ",                                    nullptr, Slave15}},
-    {18, {"Slave mistakes character as ",                   nullptr, Slave17}},
-    {19, {"Overseer mistakenly recognizes character as ",   nullptr, Slave17}},
-    {20, {"The coffle turns out to be a disguised party of ", &kTrueIdentities, nullptr,
+    {16, {"Characters ",                                                         {}, Slave15}},
+    {18, {"Slave mistakes character as ",                                        {}, Slave17}},
+    {19, {"Overseer mistakenly recognizes character as ",                        {}, Slave17}},
+    {20, {"The coffle turns out to be a disguised party of ",                    {kTrueIdentity, &Desk::Roll1}, nullptr,
           ", so this is not a slave coffle at all."}},
 });
 
@@ -100,41 +94,28 @@ void Slave(Desk& desk) {
   desk.Heading(" Slave Coffle");
   desk.Line("");
 
-  const Rolled<std::string_view> overseers = desk.RollFace(kOverseers);
-  desk.Roll5 = overseers.face;
+  const std::string_view overseers = desk.Roll(kOverseers, desk.Roll5);
   desk.Roll3 = desk.Roll(kSlaves);
-  const Rolled<SlaveKind> kind = desk.RollFace(kSlaveKind);
-  desk.Roll1 = kind.face;
+  const SlaveKind& kind = desk.Roll(kSlaveKind, desk.Roll1);
   // Whole guards only: a small coffle may have none, and says so as "0 guards".
-  const int guards = desk.Roll3 / kind.value.slavesPerGuard;
+  const int guards = desk.Roll3 / kind.slavesPerGuard;
 
-  desk.EncounterText = overseers.value;
-  if (guards == 1) {
-    desk.EncounterText.append("one guard, and ");
-  } else {
-    AppendNumber(desk.EncounterText, guards);
-    desk.EncounterText.append(" guards, and ");
-  }
-  AppendNumber(desk.EncounterText, desk.Roll3);
-  desk.EncounterText.append(" ").append(kind.value.text);
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, overseers, Group{guards, "one guard, and ", "", " guards, and "},
+         desk.Roll3, ' ', kind.text);
   desk.Line(desk.EncounterText);
   desk.Line("");
 
-  const Rolled<CoffleEvent> event = desk.RollFace(kEvent);
-  desk.Roll1 = event.face;
-  desk.EncounterText = event.value.text;
-  if (event.value.next != nullptr) {
-    const Rolled<std::string_view> entry = desk.RollFace(*event.value.next);
-    desk.Roll1 = entry.face;
-    desk.EncounterText.append(entry.value);
-  }
-  if (event.value.chain != nullptr) {
+  const CoffleEvent& event = desk.Roll(kEvent, desk.Roll1);
+  desk.EncounterText = event.text;
+  if (event.then) desk.EncounterText.append(desk.Roll(event.then));
+  if (event.chain != nullptr) {
     // The link starts its text anew, so it is built apart and then joins the paragraph.
     Scratch recognition(desk);
-    event.value.chain(desk, recognition);
+    event.chain(desk, recognition);
     desk.EncounterText.append(recognition.text());
   }
-  desk.EncounterText.append(event.value.close);
+  desk.EncounterText.append(event.close);
   desk.Line(desk.EncounterText);
 }
 

@@ -1,8 +1,6 @@
 // A party of slave-takers in the street. A lesser street has a table of its own with
 // larger parties; the street is read from the click's selections here, since the Town's
 // location tables do not tell the two apart.
-#include <cstdint>
-
 #include "encounters/generators.h"
 #include "encounters/slavery/piece.h"
 
@@ -18,19 +16,24 @@ struct SlaverRow {
   Party party;
   std::string_view before;
   std::string_view after;
-  const Link* next = nullptr;
+  FollowOn<Piece> then = {};
   bool offer = false;
 };
 
-// The slavers' answer to captives who fight back, and whether money is offered; the
-// sum comes from the money die.
+// The slavers' answer to captives who fight back. Where they offer money, the sum of
+// the money die and what it is for follow the text.
 struct Offer {
   std::string_view text;
-  bool paid;
+  std::string_view forWhat = {};
+
+  constexpr bool Paid() const { return !forWhat.empty(); }
 };
 
 constexpr Dice kSmallParty{2, 10, 0, "small party"};
 constexpr Dice kLargeParty{4, 6, 0, "large party"};
+
+// Each follow-on table stands above the rows that lead on to it, so the street tables,
+// drawn first, come after them.
 
 // clang-format off
 
@@ -75,40 +78,26 @@ constexpr auto kLesserAcquaintance = MakeTable<Piece>("acquaintance", 20, {
     {20, {"truly knows one of the characters."}},
 });
 
-constexpr Link kIntends{kIntent, &Desk::Roll1};
-constexpr Link kPestered{kUrchins, &Desk::Roll6};
-constexpr Link kTakenForThatSlave{kForThatSlave, &Desk::Roll1};
-constexpr Link kKnowsMain{kMainAcquaintance, &Desk::Roll1};
-constexpr Link kTakenForARunaway{kForARunaway, &Desk::Roll3};
-constexpr Link kKnowsLesser{kLesserAcquaintance, &Desk::Roll1};
-
-// Main street: d20; upper face, party, text before the count, text after it, follow-on.
+// Main street: d20; upper face, party, text before the count, text after it, follow-on
+// and the register that keeps its face.
 constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20, {
     { 4, {Party::Small, "",                " slavers.  One of them bumps into one of the "
                                            "characters by accident."}},
     { 7, {Party::Small, "",                " slavers.  One of them jostles one of the characters "
                                            "to gauge whether any of his attributes exceeds 15.  "
-                                           "If so, the slaver will ",               &kIntends}},
+                                           "If so, the slaver will ",               {kIntent, &Desk::Roll1}}},
     { 8, {Party::Small, "",                " slavers are being pestered by a gang of street "
-                                           "urchins ",                              &kPestered}},
+                                           "urchins ",                              {kUrchins, &Desk::Roll6}}},
     {15, {Party::Small, "",                " slavers are searching the street for a runaway "
-                                           "slave.",                                &kTakenForThatSlave}},
+                                           "slave.",                                {kForThatSlave, &Desk::Roll1}}},
     {17, {Party::Small, "Characters see ", " slavers.  One of them is beating a slave."}},
-    {20, {Party::Small, "",                " slavers.  One of them ",               &kKnowsMain}},
+    {20, {Party::Small, "",                " slavers.  One of them ",               {kMainAcquaintance, &Desk::Roll1}}},
 });
 
-// What the slavers do about the characters, once the captives fight back: fresh d20;
-// upper face, entry, and whether the money die's sum follows.
-constexpr auto kOffer = MakeTable<Offer>("offer", 20, {
-    {15, {"They offer the characters $",                              true}},
-    {20, {"They turn on the characters instead, as \"easier\" prey.", false}},
-});
-
-constexpr std::string_view kForHelp = " for help in overpowering the captives.";
-
-// Lesser street: d20; upper face, party, text before the count, text after it, follow-on.
+// Lesser street: d20; upper face, party, text before the count, text after it, follow-on
+// and the register that keeps its face.
 constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street", 20, {
-    { 6, {Party::Large, "",                " slavers are hunting runaway slaves.",  &kTakenForARunaway}},
+    { 6, {Party::Large, "",                " slavers are hunting runaway slaves.",  {kForARunaway, &Desk::Roll3}}},
     {10, {Party::Large, "",                " slavers.  One of them tries to lure one of the "
                                            "characters into a trap in an alley or a tavern."}},
     {13, {Party::Small, "The characters are caught up by ",
@@ -116,11 +105,18 @@ constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street",
                                            "with their unresisting captives."}},
     {15, {Party::Large, "",                " slavers are rounding up street children."}},
     {17, {Party::Large, "",                " slavers whose chosen captives are fighting "
-                                           "back.  ",                               nullptr, true}},
+                                           "back.  ",                               {}, true}},
     {19, {Party::Large, "",                " slavers come upon the characters.  If they "
                                            "outnumber them three to one or better, they attack "
                                            "to take them captive."}},
-    {20, {Party::Large, "",                " slavers.  One of them ",               &kKnowsLesser}},
+    {20, {Party::Large, "",                " slavers.  One of them ",               {kLesserAcquaintance, &Desk::Roll1}}},
+});
+
+// What the slavers do about the characters, once the captives fight back: fresh d20;
+// upper face, entry, and what the money is for, after its sum.
+constexpr auto kOffer = MakeTable<Offer>("offer", 20, {
+    {15, {"They offer the characters $", " for help in overpowering the captives."}},
+    {20, {"They turn on the characters instead, as \"easier\" prey."}},
 });
 
 // clang-format on
@@ -135,35 +131,22 @@ void Slaver(Desk& desk) {
   const bool lesser = desk.selections.Street != 0;
   const TableView<SlaverRow> table = lesser ? kLesserStreet.View() : kMainStreet.View();
 
-  const Rolled<SlaverRow> row = desk.RollFace(table);
-  desk.Roll1 = row.face;
-  const int smallParty = desk.Roll(kSmallParty);
-  desk.Roll3 = smallParty;
+  const SlaverRow& slavers = desk.Roll(table, desk.Roll1);
+  desk.Roll3 = desk.Roll(kSmallParty);
+  // Only a lesser street draws the large party.
+  if (lesser) desk.Roll6 = desk.Roll(kLargeParty);
+  const int count = slavers.party == Party::Small ? desk.Roll3 : desk.Roll6;
+
   desk.EncounterText.clear();
-
-  int largeParty = 0;
-  if (lesser) {
-    largeParty = desk.Roll(kLargeParty);
-    desk.Roll6 = largeParty;
-  }
-  const SlaverRow& slavers = row.value;
-
-  const int count = slavers.party == Party::Small ? smallParty : largeParty;
-  desk.EncounterText = slavers.before;
-  AppendNumber(desk.EncounterText, count);
-  desk.EncounterText.append(slavers.after);
-  if (slavers.next != nullptr) Complete(desk, *slavers.next);
+  Append(desk.EncounterText, slavers.before, count, slavers.after);
+  if (slavers.then) Complete(desk, desk.Roll(slavers.then));
   if (slavers.offer) {
     // Both dice fall before the paragraph goes on, the money die even when the slavers
     // offer nothing.
-    const Rolled<Offer> offer = desk.RollFace(kOffer);
-    desk.Roll1 = offer.face;
+    const Offer& offer = desk.Roll(kOffer, desk.Roll1);
     desk.Roll5 = desk.d(4, "money");
-    desk.EncounterText.append(offer.value.text);
-    if (offer.value.paid) {
-      AppendNumber(desk.EncounterText, 100 * desk.Roll5);
-      desk.EncounterText.append(kForHelp);
-    }
+    desk.EncounterText.append(offer.text);
+    if (offer.Paid()) Append(desk.EncounterText, 100 * desk.Roll5, offer.forWhat);
   }
 
   desk.Line(desk.EncounterText);

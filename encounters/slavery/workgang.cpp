@@ -1,7 +1,5 @@
 // A gang of hired labourers under a foreman, at work in the street: its size, then what
 // happens as the characters pass.
-#include <cstdint>
-
 #include "encounters/generators.h"
 #include "encounters/slavery/piece.h"
 
@@ -9,6 +7,9 @@ namespace quendrel {
 namespace {
 
 constexpr Dice kWorkers{4, 6, 0, "workers"};
+
+// Each table stands above the rows that lead on to it, so the event table, drawn first,
+// comes last.
 
 // clang-format off
 
@@ -39,15 +40,13 @@ constexpr auto kSeen = MakeTable<Piece>("foreman saw them", 2, {
     {2, {""}},
 });
 
-constexpr Link kMisread{kMisreading, &Desk::Roll2};
-constexpr Link kNoticed{kSeen, &Desk::Roll5};
-
-// What the characters see at the pay table: d20; upper face, entry, follow-on.
+// What the characters see at the pay table: d20; upper face, entry, follow-on and the
+// register that keeps its face.
 constexpr auto kPay = MakeTable<Piece>("pay", 20, {
     { 4, {"see the slower-witted workers being cheated of their wages."}},
     {12, {"see thieves extorting money from the workers who have just been paid."}},
-    {19, {"",                                                     &kMisread}},
-    {20, {"catch the foreman slipping some of the pay to an outsider.", &kNoticed}},
+    {19, {"",                                                           {kMisreading, &Desk::Roll2}}},
+    {20, {"catch the foreman slipping some of the pay to an outsider.", {kSeen,       &Desk::Roll5}}},
 });
 
 // Whether the recognition is right: second fresh d20; upper face, rest of the sentence.
@@ -56,32 +55,23 @@ constexpr auto kHow = MakeTable<Piece>("recognition", 20, {
     {20, {" recognizes one of the characters, and rightly so."}},
 });
 
-constexpr Link kRecognizes{kHow, &Desk::Roll1};
-
 // Who recognises a character: first fresh d20; upper face, subject, follow-on.
 constexpr auto kWho = MakeTable<Piece>("recognized by", 20, {
-    {15, {"A worker",    &kRecognizes}},
-    {20, {"The foreman", &kRecognizes}},
+    {15, {"A worker",    {kHow, &Desk::Roll1}}},
+    {20, {"The foreman", {kHow, &Desk::Roll1}}},
 });
-
-constexpr Link kJostled{kJostler, &Desk::Roll1};
-constexpr Link kDamaged{kDamage, &Desk::Roll1};
-constexpr Link kPaid{kPay, &Desk::Roll1};
-constexpr Link kRecognition{kWho, &Desk::Roll1};
 
 // What happens: d20; upper face, the row's text (an opener ends with a space), follow-on.
 constexpr auto kEvent = MakeTable<Piece>("workgang event", 20, {
-    { 3, {"One of the characters is accidentally jostled by ",                        &kJostled}},
+    { 3, {"One of the characters is accidentally jostled by ",           {kJostler, &Desk::Roll1}}},
     { 6, {"The gang is cleaning the streets and sewers.  The stench is foul, there is "
           "a real risk of disease, and street urchins keep pestering the workers."}},
-    { 8, {"The gang is mending a building that was damaged by a ",                    &kDamaged}},
-    {12, {"The characters watch the workers' pay being handed out and ",              &kPaid}},
+    { 8, {"The gang is mending a building that was damaged by a ",       {kDamage,  &Desk::Roll1}}},
+    {12, {"The characters watch the workers' pay being handed out and ", {kPay,     &Desk::Roll1}}},
     {16, {"The workmen hurl insults at the characters as they pass."}},
     {19, {"Road works block the street ahead, and the characters must take a detour."}},
-    {20, {"",                                                                          &kRecognition}},
+    {20, {"",                                                            {kWho,     &Desk::Roll1}}},
 });
-
-constexpr Link kEvents{kEvent, &Desk::Roll1};
 
 // clang-format on
 
@@ -92,14 +82,13 @@ void Workgang(Desk& desk) {
   desk.Line("");
 
   desk.Roll6 = desk.Roll(kWorkers);
-  desk.EncounterText = "1 foreman and ";
-  AppendNumber(desk.EncounterText, desk.Roll6);
-  desk.EncounterText.append(" workers.");
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, "1 foreman and ", desk.Roll6, " workers.");
   desk.Line(desk.EncounterText);
   desk.Line("");
 
   desk.EncounterText.clear();  // the event replaces the size paragraph
-  Complete(desk, kEvents);
+  Complete(desk, desk.Roll(kEvent, desk.Roll1));
   desk.Line(desk.EncounterText);
 }
 
