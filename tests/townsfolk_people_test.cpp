@@ -11,6 +11,8 @@
 namespace quendrel::testing {
 namespace {
 
+// testing::Run is named in full: in a test body, gtest's own Test::Run would hide it.
+
 using SubGenerator = void (*)(Desk&, std::string&);
 
 constexpr int kTown = 0;
@@ -185,7 +187,7 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
 }
 
 // The registers it leaves: Roll5 the number of drunks, Roll1 the last d20, Roll3 the
-// d10 when one was drawn and otherwise what it held before.
+// d10 when one was drawn; the others, and Roll3 without a twist, hold what they held.
 TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
   constexpr int kUntouched = 77;
   struct RegisterCase {
@@ -203,15 +205,16 @@ TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
   };
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedDesk scripted(c.faces);
-    Desk& desk = scripted.desk;
-    desk.Roll1 = desk.Roll3 = desk.Roll5 = kUntouched;
-    std::string target;
-    Drunk(desk, target);
-    EXPECT_TRUE(scripted.Done());
-    EXPECT_EQ(desk.Roll5, c.roll5);
-    EXPECT_EQ(desk.Roll1, c.roll1);
-    EXPECT_EQ(desk.Roll3, c.roll3);
+    const Written written = testing::Run([](Desk& desk) { Drunk(desk, desk.EncounterText); },
+                                         c.faces, {.registers = kUntouched});
+    const RollState& state = written.state;
+    EXPECT_TRUE(written.lines.empty());
+    EXPECT_EQ(state.Roll5, c.roll5);
+    EXPECT_EQ(state.Roll1, c.roll1);
+    EXPECT_EQ(state.Roll3, c.roll3);
+    EXPECT_EQ(state.Roll2, kUntouched);
+    EXPECT_EQ(state.Roll4, kUntouched);
+    EXPECT_EQ(state.Roll6, kUntouched);
   }
 }
 
@@ -264,13 +267,23 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
 }
 
 TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
-  ScriptedDesk scripted({6, 2, 12});
-  scripted.desk.EncounterText = "an earlier paragraph";
-  std::string target = "a heading";
-  nondescript(scripted.desk, target);
-  EXPECT_TRUE(scripted.Done());
-  EXPECT_EQ(scripted.desk.EncounterText, target);
-  EXPECT_EQ(target.rfind("Two nobles pick", 0), 0u) << target;
+  // Told into a target of its own, written out as a line to be read beside EncounterText;
+  // then told into EncounterText itself, as the townsperson table does.
+  const Written apart = testing::Run(
+      [](Desk& desk) {
+        std::string target = "a heading";
+        nondescript(desk, target);
+        desk.Line(target);
+      },
+      {6, 2, 12});
+  ASSERT_EQ(apart.lines.size(), 1u);
+  EXPECT_EQ(apart.lines[0], "Two nobles pick a fight with the character.");
+  EXPECT_EQ(apart.state.EncounterText, apart.lines[0]);
+
+  const Written inPlace =
+      testing::Run([](Desk& desk) { nondescript(desk, desk.EncounterText); }, {6, 2, 12});
+  EXPECT_TRUE(inPlace.lines.empty());
+  EXPECT_EQ(inPlace.state.EncounterText, apart.lines[0]);
 }
 
 // --- madman --------------------------------------------------------------------
@@ -594,15 +607,19 @@ TEST(Sailor, FollowsTheSettingAtTheMomentOfTheCall) {
     EXPECT_EQ(Describe(sailor, {3, 18}, c.setting), c.group + groupRest);
   }
 
-  // One desk, the selection changed between two calls.
-  ScriptedDesk scripted({2, 4, 2, 4}, Selections{kTown, 0, 0});
-  std::string first, second;
-  sailor(scripted.desk, first);
-  scripted.desk.selections.Setting = 2;
-  sailor(scripted.desk, second);
-  EXPECT_TRUE(scripted.Done());
-  EXPECT_EQ(first.rfind("2 militia men ", 0), 0u) << first;
-  EXPECT_EQ(second.rfind("2 sailors ", 0), 0u) << second;
+  // One desk, the selection changed between two calls; each text written out as a line.
+  const Written written = testing::Run(
+      [](Desk& desk) {
+        std::string text;
+        sailor(desk, text);
+        desk.Line(text);
+        desk.selections.Setting = 2;
+        sailor(desk, text);
+        desk.Line(text);
+      },
+      {2, 4, 2, 4}, {.selections = {kTown, 0, 0}});
+  EXPECT_EQ(written.lines, (std::vector<std::string>{"2 militia men insult the character.",
+                                                     "2 sailors insult the character."}));
 }
 
 // --- sweeps --------------------------------------------------------------------

@@ -7,6 +7,8 @@
 namespace quendrel::testing {
 namespace {
 
+// testing::Run is named in full: in a test body, gtest's own Test::Run would hide it.
+
 constexpr Selections kNight{1, 0, 2};
 constexpr Selections kLesser{1, 1, 0};
 constexpr Selections kMain{1, 0, 0};
@@ -21,18 +23,6 @@ using strings::StartsWith;
 TextCase At(const Selections& selections, TextCase c) {
   c.selections = selections;
   return c;
-}
-
-// Runs the kind on a desk whose EncounterText still holds an older paragraph, so that a
-// path also shows the description starts afresh.
-std::string TextOf(void (*generator)(Desk&), const Selections& selections, std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces), selections);
-  scripted.desk.EncounterRoll = 42;
-  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
-  generator(scripted.desk);
-  EXPECT_TRUE(scripted.Done()) << "every scripted face was drawn";
-  EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
-  return scripted.desk.EncounterText;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -199,7 +189,11 @@ TEST(Beggar, EveryDisguiseWord) {
       "Non human",  "God"};
   for (int face = 1; face <= 20; ++face) {
     SCOPED_TRACE(face);
-    const std::string text = TextOf(Beggar, kMain, {1, 2, 1, 12, face});
+    const Written written = testing::Run(Beggar, {1, 2, 1, 12, face}, {.selections = kMain});
+    ASSERT_EQ(written.lines.size(), 3u);
+    const std::string& text = written.state.EncounterText;
+    EXPECT_EQ(written.lines[2], text);
+    EXPECT_EQ(written.state.EncounterRoll, 42) << "the heading roll stays as it was";
     ASSERT_TRUE(StartsWith(text, "Thief" + kInDisguise)) << text;
     ASSERT_TRUE(EndsWith(text, kCons)) << text;
     const std::string word =
@@ -257,19 +251,21 @@ TEST(Beggar, ReadsLightAndStreetAtTheMomentOfTheCall) {
   }
 
   // On one desk, between two calls, only the radio group moves.
-  ScriptedDesk scripted({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 0});
-  Desk& desk = scripted.desk;
-  Beggar(desk);
-  desk.selections.Street = 1;
-  Beggar(desk);
-  desk.selections.Light = 2;
-  Beggar(desk);
-  EXPECT_TRUE(scripted.Done());
-  ASSERT_EQ(desk.lines.size(), 9u);
-  ExpectTable(desk.lines[2], BeggarTable::Main);
-  ExpectTable(desk.lines[5], BeggarTable::Lesser);
-  ExpectTable(desk.lines[8], BeggarTable::Night);
-  EXPECT_EQ(desk.EncounterText, desk.lines[8]) << "nothing of the calls before survives";
+  const Written written = testing::Run(
+      [](Desk& desk) {
+        Beggar(desk);
+        desk.selections.Street = 1;
+        Beggar(desk);
+        desk.selections.Light = 2;
+        Beggar(desk);
+      },
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {.selections = {0, 0, 0}});
+  const std::vector<std::string>& lines = written.lines;
+  ASSERT_EQ(lines.size(), 9u);
+  ExpectTable(lines[2], BeggarTable::Main);
+  ExpectTable(lines[5], BeggarTable::Lesser);
+  ExpectTable(lines[8], BeggarTable::Night);
+  EXPECT_EQ(written.state.EncounterText, lines[8]) << "nothing of the calls before survives";
 }
 
 // Every face of the group size, both figures and the table's d20 on all three tables,
@@ -310,9 +306,10 @@ TEST(Beggar, SweepOfDrawPaths) {
                            << "light " << selections.Light << ", street " << selections.Street
                            << ", faces " << group << "," << first << "," << second << "," << row
                            << "," << followOn);
-              ExpectThreeLines(desk.lines, "7 Beggar/Theif/Urchin");
-              ASSERT_EQ(desk.lines.size(), 3u);
-              const std::string& text = desk.lines[2];
+              const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+              ExpectThreeLines(lines, "7 Beggar/Theif/Urchin");
+              ASSERT_EQ(lines.size(), 3u);
+              const std::string& text = lines[2];
               EXPECT_EQ(text, desk.EncounterText);
               EXPECT_EQ(desk.EncounterRoll, 7);
               EXPECT_FALSE(Contains(text, "STALE")) << text;
@@ -425,9 +422,10 @@ TEST(Prostitute, SweepOfDrawPaths) {
         desk.EncounterText = "STALE.";
         Prostitute(desk);
         SCOPED_TRACE(::testing::Message() << "faces " << row << "," << followOn << "," << last);
-        ExpectThreeLines(desk.lines, "99 Prostitute");
-        ASSERT_EQ(desk.lines.size(), 3u);
-        const std::string& text = desk.lines[2];
+        const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+        ExpectThreeLines(lines, "99 Prostitute");
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string& text = lines[2];
         EXPECT_EQ(text, desk.EncounterText);
         EXPECT_EQ(desk.EncounterRoll, 99);
         EXPECT_FALSE(Contains(text, "STALE")) << text;

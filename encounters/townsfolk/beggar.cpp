@@ -12,13 +12,32 @@ constexpr Noun kThief{"Thief", "Thieves"};
 constexpr Noun kUrchin{"Street urchin", "Street urchins"};
 constexpr Noun kAccomplice{"accomplice.", "accomplices."};
 
+// The group size, a d4, is drawn first; then both figures, before the table says which
+// of them the row speaks of.
+// clang-format off
+// First figure: d3; upper face, figure.
+constexpr auto kFirstFigure = MakeTable<Noun>("first figure", 3, {
+    {1, kBeggar},
+    {2, kThief},
+    {3, kUrchin},
+});
+
+// Second figure: d2; upper face, figure. Never an urchin.
+constexpr auto kSecondFigure = MakeTable<Noun>("second figure", 2, {
+    {1, kBeggar},
+    {2, kThief},
+});
+// clang-format on
+
 // Who a row speaks of: the first or the second figure rolled at the start.
 enum Subject { First, Second };
 
-// How many a row speaks of: the group size drawn first, or not, and dice added to it.
+// How many a row speaks of: the group size, where the row counts it, and the row's own
+// dice added to it. The group size is drawn at the start, before the figures and the
+// table, so it cannot be one of the row's dice, which fall once the table is read.
 struct Count {
-  bool group;
-  Dice more;
+  bool group;  // the group size drawn at the start is counted
+  Dice more;   // added to it
 };
 
 constexpr Count kOne{false, {0, 0, 1, "one"}};  // no die: one person
@@ -42,15 +61,14 @@ struct BeggarRow {
   Count count;
   Shape shape;
   Forms text = {};
-  TableView<Forms> then = {};  // a follow-on, told in the form of the count
+  FollowOn<Forms> then = {};  // a follow-on, told in the form of the count
 };
 
 // The figure by the group convention ("Thief", "3 Thieves"), the row's text and its
 // follow-on in the same form.
 void Told(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
-  Append(text, Group{count, figure});
-  text.append(row.text.For(count));
-  if (!row.then.rows.empty()) text.append(desk.Roll(row.then).For(count));
+  Append(text, Group{count, figure}, row.text.For(count));
+  if (row.then) text.append(desk.Roll(row.then).For(count));
 }
 
 void Noticed(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
@@ -60,8 +78,7 @@ void Noticed(Desk& desk, std::string& text, const Noun& figure, int count, const
 
 // One person leads the character to the counted accomplices.
 void Ambush(Desk&, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
-  text.append(figure.one).append(row.text.one);
-  Append(text, Group{count, kAccomplice});
+  Append(text, figure.one, row.text.one, Group{count, kAccomplice});
 }
 
 // clang-format off
@@ -93,10 +110,8 @@ constexpr auto kDisguise = TextTable("disguise", 20, {
 // "Some" rather than an article, so that "Adventurer" and "Assassin" read as well as
 // "Barbarian".
 void Disguised(Desk& desk, std::string& text, const Noun& figure, int, const BeggarRow&) {
-  text.append(figure.one)
-      .append(" is in disguise as some ")
-      .append(desk.Roll(kDisguise))
-      .append(" and tries to con the character.");
+  Append(text, figure.one, " is in disguise as some ", desk.Roll(kDisguise),
+         " and tries to con the character.");
 }
 
 // clang-format off
@@ -174,24 +189,12 @@ constexpr auto kMainStreet = MakeTable<BeggarRow>("beggar in a main street", 20,
     {19, {Second, kHirers,   Told,      kHiring}},
     {20, {Second, kOne,      Told,      {},             kMainRecognition}},
 });
-
-// First figure: d3; upper face, figure.
-constexpr auto kFirstFigure = MakeTable<Noun>("first figure", 3, {
-    {1, kBeggar},
-    {2, kThief},
-    {3, kUrchin},
-});
-
-// Second figure: d2; upper face, figure. Never an urchin.
-constexpr auto kSecondFigure = MakeTable<Noun>("second figure", 2, {
-    {1, kBeggar},
-    {2, kThief},
-});
 // clang-format on
 
 }  // namespace
 
 void Beggar(Desk& desk) {
+  desk.Heading(" Beggar/Theif/Urchin");
   const int groupSize = desk.d(4, "group size");
   const Noun& first = desk.Roll(kFirstFigure);
   const Noun& second = desk.Roll(kSecondFigure);
@@ -204,7 +207,6 @@ void Beggar(Desk& desk) {
   const Noun& figure = row.who == First ? first : second;
   desk.EncounterText.clear();
   row.shape(desk, desk.EncounterText, figure, count, row);
-  desk.Heading(" Beggar/Theif/Urchin");
   desk.Paragraph();
 }
 

@@ -16,21 +16,21 @@ struct Clause {
   // runs on to the end of the line.
   constexpr Clause() = default;
   constexpr Clause(std::string_view text_) : text(text_) {}  // NOLINT: a text alone
-  constexpr Clause(TableView<Clause> then_, std::string_view text_) : text(text_), then(then_) {}
+  constexpr Clause(FollowOn<Clause> then_, std::string_view text_) : text(text_), then(then_) {}
   constexpr Clause(More more_, std::string_view text_) : text(text_), more(more_) {}
-  constexpr Clause(TableView<Clause> then_, More more_, std::string_view text_)
+  constexpr Clause(FollowOn<Clause> then_, More more_, std::string_view text_)
       : text(text_), then(then_), more(more_) {}
 
   std::string_view text;
-  TableView<Clause> then = {};  // a follow-on table, read after the text
-  More more = nullptr;          // what comes last
+  FollowOn<Clause> then = {};  // a follow-on table, read after the text
+  More more = nullptr;         // what comes last
 };
 
 // Appends the clause, then its follow-on's clause, then what `more` adds, in that
 // order, which is also the order of their dice.
 inline void Tell(Desk& desk, std::string& target, const Clause& clause) {
   target.append(clause.text);
-  if (!clause.then.rows.empty()) Tell(desk, target, desk.Roll(clause.then));
+  if (clause.then) Tell(desk, target, desk.Roll(clause.then));
   if (clause.more != nullptr) clause.more(desk, target);
 }
 
@@ -43,8 +43,7 @@ struct Number {
 // A `more` that tells `number`: appends it and the words that follow it.
 template <const Number& number>
 void Tell(Desk& desk, std::string& target) {
-  AppendNumber(target, desk.Roll(number.dice));
-  target.append(number.after);
+  Append(target, desk.Roll(number.dice), number.after);
 }
 
 }  // namespace quendrel

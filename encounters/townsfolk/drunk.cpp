@@ -6,22 +6,32 @@
 namespace quendrel {
 namespace {
 
-// A follow-on row: its text, and for the two rows that can take a twist, the sentence
-// a d10 of 1 adds and what that d10 is called in the trace.
-struct Sequel {
+// How a scene goes on: the text in the form of the number of drunks, and for the two
+// rows that can take a twist, the d10 table that may add it.
+struct Outcome {
   Forms text;
-  std::string_view further = {};
-  std::string_view furtherName = {};
+  FollowOn<std::string_view> twist = {};
 };
 
 struct Scene {
-  TableView<Sequel> then;  // none where the scene is whole
+  FollowOn<Outcome> then;  // none where the scene is whole
   Forms text;
 };
 
 // clang-format off
+// The twists: d10; upper face, the sentence a 1 adds.
+constexpr auto kNoblesForces = TextTable("noble's forces", 10, {
+    { 1, "  Whoever buys it will be hunted down by the noble's forces."},
+    {10, ""},
+});
+
+constexpr auto kAssassinsTarget = TextTable("assassin's target", 10, {
+    { 1, "  The character is the target."},
+    {10, ""},
+});
+
 // Drunk's reaction: d20; upper face, one drunk, two; completes "...by accident, and ".
-constexpr auto kReaction = MakeTable<Sequel>("drunk's reaction", 20, {
+constexpr auto kReaction = MakeTable<Outcome>("drunk's reaction", 20, {
     { 8, {{"turns belligerent.",
            "turn belligerent."}}},
     {12, {{"is full of apologies.",
@@ -32,33 +42,32 @@ constexpr auto kReaction = MakeTable<Sequel>("drunk's reaction", 20, {
            "accuse the character of robbing them."}}},
 });
 
-// Drug: d20; upper face, one dealer, two, the twist, its d10's name.
-constexpr auto kDrug = MakeTable<Sequel>("drug", 20, {
+// Drug: d20; upper face, one dealer, two, the twist.
+constexpr auto kDrug = MakeTable<Outcome>("drug", 20, {
     { 7, {{"The drug is genuine but contaminated.  Anyone who takes it must make a saving "
            "throw against illness."}}},
     {10, {{"The drug is very pure: it comes from a powerful noble's diverted shipment, which "
            "the dealer is dumping.",
            "The drug is very pure: it comes from a powerful noble's diverted shipment, which "
            "the dealers are dumping."},
-          "  Whoever buys it will be hunted down by the noble's forces.", "noble's forces"}},
+          {kNoblesForces, &Desk::Roll3}}},
     {20, {{"The drug is a fake, nothing but dung and straw or the like."}}},
 });
 
 // Drunk's misfortune: d20; upper face, for one or two; completes "...a drunk being ".
-constexpr auto kVictim = MakeTable<Sequel>("drunk's misfortune", 20, {
+constexpr auto kVictim = MakeTable<Outcome>("drunk's misfortune", 20, {
     { 5, {{"mugged."}}},
     {12, {{"robbed, though without violence."}}},
     {20, {{"harassed by urchins."}}},
 });
 
-// Impostor: d20; upper face, one, two, the twist, its d10's name; completes "...he is "
-// (they are).
-constexpr auto kImpostor = MakeTable<Sequel>("impostor", 20, {
+// Impostor: d20; upper face, one, two, the twist; completes "...he is " (they are).
+constexpr auto kImpostor = MakeTable<Outcome>("impostor", 20, {
     { 5, {{"an underground recruiter for a political faction, and he is after the character.",
            "underground recruiters for a political faction, and they are after the character."}}},
     { 9, {{"an assassin on a mission.",
            "assassins on a mission."},
-          "  The character is the target.", "assassin's target"}},
+          {kAssassinsTarget, &Desk::Roll3}}},
     {15, {{"a townsperson on the run from pursuers, in need of help.",
            "townspeople on the run from pursuers, in need of help."}}},
     {19, {{"a townsperson who is dying.",
@@ -67,22 +76,27 @@ constexpr auto kImpostor = MakeTable<Sequel>("impostor", 20, {
            "agents of the town guard."}}},
 });
 
-// Drunk scene: d20; upper face, follow-on, one drunk, two drunks.
+// Drunk scene: d20; upper face, follow-on (its face kept in Roll1 too), one drunk, two
+// drunks.
 constexpr auto kScene = MakeTable<Scene>("drunk scene", 20, {
-    {10, {kReaction, {"A drunk staggers into the character by accident, and ",
-                      "Two drunks stagger into the character by accident, and "}}},
-    {13, {{},        {"A drunk picks a fight with the character.",
-                      "Two drunks pick a fight with the character."}}},
-    {14, {kDrug,     {"A drug dealer offers the character a black-market narcotic.  ",
-                      "Two drug dealers offer the character a black-market narcotic.  "}}},
-    {17, {kVictim,   {"The character watches a drunk being ",
-                      "The character watches two drunks being "}}},
-    {18, {{},        {"A drunk rambles uselessly at the character.",
-                      "Two drunks ramble uselessly at the character."}}},
-    {19, {kImpostor, {"This is no drunk at all, only someone pretending; he is ",
-                      "These are no drunks at all, only pretenders; they are "}}},
-    {20, {{},        {"A drugged noble who has just escaped his captors needs help.",
-                      "Two drugged nobles who have just escaped their captors need help."}}},
+    {10, {{kReaction, &Desk::Roll1}, {"A drunk staggers into the character by accident, and ",
+                                      "Two drunks stagger into the character by accident, and "}}},
+    {13, {{},                        {"A drunk picks a fight with the character.",
+                                      "Two drunks pick a fight with the character."}}},
+    {14, {{kDrug, &Desk::Roll1},     {"A drug dealer offers the character a black-market "
+                                      "narcotic.  ",
+                                      "Two drug dealers offer the character a black-market "
+                                      "narcotic.  "}}},
+    {17, {{kVictim, &Desk::Roll1},   {"The character watches a drunk being ",
+                                      "The character watches two drunks being "}}},
+    {18, {{},                        {"A drunk rambles uselessly at the character.",
+                                      "Two drunks ramble uselessly at the character."}}},
+    {19, {{kImpostor, &Desk::Roll1}, {"This is no drunk at all, only someone pretending; he is ",
+                                      "These are no drunks at all, only pretenders; they are "}}},
+    {20, {{},                        {"A drugged noble who has just escaped his captors needs "
+                                      "help.",
+                                      "Two drugged nobles who have just escaped their captors need "
+                                      "help."}}},
 });
 // clang-format on
 
@@ -92,17 +106,12 @@ constexpr auto kScene = MakeTable<Scene>("drunk scene", 20, {
 // a twist, when one is drawn.
 void Drunk(Desk& desk, std::string& target) {
   desk.Roll5 = desk.d(2, "drunks");
-  const Rolled<Scene> scene = desk.RollFace(kScene);
-  desk.Roll1 = scene.face;
-  target = scene.value.text.For(desk.Roll5);
-  if (scene.value.then.rows.empty()) return;
-
-  const Rolled<Sequel> followOn = desk.RollFace(scene.value.then);
-  desk.Roll1 = followOn.face;
-  target.append(followOn.value.text.For(desk.Roll5));
-  if (followOn.value.further.empty()) return;
-  desk.Roll3 = desk.d(10, followOn.value.furtherName);
-  if (desk.Roll3 == 1) target.append(followOn.value.further);
+  const Scene& scene = desk.Roll(kScene, desk.Roll1);
+  target = scene.text.For(desk.Roll5);
+  if (!scene.then) return;
+  const Outcome& outcome = desk.Roll(scene.then);
+  target.append(outcome.text.For(desk.Roll5));
+  if (outcome.twist) target.append(desk.Roll(outcome.twist));
 }
 
 }  // namespace quendrel

@@ -90,22 +90,17 @@ void hag(Desk& desk, std::string& target) {
   const int hags = desk.d(3, "hags");
   const bool witch = desk.Roll(kWitchPresent);
   const Activity& activity = desk.Roll(kActivities);
+  target.clear();
   if (!witch && hags == 1) {
-    target = activity.one;
+    Append(target, activity.one);
   } else if (!witch) {
-    target.clear();
-    AppendNumber(target, hags);
-    target.append(" Hags ").append(activity.group);
+    Append(target, hags, " Hags ", activity.group);
   } else if (hags == 1) {
-    target = "The hag is a high-level witch in disguise (";
-    AppendNumber(target, desk.Roll(kWitchPoints));
-    target.append(" points).  ").append(activity.witchOne);
+    Append(target, "The hag is a high-level witch in disguise (", desk.Roll(kWitchPoints),
+           " points).  ", activity.witchOne);
   } else {
-    target.clear();
-    AppendNumber(target, hags);
-    target.append(" hags come along, one of them a high-level witch in disguise (");
-    AppendNumber(target, desk.Roll(kWitchPoints));
-    target.append(" points), ").append(activity.witchGroup);
+    Append(target, hags, " hags come along, one of them a high-level witch in disguise (",
+           desk.Roll(kWitchPoints), " points), ", activity.witchGroup);
   }
   Tell(desk, target, activity.next);
 }

@@ -61,8 +61,8 @@ constexpr auto kPredicates = MakeTable<Clause>("holy man", 20, {
 }  // namespace
 
 void holyman(Desk& desk, std::string& target) {
-  target = kHolyMan;
-  target.append(desk.Roll(kAcolyte));
+  target.clear();
+  Append(target, kHolyMan, desk.Roll(kAcolyte));
   Tell(desk, target, desk.Roll(kPredicates));
 }
 

@@ -70,8 +70,8 @@ constexpr auto kActivities = MakeTable<Clause>("merchant activity", 20, {
 }  // namespace
 
 void merchant(Desk& desk, std::string& target) {
-  target = "A merchant";
-  target.append(desk.Roll(kRetainers));
+  target.clear();
+  Append(target, "A merchant", desk.Roll(kRetainers));
   Tell(desk, target, desk.Roll(kActivities));
 }
 

@@ -5,8 +5,8 @@ namespace quendrel {
 namespace {
 
 struct Activity {
-  Forms text;                  // read after "One noble " or "Three nobles "
-  TableView<Forms> then = {};  // a follow-on table, told in the same form
+  Forms text;                 // read after "One noble " or "Three nobles "
+  FollowOn<Forms> then = {};  // a follow-on table, told in the same form
 };
 
 // clang-format off
@@ -60,12 +60,12 @@ void nondescript(Desk& desk, std::string& target) {
   const Forms& folk = desk.Roll(kClass);
   const Rolled<std::string_view> count = desk.RollFace(kCount);
   const Activity& activity = desk.Roll(kActivity);
-  target = count.value;
-  target.append(folk.For(count.face)).append(activity.text.For(count.face));
-  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count.face));
-  // Of all the kinds, only this one leaves it there too (the townsperson table hands it
-  // EncounterText itself as the target, and then there is nothing to copy).
-  if (&target != &desk.EncounterText) desk.EncounterText = target;
+  target.clear();
+  Append(target, count.value, folk.For(count.face), activity.text.For(count.face));
+  if (activity.then) target.append(desk.Roll(activity.then).For(count.face));
+  // Of all the kinds, only this one leaves it there too. Where the target is
+  // EncounterText itself, as the townsperson table hands it, this copies nothing.
+  desk.EncounterText = target;
 }
 
 }  // namespace quendrel

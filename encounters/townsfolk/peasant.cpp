@@ -1,16 +1,10 @@
 // Country folk come to town. They may turn out to be drunk, and then the drunk scene
 // tells the rest.
+#include "encounters/townsfolk/counted_activity.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {
 namespace {
-
-struct Activity {
-  TableView<Forms> then;               // a follow-on, told in the form of the number
-  void (*scene)(Desk&, std::string&);  // or a scene of another kind, after the text
-  Forms text;                          // one: the whole sentence; more: after the number
-  std::string_view opening = {};       // more: before the number
-};
 
 // clang-format off
 // Peasant's reason: d20; upper face, for one, for more; completes "...the characters' help".
@@ -41,7 +35,7 @@ constexpr auto kRecognition = FormsTable("recognition", 20, {
 
 // Peasant activity: d20; upper face, follow-on table, scene, one peasant, more (after the
 // number), the opening before the number.
-constexpr auto kActivity = MakeTable<Activity>("peasant activity", 20, {
+constexpr auto kActivity = MakeTable<CountedActivity>("peasant activity", 20, {
     { 4, {{},           nullptr, {"A peasant bumps into the character by accident.",
                                   " peasants bump into the character by accident."}}},
     {10, {kReason,      nullptr, {"A peasant needs the characters' help",
@@ -63,21 +57,10 @@ constexpr auto kActivity = MakeTable<Activity>("peasant activity", 20, {
 
 void peasant(Desk& desk, std::string& target) {
   const int count = desk.d(20, "peasants");
-  const Activity& activity = desk.Roll(kActivity);
-  if (count == 1) {
-    target = activity.text.one;
-  } else {
-    target = activity.opening;
-    AppendNumber(target, count);
-    target.append(activity.text.many);
-  }
-  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count));
-  if (activity.scene != nullptr) {
-    // Built apart: the scene empties whatever it is given.
-    Scratch scene(desk);
-    activity.scene(desk, scene);
-    target.append(scene.text());
-  }
+  const CountedActivity& activity = desk.Roll(kActivity);
+  target.clear();
+  Append(target, Group{count, activity.text.one, activity.opening, activity.text.many});
+  TellWhatFollows(desk, target, activity, count);
 }
 
 }  // namespace quendrel

@@ -63,9 +63,9 @@ constexpr auto kProstitute = MakeTable<Clause>("prostitute", 20, {
 }  // namespace
 
 void Prostitute(Desk& desk) {
+  desk.Heading(" Prostitute");
   desk.EncounterText.clear();
   Tell(desk, desk.EncounterText, desk.Roll(kProstitute));
-  desk.Heading(" Prostitute");
   desk.Paragraph();
 }
 

@@ -1,16 +1,11 @@
 // Sailors ashore, or militia men when the characters are in the town setting rather
 // than one of its quarters. They may turn out to be drunk, and then the drunk scene
 // tells the rest.
+#include "encounters/townsfolk/counted_activity.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {
 namespace {
-
-struct Activity {
-  TableView<Forms> then;               // a follow-on, told in the form of the number
-  void (*scene)(Desk&, std::string&);  // or a scene of another kind, after the text
-  Forms text;
-};
 
 constexpr Noun kSailor{"sailor ", "sailors "};
 constexpr Noun kMilitiaMan{"militia man ", "militia men "};
@@ -26,7 +21,7 @@ constexpr auto kRecognition = FormsTable("recognition", 20, {
 
 // Sailor activity: d20; upper face, follow-on table, scene, for one, for more. Told after
 // the number and the kind, the same whether sailors or militia men.
-constexpr auto kActivity = MakeTable<Activity>("sailor activity", 20, {
+constexpr auto kActivity = MakeTable<CountedActivity>("sailor activity", 20, {
     { 3, {{},           nullptr, {"bumps into the character by accident.",
                                   "bump into the character by accident."}}},
     { 6, {{},           nullptr, {"insults the character.",
@@ -53,19 +48,13 @@ constexpr auto kActivity = MakeTable<Activity>("sailor activity", 20, {
 
 void sailor(Desk& desk, std::string& target) {
   const int count = desk.d(6, "sailors");
+  const CountedActivity& activity = desk.Roll(kActivity);
   // Read now, not at the click: the town setting meets militia men, a quarter sailors.
   // The number is in digits, even for a single one.
+  const Noun& kind = desk.selections.Setting == 0 ? kMilitiaMan : kSailor;
   target.clear();
-  Append(target, Counted{count, desk.selections.Setting == 0 ? kMilitiaMan : kSailor});
-  const Activity& activity = desk.Roll(kActivity);
-  target.append(activity.text.For(count));
-  if (!activity.then.rows.empty()) target.append(desk.Roll(activity.then).For(count));
-  if (activity.scene != nullptr) {
-    // Built apart: the scene empties whatever it is given.
-    Scratch scene(desk);
-    activity.scene(desk, scene);
-    target.append(scene.text());
-  }
+  Append(target, Counted{count, kind}, activity.text.For(count));
+  TellWhatFollows(desk, target, activity, count);
 }
 
 }  // namespace quendrel

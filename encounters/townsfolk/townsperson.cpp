@@ -31,11 +31,10 @@ constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind"
 
 void Townsperson(Desk& desk) {
   const TownspersonKind& kind = desk.Roll(kTownspersonKinds);
-  // The kind's description is built straight into EncounterText. Every kind replaces
-  // what its target holds, so the heading text a target first held would never be
-  // seen: it is not written there.
-  kind.describe(desk, desk.EncounterText);
   desk.Heading(kind.heading);
+  // Every kind replaces what its target holds, so it describes straight into
+  // EncounterText.
+  kind.describe(desk, desk.EncounterText);
   desk.Paragraph();
 }
 
