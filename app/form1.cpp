@@ -13,9 +13,9 @@
 
 #include "app/layout.h"
 #include "app/session_log.h"
-#include "cli/json_line.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
 
 namespace quendrel {
 

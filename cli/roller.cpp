@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/json_line.h"
 #include "cli/output.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
 
 namespace quendrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/json_line.h"
+#include "record/json_line.h"
 
 #include <array>
 #include <bit>
