@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/roller.h"
+#include "cli/run.h"
 #include "encounters/registry.h"
 #include "engine/dice.h"
 #include "engine/location_tables.h"

@@ -21,6 +21,7 @@
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
 #include "record/json_line.h"
+#include "record/names.h"
 
 namespace quendrel::testing {
 namespace {
