@@ -84,7 +84,7 @@ constexpr auto kAttack = TextTable("attackers", 20, {
 });
 // clang-format on
 
-enum class Shape { Party, Beast, Undead, Attack };
+enum class Shape { Group, Beast, Undead, Attack };
 
 // A situation: its shape; for a group, the die of its size and the activities that
 // follow, whose face stays in Roll3 (none for a group that is only named); for the
@@ -100,10 +100,10 @@ struct Situation {
 // clang-format off
 constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
     // upper face, shape, group die, activities, before, after
-    { 3, {Shape::Party,   6, {kErrands,  &Desk::Roll3}}},
-    { 9, {Shape::Party,   4, {kTroubles, &Desk::Roll3}}},
-    {12, {Shape::Party,  10, {kCaptives, &Desk::Roll3}}},
-    {14, {Shape::Party,  10}},
+    { 3, {Shape::Group,   6, {kErrands,  &Desk::Roll3}}},
+    { 9, {Shape::Group,   4, {kTroubles, &Desk::Roll3}}},
+    {12, {Shape::Group,  10, {kCaptives, &Desk::Roll3}}},
+    {14, {Shape::Group,  10}},
     {15, {Shape::Beast,   0, {}, "Wear-"}},
     {16, {Shape::Beast,   0, {}, "Magi in ", " form."}},
     {19, {Shape::Undead,  0, {}, {},
@@ -119,7 +119,7 @@ constexpr Forms kIs{" is ", " are "};
 // Starts EncounterText with "One gnome is " or "3 gnomes are " for a group that goes on
 // with its activity, "One gnome." or "3 gnomes." for one that is only named. The die of
 // its size comes before the name.
-void PartyText(Desk& desk, const Situation& situation) {
+void GroupText(Desk& desk, const Situation& situation) {
   desk.Roll2 = desk.d(situation.groupDie, "group size");
   const int size = desk.Roll2;
   const std::string_view people = Non_humans(desk, size != 1);
@@ -145,8 +145,8 @@ void Non_human(Desk& desk) {
   desk.Heading(" Non-human");
   const Situation& situation = desk.Roll(kSituations, desk.Roll1);
   switch (situation.shape) {
-    case Shape::Party:
-      PartyText(desk, situation);
+    case Shape::Group:
+      GroupText(desk, situation);
       if (situation.activities) Activities(desk, situation.activities);
       break;
     case Shape::Beast:

@@ -91,8 +91,8 @@ void Circus(Desk& desk) {
       if (show.ending) text += desk.Roll(show.ending);
       break;
     case Next::Pickpockets:
-      text = show.text;
-      Append(text, desk.Roll(kPickpockets), " thieves at work in the crowd.");
+      text.clear();
+      Append(text, show.text, desk.Roll(kPickpockets), " thieves at work in the crowd.");
       break;
     case Next::Escort:
       text = troupe;
