@@ -11,6 +11,9 @@
 namespace quendrel::testing {
 namespace {
 
+// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
+namespace support = quendrel::testing;
+
 constexpr int kClick = 77;
 const std::string kHeading = "77 God/Goddess";
 const std::string kIncognito = "A deity walks the streets incognito, disguised as..   ";
@@ -21,22 +24,8 @@ const std::string kFavour =
 using strings::EndsWith;
 using strings::StartsWith;
 
-struct Left {
-  std::vector<std::string> lines;
-  std::string text;
-  int encounterRoll;
-  int roll1;
-};
-
-Left RunGod(std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces));
-  Desk& desk = scripted.desk;
-  desk.EncounterRoll = kClick;
-  desk.EncounterText = "STALE paragraph.  ";
-  God(desk);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
-}
+// The desk the deity starts from: the click's d100 and a stale paragraph.
+const Before kStale{.EncounterRoll = kClick};
 
 // Faces: situation (d20), its follow-on (d20), the petition's outcome (d20); or, for
 // the disguise, the dice of the drunk scene.
@@ -81,25 +70,25 @@ TEST(God, SituationsAndFollowOnsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paragraph);
-    const Left left = RunGod(c.faces);
-    ExpectThreeLines(left.lines, kHeading);
-    EXPECT_EQ(left.lines.back(), c.paragraph);
-    EXPECT_EQ(left.text, c.paragraph);
-    EXPECT_EQ(left.encounterRoll, kClick);
-    EXPECT_EQ(left.roll1, c.faces.back()) << "every d20 goes to Roll1";
+    const Written written = support::Run(God, c.faces, kStale);
+    ExpectThreeLines(written.lines, kHeading);
+    EXPECT_EQ(written.lines.back(), c.paragraph);
+    EXPECT_EQ(written.state.EncounterText, c.paragraph);
+    EXPECT_EQ(written.state.EncounterRoll, kClick);
+    EXPECT_EQ(written.state.Roll1, c.faces.back()) << "every d20 goes to Roll1";
   }
 }
 
 // The disguise: the opening, the drunk scene whole with its own full stop, then two
 // spaces and the closing. Faces after the situation: drunks (d2), scene (d20), ...
 TEST(God, IncognitoSplicesTheDrunkSceneWhole) {
-  const Left fight = RunGod({19, 1, 11});
+  const Written fight = support::Run(God, {19, 1, 11}, kStale);
   ASSERT_EQ(fight.lines.size(), 3u);
   EXPECT_EQ(fight.lines[0], kHeading);
   EXPECT_EQ(fight.lines[1], "");
   EXPECT_EQ(fight.lines[2], kIncognito + "A drunk picks a fight with the character." + kFavour);
-  EXPECT_EQ(fight.text, fight.lines[2]);
-  EXPECT_EQ(fight.encounterRoll, kClick);
+  EXPECT_EQ(fight.state.EncounterText, fight.lines[2]);
+  EXPECT_EQ(fight.state.EncounterRoll, kClick);
 
   // The scene is the one the drunk sub-generator tells on the same faces, and the
   // heading text it was handed never reaches the paragraph.
@@ -107,9 +96,10 @@ TEST(God, IncognitoSplicesTheDrunkSceneWhole) {
   ScriptedDesk alone(sceneFaces);
   std::string scene = "77 God/Goddess";
   Drunk(alone.desk, scene);
+  EXPECT_TRUE(alone.Done());
   std::vector<int> faces = {20};
   faces.insert(faces.end(), sceneFaces.begin(), sceneFaces.end());
-  const Left assassins = RunGod(faces);
+  const Written assassins = support::Run(God, faces, kStale);
   EXPECT_EQ(assassins.lines.back(), kIncognito + scene + kFavour);
   EXPECT_EQ(assassins.lines.back().find("God/Goddess"), std::string::npos);
 }

@@ -15,6 +15,9 @@
 namespace quendrel::testing {
 namespace {
 
+// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
+namespace support = quendrel::testing;
+
 constexpr int kClick = 72;  // the click's d100, which every heading must show
 constexpr int kUntouched = -7;
 
@@ -23,38 +26,40 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// What a kind or a look-up left on the desk.
-struct Left {
-  std::vector<std::string> lines;
-  std::string text;  // the look-up's result, or EncounterText after a kind
-  int encounterRoll;
-  int roll1;
+// The desk a kind starts from: the click's d100, a stale paragraph, and registers that
+// only the dice should move.
+const Before kStale{.EncounterRoll = kClick, .registers = kUntouched};
+
+// What a look-up gave, and the roll state it left.
+struct Looked {
+  std::string entry;
+  RollState state;
 };
 
-// Runs a kind on exactly these faces, from a desk that holds the click's d100, a stale
-// paragraph and a register that only the dice should move.
-Left RunKind(void (*kind)(Desk&), std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces));
-  Desk& desk = scripted.desk;
-  desk.EncounterRoll = kClick;
-  desk.EncounterText = "STALE paragraph.  ";
-  desk.Roll1 = kUntouched;
-  kind(desk);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
-}
-
-Left RunAnimals(std::vector<int> faces) {
+// Runs a look-up on exactly these faces, from a desk that holds the click's d100 and
+// registers that only the dice should move; a look-up writes no line and leaves
+// EncounterText alone.
+template <typename LookUp>
+Looked RunLookUp(LookUp lookUp, std::vector<int> faces) {
   ScriptedDesk scripted(std::move(faces));
   Desk& desk = scripted.desk;
   desk.EncounterRoll = kClick;
   desk.EncounterText = "untouched";
   desk.Roll1 = kUntouched;
-  std::string entry(Animals(desk));
+  std::string entry(lookUp(desk));
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   EXPECT_TRUE(desk.lines.empty()) << "a look-up writes no line";
   EXPECT_EQ(desk.EncounterText, "untouched");
-  return {desk.lines, std::move(entry), desk.EncounterRoll, desk.Roll1};
+  return {std::move(entry), RollState::Of(desk)};
+}
+
+Looked RunAnimals(std::vector<int> faces) {
+  return RunLookUp([](Desk& desk) { return Animals(desk); }, std::move(faces));
+}
+
+// The lines a desk holds, for the checks that take them whole.
+std::vector<std::string> LinesOf(const Desk& desk) {
+  return {desk.lines.begin(), desk.lines.end()};
 }
 
 // --- Animals -------------------------------------------------------------------
@@ -100,11 +105,11 @@ TEST(Animals, RowsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.faces.front());
-    const Left left = RunAnimals(c.faces);
-    EXPECT_EQ(left.text, c.entry);
-    EXPECT_EQ(left.encounterRoll, c.faces.front()) << "the d124 replaces the click's d100";
+    const Looked looked = RunAnimals(c.faces);
+    EXPECT_EQ(looked.entry, c.entry);
+    EXPECT_EQ(looked.state.EncounterRoll, c.faces.front()) << "the d124 replaces the click's d100";
     const bool hymenopteran = c.faces.size() == 2;
-    EXPECT_EQ(left.roll1, hymenopteran ? c.faces.back() : kUntouched)
+    EXPECT_EQ(looked.state.Roll1, hymenopteran ? c.faces.back() : kUntouched)
         << "Roll1 moves only on the hymenopteran rows";
   }
 }
@@ -117,9 +122,9 @@ TEST(Animals, EveryEntryHasTheStatedForm) {
   std::vector<std::string> entries;
   for (int face = 1; face <= 124; ++face) {
     if (face == 105 || face == 106) {
-      for (int kind = 1; kind <= 20; ++kind) entries.push_back(RunAnimals({face, kind}).text);
+      for (int kind = 1; kind <= 20; ++kind) entries.push_back(RunAnimals({face, kind}).entry);
     } else {
-      entries.push_back(RunAnimals({face}).text);
+      entries.push_back(RunAnimals({face}).entry);
     }
   }
   int lowest[4] = {1000, 1000, 1000, 1000};
@@ -197,11 +202,11 @@ TEST(Animal, SituationsAndFollowOnsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Left left = RunKind(Animal, c.faces);
-    ExpectThreeLines(left.lines, "72 Animal");
-    const std::string& paragraph = left.lines.back();
+    const Written written = support::Run(Animal, c.faces, kStale);
+    ExpectThreeLines(written.lines, "72 Animal");
+    const std::string& paragraph = written.lines.back();
     SCOPED_TRACE(paragraph);
-    EXPECT_EQ(left.text, paragraph);
+    EXPECT_EQ(written.state.EncounterText, paragraph);
     EXPECT_TRUE(StartsWith(paragraph, c.startsWith));
     for (const std::string& part : c.has) EXPECT_TRUE(Has(paragraph, part)) << part;
     if (!c.endsWith.empty()) {
@@ -213,36 +218,36 @@ TEST(Animal, SituationsAndFollowOnsAtTheirBoundaries) {
 
 TEST(Animal, ExactJoins) {
   // A goo has no block: "This " and the stray clause meet it directly.
-  EXPECT_EQ(RunKind(Animal, {7, 119, 3}).lines.back(),
+  EXPECT_EQ(support::Run(Animal, {7, 119, 3}, kStale).lines.back(),
             "This 3-hex goo is roaming the street with no one minding it.  "
             "Onlookers stare at it, but nobody does anything.");
   // The bees stand without an entry and their clause continues the opening.
-  EXPECT_EQ(RunKind(Animal, {17, 12}).lines.back(),
+  EXPECT_EQ(support::Run(Animal, {17, 12}, kStale).lines.back(),
             "Swarming bees have settled on the wall of a shop, and the shopkeeper is in a panic.");
   // The lone beast closes with a full stop and nothing after it.
-  EXPECT_EQ(RunKind(Animal, {10, 59}).lines.back(),
+  EXPECT_EQ(support::Run(Animal, {10, 59}, kStale).lines.back(),
             "This lone wolf (10 14 6, 12) follows the character and takes him for its new "
             "master.");
 }
 
 TEST(Animal, RegistersAfterTheCall) {
   // The beast's d124 stays in EncounterRoll, after the heading showed the click's d100.
-  Left left = RunKind(Animal, {1, 124, 10});
-  EXPECT_EQ(left.lines.front(), "72 Animal");
-  EXPECT_EQ(left.encounterRoll, 124);
-  EXPECT_EQ(left.roll1, 10) << "the follow-on d20 is the last die in Roll1";
+  Written written = support::Run(Animal, {1, 124, 10}, kStale);
+  EXPECT_EQ(written.lines.front(), "72 Animal");
+  EXPECT_EQ(written.state.EncounterRoll, 124);
+  EXPECT_EQ(written.state.Roll1, 10) << "the follow-on d20 is the last die in Roll1";
   // A hymenopteran's d20 goes to Roll1, and the follow-on still reads its own fresh d20.
-  left = RunKind(Animal, {4, 106, 20, 16});
-  EXPECT_TRUE(Has(left.text,
+  written = support::Run(Animal, {4, 106, 20, 16}, kStale);
+  EXPECT_TRUE(Has(written.state.EncounterText,
                   "Town guards have ringed in an angry worker hymenopteran "
                   "(20 8 8, 8) and are trying to capture it.  "));
-  EXPECT_TRUE(Has(left.text, "bystanders"));
-  EXPECT_EQ(left.encounterRoll, 106);
-  EXPECT_EQ(left.roll1, 16);
+  EXPECT_TRUE(Has(written.state.EncounterText, "bystanders"));
+  EXPECT_EQ(written.state.EncounterRoll, 106);
+  EXPECT_EQ(written.state.Roll1, 16);
   // The bees draw no beast: EncounterRoll keeps the click's d100.
-  left = RunKind(Animal, {18, 3});
-  EXPECT_EQ(left.encounterRoll, kClick);
-  EXPECT_EQ(left.roll1, 3);
+  written = support::Run(Animal, {18, 3}, kStale);
+  EXPECT_EQ(written.state.EncounterRoll, kClick);
+  EXPECT_EQ(written.state.Roll1, 3);
 }
 
 // Every situation over many seeded paths: three lines, the click's d100 in the heading,
@@ -256,7 +261,7 @@ TEST(Animal, SweepOverEverySituation) {
       desk.EncounterRoll = kClick;
       Animal(desk);
       SCOPED_TRACE(situation);
-      ExpectThreeLines(desk.lines, "72 Animal");
+      ExpectThreeLines(LinesOf(desk), "72 Animal");
       const std::string& paragraph = desk.lines.back();
       SCOPED_TRACE(paragraph);
       EXPECT_EQ(paragraph.back(), '.');
@@ -281,23 +286,11 @@ TEST(Animal, SweepOverEverySituation) {
 
 // --- Non_humans ----------------------------------------------------------------
 
-struct Named {
-  std::string name;
-  int encounterRoll;
-};
-
-Named RunNonHumans(int face, bool plural) {
-  ScriptedDesk scripted({face});
-  Desk& desk = scripted.desk;
-  desk.EncounterRoll = kClick;
-  desk.EncounterText = "untouched";
-  desk.Roll1 = kUntouched;
-  Named named{std::string(Non_humans(desk, plural)), desk.EncounterRoll};
-  EXPECT_TRUE(scripted.Done());
-  EXPECT_TRUE(desk.lines.empty()) << "a look-up writes no line";
-  EXPECT_EQ(desk.EncounterText, "untouched");
-  EXPECT_EQ(desk.Roll1, kUntouched);
-  return named;
+Looked RunNonHumans(int face, bool plural) {
+  const Looked looked =
+      RunLookUp([plural](Desk& desk) { return Non_humans(desk, plural); }, {face});
+  EXPECT_EQ(looked.state.Roll1, kUntouched);
+  return looked;
 }
 
 TEST(Non_humans, RowsAtTheirBoundariesInBothForms) {
@@ -340,20 +333,20 @@ TEST(Non_humans, RowsAtTheirBoundariesInBothForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
-    const Named many = RunNonHumans(c.face, true);
-    const Named one = RunNonHumans(c.face, false);
-    EXPECT_EQ(many.name, c.plural);
-    EXPECT_EQ(one.name, c.singular);
-    EXPECT_EQ(many.encounterRoll, c.face) << "the d136 replaces the click's d100";
-    EXPECT_EQ(one.encounterRoll, c.face);
+    const Looked many = RunNonHumans(c.face, true);
+    const Looked one = RunNonHumans(c.face, false);
+    EXPECT_EQ(many.entry, c.plural);
+    EXPECT_EQ(one.entry, c.singular);
+    EXPECT_EQ(many.state.EncounterRoll, c.face) << "the d136 replaces the click's d100";
+    EXPECT_EQ(one.state.EncounterRoll, c.face);
   }
 }
 
 TEST(Non_humans, EveryFaceNamesARowInTwoDistinctForms) {
   std::vector<std::string> rows;
   for (int face = 1; face <= 136; ++face) {
-    const std::string many = RunNonHumans(face, true).name;
-    const std::string one = RunNonHumans(face, false).name;
+    const std::string many = RunNonHumans(face, true).entry;
+    const std::string one = RunNonHumans(face, false).entry;
     SCOPED_TRACE(many);
     EXPECT_NE(many, one);
     for (const std::string& name : {many, one}) {
@@ -486,32 +479,63 @@ TEST(Non_human, SituationsAndActivitiesAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Left left = RunKind(Non_human, c.faces);
-    ExpectThreeLines(left.lines, "72 Non-human");
-    EXPECT_EQ(left.lines.back(), c.paragraph);
-    EXPECT_EQ(left.text, c.paragraph);
+    const Written written = support::Run(Non_human, c.faces, kStale);
+    ExpectThreeLines(written.lines, "72 Non-human");
+    EXPECT_EQ(written.lines.back(), c.paragraph);
+    EXPECT_EQ(written.state.EncounterText, c.paragraph);
   }
 }
 
 // The shape-changer is the one paragraph that ends on the entry, without a full stop.
 TEST(Non_human, WearRowIsTheEntryAlone) {
-  const Left wolf = RunKind(Non_human, {15, 60});
+  const Written wolf = support::Run(Non_human, {15, 60}, kStale);
   ASSERT_EQ(wolf.lines.size(), 3u);
   EXPECT_EQ(wolf.lines, (std::vector<std::string>{"72 Non-human", "", "Wear-wolf (10 14 6, 12)"}));
-  EXPECT_EQ(RunKind(Non_human, {15, 121}).lines.back(), "Wear-4-hex goo");
-  const Left hive = RunKind(Non_human, {15, 105, 9});
+  EXPECT_EQ(support::Run(Non_human, {15, 121}, kStale).lines.back(), "Wear-4-hex goo");
+  const Written hive = support::Run(Non_human, {15, 105, 9}, kStale);
   EXPECT_EQ(hive.lines.back(), "Wear-phlanxe hymenopteran (16 10 6, 12)");
-  EXPECT_EQ(hive.encounterRoll, 105);
-  EXPECT_EQ(hive.roll1, 9) << "the hymenopteran d20 lands in Roll1";
+  EXPECT_EQ(hive.state.EncounterRoll, 105);
+  EXPECT_EQ(hive.state.Roll1, 9) << "the hymenopteran d20 lands in Roll1";
 }
 
 TEST(Non_human, CreatureRollsStayInEncounterRoll) {
-  EXPECT_EQ(RunKind(Non_human, {13, 1, 136}).encounterRoll, 136);
-  EXPECT_EQ(RunKind(Non_human, {16, 124}).encounterRoll, 124);
-  const Left dead = RunKind(Non_human, {17, 10, 28, 20});
-  EXPECT_EQ(dead.encounterRoll, kClick) << "the dead and the attackers leave the click's d100";
-  EXPECT_EQ(dead.roll1, 10) << "the undead d20 lands in Roll1";
-  EXPECT_EQ(RunKind(Non_human, {20, 1}).encounterRoll, kClick);
+  EXPECT_EQ(support::Run(Non_human, {13, 1, 136}, kStale).state.EncounterRoll, 136);
+  EXPECT_EQ(support::Run(Non_human, {16, 124}, kStale).state.EncounterRoll, 124);
+  const RollState dead = support::Run(Non_human, {17, 10, 28, 20}, kStale).state;
+  EXPECT_EQ(dead.EncounterRoll, kClick) << "the dead and the attackers leave the click's d100";
+  EXPECT_EQ(dead.Roll1, 10) << "the undead d20 lands in Roll1";
+  EXPECT_EQ(support::Run(Non_human, {20, 1}, kStale).state.EncounterRoll, kClick);
+}
+
+// Each die a path draws lands in its own register, and no other register moves: the
+// situation in Roll1, a group's size in Roll2, its activity in Roll3, the recognition's
+// face or the count of warriors in Roll4, the attackers in Roll3.
+TEST(Non_human, RegistersOfEachPath) {
+  struct Case {
+    const char* what;
+    std::vector<int> faces;
+    int encounterRoll, roll1, roll2, roll3, roll4;
+  };
+  const int u = kUntouched;
+  const Case cases[] = {
+      {"recognition", {1, 3, 36, 20, 13}, 36, 1, 3, 20, 13},
+      {"warriors", {11, 2, 25, 17, 9}, 25, 11, 2, 17, 10},
+      {"activity alone", {4, 1, 41, 3}, 41, 4, 1, 3, u},
+      {"only named", {13, 1, 54}, 54, 13, 1, u, u},
+      {"attack", {20, 6}, kClick, 20, u, 6, u},
+      {"beast", {16, 59}, 59, 16, u, u, u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RollState state = support::Run(Non_human, c.faces, kStale).state;
+    EXPECT_EQ(state.EncounterRoll, c.encounterRoll);
+    EXPECT_EQ(state.Roll1, c.roll1);
+    EXPECT_EQ(state.Roll2, c.roll2);
+    EXPECT_EQ(state.Roll3, c.roll3);
+    EXPECT_EQ(state.Roll4, c.roll4);
+    EXPECT_EQ(state.Roll5, kUntouched);
+    EXPECT_EQ(state.Roll6, kUntouched);
+  }
 }
 
 // Every situation over many seeded paths: three lines, the heading with the click's

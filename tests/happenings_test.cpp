@@ -5,44 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "encounters/happenings/languages.h"
 #include "encounters/generators.h"
+#include "encounters/happenings/languages.h"
 #include "tests/support.h"
 
 namespace quendrel::testing {
 namespace {
 
+// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
+namespace support = quendrel::testing;
+
 constexpr int kClickRoll = 42;
 
-// What a generator left behind after one call on scripted faces.
-struct Written {
-  std::vector<std::string> lines;
-  std::int32_t encounterRoll;
-  std::int32_t roll1, roll3, roll5;
-  std::string text;
-};
-
-// Runs a generator on exactly `faces` (every face must be drawn, and no more), on a desk
-// whose roll state still holds an earlier click's leftovers.
-Written RunKind(void (*generator)(Desk&), std::vector<int> faces) {
-  ScriptedDesk scripted(std::move(faces));
-  Desk& desk = scripted.desk;
-  desk.EncounterRoll = kClickRoll;
-  desk.Roll1 = desk.Roll3 = desk.Roll5 = -1;
-  desk.EncounterText = "STALE paragraph.  ";
-  generator(desk);
-  EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterRoll, desk.Roll1, desk.Roll3, desk.Roll5, desk.EncounterText};
-}
+// A desk that still holds an earlier click's leftovers: the click's roll, a stale
+// paragraph, and registers that only the dice should move.
+const Before kStale{.EncounterRoll = kClickRoll, .registers = -1};
 
 // The paragraph of a run, after checking the three-line layout and that it is
 // EncounterText.
 std::string Paragraph(void (*generator)(Desk&), const std::string& heading,
                       std::vector<int> faces) {
-  const Written written = RunKind(generator, std::move(faces));
+  const Written written = support::Run(generator, std::move(faces), kStale);
   ExpectThreeLines(written.lines, std::to_string(kClickRoll) + heading);
   if (written.lines.size() != 3) return {};
-  EXPECT_EQ(written.lines[2], written.text) << "the paragraph is EncounterText";
+  EXPECT_EQ(written.lines[2], written.state.EncounterText) << "the paragraph is EncounterText";
   return written.lines[2];
 }
 
@@ -81,7 +67,7 @@ Sweep SweepRun(void (*generator)(Desk&), std::vector<int> prefix, std::uint64_t 
   Desk desk(recording);
   desk.EncounterRoll = kClickRoll;
   generator(desk);
-  Sweep sweep{desk.lines, {}, {}, desk.EncounterRoll};
+  Sweep sweep{{desk.lines.begin(), desk.lines.end()}, {}, {}, desk.EncounterRoll};
   for (const DrawRecord& draw : recording.Draws()) {
     sweep.sides.push_back(draw.sides);
     sweep.faces.push_back(draw.face);
@@ -135,12 +121,12 @@ TEST(Already, CheckpointIsThreeSentences) {
 }
 
 TEST(Already, LeavesItsOwnDiceInTheRollState) {
-  const Written written = RunKind(Already, {77, 13, 6});
+  const Written written = support::Run(Already, {77, 13, 6}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42 Already Occurring") << "the heading shows the click's roll";
-  EXPECT_EQ(written.encounterRoll, 77) << "the happening roll replaces the click's";
-  EXPECT_EQ(written.roll1, 13);
-  EXPECT_EQ(written.roll3, 6);
+  EXPECT_EQ(written.state.EncounterRoll, 77) << "the happening roll replaces the click's";
+  EXPECT_EQ(written.state.Roll1, 13);
+  EXPECT_EQ(written.state.Roll3, 6);
 }
 
 TEST(Already, ThroughTheRollCycleShowsTheClicksRoll) {
@@ -198,28 +184,31 @@ TEST(Event, FoundItems) {
 }
 
 TEST(Event, FoundMessageLeavesTheNonHumanRoll) {
-  const Written written = RunKind(Event, {11, 20, 136});
+  const Written written = support::Run(Event, {11, 20, 136}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42 Event") << "written before the look-up";
-  EXPECT_EQ(written.encounterRoll, 136);
-  EXPECT_EQ(written.roll1, 20) << "the found-item roll";
-  EXPECT_TRUE(EndsWith(written.text, " goblin hobgoblin half-breed in the street."));
+  EXPECT_EQ(written.state.EncounterRoll, 136);
+  EXPECT_EQ(written.state.Roll1, 20) << "the found-item roll";
+  EXPECT_TRUE(EndsWith(written.state.EncounterText, " goblin hobgoblin half-breed in the street."));
 
-  const Written money = RunKind(Event, {10, 7, 2});
-  EXPECT_EQ(money.encounterRoll, kClickRoll) << "money leaves the click's roll";
-  EXPECT_EQ(money.roll1, 7) << "the d4 goes into no register";
+  const Written money = support::Run(Event, {10, 7, 2}, kStale);
+  EXPECT_EQ(money.state.EncounterRoll, kClickRoll) << "money leaves the click's roll";
+  EXPECT_EQ(money.state.Roll1, 7) << "the d4 goes into no register";
 }
 
 TEST(Event, ScreamOutcomesAndReactions) {
   // Surgery: two dice only, so the script holds no third face.
-  const Written surgery = RunKind(Event, {18, 10});
-  EXPECT_EQ(surgery.roll1, 10);
-  ExpectCompleteDescription(surgery.text);
-  EXPECT_EQ(EventText({20, 1}), surgery.text);
+  const Written surgery = support::Run(Event, {18, 10}, kStale);
+  EXPECT_EQ(surgery.state.Roll1, 10);
+  ExpectCompleteDescription(surgery.state.EncounterText);
+  EXPECT_EQ(EventText({20, 1}), surgery.state.EncounterText);
 
-  const Written woman = RunKind(Event, {19, 11, 19});
-  EXPECT_EQ(woman.roll1, 19) << "the reaction roll";
-  EXPECT_EQ(woman.text.rfind(surgery.text.substr(0, surgery.text.find("find ") + 5), 0), 0u)
+  const Written woman = support::Run(Event, {19, 11, 19}, kStale);
+  EXPECT_EQ(woman.state.Roll1, 19) << "the reaction roll";
+  EXPECT_EQ(
+      woman.state.EncounterText.rfind(
+          surgery.state.EncounterText.substr(0, surgery.state.EncounterText.find("find ") + 5), 0),
+      0u)
       << "both outcomes follow the same opening";
   ExpectRows({7, 10, 14, 18, 20}, [](int face) { return EventText({18, 20, face}); });
 }
@@ -277,21 +266,21 @@ TEST(Protest, EveryFollowOnSplitsAtTenNineteenAndTwenty) {
 TEST(Protest, SituationsWithoutFollowOnKeepTheirRoll) {
   for (const int face : {6, 10, 18, 19}) {
     SCOPED_TRACE(face);
-    const Written written = RunKind(Protest, {face});
-    EXPECT_EQ(written.roll1, face);
-    EXPECT_EQ(written.roll5, -1) << "no siege, no d2";
+    const Written written = support::Run(Protest, {face}, kStale);
+    EXPECT_EQ(written.state.Roll1, face);
+    EXPECT_EQ(written.state.Roll5, -1) << "no siege, no d2";
   }
 }
 
 TEST(Protest, HostageSieges) {
-  const Written business = RunKind(Protest, {20, 2, 1});
-  EXPECT_EQ(business.roll5, 2);
-  EXPECT_EQ(business.roll1, 1) << "the follow-on roll";
-  EXPECT_EQ(business.text,
+  const Written business = support::Run(Protest, {20, 2, 1}, kStale);
+  EXPECT_EQ(business.state.Roll5, 2);
+  EXPECT_EQ(business.state.Roll1, 1) << "the follow-on roll";
+  EXPECT_EQ(business.state.EncounterText,
             "Slaves are holding their master hostage in a business, and guards are besieging the "
             "building.  The guards send the characters on their way.");
   const std::string house = ProtestText({20, 1, 1});
-  EXPECT_NE(house, business.text);
+  EXPECT_NE(house, business.state.EncounterText);
   EXPECT_TRUE(EndsWith(house, "  The guards send the characters on their way.")) << house;
 }
 
@@ -366,18 +355,19 @@ TEST(Circus, PickpocketsAreCountedBetweenTheFragments) {
 }
 
 TEST(Circus, SpiesMessageCodedOrWritten) {
-  const Written written = RunKind(Circus, {1, 20, 11, 1, 16});
+  const Written written = support::Run(Circus, {1, 20, 11, 1, 16}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42" + kCircus) << "the heading shows the click's roll";
-  EXPECT_TRUE(Contains(written.text, " a message written in human.  Rival agents "))
-      << written.text;
-  EXPECT_EQ(written.encounterRoll, 1) << "the language roll";
-  EXPECT_EQ(written.roll1, 16) << "the rivals' roll";
+  EXPECT_TRUE(Contains(written.state.EncounterText, " a message written in human.  Rival agents "))
+      << written.state.EncounterText;
+  EXPECT_EQ(written.state.EncounterRoll, 1) << "the language roll";
+  EXPECT_EQ(written.state.Roll1, 16) << "the rivals' roll";
 
-  const Written coded = RunKind(Circus, {1, 20, 10, 15});
-  EXPECT_TRUE(Contains(coded.text, " a coded message.  Rival agents ")) << coded.text;
-  EXPECT_EQ(coded.encounterRoll, kClickRoll) << "no language drawn";
-  EXPECT_EQ(coded.roll1, 15);
+  const Written coded = support::Run(Circus, {1, 20, 10, 15}, kStale);
+  EXPECT_TRUE(Contains(coded.state.EncounterText, " a coded message.  Rival agents "))
+      << coded.state.EncounterText;
+  EXPECT_EQ(coded.state.EncounterRoll, kClickRoll) << "no language drawn";
+  EXPECT_EQ(coded.state.Roll1, 15);
 
   EXPECT_TRUE(Contains(CircusText({1, 20, 20, 58, 1}), " written in wight.  "));
   ExpectRows({15, 20}, [](int face) { return CircusText({1, 20, 1, face}); });

@@ -6,27 +6,29 @@
 namespace quendrel {
 namespace {
 
-// A sentence that follows the situation; the urchin rows set their count in it, right
-// after `text`, and close with `afterCount`.
-struct Sequel {
+// How the scene goes on after the situation. The urchin rows count the urchins right
+// after `text` and close with `afterUrchins`.
+struct Turn {
   std::string_view text;
-  std::string_view afterCount = {};
+  std::string_view afterUrchins = {};
 };
 
 constexpr Dice kUrchins{1, 11, 1, "urchins"};  // 2 to 12
 
-// Follows the escaped beast: d20.
+// The turns each situation can take, read on a d20 after the beast is drawn.
 // clang-format off
-constexpr auto kEscape = MakeTable<Sequel>("escaped animal", 20, {
-    // upper face, sentence
+
+// After the escaped beast.
+constexpr auto kEscape = MakeTable<Turn>("escaped animal", 20, {
+    // upper face, sentence (or its opening), after the urchins
     {10, {"It dodges nimbly around the people in its path."}},
     {14, {"It tramples through whatever stands in its way."}},
-    {19, {"In hot pursuit come ", " urchins."}},
+    {19, {"In hot pursuit come ",                                    " urchins."}},
     {20, {"It looks rabid.  The crowd flees screaming."}},
 });
 
-// Follows the guards' attempt at capture: d20.
-constexpr auto kCornered = MakeTable<Sequel>("cornered animal", 20, {
+// After the guards' attempt at capture.
+constexpr auto kCornered = MakeTable<Turn>("cornered animal", 20, {
     // upper face, sentence
     {10, {"They have it pinned against a wall."}},
     {15, {"It is being herded into an alley by the characters."}},
@@ -34,16 +36,16 @@ constexpr auto kCornered = MakeTable<Sequel>("cornered animal", 20, {
     {20, {"The beast is about to maul a woman standing nearby."}},
 });
 
-// Follows the beast that roams unattended: d20.
-constexpr auto kStray = MakeTable<Sequel>("stray animal", 20, {
-    // upper face, sentence
+// After the beast that roams unattended.
+constexpr auto kStray = MakeTable<Turn>("stray animal", 20, {
+    // upper face, sentence (or its opening), after the urchins
     { 7, {"Onlookers stare at it, but nobody does anything."}},
-    {16, {"Trailing after it is a gang of ", " urchins, hoping for some sport."}},
+    {16, {"Trailing after it is a gang of ",                                " urchins, hoping for some sport."}},
     {20, {"Its owner comes rushing up from far down the street, shouting."}},
 });
 
-// Continues "Swarming bees ": d20.
-constexpr auto kBees = MakeTable<Sequel>("bee swarm", 20, {
+// Continues "Swarming bees ".
+constexpr auto kBees = MakeTable<Turn>("bee swarm", 20, {
     // upper face, clause
     { 8, {"are upsetting the caravan beasts and their drivers, and the traffic is blocked."}},
     {15, {"have settled on the wall of a shop, and the shopkeeper is in a panic."}},
@@ -52,23 +54,23 @@ constexpr auto kBees = MakeTable<Sequel>("bee swarm", 20, {
 // clang-format on
 
 // A situation: its opening, whether a beast is drawn to stand after it, the words that
-// close it, and the table that follows, if any.
+// close it, and the turn it takes, if any; the turn's face stays in Roll1.
 struct Situation {
   std::string_view opening;
   bool beast;
   std::string_view closing;
-  TableView<Sequel> then = {};
+  FollowOn<Turn> then = {};
 };
 
 // clang-format off
 constexpr auto kSituations = MakeTable<Situation>("animal situation", 20, {
-    // upper face, opening, beast, closing, follow-on
-    { 3, {"Escaped ",                                      true,  " is heading straight for the character.  ",                kEscape}},
-    { 5, {"Town guards have ringed in an angry ",          true,  " and are trying to capture it.  ",                         kCornered}},
-    { 9, {"This ",                                         true,  " is roaming the street with no one minding it.  ",         kStray}},
+    // upper face, opening, beast, closing, turn
+    { 3, {"Escaped ",                                      true,  " is heading straight for the character.  ",        {kEscape,   &Desk::Roll1}}},
+    { 5, {"Town guards have ringed in an angry ",          true,  " and are trying to capture it.  ",                 {kCornered, &Desk::Roll1}}},
+    { 9, {"This ",                                         true,  " is roaming the street with no one minding it.  ", {kStray,    &Desk::Roll1}}},
     {11, {"This lone ",                                    true,  " follows the character and takes him for its new master."}},
     {16, {"A pack of stray dogs is squabbling with this ", true,  " over a scrap of food."}},
-    {18, {"Swarming bees ",                                false, {},                                                         kBees}},
+    {18, {"Swarming bees ",                                false, {},                                                 {kBees,     &Desk::Roll1}}},
     {20, {"A travelling peddler is offering this ",        true,  " for sale."}},
 });
 // clang-format on
@@ -77,19 +79,18 @@ constexpr auto kSituations = MakeTable<Situation>("animal situation", 20, {
 
 void Animal(Desk& desk) {
   desk.Heading(" Animal");
-  desk.Roll1 = desk.d(kSituations.die, kSituations.name);
-  const Situation& situation = desk.Pick(kSituations, desk.Roll1);
-  desk.EncounterText = situation.opening;
-  if (situation.beast) desk.EncounterText += Animals(desk);
-  desk.EncounterText += situation.closing;
-  if (situation.then.die != 0) {
-    desk.Roll1 = desk.d(situation.then.die, situation.then.name);
-    const Sequel& then = desk.Pick(situation.then, desk.Roll1);
-    desk.EncounterText += then.text;
-    if (!then.afterCount.empty()) {
-      AppendNumber(desk.EncounterText, desk.Roll(kUrchins));
-      desk.EncounterText += then.afterCount;
-    }
+  std::string& text = desk.EncounterText;
+  const Situation& situation = desk.Roll(kSituations, desk.Roll1);
+  if (situation.beast) {
+    text.clear();
+    Append(text, situation.opening, Animals(desk), situation.closing);
+  } else {
+    text = situation.opening;
+  }
+  if (situation.then) {
+    const Turn& turn = desk.Roll(situation.then);
+    text += turn.text;
+    if (!turn.afterUrchins.empty()) Append(text, desk.Roll(kUrchins), turn.afterUrchins);
   }
   desk.Paragraph();
 }

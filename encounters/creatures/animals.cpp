@@ -21,10 +21,11 @@ constexpr auto kHymenopterans = TextTable("hymenopteran kind", 20, {
 });
 // clang-format on
 
-// A row of the beast table: its entry, or the table it leads on to instead.
+// A row of the beast table: its entry, or the family it leads on to instead, whose
+// face the kind keeps in Roll1.
 struct Beast {
   std::string_view entry;
-  TableView<std::string_view> kinds = {};  // empty unless the row is a family of its own
+  FollowOn<std::string_view> kinds = {};
 };
 
 // Beasts: d124; the nag covers 1-10, every later row two faces.
@@ -79,7 +80,7 @@ constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
     {100, {"stone beetle (30 10 2, 4)"}},
     {102, {"giant spider (16 13 3, 8)"}},
     {104, {"giant scorpion (24 12 1, 8)"}},
-    {106, {{}, kHymenopterans}},
+    {106, {{}, {kHymenopterans, &Desk::Roll1}}},
     {108, {"giant constrictor snake (30 12 3, 6)"}},
     {110, {"monster 10-hex snake (70 12 3, 8)"}},
     {112, {"big 3-hex lizard (40 11 3, 8)"}},
@@ -95,12 +96,9 @@ constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
 }  // namespace
 
 std::string_view Animals(Desk& desk) {
-  const Rolled<Beast> beast = desk.RollFace(kBeasts);
-  desk.EncounterRoll = beast.face;
-  const TableView<std::string_view>& kinds = beast.value.kinds;
-  if (kinds.die == 0) return beast.value.entry;
-  desk.Roll1 = desk.d(kinds.die, kinds.name);
-  return desk.Pick(kinds, desk.Roll1);
+  const Beast& beast = desk.Roll(kBeasts, desk.EncounterRoll);
+  if (!beast.kinds) return beast.entry;
+  return desk.Roll(beast.kinds);
 }
 
 }  // namespace quendrel

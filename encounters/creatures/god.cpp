@@ -6,23 +6,23 @@
 namespace quendrel {
 namespace {
 
-// A sentence that follows the situation, and the table of outcomes that completes it,
-// if it is left open.
-struct Sequel {
+// How the visit turns out: a sentence, and the outcome that completes it if it is left
+// open. Every d20 of the kind lands in Roll1, the last one drawn staying there.
+struct Turn {
   std::string_view text;
-  TableView<std::string_view> outcome = {};
+  FollowOn<std::string_view> outcome = {};
 };
 
 // clang-format off
 // Follows word of the deity's visit: d20.
-constexpr auto kReport = MakeTable<Sequel>("report of the visit", 20, {
+constexpr auto kReport = MakeTable<Turn>("report of the visit", 20, {
     // upper face, sentence
     {10, {"The report turns out to be nothing but an unfounded rumour."}},
     {20, {"The report comes from a trustworthy eyewitness."}},
 });
 
 // Follows the god in low haunts: d20.
-constexpr auto kSlumming = MakeTable<Sequel>("god's revels", 20, {
+constexpr auto kSlumming = MakeTable<Turn>("god's revels", 20, {
     // upper face, sentence
     {10, {"Nobody is let in.  The characters only hear about it afterwards."}},
     {19, {"Anyone may enter, but guards and temple priests keep the door."}},
@@ -38,38 +38,37 @@ constexpr auto kOutcome = TextTable("petition's outcome", 20, {
 });
 
 // Follows the audience at the Temple: d20.
-constexpr auto kPetition = MakeTable<Sequel>("petition", 20, {
+constexpr auto kPetition = MakeTable<Turn>("petition", 20, {
     // upper face, sentence, outcome
     {14, {"The characters arrive too late, or are not let in."}},
-    {20, {"The characters are let into the deity's presence, ", kOutcome}},
+    {20, {"The characters are let into the deity's presence, ", {kOutcome, &Desk::Roll1}}},
 });
 // clang-format on
 
-// A situation: its text and the table that follows it, or the disguise, which is told
-// by the drunk scene.
+// A situation: its text and the turn it takes, or, for the disguise, the opening that
+// the drunk scene follows.
 struct Visit {
   std::string_view text;
-  TableView<Sequel> then = {};
-  bool incognito = false;
+  FollowOn<Turn> then = {};
+  bool disguised = false;
 };
 
 // clang-format off
 constexpr auto kVisits = MakeTable<Visit>("deity's visit", 20, {
-    // upper face, text, follow-on, incognito
+    // upper face, text, turn, disguised
     { 6, {"Word reaches the characters that a deity has come to the city, or to its temple, to see "
-          "someone of great importance.  ",                                                  kReport}},
+          "someone of great importance.  ",                                          {kReport,   &Desk::Roll1}}},
     {12, {"The characters see a procession of honour pass by, with a god walking among the "
           "celebrants."}},
     {15, {"A god is amusing himself in the low haunts of the city: a tavern, an inn, a "
-          "bath-house, a gaming house or some such place.  ",                        kSlumming}},
-    {18, {"For a short while a deity is receiving petitions at the Temple.  ",       kPetition}},
-    {20, {{},                                                                         {}, true}},
+          "bath-house, a gaming house or some such place.  ",                        {kSlumming, &Desk::Roll1}}},
+    {18, {"For a short while a deity is receiving petitions at the Temple.  ",       {kPetition, &Desk::Roll1}}},
+    // The opening trails off into the disguise with two stops and three spaces.
+    {20, {"A deity walks the streets incognito, disguised as..   ",                  {},                      true}},
 });
 // clang-format on
 
-// Around the drunk scene, which carries its own full stop. The opening trails off into
-// the disguise with two stops and three spaces.
-constexpr std::string_view kIncognito = "A deity walks the streets incognito, disguised as..   ";
+// After the drunk scene, which carries its own full stop.
 constexpr std::string_view kFavour =
     "  The deity may reward characters who show him or her a good time, but may deal "
     "harshly with those he or she dislikes.";
@@ -78,25 +77,18 @@ constexpr std::string_view kFavour =
 
 void God(Desk& desk) {
   desk.Heading(" God/Goddess");
-  desk.Roll1 = desk.d(kVisits.die, kVisits.name);
-  const Visit& visit = desk.Pick(kVisits, desk.Roll1);
-  if (visit.incognito) {
-    // The drunk scene replaces the text it is given, so it is told first and the
-    // opening goes in before it.
-    Drunk(desk, desk.EncounterText);
-    desk.EncounterText.insert(0, kIncognito);
-    desk.EncounterText += kFavour;
-  } else {
-    desk.EncounterText = visit.text;
-    if (visit.then.die != 0) {
-      desk.Roll1 = desk.d(visit.then.die, visit.then.name);
-      const Sequel& sequel = desk.Pick(visit.then, desk.Roll1);
-      desk.EncounterText += sequel.text;
-      if (sequel.outcome.die != 0) {
-        desk.Roll1 = desk.d(sequel.outcome.die, sequel.outcome.name);
-        desk.EncounterText += desk.Pick(sequel.outcome, desk.Roll1);
-      }
-    }
+  std::string& text = desk.EncounterText;
+  const Visit& visit = desk.Roll(kVisits, desk.Roll1);
+  text = visit.text;
+  if (visit.disguised) {
+    // The drunk scene replaces the text it is given, so it is told apart.
+    Scratch scene(desk);
+    Drunk(desk, scene);
+    Append(text, scene.text(), kFavour);
+  } else if (visit.then) {
+    const Turn& turn = desk.Roll(visit.then);
+    text += turn.text;
+    if (turn.outcome) text += desk.Roll(turn.outcome);
   }
   desk.Paragraph();
 }

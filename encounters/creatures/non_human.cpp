@@ -10,12 +10,12 @@ namespace quendrel {
 namespace {
 
 // What a group is doing, continuing "One gnome is " or "3 gnomes are ", for one and for
-// many. A row may go on with a further d20 (the recognitions) or with a count of
-// warriors, which stands right after `text` and before `afterCount`.
+// many. A row may go on with a recognition, whose face stays in Roll4, or with a count
+// of warriors, which stands right after `text` and before `afterWarriors`.
 struct Activity {
   Forms text;
-  TableView<Forms> further = {};
-  std::string_view afterCount = {};
+  FollowOn<Forms> further = {};
+  std::string_view afterWarriors = {};
 };
 
 constexpr Dice kWarriors{1, 9, 1, "warriors"};  // 2 to 10
@@ -40,7 +40,7 @@ constexpr auto kErrands = MakeTable<Activity>("non-humans' errand", 20, {
     {15, {kRecruiting}},
     {18, {{"in search of wisdom."}}},
     {19, {{"questing."}}},
-    {20, {{}, kRecognition}},
+    {20, {{}, {kRecognition, &Desk::Roll4}}},
 });
 
 // Activity of a party of two to four: d20.
@@ -56,7 +56,7 @@ constexpr auto kTroubles = MakeTable<Activity>("non-humans' business", 20, {
     {17, {{"helpless, having just been robbed."}}},
     {18, {{"seeking work as an armourer.", "seeking work as armourers."}}},
     {19, {{"drunk."}}},
-    {20, {{}, kRecognition}},
+    {20, {{}, {kRecognition, &Desk::Roll4}}},
 });
 
 // Activity of a larger band: d20.
@@ -86,13 +86,13 @@ constexpr auto kAttack = TextTable("attackers", 20, {
 
 enum class Shape { Group, Beast, Undead, Attack };
 
-// A situation: its shape; for a group, its die and the activities that follow (none
-// for a group that is only named); for the others, what stands before and after the
-// creature.
+// A situation: its shape; for a group, the die of its size and the activities that
+// follow, whose face stays in Roll3 (none for a group that is only named); for the
+// others, what stands before and after the creature.
 struct Situation {
   Shape shape;
   int groupDie = 0;
-  TableView<Activity> activities = {};
+  FollowOn<Activity> activities = {};
   std::string_view before = {};
   std::string_view after = {};
 };
@@ -100,9 +100,9 @@ struct Situation {
 // clang-format off
 constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
     // upper face, shape, group die, activities, before, after
-    { 3, {Shape::Group,   6, kErrands}},
-    { 9, {Shape::Group,   4, kTroubles}},
-    {12, {Shape::Group,  10, kCaptives}},
+    { 3, {Shape::Group,   6, {kErrands,  &Desk::Roll3}}},
+    { 9, {Shape::Group,   4, {kTroubles, &Desk::Roll3}}},
+    {12, {Shape::Group,  10, {kCaptives, &Desk::Roll3}}},
     {14, {Shape::Group,  10}},
     {15, {Shape::Beast,   0, {}, "Wear-"}},
     {16, {Shape::Beast,   0, {}, "Magi in ", " form."}},
@@ -113,42 +113,29 @@ constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
 });
 // clang-format on
 
+// The verb after a group's name, in the form of its size.
+constexpr Forms kIs{" is ", " are "};
+
 // Starts EncounterText with "One gnome is " or "3 gnomes are " for a group that goes on
-// with its activity, "One gnome." or "3 gnomes." for one that is only named. The die
-// comes before the name.
+// with its activity, "One gnome." or "3 gnomes." for one that is only named. The die of
+// its size comes before the name.
 void GroupText(Desk& desk, const Situation& situation) {
   desk.Roll2 = desk.d(situation.groupDie, "group size");
-  const bool one = desk.Roll2 == 1;
-  const bool open = situation.activities.die != 0;
-  const std::string_view people = Non_humans(desk, !one);
-  std::string& text = desk.EncounterText;
-  text.clear();
-  if (one) {
-    text += "One ";
-  } else {
-    AppendNumber(text, desk.Roll2);
-    text += ' ';
-  }
-  text += people;
-  if (open) {
-    text += one ? " is " : " are ";
-  } else {
-    text += '.';
-  }
+  const int size = desk.Roll2;
+  const std::string_view people = Non_humans(desk, size != 1);
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, Group{size, "One ", {}, " "}, people,
+         situation.activities ? kIs.For(size) : ".");
 }
 
-void Activities(Desk& desk, TableView<Activity> activities) {
-  desk.Roll3 = desk.d(activities.die, activities.name);
-  const Activity& activity = desk.Pick(activities, desk.Roll3);
-  desk.EncounterText += activity.text.For(desk.Roll2);
-  if (activity.further.die != 0) {
-    desk.Roll4 = desk.d(activity.further.die, activity.further.name);
-    desk.EncounterText += desk.Pick(activity.further, desk.Roll4).For(desk.Roll2);
-  }
-  if (!activity.afterCount.empty()) {
+void Activities(Desk& desk, const FollowOn<Activity>& activities) {
+  const int size = desk.Roll2;
+  const Activity& activity = desk.Roll(activities);
+  desk.EncounterText += activity.text.For(size);
+  if (activity.further) desk.EncounterText += desk.Roll(activity.further).For(size);
+  if (!activity.afterWarriors.empty()) {
     desk.Roll4 = desk.Roll(kWarriors);
-    AppendNumber(desk.EncounterText, desk.Roll4);
-    desk.EncounterText += activity.afterCount;
+    Append(desk.EncounterText, desk.Roll4, activity.afterWarriors);
   }
 }
 
@@ -156,27 +143,22 @@ void Activities(Desk& desk, TableView<Activity> activities) {
 
 void Non_human(Desk& desk) {
   desk.Heading(" Non-human");
-  desk.Roll1 = desk.d(kSituations.die, kSituations.name);
-  const Situation& situation = desk.Pick(kSituations, desk.Roll1);
+  const Situation& situation = desk.Roll(kSituations, desk.Roll1);
   switch (situation.shape) {
     case Shape::Group:
       GroupText(desk, situation);
-      if (situation.activities.die != 0) Activities(desk, situation.activities);
+      if (situation.activities) Activities(desk, situation.activities);
       break;
     case Shape::Beast:
-      desk.EncounterText = situation.before;
-      desk.EncounterText += Animals(desk);
-      desk.EncounterText += situation.after;
+      desk.EncounterText.clear();
+      Append(desk.EncounterText, situation.before, Animals(desk), situation.after);
       break;
     case Shape::Undead:
       desk.EncounterText.clear();
       Undead(desk, desk.EncounterText);
       desk.EncounterText += situation.after;
       break;
-    case Shape::Attack:
-      desk.Roll3 = desk.d(kAttack.die, kAttack.name);
-      desk.EncounterText = desk.Pick(kAttack, desk.Roll3);
-      break;
+    case Shape::Attack: desk.EncounterText = desk.Roll(kAttack, desk.Roll3); break;
   }
   desk.Paragraph();
 }

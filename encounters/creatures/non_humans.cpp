@@ -55,9 +55,8 @@ constexpr auto kPeoples = FormsTable("non-human people", 136, {
 }  // namespace
 
 std::string_view Non_humans(Desk& desk, bool Plural) {
-  const Rolled<Forms> people = desk.RollFace(kPeoples);
-  desk.EncounterRoll = people.face;
-  return Plural ? people.value.many : people.value.one;
+  const Forms& people = desk.Roll(kPeoples, desk.EncounterRoll);
+  return Plural ? people.many : people.one;
 }
 
 }  // namespace quendrel

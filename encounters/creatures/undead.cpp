@@ -29,15 +29,15 @@ constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27
 }  // namespace
 
 void Undead(Desk& desk, std::string& text) {
-  desk.Roll1 = desk.d(kDead.die, kDead.name);
-  const Dead& dead = desk.Pick(kDead, desk.Roll1);
+  const Dead& dead = desk.Roll(kDead, desk.Roll1);
   if (dead.band.empty()) {
     text.append(dead.lone);
     return;
   }
-  AppendNumber(text, desk.Roll(kBand));
-  text.append(dead.band);
-  AppendNumber(text, desk.Roll(kStrength));
+  // The count falls before the strength.
+  const int count = desk.Roll(kBand);
+  const int strength = desk.Roll(kStrength);
+  Append(text, count, dead.band, strength);
 }
 
 }  // namespace quendrel

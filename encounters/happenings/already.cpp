@@ -70,20 +70,16 @@ void Already(Desk& desk) {
   desk.Heading(" Already Occurring");
 
   // All three dice fall on every call, whichever happening comes up.
-  const Rolled<Happening> happening = desk.RollFace(kHappenings);
-  desk.EncounterRoll = happening.face;
-  const Rolled<std::string_view> ending = desk.RollFace(kSecretEndings);
-  desk.Roll1 = ending.face;
+  const Happening& happening = desk.Roll(kHappenings, desk.EncounterRoll);
+  const std::string_view ending = desk.Roll(kSecretEndings, desk.Roll1);
   desk.Roll3 = desk.Roll(kMinutes);
 
-  desk.EncounterText = happening.value.text;
-  switch (happening.value.tail) {
+  std::string& text = desk.EncounterText;
+  text = happening.text;
+  switch (happening.tail) {
     case Tail::None: break;
-    case Tail::Minutes:
-      AppendNumber(desk.EncounterText, desk.Roll3);
-      desk.EncounterText.append(" minutes.");
-      break;
-    case Tail::SecretEnding: desk.EncounterText.append(ending.value); break;
+    case Tail::Minutes: Append(text, desk.Roll3, " minutes."); break;
+    case Tail::SecretEnding: text += ending; break;
   }
 
   desk.Paragraph();

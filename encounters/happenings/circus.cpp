@@ -1,7 +1,7 @@
 // A travelling show in the street, good or bad, honest or a front for pickpockets or
 // spies.
-#include "encounters/happenings/languages.h"
 #include "encounters/generators.h"
+#include "encounters/happenings/languages.h"
 
 namespace quendrel {
 namespace {
@@ -36,8 +36,7 @@ constexpr auto kFortunes = TextTable("fortunes", 20, {
 
 // What the show d20 leads to.
 enum class Next {
-  Sentence,     // the text is the whole paragraph
-  Ending,       // the text opens, a d20 on `ending` closes
+  Sentence,     // the text, and the crowd's or fortunes' sentence where the row names one
   Pickpockets,  // the text opens, a count and the thieves' fragment follow
   Escort,       // the troupe word, then the text
   Spies         // the troupe word, the text, the message and the rivals
@@ -46,28 +45,27 @@ enum class Next {
 struct Show {
   Next next;
   std::string_view text;
-  TableView<std::string_view> ending;  // for Next::Ending
+  FollowOn<std::string_view> ending = {};  // its d20 in Roll1
 };
-
-constexpr TableView<std::string_view> kNone{};
 
 // Shows: d20; upper face of each row, what follows, text, ending table.
 // clang-format off
 constexpr auto kShows = MakeTable<Show>("show", 20, {
-    { 1, {Next::Sentence,    "One of the performers accuses a character of theft.",                          kNone}},
-    { 4, {Next::Ending,      "The troupe is putting on a bawdy act.  ",                                      kBawdyCrowd}},
-    { 8, {Next::Sentence,    "The troupe is putting on a show of real quality, a delight to watch.",         kNone}},
-    {11, {Next::Ending,      "The troupe is putting on a dreadful show.  ",                                  kDreadfulCrowd}},
-    {14, {Next::Pickpockets, "The show is only a front for a gang of pickpockets, and there are ",           kNone}},
-    {17, {Next::Ending,      "A fortune-teller sits at her wagon, telling the fortunes of passers-by.  ",    kFortunes}},
-    {19, {Next::Escort,      " in town: the troupe wants to hire the characters as escorts on its travels.", kNone}},
+    { 1, {Next::Sentence,    "One of the performers accuses a character of theft."}},
+    { 4, {Next::Sentence,    "The troupe is putting on a bawdy act.  ",                                      {kBawdyCrowd,    &Desk::Roll1}}},
+    { 8, {Next::Sentence,    "The troupe is putting on a show of real quality, a delight to watch."}},
+    {11, {Next::Sentence,    "The troupe is putting on a dreadful show.  ",                                  {kDreadfulCrowd, &Desk::Roll1}}},
+    {14, {Next::Pickpockets, "The show is only a front for a gang of pickpockets, and there are "}},
+    {17, {Next::Sentence,    "A fortune-teller sits at her wagon, telling the fortunes of passers-by.  ",    {kFortunes,      &Desk::Roll1}}},
+    {19, {Next::Escort,      " in town: the troupe wants to hire the characters as escorts on its travels."}},
     {20, {Next::Spies,       " in town: the whole troupe is a ring of spies.  "
                              "Their show is suspiciously good, and it costs next to nothing to watch.  "
-                             "During the show, one of them takes a character for their contact and slips him a ",
-                                                                                                             kNone}},
+                             "During the show, one of them takes a character for their contact and slips him a "}},
 });
+// clang-format on
 
 // What rivals make of the spies' handover: d20.
+// clang-format off
 constexpr auto kRivals = TextTable("rival agents", 20, {
     {15, "Rival agents have seen the handover.  They will come after the message."},
     {20, "Rival agents in the crowd are distracted and notice nothing."},
@@ -83,43 +81,35 @@ void Circus(Desk& desk) {
   desk.Line("");
 
   // The troupe word is drawn on every call, though only the escort and spy rows use it.
-  const Rolled<std::string_view> troupe = desk.RollFace(kTroupe);
-  desk.Roll1 = troupe.face;
-  const Rolled<Show> show = desk.RollFace(kShows);
-  desk.Roll1 = show.face;
+  const std::string_view troupe = desk.Roll(kTroupe, desk.Roll1);
+  const Show& show = desk.Roll(kShows, desk.Roll1);
 
-  switch (show.value.next) {
-    case Next::Sentence: desk.EncounterText = show.value.text; break;
-    case Next::Ending: {
-      desk.EncounterText = show.value.text;
-      const Rolled<std::string_view> ending = desk.RollFace(show.value.ending);
-      desk.Roll1 = ending.face;
-      desk.EncounterText.append(ending.value);
+  std::string& text = desk.EncounterText;
+  switch (show.next) {
+    case Next::Sentence:
+      text = show.text;
+      if (show.ending) text += desk.Roll(show.ending);
       break;
-    }
     case Next::Pickpockets:
-      desk.EncounterText = show.value.text;
-      AppendNumber(desk.EncounterText, desk.Roll(kPickpockets));
-      desk.EncounterText.append(" thieves at work in the crowd.");
+      text.clear();
+      Append(text, show.text, desk.Roll(kPickpockets), " thieves at work in the crowd.");
       break;
     case Next::Escort:
-      desk.EncounterText = troupe.value;
-      desk.EncounterText.append(show.value.text);
+      text = troupe;
+      text += show.text;
       break;
-    case Next::Spies: {
-      desk.EncounterText = troupe.value;
-      desk.EncounterText.append(show.value.text);
+    case Next::Spies:
+      text = troupe;
+      text += show.text;
+      // The message: coded on 1-10, else written in a tongue.
       desk.Roll1 = desk.d(20, "spies' message");
       if (desk.Roll1 <= 10) {
-        desk.EncounterText.append("coded message.  ");
+        text += "coded message.  ";
       } else {
-        desk.EncounterText.append("message written in ").append(Languages(desk)).append(".  ");
+        Append(text, "message written in ", Languages(desk), ".  ");
       }
-      const Rolled<std::string_view> rivals = desk.RollFace(kRivals);
-      desk.Roll1 = rivals.face;
-      desk.EncounterText.append(rivals.value);
+      text += desk.Roll(kRivals, desk.Roll1);
       break;
-    }
   }
 
   desk.Line(desk.EncounterText);

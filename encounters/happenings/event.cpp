@@ -42,7 +42,7 @@ constexpr auto kFoundItems = MakeTable<FoundItem>("found item", 20, {
     { 3, {"a map showing the way to a secret door",        Find::Item}},
     { 5, {"a map leading to a treasure",                   Find::Item}},
     { 6, {"a map marking a buried cache of arms",          Find::Item}},
-    {10, {"",                                              Find::Money}},
+    {10, {{},                                              Find::Money}},  // the gold, counted
     {15, {"a fine garment such as the upper classes wear", Find::Item}},
     {20, {"a message written in the tongue of the ",       Find::Message}},
 });
@@ -51,21 +51,9 @@ constexpr auto kFoundItems = MakeTable<FoundItem>("found item", 20, {
 // Tens of gold pieces lying in the street: $20 to $50.
 constexpr Dice kGold{1, 4, 1, "tens of gold"};
 
-struct ScreamOutcome {
-  std::string_view text;
-  bool reaction;  // a further d20 tells how the woman takes it
-};
-
-// What the scream was: d20; upper face of each row, text, whether her reaction follows.
+// How the beaten woman reacts: d20, after the scream; upper face of each row, end of
+// the sentence.
 // clang-format off
-constexpr auto kScreamOutcomes = MakeTable<ScreamOutcome>("scream", 20, {
-    {10, {"a man hard at work with knife and saw in a rough surgery, "
-          "his patient strapped to a table and armed warriors standing guard.  "
-          "The warriors warn the characters not to interfere.",                          false}},
-    {20, {"a drunken man beating a woman while their children look on.  Seeing the characters, she ", true}},
-});
-
-// How the beaten woman reacts: d20; upper face of each row, end of the sentence.
 constexpr auto kReactions = TextTable("woman's reaction", 20, {
     { 7, "stays kneeling on the ground and weeps."},
     {10, "runs to hug her children."},
@@ -75,43 +63,49 @@ constexpr auto kReactions = TextTable("woman's reaction", 20, {
 });
 // clang-format on
 
+struct ScreamOutcome {
+  std::string_view text;
+  FollowOn<std::string_view> reaction = {};  // how the woman takes it; its face in Roll1
+};
+
+// What the scream was: d20; upper face of each row, text, the reaction that follows.
+// clang-format off
+constexpr auto kScreamOutcomes = MakeTable<ScreamOutcome>("scream", 20, {
+    {10, {"a man hard at work with knife and saw in a rough surgery, "
+          "his patient strapped to a table and armed warriors standing guard.  "
+          "The warriors warn the characters not to interfere."}},
+    {20, {"a drunken man beating a woman while their children look on.  Seeing the characters, she ",
+                                                                                         {kReactions, &Desk::Roll1}}},
+});
+// clang-format on
+
 }  // namespace
 
 void Event(Desk& desk) {
   desk.Heading(" Event");
   desk.Line("");
 
-  const Rolled<Mishap> mishap = desk.RollFace(kMishaps);
-  desk.Roll1 = mishap.face;
-  desk.EncounterText = mishap.value.text;
+  std::string& text = desk.EncounterText;
+  const Mishap& mishap = desk.Roll(kMishaps, desk.Roll1);
+  text = mishap.text;
 
-  switch (mishap.value.next) {
+  switch (mishap.next) {
     case Next::Sentence: break;
     case Next::Find: {
-      const Rolled<FoundItem> item = desk.RollFace(kFoundItems);
-      desk.Roll1 = item.face;
-      desk.EncounterText.append(item.value.text);
-      switch (item.value.find) {
-        case Find::Item: break;
-        case Find::Money:
-          desk.EncounterText.append("$");
-          AppendNumber(desk.EncounterText, desk.Roll(kGold));
-          desk.EncounterText.append("0 in gold");
+      const FoundItem& item = desk.Roll(kFoundItems, desk.Roll1);
+      switch (item.find) {
+        case Find::Item: Append(text, item.text, " in the street."); break;
+        case Find::Money: Append(text, '$', desk.Roll(kGold), "0 in gold in the street."); break;
+        case Find::Message:
+          Append(text, item.text, Non_humans(desk, false), " in the street.");
           break;
-        case Find::Message: desk.EncounterText.append(Non_humans(desk, false)); break;
       }
-      desk.EncounterText.append(" in the street.");
       break;
     }
     case Next::Scream: {
-      const Rolled<ScreamOutcome> outcome = desk.RollFace(kScreamOutcomes);
-      desk.Roll1 = outcome.face;
-      desk.EncounterText.append(outcome.value.text);
-      if (outcome.value.reaction) {
-        const Rolled<std::string_view> reaction = desk.RollFace(kReactions);
-        desk.Roll1 = reaction.face;
-        desk.EncounterText.append(reaction.value);
-      }
+      const ScreamOutcome& outcome = desk.Roll(kScreamOutcomes, desk.Roll1);
+      text += outcome.text;
+      if (outcome.reaction) text += desk.Roll(outcome.reaction);
       break;
     }
   }

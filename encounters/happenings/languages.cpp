@@ -41,10 +41,6 @@ constexpr auto kLanguages = TextTable("language", 58, {
 
 }  // namespace
 
-std::string_view Languages(Desk& desk) {
-  const Rolled<std::string_view> language = desk.RollFace(kLanguages);
-  desk.EncounterRoll = language.face;
-  return language.value;
-}
+std::string_view Languages(Desk& desk) { return desk.Roll(kLanguages, desk.EncounterRoll); }
 
 }  // namespace quendrel

@@ -46,24 +46,23 @@ constexpr auto kSiege = TextTable("siege", 2, {
 // clang-format on
 
 struct Situation {
-  std::string_view text;              // the opening or the whole text
-  TableView<std::string_view> siege;  // for the siege: its d2 gives the opening instead
-  TableView<std::string_view> then;   // the follow-on table, if the situation has one
+  std::string_view text;                  // the opening or the whole text
+  FollowOn<std::string_view> siege = {};  // for the siege: its d2 gives the opening instead
+  FollowOn<std::string_view> then = {};   // the follow-on table, if the situation has one
 };
 
-constexpr TableView<std::string_view> kNone{};
-
-// Situations: d20; upper face of each row, text, siege, follow-on.
+// Situations: d20; upper face of each row, text, siege, follow-on. The siege's d2 stays
+// in Roll5, the follow-on's d20 in Roll1.
 // clang-format off
 constexpr auto kSituations = MakeTable<Situation>("protest", 20, {
-    { 5, {"A shopkeeper stands in front of his shop, quarrelling loudly with his workers.  ", kNone, kQuarrel}},
+    { 5, {"A shopkeeper stands in front of his shop, quarrelling loudly with his workers.  ", {},                     {kQuarrel,       &Desk::Roll1}}},
     {10, {"The workers of the quarter are on strike.  "
-          "For the next two weeks goods will be scarce and dear.",                            kNone, kNone}},
-    {13, {"Guards are breaking up a strike ",                                                 kNone, kBreakUp}},
-    {17, {"A crowd is demonstrating in front of a public building or temple.  ",              kNone, kDemonstration}},
+          "For the next two weeks goods will be scarce and dear."}},
+    {13, {"Guards are breaking up a strike ",                                                 {},                     {kBreakUp,       &Desk::Roll1}}},
+    {17, {"A crowd is demonstrating in front of a public building or temple.  ",              {},                     {kDemonstration, &Desk::Roll1}}},
     {19, {"The characters walk into the middle of a strike.  "
-          "Strikers and strike-breakers alike turn on them and attack.",                      kNone, kNone}},
-    {20, {"",                                                                                 kSiege, kSiegeTurn}},
+          "Strikers and strike-breakers alike turn on them and attack."}},
+    {20, {{},                                                                                 {kSiege, &Desk::Roll5}, {kSiegeTurn,     &Desk::Roll1}}},
 });
 // clang-format on
 
@@ -73,20 +72,10 @@ void Protest(Desk& desk) {
   desk.Heading(" Protest Group/strikers");
   desk.Line("");
 
-  const Rolled<Situation> situation = desk.RollFace(kSituations);
-  desk.Roll1 = situation.face;
-  if (situation.value.siege.rows.empty()) {
-    desk.EncounterText = situation.value.text;
-  } else {
-    const Rolled<std::string_view> siege = desk.RollFace(situation.value.siege);
-    desk.Roll5 = siege.face;
-    desk.EncounterText = siege.value;
-  }
-  if (!situation.value.then.rows.empty()) {
-    const Rolled<std::string_view> turn = desk.RollFace(situation.value.then);
-    desk.Roll1 = turn.face;
-    desk.EncounterText.append(turn.value);
-  }
+  std::string& text = desk.EncounterText;
+  const Situation& situation = desk.Roll(kSituations, desk.Roll1);
+  text = situation.siege ? desk.Roll(situation.siege) : situation.text;
+  if (situation.then) text += desk.Roll(situation.then);
 
   desk.Line(desk.EncounterText);
 }
