@@ -23,11 +23,10 @@ constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100, {
 });
 // clang-format on
 
-// One count of the retinue, as the table writes it: dice ("d4 - 1", "10 x 2d6", a fixed
-// count is a bonus alone), and for the retainers so many more for each of the rest of
-// the retinue, T (G + S + K + M + MK). That term depends on the other counts, so it
-// stays beside the dice rather than in them. The dice take their column's name when
-// they are rolled.
+// One count of the retinue as the table writes it: dice ("d4 - 1", "10 x 2d6"; a fixed
+// count is a bonus alone), plus, for the retainers, so many for each of the rest of the
+// retinue (T = G + S + K + M + MK). That term reads the other counts, so it stays beside
+// the dice, not in them. The dice take their line's name when they are rolled.
 struct Count {
   Dice dice;
   int perT = 0;
