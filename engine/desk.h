@@ -142,11 +142,12 @@ class Desk {
   template <typename Value, std::size_t N>
   void Pick(const Table<Value, N>&& table, int face) = delete;
 
-  // Rolls the dice one by one, in draw order, and gives their sum plus the bonus.
+  // Rolls the dice one by one, in draw order, and gives their sum, taken its times
+  // over, plus the bonus.
   int Roll(const Dice& dice) {
-    int total = dice.bonus;
-    for (int i = 0; i < dice.count; ++i) total += d(dice.sides, dice.name);
-    return total;
+    int sum = 0;
+    for (int i = 0; i < dice.count; ++i) sum += d(dice.sides, dice.name);
+    return sum * dice.times + dice.bonus;
   }
 
   // The heading line: the current EncounterRoll followed directly by the literal.

@@ -104,17 +104,19 @@ consteval Table<Forms, N> FormsTable(std::string_view name, int die, const Row<F
   return MakeTable<Forms, N>(name, die, rows);
 }
 
-// Dice summed, with a bonus: "2d6", "d4+1", "3d8-2". Rolled one die at a time in draw
-// order by Desk::Roll, never as two draws inside one expression, whose order C++ leaves
-// open.
+// Dice summed, with a bonus: "2d6", "d4+1", "3d8-2", and where a table says so the sum
+// taken several times over before the bonus ("10 x 2d6"). Rolled one die at a time in
+// draw order by Desk::Roll, never as two draws inside one expression, whose order C++
+// leaves open.
 struct Dice {
   int count;
   int sides;
   int bonus;
   std::string_view name;  // what the dice count, for the draw trace
+  int times = 1;          // the sum's multiplier: 10 for "10 x 2d6"
 
-  constexpr int Lowest() const { return count + bonus; }
-  constexpr int Highest() const { return count * sides + bonus; }
+  constexpr int Lowest() const { return count * times + bonus; }
+  constexpr int Highest() const { return count * sides * times + bonus; }
   std::string Text() const;  // "2d6", "d4+1"
 };
 

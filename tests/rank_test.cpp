@@ -9,28 +9,62 @@
 namespace quendrel::testing {
 namespace {
 
-// What a generator left behind, with the script checked for leftovers.
-struct Written {
-  std::vector<std::string> lines;
-  std::string text;  // EncounterText after the call
-  int roll;          // EncounterRoll after the call
-  bool scriptUsedUp;
-};
-
-// Runs one generator on a desk that still holds an earlier paragraph, so every case
-// also shows that the description starts afresh.
-Written RunKind(void (*generator)(Desk&), std::vector<int> faces, int roll = 42) {
-  ScriptedDesk scripted(std::move(faces));
-  scripted.desk.EncounterRoll = roll;
-  scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
-  generator(scripted.desk);
-  return {scripted.desk.lines, scripted.desk.EncounterText, scripted.desk.EncounterRoll,
-          scripted.Done()};
+// A sweep's click: dice that force the deciding faces and let the rest fall, on a desk
+// that still holds an earlier paragraph.
+Written Sweep(void (*generator)(Desk&), DiceSource& dice, std::int32_t roll) {
+  Desk desk(dice);
+  desk.EncounterRoll = roll;
+  desk.EncounterText = "STALE.";
+  generator(desk);
+  return {{desk.lines.begin(), desk.lines.end()}, RollState::Of(desk)};
 }
 
 using strings::Contains;
 using strings::EndsWith;
 using strings::StartsWith;
+
+// ---------------------------------------------------------------------------------------
+// The registers: a kind keeps its dice in its own registers and leaves the others as the
+// click before left them, for the next click reads them as this one leaves them.
+
+TEST(RankRegisters, EachKindKeepsItsOwnDice) {
+  constexpr int kOld = -7;  // what every register held before the call
+  struct Case {
+    const char* name;
+    void (*generator)(Desk&);
+    std::vector<int> faces;
+    std::array<std::int32_t, 6> registers;  // Roll1 ... Roll6 after the call
+    std::int32_t roll;                      // EncounterRoll after the call
+  };
+  const Case cases[] = {
+      {"aristocrat: its d100s in EncounterRoll, the escape check's last",
+       Aristocrat,
+       {1, 50, 95, 60},
+       {kOld, kOld, kOld, kOld, kOld, kOld},
+       60},
+      {"government worker: activity, escort, guards",
+       Government,
+       {17, 9, 4, 2},
+       {17, 9, 4, kOld, kOld, kOld},
+       42},
+      {"magician: kind, points, sex, escort",
+       Magician,
+       {13, 8, 4, 5, 3, 4},
+       {13, 8, 4, 5, kOld, kOld},
+       42},
+      {"priest keeps none", Priest, {18, 2, 12}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
+      {"pilgrim keeps none", Pilgrim, {4, 20, 11}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written w = testing::Run(c.generator, c.faces, {.registers = kOld});
+    const RollState& s = w.state;
+    EXPECT_EQ((std::array<std::int32_t, 6>{s.Roll1, s.Roll2, s.Roll3, s.Roll4, s.Roll5, s.Roll6}),
+              c.registers);
+    EXPECT_EQ(s.EncounterRoll, c.roll);
+    EXPECT_FALSE(s.PluralFlag);
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Aristocrat. Faces: origin d100, rank d100, the retinue's dice, situation d100, then
@@ -51,16 +85,16 @@ std::vector<std::string> Retinue(const std::array<int, 6>& counts) {
 
 TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
   // Local gentleman: no retinue dice at all; situation 55, the expedition recruiter.
-  const Written w = RunKind(Aristocrat, {1, 50, 55}, 7);
-  EXPECT_TRUE(w.scriptUsedUp);
+  const Written w = testing::Run(Aristocrat, {1, 50, 55}, {.EncounterRoll = 7});
+  const std::string& text = w.state.EncounterText;
   std::vector<std::string> expected = {"7 Aristocrat", "", "Local gentleman"};
   for (const std::string& line : Retinue({0, 0, 0, 0, 0, 0})) expected.push_back(line);
   expected.push_back("");
-  expected.push_back(w.text);
+  expected.push_back(text);
   EXPECT_EQ(w.lines, expected);
-  EXPECT_TRUE(StartsWith(w.text, "The aristocrat is recruiting for an expedition")) << w.text;
-  EXPECT_FALSE(Contains(w.text, "STALE"));
-  EXPECT_EQ(w.roll, 55) << "the situation d100 is the last one kept";
+  EXPECT_TRUE(StartsWith(text, "The aristocrat is recruiting for an expedition")) << text;
+  EXPECT_FALSE(Contains(text, "STALE"));
+  EXPECT_EQ(w.state.EncounterRoll, 55) << "the situation d100 is the last one kept";
   for (const std::string& label : kLabels) EXPECT_EQ(label.size(), 19u) << label;
 }
 
@@ -92,8 +126,7 @@ TEST(Aristocrat, OriginAndRankWords) {
     std::vector<int> faces = {c.origin, c.rank};
     faces.insert(faces.end(), c.retinue.begin(), c.retinue.end());
     faces.push_back(100);
-    const Written w = RunKind(Aristocrat, faces);
-    EXPECT_TRUE(w.scriptUsedUp) << "the rank draws exactly its own dice";
+    const Written w = testing::Run(Aristocrat, faces);
     ASSERT_EQ(w.lines.size(), 11u);
     EXPECT_EQ(w.lines[2], c.line);
   }
@@ -131,12 +164,32 @@ TEST(Aristocrat, RetinueFormulas) {
     std::vector<int> faces = {c.origin, c.rank};
     faces.insert(faces.end(), c.dice.begin(), c.dice.end());
     faces.push_back(100);
-    const Written w = RunKind(Aristocrat, faces);
-    EXPECT_TRUE(w.scriptUsedUp) << "the rank draws exactly its own dice";
+    const Written w = testing::Run(Aristocrat, faces);
     ASSERT_EQ(w.lines.size(), 11u);
     const std::vector<std::string> retinue(w.lines.begin() + 3, w.lines.begin() + 9);
     EXPECT_EQ(retinue, Retinue(c.counts));
   }
+}
+
+// The draw trace names every retinue die by the line it counts, in the order drawn.
+TEST(Aristocrat, RetinueDiceNamedByTheirLine) {
+  ScriptedDice script({100, 100, 4, 4, 4, 4, 6, 6, 20, 91, 14});  // the largest foreign prince
+  RecordingDice dice(script);
+  Desk desk(dice);
+  Aristocrat(desk);
+  EXPECT_EQ(script.Left(), 0u);
+  std::vector<std::string> what;
+  std::vector<int> sides;
+  for (const DrawRecord& draw : dice.Draws()) {
+    what.emplace_back(draw.what);
+    sides.push_back(draw.sides);
+  }
+  EXPECT_EQ(what, (std::vector<std::string>{"aristocrat's origin", "aristocrat's rank",
+                                            "personal guard", "personal guard", "personal guard",
+                                            "personal guard", "knights", "knights", "men at arms",
+                                            "aristocrat's situation", "escaped captive's trap"}));
+  EXPECT_EQ(sides, (std::vector<int>{100, 100, 4, 4, 4, 4, 6, 6, 20, 100, 100}));
+  EXPECT_EQ(desk.lines[8], "         retainer: 676");
 }
 
 TEST(Aristocrat, SituationsAndTheirFollowOns) {
@@ -174,14 +227,14 @@ TEST(Aristocrat, SituationsAndTheirFollowOns) {
     SCOPED_TRACE(c.situation[0]);
     std::vector<int> faces = {1, 26};  // local gentleman: no retinue dice
     faces.insert(faces.end(), c.situation.begin(), c.situation.end());
-    const Written w = RunKind(Aristocrat, faces);
-    EXPECT_TRUE(w.scriptUsedUp) << "exactly the follow-on's die is drawn";
+    const Written w = testing::Run(Aristocrat, faces);
+    const std::string& text = w.state.EncounterText;
     ASSERT_EQ(w.lines.size(), 11u);
-    EXPECT_EQ(w.lines[10], w.text);
-    EXPECT_TRUE(StartsWith(w.text, c.start)) << w.text;
-    EXPECT_TRUE(EndsWith(w.text, c.end)) << w.text;
-    EXPECT_FALSE(Contains(w.text, "STALE"));
-    EXPECT_EQ(w.roll, c.roll);
+    EXPECT_EQ(w.lines[10], text);
+    EXPECT_TRUE(StartsWith(text, c.start)) << text;
+    EXPECT_TRUE(EndsWith(text, c.end)) << text;
+    EXPECT_FALSE(Contains(text, "STALE"));
+    EXPECT_EQ(w.state.EncounterRoll, c.roll);
   }
 }
 
@@ -210,27 +263,24 @@ TEST(Aristocrat, SweepOfDrawPaths) {
     for (const int rank : ranks) {
       for (int situation = 1; situation <= 100; ++situation) {
         HundredsForced dice({origin, rank, situation}, seed++);
-        Desk desk(dice);
-        desk.EncounterRoll = 5;
-        desk.EncounterText = "STALE.";
-        Aristocrat(desk);
+        const Written w = Sweep(Aristocrat, dice, 5);
         SCOPED_TRACE(::testing::Message()
                      << "origin " << origin << ", rank " << rank << ", situation " << situation);
-        ASSERT_EQ(desk.lines.size(), 11u);
-        EXPECT_EQ(desk.lines[0], "5 Aristocrat");
-        EXPECT_EQ(desk.lines[1], "");
-        EXPECT_EQ(desk.lines[9], "");
-        EXPECT_EQ(desk.lines[2].back() == ' ', rank > 50) << desk.lines[2];
+        ASSERT_EQ(w.lines.size(), 11u);
+        EXPECT_EQ(w.lines[0], "5 Aristocrat");
+        EXPECT_EQ(w.lines[1], "");
+        EXPECT_EQ(w.lines[9], "");
+        EXPECT_EQ(w.lines[2].back() == ' ', rank > 50) << w.lines[2];
         for (std::size_t i = 0; i < kLabels.size(); ++i) {
-          const std::string& line = desk.lines[3 + i];
+          const std::string& line = w.lines[3 + i];
           ASSERT_TRUE(StartsWith(line, kLabels[i])) << line;
           const std::string count = line.substr(kLabels[i].size());
           ASSERT_FALSE(count.empty());
           for (const char digit : count) EXPECT_TRUE(std::isdigit(digit)) << line;
           EXPECT_TRUE(count == "0" || count[0] != '0') << line;
         }
-        const std::string& text = desk.lines[10];
-        EXPECT_EQ(text, desk.EncounterText);
+        const std::string& text = w.lines[10];
+        EXPECT_EQ(text, w.state.EncounterText);
         EXPECT_FALSE(Contains(text, "STALE"));
         if (situation >= 86 && situation <= 95 && EndsWith(text, "  ")) {
           ExpectCompleteDescription(text.substr(0, text.size() - 2));
@@ -238,7 +288,7 @@ TEST(Aristocrat, SweepOfDrawPaths) {
           ExpectCompleteDescription(text);
         }
         if (situation < 91 || situation > 95) {
-          EXPECT_EQ(desk.EncounterRoll, situation);
+          EXPECT_EQ(w.state.EncounterRoll, situation);
         }
       }
     }
@@ -263,11 +313,10 @@ TEST(Government, OpeningByEscortAndGuardDice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opening);
-    const Written w = RunKind(Government, {14, c.escort, c.guards});
-    EXPECT_TRUE(w.scriptUsedUp);
+    const Written w = testing::Run(Government, {14, c.escort, c.guards});
     ExpectThreeLines(w.lines, "42 Government Worker");
-    EXPECT_EQ(w.text, c.opening + "is tailing an enemy agent.");
-    EXPECT_EQ(w.roll, 42) << "EncounterRoll is left alone";
+    EXPECT_EQ(w.state.EncounterText, c.opening + "is tailing an enemy agent.");
+    EXPECT_EQ(w.state.EncounterRoll, 42) << "EncounterRoll is left alone";
   }
 }
 
@@ -308,12 +357,12 @@ TEST(Government, ActivitiesAndTheirFollowOns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
-    const Written w = RunKind(Government, c.faces);
-    EXPECT_TRUE(w.scriptUsedUp) << "exactly the row's follow-on die is drawn";
+    const Written w = testing::Run(Government, c.faces);
+    const std::string& text = w.state.EncounterText;
     ASSERT_EQ(w.lines.size(), 3u);
-    EXPECT_EQ(w.lines[2], w.text);
-    EXPECT_TRUE(StartsWith(w.text, c.start)) << w.text;
-    EXPECT_TRUE(EndsWith(w.text, c.end)) << w.text;
+    EXPECT_EQ(w.lines[2], text);
+    EXPECT_TRUE(StartsWith(text, c.start)) << text;
+    EXPECT_TRUE(EndsWith(text, c.end)) << text;
   }
 }
 
@@ -324,18 +373,15 @@ TEST(Government, SweepOfDrawPaths) {
       for (int guards = 1; guards <= 8; ++guards) {
         for (int followOn = 1; followOn <= 20; ++followOn) {
           PrefixDice dice({activity, escort, guards, followOn}, seed++, PrefixDice::Misfit::Wrap);
-          Desk desk(dice);
-          desk.EncounterRoll = 3;
-          desk.EncounterText = "STALE.";
-          Government(desk);
+          const Written w = Sweep(Government, dice, 3);
           SCOPED_TRACE(::testing::Message() << "faces " << activity << "," << escort << ","
                                             << guards << "," << followOn);
-          ASSERT_EQ(desk.lines.size(), 3u);
-          EXPECT_EQ(desk.lines[0], "3 Government Worker");
-          EXPECT_EQ(desk.lines[1], "");
-          const std::string& text = desk.lines[2];
-          EXPECT_EQ(text, desk.EncounterText);
-          EXPECT_EQ(desk.EncounterRoll, 3);
+          ASSERT_EQ(w.lines.size(), 3u);
+          EXPECT_EQ(w.lines[0], "3 Government Worker");
+          EXPECT_EQ(w.lines[1], "");
+          const std::string& text = w.lines[2];
+          EXPECT_EQ(text, w.state.EncounterText);
+          EXPECT_EQ(w.state.EncounterRoll, 3);
           EXPECT_TRUE(StartsWith(
               text, escort <= 5 ? "Lone government worker" : "Government worker accompanied by "))
               << text;
@@ -364,14 +410,14 @@ void ExpectPaths(void (*generator)(Desk&), const std::string& heading,
                  const std::vector<Path>& paths) {
   for (const Path& p : paths) {
     SCOPED_TRACE(p.start + " ... " + p.end);
-    const Written w = RunKind(generator, p.faces);
-    EXPECT_TRUE(w.scriptUsedUp) << "exactly the path's dice are drawn";
+    const Written w = testing::Run(generator, p.faces);
+    const std::string& text = w.state.EncounterText;
     ExpectThreeLines(w.lines, heading);
     ASSERT_EQ(w.lines.size(), 3u);
-    EXPECT_EQ(w.lines[2], w.text);
-    EXPECT_TRUE(StartsWith(w.text, p.start)) << w.text;
-    EXPECT_TRUE(EndsWith(w.text, p.end)) << w.text;
-    EXPECT_EQ(w.roll, 42) << "EncounterRoll is left alone";
+    EXPECT_EQ(w.lines[2], text);
+    EXPECT_TRUE(StartsWith(text, p.start)) << text;
+    EXPECT_TRUE(EndsWith(text, p.end)) << text;
+    EXPECT_EQ(w.state.EncounterRoll, 42) << "EncounterRoll is left alone";
   }
 }
 
@@ -425,8 +471,8 @@ TEST(Magician, Teleports) {
           {{1, 19, 9, 1, 7, 3, 20}, in + "next to character holding another person", " arms."},
       });
   // The sum is drawn but not shown outside its row.
-  const Written w = RunKind(Magician, {1, 19, 9, 1, 7, 20, 4});
-  EXPECT_FALSE(Contains(w.text, "20,000")) << w.text;
+  const Written w = testing::Run(Magician, {1, 19, 9, 1, 7, 20, 4});
+  EXPECT_FALSE(Contains(w.state.EncounterText, "20,000")) << w.state.EncounterText;
 }
 
 TEST(Magician, LesserOpeningWithPets) {
@@ -490,17 +536,14 @@ TEST(Magician, SweepOfDrawPaths) {
         for (int escort = 1; escort <= 6; ++escort) {
           for (int next = 1; next <= 20; ++next) {
             PrefixDice dice({kind, points, sex, escort, next}, seed++);
-            Desk desk(dice);
-            desk.EncounterRoll = 100;
-            desk.EncounterText = "STALE.";
-            Magician(desk);
+            const Written w = Sweep(Magician, dice, 100);
             SCOPED_TRACE(::testing::Message() << "faces " << kind << "," << points << "," << sex
                                               << "," << escort << "," << next);
-            ExpectThreeLines(desk.lines, "100 Magician");
-            ASSERT_EQ(desk.lines.size(), 3u);
-            const std::string& text = desk.lines[2];
-            EXPECT_EQ(text, desk.EncounterText);
-            EXPECT_EQ(desk.EncounterRoll, 100);
+            ExpectThreeLines(w.lines, "100 Magician");
+            ASSERT_EQ(w.lines.size(), 3u);
+            const std::string& text = w.lines[2];
+            EXPECT_EQ(text, w.state.EncounterText);
+            EXPECT_EQ(w.state.EncounterRoll, 100);
             const bool powerful = kind <= 12;
             const int shown = powerful ? 3 * points + 32 : points + 32;
             std::string opening = std::to_string(shown) + " point ";
@@ -594,17 +637,14 @@ TEST(Priest, SweepOfDrawPaths) {
     for (int group = 1; group <= 20; ++group) {
       for (int followOn = 1; followOn <= 20; ++followOn) {
         PrefixDice dice({situation, group, followOn}, seed++, PrefixDice::Misfit::Wrap);
-        Desk desk(dice);
-        desk.EncounterRoll = 61;
-        desk.EncounterText = "STALE.";
-        Priest(desk);
+        const Written w = Sweep(Priest, dice, 61);
         SCOPED_TRACE(::testing::Message()
                      << "faces " << situation << "," << group << "," << followOn);
-        ExpectThreeLines(desk.lines, "61 Preist");
-        ASSERT_EQ(desk.lines.size(), 3u);
-        const std::string& text = desk.lines[2];
-        EXPECT_EQ(text, desk.EncounterText);
-        EXPECT_EQ(desk.EncounterRoll, 61);
+        ExpectThreeLines(w.lines, "61 Preist");
+        ASSERT_EQ(w.lines.size(), 3u);
+        const std::string& text = w.lines[2];
+        EXPECT_EQ(text, w.state.EncounterText);
+        EXPECT_EQ(w.state.EncounterRoll, 61);
         // Nowhere is a lone priest counted as "1 priest".
         EXPECT_FALSE(Contains(text, " 1 priest")) << text;
         EXPECT_FALSE(StartsWith(text, "1 priest")) << text;
@@ -645,17 +685,14 @@ TEST(Pilgrim, SweepOfDrawPaths) {
     for (int activity = 1; activity <= 20; ++activity) {
       for (int followOn = 1; followOn <= 20; ++followOn) {
         PrefixDice dice({pilgrims, activity, followOn}, seed++, PrefixDice::Misfit::Wrap);
-        Desk desk(dice);
-        desk.EncounterRoll = 8;
-        desk.EncounterText = "STALE.";
-        Pilgrim(desk);
+        const Written w = Sweep(Pilgrim, dice, 8);
         SCOPED_TRACE(::testing::Message()
                      << "faces " << pilgrims << "," << activity << "," << followOn);
-        ExpectThreeLines(desk.lines, "8 Pilgrim");
-        ASSERT_EQ(desk.lines.size(), 3u);
-        const std::string& text = desk.lines[2];
-        EXPECT_EQ(text, desk.EncounterText);
-        EXPECT_EQ(desk.EncounterRoll, 8);
+        ExpectThreeLines(w.lines, "8 Pilgrim");
+        ASSERT_EQ(w.lines.size(), 3u);
+        const std::string& text = w.lines[2];
+        EXPECT_EQ(text, w.state.EncounterText);
+        EXPECT_EQ(w.state.EncounterRoll, 8);
         EXPECT_TRUE(StartsWith(text, pilgrims == 1 ? std::string("One pilgrim ")
                                                    : std::to_string(pilgrims) + " pilgrims "))
             << text;

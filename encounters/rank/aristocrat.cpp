@@ -2,7 +2,6 @@
 // rank, and what he is doing. The origin, rank and situation d100s (and the escaped
 // captive's trap check) are each kept in EncounterRoll once the heading is written.
 #include <array>
-#include <string>
 
 #include "encounters/generators.h"
 
@@ -24,25 +23,23 @@ constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100, {
 });
 // clang-format on
 
-// One retinue count: `count` dice of `sides`, the sum taken `times` over, plus `bonus`,
-// plus `perT` times the sum of the five counts before the retainers (only the
-// retainers use that). A fixed count is just a bonus.
-struct Amount {
-  int count = 0;
-  int sides = 0;
-  int times = 1;
-  int bonus = 0;
+// One count of the retinue as the table writes it: dice ("d4 - 1", "10 x 2d6"; a fixed
+// count is a bonus alone), plus, for the retainers, so many for each of the rest of the
+// retinue (T = G + S + K + M + MK). That term reads the other counts, so it stays beside
+// the dice, not in them. The dice take their line's name when they are rolled.
+struct Count {
+  Dice dice;
   int perT = 0;
 };
 
-constexpr Amount kNone{};
-constexpr Amount Fixed(int n) { return {0, 0, 1, n, 0}; }
-constexpr Amount D(int sides) { return {1, sides, 1, 0, 0}; }                        // dN
-constexpr Amount DLess(int sides) { return {1, sides, 1, -1, 0}; }                   // dN - 1
-constexpr Amount Sum(int count, int sides) { return {count, sides, 1, 0, 0}; }       // 2d4
-constexpr Amount SumLess(int count, int sides) { return {count, sides, 1, -1, 0}; }  // 2d6 - 1
-constexpr Amount Tens(int count, int sides) { return {count, sides, 10, 0, 0}; }     // 10 x d3
-constexpr Amount PerT(int perT, int plus) { return {0, 0, 1, plus, perT}; }          // 2T + 2
+constexpr Count kNone{};
+constexpr Count Fixed(int n) { return {{0, 0, n, {}}}; }
+constexpr Count D(int sides) { return {{1, sides, 0, {}}}; }                        // dN
+constexpr Count DLess(int sides) { return {{1, sides, -1, {}}}; }                   // dN - 1
+constexpr Count Sum(int count, int sides) { return {{count, sides, 0, {}}}; }       // 2d4
+constexpr Count SumLess(int count, int sides) { return {{count, sides, -1, {}}}; }  // 2d6 - 1
+constexpr Count Tens(int count, int sides) { return {{count, sides, 0, {}, 10}}; }  // 10 x d3
+constexpr Count PerT(int perT, int plus) { return {{0, 0, plus, {}}, perT}; }       // 2T + 2
 
 // The six lines of the retinue column, in the order the dice are drawn and the lines
 // printed. Each label is 19 characters wide, right-aligned.
@@ -53,9 +50,8 @@ constexpr std::array<std::string_view, 6> kLabels = {
 constexpr std::array<std::string_view, 6> kCounted = {
     "personal guard", "squires", "knights", "men at arms", "mercenary knights", "retainers",
 };
-constexpr std::size_t kRetainer = 5;
 
-using Retinue = std::array<Amount, 6>;
+using Retinue = std::array<Count, 6>;
 
 struct Rank {
   std::string_view word;
@@ -98,24 +94,21 @@ constexpr auto kRanks = MakeTable<Rank>("aristocrat's rank", 100, {
 // grows with the rest of the retinue sees all of it.
 std::array<int, 6> Muster(Desk& desk, const Retinue& retinue) {
   std::array<int, 6> counts{};
-  int others = 0;
+  int rest = 0;  // T: everyone counted so far
   for (std::size_t line = 0; line < retinue.size(); ++line) {
-    const Amount& amount = retinue[line];
-    int rolled = 0;
-    for (int i = 0; i < amount.count; ++i) rolled += desk.d(amount.sides, kCounted[line]);
-    counts[line] = rolled * amount.times + amount.bonus + amount.perT * others;
-    if (line != kRetainer) others += counts[line];
+    Dice dice = retinue[line].dice;
+    dice.name = kCounted[line];
+    counts[line] = desk.Roll(dice) + retinue[line].perT * rest;
+    rest += counts[line];
   }
   return counts;
 }
 
-// How a situation goes on: not at all, with a d20 table of endings, or with a check
-// whose low faces reveal a trap (the escaped captive's check is a d100, kept in
-// EncounterRoll like the others).
+// How a situation goes on: not at all, or with a table that ends its text. The escaped
+// captive's trap check is a d100 kept in EncounterRoll, like the other d100s.
 struct Situation {
   std::string_view text;
-  const TableView<std::string_view>* followOn = nullptr;
-  bool keepsFace = false;
+  FollowOn<std::string_view> then = {};
 };
 
 // Reward: d20.
@@ -166,35 +159,29 @@ constexpr auto kEscapeCheck = TextTable("escaped captive's trap", 100, {
     {100, ""},
 });
 
-constexpr TableView<std::string_view> kRewardView = kReward;
-constexpr TableView<std::string_view> kInformationView = kInformation;
-constexpr TableView<std::string_view> kSightingView = kSighting;
-constexpr TableView<std::string_view> kDeposedView = kDeposed;
-constexpr TableView<std::string_view> kSonCheckView = kSonCheck;
-constexpr TableView<std::string_view> kEscapeCheckView = kEscapeCheck;
-
-// Situation: d100; upper face, text, its follow-on, whether the follow-on's face is
-// kept in EncounterRoll.
+// Situation: d100; upper face, text, the table that ends it and, for the escape check,
+// the register its face is kept in.
 constexpr auto kSituations = MakeTable<Situation>("aristocrat's situation", 100, {
     { 20, {"A grand pageant with banners flying and warhorses prancing passes the characters."}},
     { 25, {"The aristocrat is on a quest."}},
     { 35, {"The aristocrat is taking on retainers."}},
     { 45, {"The aristocrat proclaims a task that he wants done.  "
-           "The reward on offer is ",                                    &kRewardView}},
+           "The reward on offer is ",                     kReward}},
     { 55, {"The aristocrat is recruiting for an expedition and has sought out the character.  "
            "He has heard that the character knows the way."}},
-    { 60, {"The aristocrat is gathering information about ",            &kInformationView}},
+    { 60, {"The aristocrat is gathering information about ", kInformation}},
     { 65, {"The characters witness an attempt on the aristocrat's life."}},
     { 70, {"The aristocrat is recruiting fighters for a war or a feud."}},
-    { 75, {"The characters see the aristocrat ",                        &kSightingView}},
+    { 75, {"The characters see the aristocrat ",          kSighting}},
     { 80, {"The aristocrat is a deposed noble, with the few retainers still loyal to him.  "
-           "They are ",                                                 &kDeposedView}},
+           "They are ",                                   kDeposed}},
     { 85, {"A street fight breaks out: the characters have intruded on the rite of a "
            "secret society."}},
     { 90, {"A noble's lost son asks the characters to help him find his father.  ",
-                                                                        &kSonCheckView}},
+                                                          kSonCheck}},
     { 95, {"A noble who was held captive has escaped.  His captors are after him and he is "
-           "cut off from his men.  He asks the characters for help.  ",  &kEscapeCheckView, true}},
+           "cut off from his men.  He asks the characters for help.  ",
+                                                          {kEscapeCheck, &Desk::EncounterRoll}}},
     {100, {"The aristocrat is a noble on a secret errand of state."}},
 });
 // clang-format on
@@ -205,32 +192,21 @@ void Aristocrat(Desk& desk) {
   desk.Heading(" Aristocrat");
   desk.Line("");
 
-  const Rolled<Origin> origin = desk.RollFace(kOrigins);
-  desk.EncounterRoll = origin.face;
-  desk.EncounterText = origin.value.fragment;
-
-  const Rolled<Rank> rank = desk.RollFace(kRanks);
-  desk.EncounterRoll = rank.face;
-  desk.EncounterText += rank.value.word;
-  const std::array<int, 6> counts =
-      Muster(desk, origin.value.local ? rank.value.local : rank.value.foreign);
+  const Origin& origin = desk.Roll(kOrigins, desk.EncounterRoll);
+  desk.EncounterText = origin.fragment;
+  const Rank& rank = desk.Roll(kRanks, desk.EncounterRoll);
+  desk.EncounterText += rank.word;
+  const std::array<int, 6> counts = Muster(desk, origin.local ? rank.local : rank.foreign);
 
   desk.Line(desk.EncounterText);
   for (std::size_t line = 0; line < counts.size(); ++line) {
-    std::string& row = desk.NewLine();
-    row.append(kLabels[line]);
-    AppendNumber(row, counts[line]);
+    Append(desk.NewLine(), kLabels[line], counts[line]);
   }
   desk.Line("");
 
-  const Rolled<Situation> situation = desk.RollFace(kSituations);
-  desk.EncounterRoll = situation.face;
-  desk.EncounterText = situation.value.text;
-  if (situation.value.followOn != nullptr) {
-    const Rolled<std::string_view> ending = desk.RollFace(*situation.value.followOn);
-    if (situation.value.keepsFace) desk.EncounterRoll = ending.face;
-    desk.EncounterText += ending.value;
-  }
+  const Situation& situation = desk.Roll(kSituations, desk.EncounterRoll);
+  desk.EncounterText = situation.text;
+  if (situation.then) desk.EncounterText += desk.Roll(situation.then);
   desk.Line(desk.EncounterText);
 }
 

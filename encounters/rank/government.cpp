@@ -5,11 +5,11 @@ namespace quendrel {
 namespace {
 
 // How an activity goes on from the opening: most continue its sentence after a space,
-// one closes it and starts the next. `followOn`, if set, completes the entry.
+// one closes it and starts the next. A follow-on table, if there is one, completes it.
 struct Activity {
   std::string_view join;
   std::string_view text;
-  const TableView<std::string_view>* followOn = nullptr;
+  FollowOn<std::string_view> then = {};
 };
 
 // What the proclamation announces: d20. The occasion is a list in brackets and ends
@@ -44,24 +44,19 @@ constexpr auto kRecognition = TextTable("recognition", 6, {
     {6, "recognizes one of the characters."},
 });
 
-constexpr TableView<std::string_view> kProclamationView = kProclamation;
-constexpr TableView<std::string_view> kUrchinsView = kUrchins;
-constexpr TableView<std::string_view> kPapersView = kPapers;
-constexpr TableView<std::string_view> kRecognitionView = kRecognition;
-
 constexpr std::string_view kGoesOn = " ";
 constexpr std::string_view kStops = ".  Characters see ";
 
 // Activity: d20; upper face, join to the opening, text, follow-on.
 constexpr auto kActivities = MakeTable<Activity>("government worker's activity", 20, {
     { 4, {kGoesOn, "bumps into the character by accident."}},
-    {10, {kGoesOn, "is reading out a proclamation that announces ", &kProclamationView}},
+    {10, {kGoesOn, "is reading out a proclamation that announces ", kProclamation}},
     {14, {kGoesOn, "is tailing an enemy agent."}},
     {16, {kGoesOn, "is murdered before the character's eyes."}},
-    {17, {kGoesOn, "is being pestered by street urchins ",           &kUrchinsView}},
-    {18, {kStops,  "",                                               &kPapersView}},
+    {17, {kGoesOn, "is being pestered by street urchins ",           kUrchins}},
+    {18, {kStops,  "",                                               kPapers}},
     {19, {kGoesOn, "asks the characters to help track down a spy or thief."}},
-    {20, {kGoesOn, "",                                               &kRecognitionView}},
+    {20, {kGoesOn, "",                                               kRecognition}},
 });
 // clang-format on
 
@@ -72,24 +67,20 @@ void Government(Desk& desk) {
   desk.Line("");
 
   // The three dice fall together, before the opening is chosen.
-  desk.Roll1 = desk.d(20, "government worker's activity");
+  const Activity& activity = desk.Roll(kActivities, desk.Roll1);
   desk.Roll2 = desk.d(10, "escort");
   desk.Roll3 = desk.d(8, "guards");
-  const Activity& activity = desk.Pick(kActivities, desk.Roll1);
 
   // The opening without its closing space: the activity says how its sentence goes on.
   if (desk.Roll2 <= 5) {
     desk.EncounterText = "Lone government worker";
-  } else if (desk.Roll3 == 1) {
-    desk.EncounterText = "Government worker accompanied by one guard";
   } else {
-    desk.EncounterText = "Government worker accompanied by ";
-    AppendNumber(desk.EncounterText, desk.Roll3);
-    desk.EncounterText += " guards";
+    desk.EncounterText.clear();
+    Append(desk.EncounterText, "Government worker accompanied by ",
+           Group{desk.Roll3, "one guard", "", " guards"});
   }
-  desk.EncounterText += activity.join;
-  desk.EncounterText += activity.text;
-  if (activity.followOn != nullptr) desk.EncounterText += desk.Roll(*activity.followOn);
+  Append(desk.EncounterText, activity.join, activity.text);
+  if (activity.then) desk.EncounterText += desk.Roll(activity.then);
 
   desk.Line(desk.EncounterText);
 }

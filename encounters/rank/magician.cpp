@@ -9,7 +9,7 @@ namespace {
 // dice completes it.
 struct Activity {
   std::string_view text;
-  const TableView<std::string_view>* followOn = nullptr;
+  FollowOn<std::string_view> then = {};
   void (*rule)(Desk&, std::string_view sex) = nullptr;
 };
 
@@ -49,21 +49,15 @@ constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
 // clang-format on
 
 void Teleport(Desk& desk, std::string_view) {
-  const int teleport = desk.d(20, "teleport");
-  if (teleport <= 6) {
+  if (desk.d(20, "teleport") <= 6) {
     desk.EncounterText += desk.Pick(kTeleportAway, desk.Roll4);
     return;
   }
   const int thousands = desk.d(20, "thousands in sacks");
   const Arrival& arrival = desk.Roll(kArrival);
-  desk.EncounterText += "teleports in appearing ";
-  desk.EncounterText += desk.Pick(kTeleportPlace, desk.Roll4);
-  desk.EncounterText += arrival.text;
-  if (arrival.showsSum) {
-    AppendNumber(desk.EncounterText, thousands);
-    desk.EncounterText += ",000";
-    desk.EncounterText += arrival.afterSum;
-  }
+  const std::string_view place = desk.Pick(kTeleportPlace, desk.Roll4);
+  Append(desk.EncounterText, "teleports in appearing ", place, arrival.text);
+  if (arrival.showsSum) Append(desk.EncounterText, thousands, ",000", arrival.afterSum);
 }
 
 // clang-format off
@@ -71,9 +65,9 @@ constexpr auto kPowerfulRecognition = TextTable("recognition", 20, {
     {15, "mistakes a character for a friend, a former subject, a rival's agent or the like."},
     {20, "rightly takes a character for a friend, a former subject, a rival's agent or the like."},
 });
-constexpr TableView<std::string_view> kPowerfulRecognitionView = kPowerfulRecognition;
 
 // Activity of a powerful magician, read on the points die itself: no die of its own.
+// Upper face, text, follow-on table, rule.
 constexpr auto kPowerful = MakeTable<Activity>("points", 20, {
     { 4, {"bumps into a character by accident."}},
     { 6, {"wants to hire an assassin to strike at a rival."}},
@@ -83,8 +77,8 @@ constexpr auto kPowerful = MakeTable<Activity>("points", 20, {
     {15, {"is at odds with the town guard."}},
     {17, {"is caught in the act of casting a spell."}},
     {18, {"needs help.  A magic item belonging to the magician has just been stolen."}},
-    {19, {"",                                                   nullptr, Teleport}},
-    {20, {"",                                                   &kPowerfulRecognitionView}},
+    {19, {"",                                                   {},                   Teleport}},
+    {20, {"",                                                   kPowerfulRecognition}},
 });
 // clang-format on
 
@@ -107,8 +101,7 @@ constexpr auto kCurse = TextTable("curse", 10, {
 // clang-format on
 
 void BegOrCurse(Desk& desk, std::string_view sex) {
-  desk.EncounterText += sex == "Female " ? "she will " : "he will ";
-  desk.EncounterText += desk.Roll(kCurse);
+  Append(desk.EncounterText, sex == "Female " ? "she will " : "he will ", desk.Roll(kCurse));
 }
 
 // clang-format off
@@ -117,31 +110,29 @@ constexpr auto kQuarrel = TextTable("quarrel", 20, {
     {17, "out of anger at the world."},
     {20, "because the character looks like someone the magician hates."},
 });
-constexpr TableView<std::string_view> kQuarrelView = kQuarrel;
 
 constexpr auto kLesserRecognition = TextTable("recognition", 20, {
     { 6, "mistakes one of the characters for someone it knows."},
     {20, "recognizes one of the characters."},
 });
-constexpr TableView<std::string_view> kLesserRecognitionView = kLesserRecognition;
 
-// Activity of a lesser magician: d20.
+// Activity of a lesser magician: d20; upper face, text, follow-on table, rule.
 constexpr auto kLesser = MakeTable<Activity>("lesser magician's activity", 20, {
     { 4, {"bumps into a character by accident."}},
-    { 6, {"is begging, and if the character gives nothing, ",  nullptr, BegOrCurse}},
+    { 6, {"is begging, and if the character gives nothing, ",  {},                 BegOrCurse}},
     { 7, {"is plagued by street urchins."}},
     {11, {"offers the characters magical services."}},
-    {13, {"insults the characters to start a quarrel ",       &kQuarrelView}},
+    {13, {"insults the characters to start a quarrel ",         kQuarrel}},
     {15, {"is forming an expedition and offering shares to those who sign on."}},
     {18, {"is being chased by the town guard."}},
     {19, {"collides with a character, slips him an item and runs on, fleeing pursuers."}},
-    {20, {"",                                                   &kLesserRecognitionView}},
+    {20, {"",                                                   kLesserRecognition}},
 });
 // clang-format on
 
 void Continue(Desk& desk, const Activity& activity, std::string_view sex) {
   desk.EncounterText += activity.text;
-  if (activity.followOn != nullptr) desk.EncounterText += desk.Roll(*activity.followOn);
+  if (activity.then) desk.EncounterText += desk.Roll(activity.then);
   if (activity.rule != nullptr) activity.rule(desk, sex);
 }
 
@@ -152,41 +143,29 @@ void Magician(Desk& desk) {
   desk.Line("");
 
   desk.Roll1 = desk.d(20, "magician's kind");
-  desk.Roll2 = desk.d(20, "points");
+  desk.Roll2 = desk.d(20, "points");  // also a powerful magician's activity row
   desk.Roll3 = desk.d(12, "sex");
   desk.Roll4 = desk.d(6, "escort");
   const bool powerful = desk.Roll1 <= 12;
   const bool female = desk.Roll3 <= 4;
 
+  // The opening ends with a space; the activity goes on with the magician as subject.
+  desk.EncounterText.clear();
   if (powerful) {
     const std::string_view sex = female ? "female " : "";
-    desk.EncounterText.clear();
-    AppendNumber(desk.EncounterText, 3 * desk.Roll2 + 32);
-    desk.EncounterText += " point ";
-    desk.EncounterText += sex;
-    if (desk.Roll4 == 1) {
-      desk.EncounterText += "magician ";
-    } else if (desk.Roll4 == 2) {
-      desk.EncounterText += "magician with one guard ";
-    } else {
-      desk.EncounterText += "magician with ";
-      AppendNumber(desk.EncounterText, desk.Roll4 - 1);
-      desk.EncounterText += " guards ";
+    Append(desk.EncounterText, 3 * desk.Roll2 + 32, " point ", sex, "magician ");
+    if (desk.Roll4 >= 2) {
+      Append(desk.EncounterText, Group{desk.Roll4 - 1, "with one guard ", "with ", " guards "});
     }
     Continue(desk, desk.Pick(kPowerful, desk.Roll2), sex);
   } else {
     const std::string_view sex = female ? "Female " : "";
-    desk.EncounterText.clear();
-    AppendNumber(desk.EncounterText, desk.Roll2 + 32);
-    desk.EncounterText += " point ";
-    desk.EncounterText += sex;
-    desk.EncounterText += "magician ";
-    if (desk.Roll4 == 3) {
-      desk.EncounterText += desk.Roll(kPets).one;
-    } else if (desk.Roll4 >= 4) {
-      desk.EncounterText += "with ";
-      AppendNumber(desk.EncounterText, desk.Roll4 - 1);
-      desk.EncounterText += desk.Roll(kPets).many;
+    Append(desk.EncounterText, desk.Roll2 + 32, " point ", sex, "magician ");
+    if (desk.Roll4 >= 3) {
+      // The escort die brings one pet on a 3 and three to five on a 4 to 6, never two.
+      const int pets = desk.Roll4 == 3 ? 1 : desk.Roll4 - 1;
+      const Forms& kind = desk.Roll(kPets);
+      Append(desk.EncounterText, Group{pets, kind.one, "with ", kind.many});
     }
     Continue(desk, desk.Roll(kLesser), sex);
   }

@@ -16,8 +16,6 @@ constexpr auto kSermon = TextTable("sermon", 20, {
 });
 // clang-format on
 
-void Sermon(Desk& desk) { desk.EncounterText += desk.Roll(kSermon); }
-
 // What the priests escort: d20; one row is a sum of coins of its own die.
 struct Cargo {
   std::string_view text;
@@ -36,10 +34,7 @@ constexpr auto kCargo = MakeTable<Cargo>("cargo", 20, {
 void Escorted(Desk& desk) {
   const Cargo& cargo = desk.Roll(kCargo);
   desk.EncounterText += cargo.text;
-  if (cargo.coins) {
-    AppendNumber(desk.EncounterText, desk.d(20, "thousands of coins"));
-    desk.EncounterText += ",000 coins.";
-  }
+  if (cargo.coins) Append(desk.EncounterText, desk.d(20, "thousands of coins"), ",000 coins.");
 }
 
 // A lone priest fights one or a few others; a group fights one or up to twelve.
@@ -47,50 +42,42 @@ void Fight(Desk& desk) {
   const int fighters = desk.d(20, "fighters");
   if (fighters == 1) {
     const int others = desk.d(4, "opponents");
-    if (others == 1) {
-      desk.EncounterText = "A priest is fighting another priest.";
-    } else {
-      desk.EncounterText = "A priest is fighting with ";
-      AppendNumber(desk.EncounterText, others);
-      desk.EncounterText += " other priests.";
-    }
-    return;
-  }
-  const int others = desk.d(12, "opponents");
-  desk.EncounterText = "Characters come across ";
-  AppendNumber(desk.EncounterText, fighters);
-  if (others == 1) {
-    desk.EncounterText += " priests fighting another priest.";
+    Append(desk.EncounterText, Group{others, "A priest is fighting another priest.",
+                                     "A priest is fighting with ", " other priests."});
   } else {
-    desk.EncounterText += " priests fighting with ";
-    AppendNumber(desk.EncounterText, others);
-    desk.EncounterText += " other priests.";
+    const int others = desk.d(12, "opponents");
+    Append(desk.EncounterText, "Characters come across ", fighters,
+           Group{others, " priests fighting another priest.", " priests fighting with ",
+                 " other priests."});
   }
 }
 
 // Who is disguised as a priest: d20; the sentence for one, and the clause after the
-// count for several. The count of several is this die's own face.
+// count of several, which is this die's own face: so a lone nobleman can be counted
+// too, and takes the singular.
+struct Disguised {
+  std::string_view alone;
+  Noun counted;
+};
+
 // clang-format off
-constexpr auto kDisguised = FormsTable("disguised", 20, {
-    { 5, {"A nobleman is disguised as a priest.",  " noblemen are disguised as priests."}},
-    {12, {"A thief is disguised as a priest.",     " thieves are disguised as priests."}},
-    {20, {"An assassin is disguised as a priest.", " assassins are disguised as priests."}},
+constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20, {
+    { 5, {"A nobleman is disguised as a priest.",
+          {"nobleman is disguised as a priest.", "noblemen are disguised as priests."}}},
+    {12, {"A thief is disguised as a priest.",
+          {"thief is disguised as a priest.",    "thieves are disguised as priests."}}},
+    {20, {"An assassin is disguised as a priest.",
+          {"assassin is disguised as a priest.", "assassins are disguised as priests."}}},
 });
 // clang-format on
 
-constexpr std::string_view kOneNobleman = " nobleman is disguised as a priest.";
-
 void Disguise(Desk& desk) {
   const int group = desk.d(4, "priests");
-  const Rolled<Forms> disguised = desk.RollFace(kDisguised);
+  const Rolled<Disguised> disguised = desk.RollFace(kDisguised);
   if (group == 1) {
-    desk.EncounterText = disguised.value.one;
+    desk.EncounterText += disguised.value.alone;
   } else {
-    desk.EncounterText.clear();
-    AppendNumber(desk.EncounterText, disguised.face);
-    // The count is the type die's face, so a lone nobleman can be counted too: he
-    // takes the singular.
-    desk.EncounterText += disguised.face == 1 ? kOneNobleman : disguised.value.many;
+    Append(desk.EncounterText, Counted{disguised.face, disguised.value.counted});
   }
 }
 
@@ -101,37 +88,35 @@ constexpr auto kRecognition = TextTable("recognition", 20, {
 });
 // clang-format on
 
-void Recognition(Desk& desk) { desk.EncounterText = desk.Roll(kRecognition); }
-
 // A situation told for one priest or a group of them: the group die, the sentence for
-// one, the group's text around the count, and what completes it. A situation without a
-// group die is told whole by its rule.
+// one, the group's text around the count, and the table or rule that completes it. A
+// situation without a group die is told whole by its table or rule.
 struct Situation {
   int groupDie;
   std::string_view one;
-  std::string_view beforeCount;
-  std::string_view afterCount;
-  void (*followOn)(Desk&) = nullptr;
+  std::string_view opener;
+  std::string_view tail;
+  FollowOn<std::string_view> then = {};
   void (*rule)(Desk&) = nullptr;
 };
 
 // Situation: d20; upper face, group die, one priest, group before and after the count,
-// follow-on, rule.
+// follow-on table, rule.
 // clang-format off
 constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20, {
     { 4, { 4, "A priest bumps into a character by accident.",
               "",                     " priests bump into a character by accident."}},
     { 6, { 4, "Characters see a priest preaching on ",
-              "Characters see ",      " priests preaching about ",                Sermon}},
+              "Characters see ",      " priests preaching about ",                kSermon}},
     {11, {10, "A priest wants to engage the characters for an expedition.",
               "",                     " priests want to engage the character for an expedition."}},
     {14, {20, "Characters witness a priest performing a religious rite.",
               "Characters witness ",  " priests performing a religious rite."}},
     {17, {20, "Characters see a priest escorting ",
-              "Characters see ",      " priests escorting ",                      Escorted}},
-    {18, { 0, "", "", "", nullptr, Fight}},
-    {19, { 0, "", "", "", nullptr, Disguise}},
-    {20, { 0, "", "", "", nullptr, Recognition}},
+              "Characters see ",      " priests escorting ",                      {}, Escorted}},
+    {18, { 0, "", "", "",                                                         {}, Fight}},
+    {19, { 0, "", "", "",                                                         {}, Disguise}},
+    {20, { 0, "", "", "",                                                         kRecognition}},
 });
 // clang-format on
 
@@ -142,19 +127,13 @@ void Priest(Desk& desk) {
   desk.Line("");
 
   const Situation& situation = desk.Roll(kSituations);
-  if (situation.rule != nullptr) {
-    situation.rule(desk);
-  } else {
+  desk.EncounterText.clear();
+  if (situation.groupDie != 0) {
     const int group = desk.d(situation.groupDie, "priests");
-    if (group == 1) {
-      desk.EncounterText = situation.one;
-    } else {
-      desk.EncounterText = situation.beforeCount;
-      AppendNumber(desk.EncounterText, group);
-      desk.EncounterText += situation.afterCount;
-    }
-    if (situation.followOn != nullptr) situation.followOn(desk);
+    Append(desk.EncounterText, Group{group, situation.one, situation.opener, situation.tail});
   }
+  if (situation.then) desk.EncounterText += desk.Roll(situation.then);
+  if (situation.rule != nullptr) situation.rule(desk);
 
   desk.Line(desk.EncounterText);
 }
