@@ -11,9 +11,6 @@
 namespace quendrel::testing {
 namespace {
 
-// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
-namespace support = quendrel::testing;
-
 constexpr int kClick = 77;
 const std::string kHeading = "77 God/Goddess";
 const std::string kIncognito = "A deity walks the streets incognito, disguised as..   ";
@@ -70,7 +67,7 @@ TEST(God, SituationsAndFollowOnsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paragraph);
-    const Written written = support::Run(God, c.faces, kStale);
+    const Written written = RunGenerator(God, c.faces, kStale);
     ExpectThreeLines(written.lines, kHeading);
     EXPECT_EQ(written.lines.back(), c.paragraph);
     EXPECT_EQ(written.state.EncounterText, c.paragraph);
@@ -82,7 +79,7 @@ TEST(God, SituationsAndFollowOnsAtTheirBoundaries) {
 // The disguise: the opening, the drunk scene whole with its own full stop, then two
 // spaces and the closing. Faces after the situation: drunks (d2), scene (d20), ...
 TEST(God, IncognitoSplicesTheDrunkSceneWhole) {
-  const Written fight = support::Run(God, {19, 1, 11}, kStale);
+  const Written fight = RunGenerator(God, {19, 1, 11}, kStale);
   ASSERT_EQ(fight.lines.size(), 3u);
   EXPECT_EQ(fight.lines[0], kHeading);
   EXPECT_EQ(fight.lines[1], "");
@@ -99,7 +96,7 @@ TEST(God, IncognitoSplicesTheDrunkSceneWhole) {
   EXPECT_TRUE(alone.Done());
   std::vector<int> faces = {20};
   faces.insert(faces.end(), sceneFaces.begin(), sceneFaces.end());
-  const Written assassins = support::Run(God, faces, kStale);
+  const Written assassins = RunGenerator(God, faces, kStale);
   EXPECT_EQ(assassins.lines.back(), kIncognito + scene + kFavour);
   EXPECT_EQ(assassins.lines.back().find("God/Goddess"), std::string::npos);
 }

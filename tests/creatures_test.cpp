@@ -15,9 +15,6 @@
 namespace quendrel::testing {
 namespace {
 
-// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
-namespace support = quendrel::testing;
-
 constexpr int kClick = 72;  // the click's d100, which every heading must show
 constexpr int kUntouched = -7;
 
@@ -202,7 +199,7 @@ TEST(Animal, SituationsAndFollowOnsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written written = support::Run(Animal, c.faces, kStale);
+    const Written written = RunGenerator(Animal, c.faces, kStale);
     ExpectThreeLines(written.lines, "72 Animal");
     const std::string& paragraph = written.lines.back();
     SCOPED_TRACE(paragraph);
@@ -218,26 +215,26 @@ TEST(Animal, SituationsAndFollowOnsAtTheirBoundaries) {
 
 TEST(Animal, ExactJoins) {
   // A goo has no block: "This " and the stray clause meet it directly.
-  EXPECT_EQ(support::Run(Animal, {7, 119, 3}, kStale).lines.back(),
+  EXPECT_EQ(RunGenerator(Animal, {7, 119, 3}, kStale).lines.back(),
             "This 3-hex goo is roaming the street with no one minding it.  "
             "Onlookers stare at it, but nobody does anything.");
   // The bees stand without an entry and their clause continues the opening.
-  EXPECT_EQ(support::Run(Animal, {17, 12}, kStale).lines.back(),
+  EXPECT_EQ(RunGenerator(Animal, {17, 12}, kStale).lines.back(),
             "Swarming bees have settled on the wall of a shop, and the shopkeeper is in a panic.");
   // The lone beast closes with a full stop and nothing after it.
-  EXPECT_EQ(support::Run(Animal, {10, 59}, kStale).lines.back(),
+  EXPECT_EQ(RunGenerator(Animal, {10, 59}, kStale).lines.back(),
             "This lone wolf (10 14 6, 12) follows the character and takes him for its new "
             "master.");
 }
 
 TEST(Animal, RegistersAfterTheCall) {
   // The beast's d124 stays in EncounterRoll, after the heading showed the click's d100.
-  Written written = support::Run(Animal, {1, 124, 10}, kStale);
+  Written written = RunGenerator(Animal, {1, 124, 10}, kStale);
   EXPECT_EQ(written.lines.front(), "72 Animal");
   EXPECT_EQ(written.state.EncounterRoll, 124);
   EXPECT_EQ(written.state.Roll1, 10) << "the follow-on d20 is the last die in Roll1";
   // A hymenopteran's d20 goes to Roll1, and the follow-on still reads its own fresh d20.
-  written = support::Run(Animal, {4, 106, 20, 16}, kStale);
+  written = RunGenerator(Animal, {4, 106, 20, 16}, kStale);
   EXPECT_TRUE(Has(written.state.EncounterText,
                   "Town guards have ringed in an angry worker hymenopteran "
                   "(20 8 8, 8) and are trying to capture it.  "));
@@ -245,7 +242,7 @@ TEST(Animal, RegistersAfterTheCall) {
   EXPECT_EQ(written.state.EncounterRoll, 106);
   EXPECT_EQ(written.state.Roll1, 16);
   // The bees draw no beast: EncounterRoll keeps the click's d100.
-  written = support::Run(Animal, {18, 3}, kStale);
+  written = RunGenerator(Animal, {18, 3}, kStale);
   EXPECT_EQ(written.state.EncounterRoll, kClick);
   EXPECT_EQ(written.state.Roll1, 3);
 }
@@ -479,7 +476,7 @@ TEST(Non_human, SituationsAndActivitiesAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written written = support::Run(Non_human, c.faces, kStale);
+    const Written written = RunGenerator(Non_human, c.faces, kStale);
     ExpectThreeLines(written.lines, "72 Non-human");
     EXPECT_EQ(written.lines.back(), c.paragraph);
     EXPECT_EQ(written.state.EncounterText, c.paragraph);
@@ -488,23 +485,23 @@ TEST(Non_human, SituationsAndActivitiesAtTheirBoundaries) {
 
 // The shape-changer is the one paragraph that ends on the entry, without a full stop.
 TEST(Non_human, WearRowIsTheEntryAlone) {
-  const Written wolf = support::Run(Non_human, {15, 60}, kStale);
+  const Written wolf = RunGenerator(Non_human, {15, 60}, kStale);
   ASSERT_EQ(wolf.lines.size(), 3u);
   EXPECT_EQ(wolf.lines, (std::vector<std::string>{"72 Non-human", "", "Wear-wolf (10 14 6, 12)"}));
-  EXPECT_EQ(support::Run(Non_human, {15, 121}, kStale).lines.back(), "Wear-4-hex goo");
-  const Written hive = support::Run(Non_human, {15, 105, 9}, kStale);
+  EXPECT_EQ(RunGenerator(Non_human, {15, 121}, kStale).lines.back(), "Wear-4-hex goo");
+  const Written hive = RunGenerator(Non_human, {15, 105, 9}, kStale);
   EXPECT_EQ(hive.lines.back(), "Wear-phlanxe hymenopteran (16 10 6, 12)");
   EXPECT_EQ(hive.state.EncounterRoll, 105);
   EXPECT_EQ(hive.state.Roll1, 9) << "the hymenopteran d20 lands in Roll1";
 }
 
 TEST(Non_human, CreatureRollsStayInEncounterRoll) {
-  EXPECT_EQ(support::Run(Non_human, {13, 1, 136}, kStale).state.EncounterRoll, 136);
-  EXPECT_EQ(support::Run(Non_human, {16, 124}, kStale).state.EncounterRoll, 124);
-  const RollState dead = support::Run(Non_human, {17, 10, 28, 20}, kStale).state;
+  EXPECT_EQ(RunGenerator(Non_human, {13, 1, 136}, kStale).state.EncounterRoll, 136);
+  EXPECT_EQ(RunGenerator(Non_human, {16, 124}, kStale).state.EncounterRoll, 124);
+  const RollState dead = RunGenerator(Non_human, {17, 10, 28, 20}, kStale).state;
   EXPECT_EQ(dead.EncounterRoll, kClick) << "the dead and the attackers leave the click's d100";
   EXPECT_EQ(dead.Roll1, 10) << "the undead d20 lands in Roll1";
-  EXPECT_EQ(support::Run(Non_human, {20, 1}, kStale).state.EncounterRoll, kClick);
+  EXPECT_EQ(RunGenerator(Non_human, {20, 1}, kStale).state.EncounterRoll, kClick);
 }
 
 // Each die a path draws lands in its own register, and no other register moves: the
@@ -527,7 +524,7 @@ TEST(Non_human, RegistersOfEachPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RollState state = support::Run(Non_human, c.faces, kStale).state;
+    const RollState state = RunGenerator(Non_human, c.faces, kStale).state;
     EXPECT_EQ(state.EncounterRoll, c.encounterRoll);
     EXPECT_EQ(state.Roll1, c.roll1);
     EXPECT_EQ(state.Roll2, c.roll2);

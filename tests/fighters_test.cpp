@@ -10,9 +10,6 @@
 namespace quendrel::testing {
 namespace {
 
-// Inside a TEST, gtest's own Test::Run hides the desk runner, so it is called as
-// testing::Run (this namespace's, not gtest's).
-
 using strings::Contains;
 using strings::EndsWith;
 using strings::StartsWith;
@@ -133,7 +130,7 @@ TEST(Barbarian, GroupAndActivityPaths) {
   };
   for (const BarbarianCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Barbarian, c.faces);
+    const Written w = RunGenerator(Barbarian, c.faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Uncivilized barbarian");
     EXPECT_EQ(w.lines[1], "");
@@ -179,12 +176,12 @@ TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
 
 TEST(Barbarian, LeavesItsRegisters) {
   // A few: Roll1 the follow-on d20, Roll3 the band die, Roll5 the escort die.
-  Written w = testing::Run(Barbarian, {1, 2, 17, 3, 8, 19});
+  Written w = RunGenerator(Barbarian, {1, 2, 17, 3, 8, 19});
   EXPECT_EQ(w.state.Roll1, 19);
   EXPECT_EQ(w.state.Roll3, 17);
   EXPECT_EQ(w.state.Roll5, 3);
   // A band: Roll3 the escort-size d10 instead; no follow-on, so Roll1 the activity die.
-  w = testing::Run(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
+  w = RunGenerator(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
   EXPECT_EQ(w.state.Roll1, 17);
   EXPECT_EQ(w.state.Roll3, 7);
   EXPECT_EQ(w.state.Roll5, 4);
@@ -369,7 +366,7 @@ TEST(Warrior, RowsLeadersAndRecognition) {
   };
   for (const WarriorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Warrior, c.faces);
+    const Written w = RunGenerator(Warrior, c.faces);
     const bool leader = c.faces[0] >= 17;
     ASSERT_EQ(w.lines.size(), leader ? 6u : 4u);
     EXPECT_EQ(w.lines[0], "42 Warrior");
@@ -500,7 +497,7 @@ TEST(Soldier, RowsAndTheirFollowOns) {
   };
   for (const SoldierCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Soldier, c.faces, Before{.registers = 99});
+    const Written w = RunGenerator(Soldier, c.faces, Before{.registers = 99});
     ASSERT_EQ(w.lines.size(), 3u);
     EXPECT_EQ(w.lines[0], "42 Soldier");
     EXPECT_EQ(w.lines[1], "");
@@ -712,7 +709,7 @@ TEST(Town, PatrolAndSituations) {
   };
   for (const TownCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Town, c.faces, Before{.registers = 77});
+    const Written w = RunGenerator(Town, c.faces, Before{.registers = 77});
     ExpectThreeLines(w.lines, "42 Town Watch");
     ASSERT_EQ(w.lines.size(), 3u);
     ExpectText(w.lines[2], c.text);
@@ -772,7 +769,7 @@ TEST(Adventurer, RosterForEveryRemainder) {
     SCOPED_TRACE(std::to_string(c.band) + " with " + std::to_string(c.warriors) + " warriors");
     std::vector<int> faces = BandFaces(c.band);
     faces.insert(faces.end(), {c.warriors, 5});
-    const Written w = testing::Run(Adventurer, faces);
+    const Written w = RunGenerator(Adventurer, faces);
     std::vector<std::string> expected = {"42 Adventurer", "", "Band of adventurers."};
     expected.insert(expected.end(), c.roster.begin(), c.roster.end());
     expected.push_back("");
@@ -787,7 +784,7 @@ TEST(Adventurer, RosterForEveryRemainder) {
     const int band = warriors + rest;
     std::vector<int> faces = BandFaces(band);
     faces.insert(faces.end(), {warriors, 5});
-    const Written w = testing::Run(Adventurer, faces);
+    const Written w = RunGenerator(Adventurer, faces);
     int members = 0;
     for (std::size_t line = 4; line + 2 < w.lines.size(); ++line) {
       members += std::stoi(w.lines[line]);
@@ -800,7 +797,7 @@ TEST(Adventurer, AllWarriors) {
   for (const auto& [band, warriors] : {std::pair{2, 2}, std::pair{2, 10}, std::pair{10, 10}}) {
     std::vector<int> faces = BandFaces(band);
     faces.insert(faces.end(), {warriors, 16});
-    const Written w = testing::Run(Adventurer, faces);
+    const Written w = RunGenerator(Adventurer, faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Adventurer");
     EXPECT_EQ(w.lines[1], "");
@@ -838,7 +835,7 @@ TEST(Adventurer, Activities) {
     SCOPED_TRACE(c.name);
     std::vector<int> faces = {1, 1, 2};
     faces.insert(faces.end(), c.rolls.begin(), c.rolls.end());
-    const Written w = testing::Run(Adventurer, faces);
+    const Written w = RunGenerator(Adventurer, faces);
     ASSERT_EQ(w.lines.size(), 5u);
     EXPECT_EQ(w.lines[0], "42 Adventurer");
     ExpectText(w.lines[4], c.text);
@@ -940,7 +937,7 @@ TEST(Assassin, SpyRows) {
   };
   for (const AssassinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Assassin, c.faces);
+    const Written w = RunGenerator(Assassin, c.faces);
     ExpectThreeLines(w.lines, "42 Spy");
     ASSERT_EQ(w.lines.size(), 3u);
     ExpectText(w.lines[2], c.text);
@@ -1014,7 +1011,7 @@ TEST(Assassin, AssassinRows) {
   };
   for (const AssassinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(Assassin, c.faces);
+    const Written w = RunGenerator(Assassin, c.faces);
     ASSERT_EQ(w.lines.size(), 3u);
     EXPECT_EQ(w.lines[0], "42 Assassin");
     EXPECT_EQ(w.lines[1], "");

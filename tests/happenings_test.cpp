@@ -12,9 +12,6 @@
 namespace quendrel::testing {
 namespace {
 
-// Inside a test body the fixture's own Run() hides the runner of tests/support.h.
-namespace support = quendrel::testing;
-
 constexpr int kClickRoll = 42;
 
 // A desk that still holds an earlier click's leftovers: the click's roll, a stale
@@ -25,7 +22,7 @@ const Before kStale{.EncounterRoll = kClickRoll, .registers = -1};
 // EncounterText.
 std::string Paragraph(void (*generator)(Desk&), const std::string& heading,
                       std::vector<int> faces) {
-  const Written written = support::Run(generator, std::move(faces), kStale);
+  const Written written = RunGenerator(generator, std::move(faces), kStale);
   ExpectThreeLines(written.lines, std::to_string(kClickRoll) + heading);
   if (written.lines.size() != 3) return {};
   EXPECT_EQ(written.lines[2], written.state.EncounterText) << "the paragraph is EncounterText";
@@ -121,7 +118,7 @@ TEST(Already, CheckpointIsThreeSentences) {
 }
 
 TEST(Already, LeavesItsOwnDiceInTheRollState) {
-  const Written written = support::Run(Already, {77, 13, 6}, kStale);
+  const Written written = RunGenerator(Already, {77, 13, 6}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42 Already Occurring") << "the heading shows the click's roll";
   EXPECT_EQ(written.state.EncounterRoll, 77) << "the happening roll replaces the click's";
@@ -184,26 +181,26 @@ TEST(Event, FoundItems) {
 }
 
 TEST(Event, FoundMessageLeavesTheNonHumanRoll) {
-  const Written written = support::Run(Event, {11, 20, 136}, kStale);
+  const Written written = RunGenerator(Event, {11, 20, 136}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42 Event") << "written before the look-up";
   EXPECT_EQ(written.state.EncounterRoll, 136);
   EXPECT_EQ(written.state.Roll1, 20) << "the found-item roll";
   EXPECT_TRUE(EndsWith(written.state.EncounterText, " goblin hobgoblin half-breed in the street."));
 
-  const Written money = support::Run(Event, {10, 7, 2}, kStale);
+  const Written money = RunGenerator(Event, {10, 7, 2}, kStale);
   EXPECT_EQ(money.state.EncounterRoll, kClickRoll) << "money leaves the click's roll";
   EXPECT_EQ(money.state.Roll1, 7) << "the d4 goes into no register";
 }
 
 TEST(Event, ScreamOutcomesAndReactions) {
   // Surgery: two dice only, so the script holds no third face.
-  const Written surgery = support::Run(Event, {18, 10}, kStale);
+  const Written surgery = RunGenerator(Event, {18, 10}, kStale);
   EXPECT_EQ(surgery.state.Roll1, 10);
   ExpectCompleteDescription(surgery.state.EncounterText);
   EXPECT_EQ(EventText({20, 1}), surgery.state.EncounterText);
 
-  const Written woman = support::Run(Event, {19, 11, 19}, kStale);
+  const Written woman = RunGenerator(Event, {19, 11, 19}, kStale);
   EXPECT_EQ(woman.state.Roll1, 19) << "the reaction roll";
   EXPECT_EQ(
       woman.state.EncounterText.rfind(
@@ -266,14 +263,14 @@ TEST(Protest, EveryFollowOnSplitsAtTenNineteenAndTwenty) {
 TEST(Protest, SituationsWithoutFollowOnKeepTheirRoll) {
   for (const int face : {6, 10, 18, 19}) {
     SCOPED_TRACE(face);
-    const Written written = support::Run(Protest, {face}, kStale);
+    const Written written = RunGenerator(Protest, {face}, kStale);
     EXPECT_EQ(written.state.Roll1, face);
     EXPECT_EQ(written.state.Roll5, -1) << "no siege, no d2";
   }
 }
 
 TEST(Protest, HostageSieges) {
-  const Written business = support::Run(Protest, {20, 2, 1}, kStale);
+  const Written business = RunGenerator(Protest, {20, 2, 1}, kStale);
   EXPECT_EQ(business.state.Roll5, 2);
   EXPECT_EQ(business.state.Roll1, 1) << "the follow-on roll";
   EXPECT_EQ(business.state.EncounterText,
@@ -355,7 +352,7 @@ TEST(Circus, PickpocketsAreCountedBetweenTheFragments) {
 }
 
 TEST(Circus, SpiesMessageCodedOrWritten) {
-  const Written written = support::Run(Circus, {1, 20, 11, 1, 16}, kStale);
+  const Written written = RunGenerator(Circus, {1, 20, 11, 1, 16}, kStale);
   ASSERT_EQ(written.lines.size(), 3u);
   EXPECT_EQ(written.lines[0], "42" + kCircus) << "the heading shows the click's roll";
   EXPECT_TRUE(Contains(written.state.EncounterText, " a message written in human.  Rival agents "))
@@ -363,7 +360,7 @@ TEST(Circus, SpiesMessageCodedOrWritten) {
   EXPECT_EQ(written.state.EncounterRoll, 1) << "the language roll";
   EXPECT_EQ(written.state.Roll1, 16) << "the rivals' roll";
 
-  const Written coded = support::Run(Circus, {1, 20, 10, 15}, kStale);
+  const Written coded = RunGenerator(Circus, {1, 20, 10, 15}, kStale);
   EXPECT_TRUE(Contains(coded.state.EncounterText, " a coded message.  Rival agents "))
       << coded.state.EncounterText;
   EXPECT_EQ(coded.state.EncounterRoll, kClickRoll) << "no language drawn";

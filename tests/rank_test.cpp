@@ -57,7 +57,7 @@ TEST(RankRegisters, EachKindKeepsItsOwnDice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Written w = testing::Run(c.generator, c.faces, {.registers = kOld});
+    const Written w = RunGenerator(c.generator, c.faces, {.registers = kOld});
     const RollState& s = w.state;
     EXPECT_EQ((std::array<std::int32_t, 6>{s.Roll1, s.Roll2, s.Roll3, s.Roll4, s.Roll5, s.Roll6}),
               c.registers);
@@ -85,7 +85,7 @@ std::vector<std::string> Retinue(const std::array<int, 6>& counts) {
 
 TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
   // Local gentleman: no retinue dice at all; situation 55, the expedition recruiter.
-  const Written w = testing::Run(Aristocrat, {1, 50, 55}, {.EncounterRoll = 7});
+  const Written w = RunGenerator(Aristocrat, {1, 50, 55}, {.EncounterRoll = 7});
   const std::string& text = w.state.EncounterText;
   std::vector<std::string> expected = {"7 Aristocrat", "", "Local gentleman"};
   for (const std::string& line : Retinue({0, 0, 0, 0, 0, 0})) expected.push_back(line);
@@ -126,7 +126,7 @@ TEST(Aristocrat, OriginAndRankWords) {
     std::vector<int> faces = {c.origin, c.rank};
     faces.insert(faces.end(), c.retinue.begin(), c.retinue.end());
     faces.push_back(100);
-    const Written w = testing::Run(Aristocrat, faces);
+    const Written w = RunGenerator(Aristocrat, faces);
     ASSERT_EQ(w.lines.size(), 11u);
     EXPECT_EQ(w.lines[2], c.line);
   }
@@ -164,7 +164,7 @@ TEST(Aristocrat, RetinueFormulas) {
     std::vector<int> faces = {c.origin, c.rank};
     faces.insert(faces.end(), c.dice.begin(), c.dice.end());
     faces.push_back(100);
-    const Written w = testing::Run(Aristocrat, faces);
+    const Written w = RunGenerator(Aristocrat, faces);
     ASSERT_EQ(w.lines.size(), 11u);
     const std::vector<std::string> retinue(w.lines.begin() + 3, w.lines.begin() + 9);
     EXPECT_EQ(retinue, Retinue(c.counts));
@@ -227,7 +227,7 @@ TEST(Aristocrat, SituationsAndTheirFollowOns) {
     SCOPED_TRACE(c.situation[0]);
     std::vector<int> faces = {1, 26};  // local gentleman: no retinue dice
     faces.insert(faces.end(), c.situation.begin(), c.situation.end());
-    const Written w = testing::Run(Aristocrat, faces);
+    const Written w = RunGenerator(Aristocrat, faces);
     const std::string& text = w.state.EncounterText;
     ASSERT_EQ(w.lines.size(), 11u);
     EXPECT_EQ(w.lines[10], text);
@@ -313,7 +313,7 @@ TEST(Government, OpeningByEscortAndGuardDice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opening);
-    const Written w = testing::Run(Government, {14, c.escort, c.guards});
+    const Written w = RunGenerator(Government, {14, c.escort, c.guards});
     ExpectThreeLines(w.lines, "42 Government Worker");
     EXPECT_EQ(w.state.EncounterText, c.opening + "is tailing an enemy agent.");
     EXPECT_EQ(w.state.EncounterRoll, 42) << "EncounterRoll is left alone";
@@ -357,7 +357,7 @@ TEST(Government, ActivitiesAndTheirFollowOns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
-    const Written w = testing::Run(Government, c.faces);
+    const Written w = RunGenerator(Government, c.faces);
     const std::string& text = w.state.EncounterText;
     ASSERT_EQ(w.lines.size(), 3u);
     EXPECT_EQ(w.lines[2], text);
@@ -410,7 +410,7 @@ void ExpectPaths(void (*generator)(Desk&), const std::string& heading,
                  const std::vector<Path>& paths) {
   for (const Path& p : paths) {
     SCOPED_TRACE(p.start + " ... " + p.end);
-    const Written w = testing::Run(generator, p.faces);
+    const Written w = RunGenerator(generator, p.faces);
     const std::string& text = w.state.EncounterText;
     ExpectThreeLines(w.lines, heading);
     ASSERT_EQ(w.lines.size(), 3u);
@@ -471,7 +471,7 @@ TEST(Magician, Teleports) {
           {{1, 19, 9, 1, 7, 3, 20}, in + "next to character holding another person", " arms."},
       });
   // The sum is drawn but not shown outside its row.
-  const Written w = testing::Run(Magician, {1, 19, 9, 1, 7, 20, 4});
+  const Written w = RunGenerator(Magician, {1, 19, 9, 1, 7, 20, 4});
   EXPECT_FALSE(Contains(w.state.EncounterText, "20,000")) << w.state.EncounterText;
 }
 

@@ -20,9 +20,6 @@ constexpr Selections kLesser{1, 1, 0};
 using strings::Contains;
 using strings::StartsWith;
 
-// Inside a TEST, a bare Run would name the fixture's own member, so the shared runner is
-// called as testing::Run (this namespace's, not GoogleTest's).
-
 // The layout of the two-paragraph kinds: heading, empty line, the first paragraph, an
 // empty line, the event paragraph, which is what EncounterText holds at the end.
 void ExpectFiveLines(const Written& written, const std::string& heading) {
@@ -61,7 +58,7 @@ struct SlaverCase {
 void ExpectSlaver(const SlaverCase& c) {
   SCOPED_TRACE(::testing::Message() << "street " << c.selections.Street << ", faces "
                                     << ::testing::PrintToString(c.faces));
-  const Written written = testing::Run(Slaver, c.faces, {.selections = c.selections});
+  const Written written = RunGenerator(Slaver, c.faces, {.selections = c.selections});
   EXPECT_EQ(written.state.EncounterRoll, 42) << "the heading roll stays as it was";
   ExpectThreeLines(written.lines, kSlaver);
   ASSERT_EQ(written.lines.size(), 3u);
@@ -195,7 +192,7 @@ TEST(Slaver, Registers) {
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
     const Written written =
-        testing::Run(Slaver, c.faces, {.registers = -1, .selections = c.selections});
+        RunGenerator(Slaver, c.faces, {.registers = -1, .selections = c.selections});
     EXPECT_EQ(Registers(written.state), c.registers);
   }
 }
@@ -356,7 +353,7 @@ TEST(Slave, MakeUpCountsWholeGuards) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
     std::vector<int> faces = c.faces;
     faces.push_back(14);  // urchins jeer: an event without dice of its own
-    const Written written = testing::Run(Slave, faces);
+    const Written written = RunGenerator(Slave, faces);
     ExpectFiveLines(written, kCoffle);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[2], c.makeUp);
@@ -426,7 +423,7 @@ TEST(Slave, EventRowsAndFollowOns) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
     std::vector<int> faces = {1, 1, 1, 1, 1};
     faces.insert(faces.end(), c.faces.begin(), c.faces.end());
-    const Written written = testing::Run(Slave, faces);
+    const Written written = RunGenerator(Slave, faces);
     ExpectFiveLines(written, kCoffle);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[4], c.event);
@@ -626,7 +623,7 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
   };
   for (const WorkgangCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
-    const Written written = testing::Run(Workgang, c.faces);
+    const Written written = RunGenerator(Workgang, c.faces);
     ExpectFiveLines(written, kWorkgang);
     ASSERT_EQ(written.lines.size(), 5u);
     EXPECT_EQ(written.lines[2], "1 foreman and 4 workers.");
@@ -637,15 +634,15 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
 // The size paragraph sums the four d6 in draw order; the registers keep what the
 // dice showed, and a die that was not drawn leaves its register alone.
 TEST(Workgang, SizeParagraphAndRegisters) {
-  const Written fewest = testing::Run(Workgang, {1, 1, 1, 1, 13});
+  const Written fewest = RunGenerator(Workgang, {1, 1, 1, 1, 13});
   ExpectFiveLines(fewest, kWorkgang);
   EXPECT_EQ(fewest.lines[2], "1 foreman and 4 workers.");
-  const Written most = testing::Run(Workgang, {6, 6, 6, 6, 13});
+  const Written most = RunGenerator(Workgang, {6, 6, 6, 6, 13});
   ExpectFiveLines(most, kWorkgang);
   EXPECT_EQ(most.lines[2], "1 foreman and 24 workers.");
 
   const auto registersAfter = [](std::vector<int> faces) {
-    return Registers(testing::Run(Workgang, std::move(faces), {.registers = -1}).state);
+    return Registers(RunGenerator(Workgang, std::move(faces), {.registers = -1}).state);
   };
   EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -1, -1, -1, -1, 14}));
   EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -1, -1, -1, 6}));

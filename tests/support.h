@@ -77,7 +77,8 @@ struct Before {
 
 // Runs one generator on exactly `faces`: every face must be drawn, and no more, or the
 // test fails. The heading roll is the generator's own to keep or change.
-inline Written Run(void (*generator)(Desk&), std::vector<int> faces, const Before& before = {}) {
+inline Written RunGenerator(void (*generator)(Desk&), std::vector<int> faces,
+                            const Before& before = {}) {
   ScriptedDesk scripted(std::move(faces), before.selections);
   Desk& desk = scripted.desk;
   desk.EncounterRoll = before.EncounterRoll;

@@ -11,8 +11,6 @@
 namespace quendrel::testing {
 namespace {
 
-// testing::Run is named in full: in a test body, gtest's own Test::Run would hide it.
-
 using SubGenerator = void (*)(Desk&, std::string&);
 
 constexpr int kTown = 0;
@@ -205,7 +203,7 @@ TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
   };
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written written = testing::Run([](Desk& desk) { Drunk(desk, desk.EncounterText); },
+    const Written written = RunGenerator([](Desk& desk) { Drunk(desk, desk.EncounterText); },
                                          c.faces, {.registers = kUntouched});
     const RollState& state = written.state;
     EXPECT_TRUE(written.lines.empty());
@@ -269,7 +267,7 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
 TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
   // Told into a target of its own, written out as a line to be read beside EncounterText;
   // then told into EncounterText itself, as the townsperson table does.
-  const Written apart = testing::Run(
+  const Written apart = RunGenerator(
       [](Desk& desk) {
         std::string target = "a heading";
         nondescript(desk, target);
@@ -281,7 +279,7 @@ TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
   EXPECT_EQ(apart.state.EncounterText, apart.lines[0]);
 
   const Written inPlace =
-      testing::Run([](Desk& desk) { nondescript(desk, desk.EncounterText); }, {6, 2, 12});
+      RunGenerator([](Desk& desk) { nondescript(desk, desk.EncounterText); }, {6, 2, 12});
   EXPECT_TRUE(inPlace.lines.empty());
   EXPECT_EQ(inPlace.state.EncounterText, apart.lines[0]);
 }
@@ -608,7 +606,7 @@ TEST(Sailor, FollowsTheSettingAtTheMomentOfTheCall) {
   }
 
   // One desk, the selection changed between two calls; each text written out as a line.
-  const Written written = testing::Run(
+  const Written written = RunGenerator(
       [](Desk& desk) {
         std::string text;
         sailor(desk, text);

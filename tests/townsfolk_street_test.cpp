@@ -7,8 +7,6 @@
 namespace quendrel::testing {
 namespace {
 
-// testing::Run is named in full: in a test body, gtest's own Test::Run would hide it.
-
 constexpr Selections kNight{1, 0, 2};
 constexpr Selections kLesser{1, 1, 0};
 constexpr Selections kMain{1, 0, 0};
@@ -189,7 +187,7 @@ TEST(Beggar, EveryDisguiseWord) {
       "Non human",  "God"};
   for (int face = 1; face <= 20; ++face) {
     SCOPED_TRACE(face);
-    const Written written = testing::Run(Beggar, {1, 2, 1, 12, face}, {.selections = kMain});
+    const Written written = RunGenerator(Beggar, {1, 2, 1, 12, face}, {.selections = kMain});
     ASSERT_EQ(written.lines.size(), 3u);
     const std::string& text = written.state.EncounterText;
     EXPECT_EQ(written.lines[2], text);
@@ -251,7 +249,7 @@ TEST(Beggar, ReadsLightAndStreetAtTheMomentOfTheCall) {
   }
 
   // On one desk, between two calls, only the radio group moves.
-  const Written written = testing::Run(
+  const Written written = RunGenerator(
       [](Desk& desk) {
         Beggar(desk);
         desk.selections.Street = 1;

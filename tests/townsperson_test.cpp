@@ -11,8 +11,6 @@
 namespace quendrel::testing {
 namespace {
 
-// testing::Run is named in full: in a test body, gtest's own Test::Run would hide it.
-
 TEST(Townsperson, EachFaceBringsItsKind) {
   struct Case {
     int face;
@@ -72,7 +70,7 @@ TEST(Townsperson, ExactPathsThroughTheKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
-    const Written written = testing::Run(Townsperson, c.faces);
+    const Written written = RunGenerator(Townsperson, c.faces);
     EXPECT_EQ(written.lines, (std::vector<std::string>{c.heading, "", c.paragraph}));
     EXPECT_EQ(written.state.EncounterText, c.paragraph);
     EXPECT_EQ(written.state.EncounterRoll, 42);
@@ -80,7 +78,7 @@ TEST(Townsperson, ExactPathsThroughTheKinds) {
 }
 
 TEST(Townsperson, HeadingJoinsTheRollWithoutAnotherSpace) {
-  const Written written = testing::Run(Townsperson, {12, 1, 3, 6}, {.EncounterRoll = 7});
+  const Written written = RunGenerator(Townsperson, {12, 1, 3, 6}, {.EncounterRoll = 7});
   ASSERT_FALSE(written.lines.empty());
   EXPECT_EQ(written.lines.front(), "7 Townsperson: Hag");
 }
