@@ -28,6 +28,7 @@ class Server:
         if self.process.poll() is None:
             self.process.stdin.close()
             self.process.wait(timeout=10)
+            self.process.stdout.close()
 
 
 def chromium(width=1024, height=900, profile=None):
