@@ -135,7 +135,7 @@ WEB_ENV    = NODE_PATH=/usr/share/nodejs
 WEB_VERSION = $(shell grep -o 'Quendrel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WEB_PORT  ?= 8080
 
-.PHONY: web web-serve web-test web-bench
+.PHONY: web web-serve web-test web-bench web-screenshot
 
 web: deps
 	@$(WEB_ENV) emcmake cmake -G Ninja -S web -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -161,3 +161,7 @@ web-bench: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
+
+# Renders the page at a phone's width and a desktop's into docs/, for the README.
+web-screenshot: web
+	/usr/bin/python3 web/screenshot.py
