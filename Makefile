@@ -165,3 +165,8 @@ web-bench: build web
 # Renders the page at a phone's width and a desktop's into docs/, for the README.
 web-screenshot: web
 	/usr/bin/python3 web/screenshot.py
+
+.PHONY: web-clean
+clean: web-clean
+web-clean:
+	rm -rf $(WEB)
