@@ -3,6 +3,7 @@ screenshots and the load benchmark. Debian's chromium and chromedriver only: not
 here downloads a browser. The server stops when this process ends."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -31,20 +32,32 @@ class Server:
             self.process.stdout.close()
 
 
-def chromium(width=1024, height=900, profile=None):
-    """A fresh headless chromium that makes no connection of its own."""
+def chromium(width=1024, height=900):
+    """A fresh headless chromium that makes no connection of its own; its profile goes
+    when it quits."""
+    profile = tempfile.mkdtemp(prefix="quendrel-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--disable-dev-shm-usage", "--hide-scrollbars",
                  f"--window-size={width},{height}",
-                 f"--user-data-dir={profile or tempfile.mkdtemp(prefix='quendrel-chromium-')}"):
+                 f"--user-data-dir={profile}"):
         options.add_argument(flag)
     if os.geteuid() == 0:  # chromium refuses root without it, as CI runs
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    quit_ = driver.quit
+
+    def quit_and_clean():
+        try:
+            quit_()
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    driver.quit = quit_and_clean
+    return driver
 
 
 def emulate(driver, width, height, mobile=False, scheme=None):

@@ -3,7 +3,7 @@
 // its message. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, existsSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { test } from "node:test";
@@ -182,12 +182,13 @@ test("a session from the clock has a seed that replays it", () => {
   assert.deepEqual(quendrel.session({ seed: session.seed }).roll(), e);
 });
 
-test("the package installs from its tarball into an empty folder, offline", () => {
+test("the package installs from its tarball into an empty folder, offline", (t) => {
   const tarball = join(web, `quendrel-${JSON.parse(
     spawnSync("node", ["-p", "JSON.stringify(require(process.argv[1]).version)",
       join(web, "package", "package.json")], { encoding: "utf8" }).stdout)}.tgz`);
   assert.ok(existsSync(tarball), tarball);
   const folder = mkdtempSync(join(tmpdir(), "quendrel-package-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
   const install = spawnSync("npm", ["install", "--offline", "--no-audit", "--no-fund", tarball],
     { cwd: folder, encoding: "utf8" });
   assert.equal(install.status, 0, install.stderr);
