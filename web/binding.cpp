@@ -1,8 +1,8 @@
 // The engine as the web module sees it. A session is one run of the roller, held in
 // wasm memory: its dice, its desk (the roll state carries over from one roll to the
-// next, as in the roller) and one text buffer. Each roll writes either the encounter's
-// JSON line or an error message into that buffer, so JavaScript crosses into wasm a
-// few times per roll and decodes one string.
+// next, as in the roller), the buffer of its last JSON line and its last message. Each
+// roll writes one of the two, so JavaScript crosses into wasm a few times per roll and
+// decodes one string.
 //
 // The JSON written here only has to be valid: the module parses it and JSON.stringify
 // writes it again, and it is that form which matches the roller byte for byte. The
