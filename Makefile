@@ -126,3 +126,47 @@ deb: deps
 clean:
 	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
 	  build-deb quendrel_*.deb
+
+# The web edition (docs/web.md): the engine as a WebAssembly ES module in build-web/,
+# its npm package, and the page in build-web/site/. Emscripten is configured on its own
+# tree; its JavaScript optimiser finds Debian's acorn through NODE_PATH.
+WEB       ?= build-web
+WEB_ENV    = NODE_PATH=/usr/share/nodejs
+WEB_VERSION = $(shell grep -o 'Quendrel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WEB_PORT  ?= 8080
+
+.PHONY: web web-serve web-test web-bench web-screenshot
+
+web: deps
+	@$(WEB_ENV) emcmake cmake -G Ninja -S web -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
+	@$(WEB_ENV) node web/assemble.mjs $(WEB) $(WEB_VERSION)
+
+# Serves the page on 127.0.0.1 until Ctrl-C; WEB_PORT=0 takes a free port.
+web-serve: web
+	@echo "Serving $(WEB)/site/ (Ctrl-C ends it):"
+	@node web/serve.mjs $(WEB)/site $(WEB_PORT)
+
+# The module in Node against the real roller, then the page in headless chromium. Part
+# of `make test`; only there, so the sanitizer and compiler runs do not repeat them.
+web-test: build web
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
+
+test: web-test
+
+# The module against the native roller, the page's cold load against a control page,
+# and the bytes (docs/web.md).
+web-bench: build web
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
+	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
+	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
+
+# Renders the page at a phone's width and a desktop's into docs/, for the README.
+web-screenshot: web
+	/usr/bin/python3 web/screenshot.py
+
+.PHONY: web-clean
+clean: web-clean
+web-clean:
+	rm -rf $(WEB)

@@ -13,6 +13,9 @@ packages=(
   xvfb xauth
   # Packaging and its checks: make deb and the staging-install test.
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+  # The web edition: emscripten and the acorn its optimiser runs on; headless chromium
+  # and its driver for the page's tests. Node and npm come with the image.
+  emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,0 +1,68 @@
+"""Headless chromium on a page served from 127.0.0.1, for the browser tests, the
+screenshots and the load benchmark. Debian's chromium and chromedriver only: nothing
+here downloads a browser. The server stops when this process ends."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+WEB = os.path.join(ROOT, os.environ.get("QUENDREL_WEB", "build-web"))
+
+
+class Server:
+    """node web/serve.mjs on a free port; it ends when our end of its stdin closes."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen(
+            ["node", os.path.join(ROOT, "web", "serve.mjs"), folder, "0", "--until-stdin-closes"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url.startswith("http://127.0.0.1:"):
+            raise RuntimeError("the test server did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(timeout=10)
+            self.process.stdout.close()
+
+
+def chromium(width=1024, height=900):
+    """A fresh headless chromium that makes no connection of its own; its profile goes
+    when it quits."""
+    profile = tempfile.mkdtemp(prefix="quendrel-chromium-")
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--disable-dev-shm-usage", "--hide-scrollbars",
+                 f"--window-size={width},{height}",
+                 f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:  # chromium refuses root without it, as CI runs
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    quit_ = driver.quit
+
+    def quit_and_clean():
+        try:
+            quit_()
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    driver.quit = quit_and_clean
+    return driver
+
+
+def emulate(driver, width, height, mobile=False, scheme=None):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+    if scheme is not None:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})

@@ -1,0 +1,231 @@
+"""The page in Debian's headless chromium, against the real roller: captions and
+items, rolling by click and by Enter, seeded sessions and dice links text for text,
+bad links, history, offline after a first visit, and a phone's width. Run by
+`make test` with /usr/bin/python3 (Debian's selenium)."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+from urllib.parse import urlencode
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(__file__))
+import browser  # noqa: E402
+
+ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
+SITE = os.path.join(browser.WEB, "site")
+
+
+def roller_texts(*args):
+    """The roller's encounters in text mode, one string each, as the page shows them."""
+    out = subprocess.run([ROLLER, *args], capture_output=True, text=True, check=True).stdout
+    return [text.strip("\n") for text in out.split("---\n")]
+
+
+def roller_message(*args):
+    run = subprocess.run([ROLLER, *args], capture_output=True, text=True)
+    assert run.returncode != 0
+    return run.stderr.splitlines()[0].removeprefix("quendrel-roll: ")
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(SITE)
+        cls.driver = browser.chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+
+    def open(self, fragment=""):
+        # A page opened with only a new fragment would not load again: go elsewhere first.
+        self.driver.get("about:blank")
+        self.driver.get(self.server.url + fragment)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def output(self):
+        return self.el("output").get_attribute("value")
+
+    def history(self):
+        return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history button")]
+
+    def severe_logs(self):
+        return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def test_the_window_as_specified(self):
+        self.open()
+        self.assertEqual(self.severe_logs(), [])
+        self.assertEqual(self.driver.title, "Quendrel")
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Quendrel")
+        groups = {}
+        for fieldset in self.driver.find_elements(By.TAG_NAME, "fieldset"):
+            legend = fieldset.find_element(By.TAG_NAME, "legend").text
+            labels = fieldset.find_elements(By.TAG_NAME, "label")
+            groups[legend] = ([label.text for label in labels],
+                              [label.text for label in labels
+                               if label.find_element(By.TAG_NAME, "input").is_selected()])
+        self.assertEqual(groups, {
+            "Setting": (["Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"],
+                        ["Poor Quarter"]),
+            "Street": (["Main Street", "Lesser Street"], ["Main Street"]),
+            "Light": (["Day", "Evening", "Night"], ["Day"]),
+        })
+        self.assertEqual(self.el("roll-button").text, "Roll Encounter")
+        self.assertEqual(self.el("output").tag_name, "textarea")
+        self.assertEqual(self.output(), "")
+        # Every control has a name a screen reader can say.
+        unnamed = self.driver.execute_script("""
+            return [...document.querySelectorAll('input, textarea, button')]
+              .filter(c => !(c.labels && c.labels.length) && !c.textContent.trim()
+                           && !c.getAttribute('aria-label')).map(c => c.outerHTML);""")
+        self.assertEqual(unnamed, [])
+        self.assertEqual(self.el("announce").get_attribute("aria-live"), "polite")
+
+    def test_a_click_and_enter_roll_and_clear_the_notes(self):
+        self.open()
+        self.el("roll-button").click()
+        first = self.output()
+        self.assertRegex(first, r"^\d+ \S")
+        self.assertEqual(self.el("announce").get_attribute("textContent"), first)
+        # Notes typed into the output area: Enter there is a new line, not a roll.
+        notes = self.el("output")
+        notes.send_keys(Keys.END, Keys.ENTER, "the watch owes us")
+        self.assertEqual(self.output(), first + "\nthe watch owes us")
+        self.assertEqual(len(self.history()), 1)
+        # Enter on a radio group rolls, and the roll clears the notes.
+        self.driver.find_element(By.CSS_SELECTOR, "input[value=night]").send_keys(Keys.SPACE)
+        self.driver.find_element(By.CSS_SELECTOR, "input[value=night]").send_keys(Keys.ENTER)
+        self.assertEqual(len(self.history()), 2)
+        self.assertNotIn("the watch owes us", self.output())
+        self.assertEqual(self.history()[0], self.output().split("\n")[0])
+        self.assertEqual(self.severe_logs(), [])
+
+    def test_a_seed_link_gives_the_rollers_session(self):
+        for setting, street, light, seed in [("poor", "main", "day", 5),
+                                             ("town", "main", "night", 0),
+                                             ("wealthy", "lesser", "evening", 2**53 - 1)]:
+            selection = {"setting": setting, "street": street, "light": light}
+            expected = roller_texts("--seed", str(seed), "--count", "6",
+                                    *[f"--{k}={v}" for k, v in selection.items()])
+            self.open("#" + urlencode({**selection, "seed": seed}))
+            self.assertEqual(self.el("seed").text, str(seed))
+            self.assertTrue(self.driver.find_element(
+                By.CSS_SELECTOR, f"input[value={setting}]").is_selected())
+            shown = [self.output()]
+            for _ in range(5):
+                self.el("roll-button").click()
+                shown.append(self.output())
+            self.assertEqual(shown, expected)
+            # The history, newest first, reopens the first encounter.
+            self.assertEqual(self.history(), [t.split("\n")[0] for t in reversed(expected)])
+            self.driver.find_elements(By.CSS_SELECTOR, "#history button")[-1].click()
+            self.assertEqual(self.output(), expected[0])
+
+    def test_a_dice_link_gives_that_encounter_and_copy_link_gives_one(self):
+        self.open("#setting=merchant&street=lesser&light=night&dice=45,6,1,3,5")
+        expected = roller_texts("--setting", "merchant", "--street", "lesser", "--light", "night",
+                                "--dice", "45,6,1,3,5")
+        self.assertEqual([self.output()], expected)
+        # A seeded encounter's link, opened anew, shows that encounter.
+        self.open("#setting=town&light=evening&seed=31")
+        self.el("roll-button").click()
+        shown = self.output()
+        link = self.el("link").get_attribute("href")
+        self.assertRegex(link, r"#setting=town&street=main&light=evening&dice=\d+(,\d+)*$")
+        self.el("copy-link").click()
+        self.open(link[len(self.server.url):])
+        self.assertEqual(self.output(), shown)
+        self.assertEqual(self.el("message").text, "")
+
+    def test_a_bad_link_says_so_and_the_page_still_rolls(self):
+        cases = [
+            ("#setting=moon&seed=1", roller_message("--setting", "moon")),
+            ("#seed=-4", roller_message("--seed=-4")),
+            ("#dice=45,six", roller_message("--dice", "45,six")),
+            ("#dice=45,6,9", roller_message("--dice", "45,6,9")),
+            ("#seed=1&dice=45", "either a seed or dice"),
+            ("#setting=poor", "either a seed or dice"),
+            ("#seed=1&seed=2", "twice"),
+            ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "is not a link's part"),
+            ("#seed=%E0%A4%A", "--seed takes"),
+        ]
+        for fragment, words in cases:
+            with self.subTest(fragment=fragment):
+                self.open(fragment)
+                self.assertIn("This link cannot be opened", self.el("message").text)
+                self.assertIn(words, self.el("message").text)
+                self.assertEqual(self.driver.find_elements(By.TAG_NAME, "img"), [])
+                self.el("roll-button").click()
+                self.assertRegex(self.output(), r"^\d+ \S")
+        # Faces beyond the encounter: shown, with the roller's word on the rest.
+        self.open("#dice=45,6,1,3,5,6")
+        self.assertEqual(self.output(), roller_texts("--dice", "45,6,1,3,5")[0])
+        self.assertIn("1 face left over", self.el("message").text)
+
+    def test_a_seed_typed_in_starts_a_session(self):
+        self.open()
+        self.el("roll-button").click()
+        self.el("new-seed").send_keys("77", Keys.ENTER)
+        self.assertEqual(self.el("seed").text, "77")
+        self.assertEqual(self.history(), [])
+        self.el("roll-button").click()
+        self.assertEqual(self.output(), roller_texts("--seed", "77")[0])
+        self.el("new-seed").clear()
+        self.el("new-seed").send_keys("x7", Keys.ENTER)
+        self.assertEqual(self.el("message").text, roller_message("--seed", "x7"))
+        self.assertEqual(self.el("seed").text, "77")
+
+    def test_at_a_phone_width_nothing_scrolls_sideways(self):
+        for scheme in ("light", "dark"):
+            browser.emulate(self.driver, 360, 740, mobile=True, scheme=scheme)
+            try:
+                self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
+                for _ in range(3):
+                    self.el("roll-button").click()
+                widths = self.driver.execute_script(
+                    "return [document.documentElement.scrollWidth, window.innerWidth]")
+                self.assertLessEqual(widths[0], widths[1])
+                self.assertEqual(widths[1], 360)
+                dark = self.driver.execute_script(
+                    "return matchMedia('(prefers-color-scheme: dark)').matches")
+                self.assertEqual(dark, scheme == "dark")
+            finally:
+                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+class Offline(unittest.TestCase):
+    def test_after_a_first_visit_the_page_opens_and_rolls_with_the_server_gone(self):
+        server = browser.Server(SITE)
+        driver = browser.chromium()
+        try:
+            driver.get(server.url)
+            WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                "return navigator.serviceWorker.controller !== null"))
+            server.stop()
+            driver.get(server.url + "#setting=town&light=night&seed=9")
+            WebDriverWait(driver, 20).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            self.assertEqual(driver.find_element(By.ID, "output").get_attribute("value"),
+                             roller_texts("--setting", "town", "--light", "night", "--seed", "9")[0])
+            driver.find_element(By.ID, "roll-button").click()
+            self.assertEqual(len(driver.find_elements(By.CSS_SELECTOR, "#history button")), 2)
+            self.assertEqual([e for e in driver.get_log("browser") if e["level"] == "SEVERE"], [])
+        finally:
+            driver.quit()
+            server.stop()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,185 @@
+// The module's API, appended by the link to the emscripten glue, which defines
+// createEngine. Everything a caller sees is here: load(), sessions, and the roller's
+// checks and messages for the values a caller gives (the Node tests hold the messages
+// against the real quendrel-roll).
+
+const SETTINGS = ["town", "poor", "merchant", "wealthy"];
+const STREETS = ["main", "lesser"];
+const LIGHTS = ["day", "evening", "night"];
+const MAX_SEED = Number.MAX_SAFE_INTEGER; // 2^53 - 1: the seeds a JavaScript number holds exactly
+const U64_LIMIT = 2n ** 64n;
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The roller lowers ASCII letters only (C's tolower), so "İ" is not "i" here either.
+function asciiLower(text) {
+  return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
+}
+
+// A selection by name in any case, or by item index; the roller's default when absent.
+function selectionIndex(option, value, names, fallback) {
+  if (value === undefined) return fallback;
+  const text = String(value);
+  const lower = asciiLower(text);
+  for (let i = 0; i < names.length; ++i) {
+    if (lower === names[i] || lower === String(i)) return i;
+  }
+  throw new Error(
+    `${option} must be one of ${names.join(", ")} or 0-${names.length - 1}, not '${text}'`,
+  );
+}
+
+// A whole number from 0 to 2^53 - 1, as a number or a string of digits. A seed the
+// roller takes but a number cannot hold exactly gets a message of our own in its words.
+function checkSeed(seed) {
+  const text = String(seed);
+  const digits = /^[0-9]+$/.test(text) && (typeof seed === "number" || typeof seed === "string");
+  if (digits && Number(text) <= MAX_SEED) return Number(text);
+  if (digits && BigInt(text) < U64_LIMIT) {
+    throw new Error(`--seed takes a number from 0 to ${MAX_SEED} here, not '${text}'`);
+  }
+  throw new Error(
+    `--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '${text}'`,
+  );
+}
+
+// Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array.
+// A face is a whole number that fits a C int; whether it fits its die is seen when the
+// die is drawn.
+function parseDice(dice) {
+  const tokens = Array.isArray(dice) ? dice.map(String) : String(dice).split(",");
+  return tokens.map((token) => {
+    const face = Number(token);
+    if (!/^-?[0-9]+$/.test(token) || face < -(2 ** 31) || face > 2 ** 31 - 1) {
+      throw new Error(
+        `--dice takes die faces separated by commas, such as 45,6,2; '${token}' is not a face`,
+      );
+    }
+    return face;
+  });
+}
+
+function clockSeed() {
+  // Microseconds of the clock, below 2^53 for a few centuries yet.
+  return Math.floor(Date.now() * 1000 + Math.random() * 1000);
+}
+
+class Session {
+  #engine;
+  #handle;
+  #seed;
+  #count = 0;
+
+  constructor(engine, handle, seed) {
+    this.#engine = engine;
+    this.#handle = handle;
+    this.#seed = seed;
+  }
+
+  // The seed of a seeded session (to replay it), or null for a dice script.
+  get seed() {
+    return this.#seed;
+  }
+
+  // Encounters rolled so far.
+  get count() {
+    return this.#count;
+  }
+
+  roll(selection = {}) {
+    const engine = this.#engine;
+    const setting = selectionIndex("--setting", selection.setting, SETTINGS, 1);
+    const street = selectionIndex("--street", selection.street, STREETS, 0);
+    const light = selectionIndex("--light", selection.light, LIGHTS, 0);
+    let kind = 0;
+    let kindLength = -1;
+    if (selection.kind !== undefined) {
+      const bytes = encoder.encode(String(selection.kind));
+      kind = engine._malloc(bytes.length + 1);
+      engine.HEAPU8.set(bytes, kind);
+      kindLength = bytes.length;
+    }
+    const failed = engine._quendrel_roll(this.#handle, setting, street, light, kind, kindLength);
+    if (kind !== 0) engine._free(kind);
+    if (failed) throw new Error(this.#read(engine._quendrel_message, engine._quendrel_message_length));
+    ++this.#count;
+    return JSON.parse(this.#read(engine._quendrel_line, engine._quendrel_line_length));
+  }
+
+  // A text the last roll left in wasm memory. The heap is looked up after the call: a
+  // roll may have grown it.
+  #read(at, length) {
+    const start = at(this.#handle);
+    return decoder.decode(this.#engine.HEAPU8.subarray(start, start + length(this.#handle)));
+  }
+
+  // Ends a dice script's run as the roller ends it: faces left over are an error.
+  finish() {
+    if (this.#seed !== null) return;
+    const left = this.#engine._quendrel_left(this.#handle);
+    if (left === 0) return;
+    const used = this.#engine._quendrel_used(this.#handle);
+    throw new Error(
+      `the dice script has ${left} ${left === 1 ? "face" : "faces"} left over after the ` +
+        `last encounter (it used ${used})`,
+    );
+  }
+}
+
+class Quendrel {
+  #engine;
+  // A session's memory in wasm goes when the session is collected.
+  #sessions;
+
+  constructor(engine) {
+    this.#engine = engine;
+    this.#sessions = new FinalizationRegistry((handle) => engine._quendrel_free(handle));
+  }
+
+  get settings() {
+    return SETTINGS.slice();
+  }
+  get streets() {
+    return STREETS.slice();
+  }
+  get lights() {
+    return LIGHTS.slice();
+  }
+
+  session(options = {}) {
+    const engine = this.#engine;
+    if (options.seed !== undefined && options.dice !== undefined) {
+      throw new Error("--seed excludes --dice");
+    }
+    let session;
+    if (options.dice !== undefined) {
+      const faces = parseDice(options.dice);
+      const at = engine._malloc(faces.length * 4 + 4);
+      new Int32Array(engine.HEAPU8.buffer, at, faces.length).set(faces);
+      const handle = engine._quendrel_scripted(at, faces.length);
+      engine._free(at);
+      session = new Session(engine, handle, null);
+      this.#sessions.register(session, handle);
+    } else {
+      const seed = options.seed === undefined ? clockSeed() : checkSeed(options.seed);
+      const handle = engine._quendrel_seeded(seed);
+      session = new Session(engine, handle, seed);
+      this.#sessions.register(session, handle);
+    }
+    return session;
+  }
+}
+
+// Instantiates the wasm. In a browser it is fetched beside this file; in Node it is read
+// from there; `wasmBinary` gives the bytes instead.
+export async function load(options = {}) {
+  const settings = {};
+  if (options.wasmBinary !== undefined) {
+    settings.wasmBinary = options.wasmBinary;
+  } else if (typeof process === "object" && process.versions?.node !== undefined) {
+    const { readFile } = await import("node:fs/promises");
+    settings.wasmBinary = await readFile(new URL("quendrel.wasm", import.meta.url));
+  }
+  return new Quendrel(await createEngine(settings));
+}

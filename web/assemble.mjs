@@ -1,0 +1,68 @@
+// Puts the web edition together from the emscripten build: the module beside its wasm
+// and declaration in build-web/, the npm package (packed with npm pack), and the site.
+// Usage: node web/assemble.mjs BUILD_DIR VERSION
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, relative } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [out, version] = process.argv.slice(2);
+const web = dirname(fileURLToPath(import.meta.url));
+const root = join(web, "..");
+const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
+
+// The module and its declaration.
+for (const file of moduleFiles) copyFileSync(join(out, "cmake", file), join(out, file));
+copyFileSync(join(web, "quendrel.d.ts"), join(out, "quendrel.d.ts"));
+
+// The package, packed into build-web/quendrel-VERSION.tgz.
+const pkg = join(out, "package");
+rmSync(pkg, { recursive: true, force: true });
+mkdirSync(pkg);
+for (const file of [...moduleFiles, "quendrel.d.ts"]) copyFileSync(join(out, file), join(pkg, file));
+copyFileSync(join(root, "LICENSE"), join(pkg, "LICENSE"));
+copyFileSync(join(web, "package-readme.md"), join(pkg, "README.md"));
+writeFileSync(
+  join(pkg, "package.json"),
+  readFileSync(join(web, "package.json.in"), "utf8").replace("@VERSION@", version),
+);
+execFileSync("npm", ["pack", "--silent", "--pack-destination", ".."], {
+  cwd: pkg,
+  stdio: ["ignore", "ignore", "inherit"],
+  env: { ...process.env, npm_config_update_notifier: "false", npm_config_fund: "false" },
+});
+
+// The site: the page's own files, the module, and the icons.
+const site = join(out, "site");
+rmSync(site, { recursive: true, force: true });
+mkdirSync(join(site, "icons"), { recursive: true });
+for (const file of readdirSync(join(web, "site"))) copyFileSync(join(web, "site", file), join(site, file));
+for (const file of moduleFiles) copyFileSync(join(out, file), join(site, file));
+for (const size of [32, 128, 256]) {
+  copyFileSync(
+    join(root, "packaging", "icons", `quendrel-${size}.png`),
+    join(site, "icons", `quendrel-${size}.png`),
+  );
+}
+copyFileSync(join(root, "packaging", "icons", "quendrel.svg"), join(site, "icons", "quendrel.svg"));
+
+// The service worker keeps every file of the site; its cache is named after their
+// contents, so a new build replaces the old cache and an unchanged one keeps it.
+const files = [];
+const walk = (dir) => {
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) walk(path);
+    else if (entry.name !== "sw.js") files.push(relative(site, path).split("\\").join("/"));
+  }
+};
+walk(site);
+files.sort();
+const hash = createHash("sha256");
+for (const file of files) hash.update(file).update(readFileSync(join(site, file)));
+const worker = readFileSync(join(web, "site", "sw.js"), "utf8")
+  .replace('"@CACHE@"', JSON.stringify(`quendrel-${version}-${hash.digest("hex").slice(0, 12)}`))
+  .replace('["@FILES@"]', JSON.stringify(["./", ...files.filter((f) => f !== "index.html")]));
+writeFileSync(join(site, "sw.js"), worker);
+console.log(`web: ${out}/quendrel.mjs, ${out}/quendrel-${version}.tgz, ${out}/site/`);

@@ -1,0 +1,34 @@
+"""Renders the page after a seeded link and two rolls, at a phone's width and a
+desktop's, into docs/web-phone.png and docs/web-desktop.png for the README.
+Usage (make web-screenshot): /usr/bin/python3 web/screenshot.py"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
+import browser  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+
+def main():
+    server = browser.Server(os.path.join(browser.WEB, "site"))
+    driver = browser.chromium()
+    try:
+        for name, width, height, mobile in (("web-phone.png", 360, 760, True),
+                                            ("web-desktop.png", 1024, 760, False)):
+            browser.emulate(driver, width, height, mobile=mobile)
+            driver.get("about:blank")
+            driver.get(server.url + "#setting=merchant&street=main&light=evening&seed=2024")
+            WebDriverWait(driver, 20).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            for _ in range(2):
+                driver.find_element("id", "roll-button").click()
+            driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+            driver.save_screenshot(os.path.join(browser.ROOT, "docs", name))
+    finally:
+        driver.quit()
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,201 @@
+// The page: the window's desk on the module, plus what a browser adds: the seed, the
+// history, links that reopen an encounter, and copying. The URL fragment is data from
+// whoever sent the link: it is read by URLSearchParams and checked by the module, and
+// only ever reaches the page as text.
+import { load } from "./quendrel.mjs";
+
+const $ = (id) => document.getElementById(id);
+const rollForm = $("roll");
+const rollButton = $("roll-button");
+const output = $("output");
+const announce = $("announce");
+const message = $("message");
+const link = $("link");
+const history = $("history");
+const seedShown = $("seed");
+const groups = ["setting", "street", "light"];
+
+let quendrel;
+let session;
+let shown = null; // the encounter in the output area
+
+function say(text) {
+  message.textContent = text;
+}
+
+function selection() {
+  const chosen = {};
+  for (const group of groups) chosen[group] = rollForm.elements[group].value;
+  return chosen;
+}
+
+function select(chosen) {
+  for (const group of groups) rollForm.elements[group].value = chosen[group];
+}
+
+// The encounter's own dice: a link that gives exactly this encounter, whatever came
+// before it in its session.
+function linkOf(encounter) {
+  const params = new URLSearchParams({
+    setting: encounter.setting,
+    street: encounter.street,
+    light: encounter.light,
+  });
+  const faces = encounter.draws.map(([, face]) => face).join(",");
+  return `${location.origin}${location.pathname}#${params}&dice=${faces}`;
+}
+
+function show(encounter) {
+  shown = encounter;
+  const text = encounter.lines.join("\n");
+  output.value = text;
+  announce.textContent = text;
+  link.href = linkOf(encounter);
+  link.hidden = false;
+  $("copy-text").disabled = false;
+  $("copy-link").disabled = false;
+  for (const item of history.querySelectorAll("button")) {
+    item.setAttribute("aria-current", String(item.encounter === encounter));
+  }
+}
+
+function remember(encounter) {
+  const item = document.createElement("li");
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = encounter.lines[0] ?? encounter.kind;
+  button.encounter = encounter;
+  button.addEventListener("click", () => {
+    select(encounter);
+    show(encounter);
+  });
+  item.append(button);
+  history.prepend(item);
+}
+
+function startSession(options) {
+  adopt(quendrel.session(options));
+}
+
+function adopt(next) {
+  session = next;
+  history.replaceChildren();
+  seedShown.textContent = session.seed === null ? "none (a dice script)" : String(session.seed);
+}
+
+function roll() {
+  if (!session) return;
+  try {
+    const encounter = session.roll(selection());
+    remember(encounter);
+    show(encounter);
+    say("");
+  } catch (error) {
+    say(error.message);
+  }
+}
+
+const linkKeys = new Set(["setting", "street", "light", "seed", "dice"]);
+
+// Opens what the fragment names: a seeded session and its first encounter, or the one
+// encounter a dice script gives. Anything else is said and the page carries on.
+function openFragment() {
+  const fragment = location.hash.slice(1);
+  if (fragment === "") return;
+  const params = new URLSearchParams(fragment);
+  const problem = (text) => say(`This link cannot be opened: ${text}`);
+  for (const key of params.keys()) {
+    if (!linkKeys.has(key)) return problem(`it has '${key}', which is not a link's part.`);
+    if (params.getAll(key).length > 1) return problem(`it gives '${key}' twice.`);
+  }
+  if (params.has("seed") === params.has("dice")) {
+    return problem("it must give either a seed or dice.");
+  }
+  const chosen = { setting: "poor", street: "main", light: "day" };
+  for (const group of groups) if (params.has(group)) chosen[group] = params.get(group);
+  try {
+    if (params.has("seed")) {
+      // Nothing changes until the link's first encounter has been rolled.
+      const next = quendrel.session({ seed: params.get("seed") });
+      const encounter = next.roll(chosen);
+      adopt(next);
+      select(encounter);
+      remember(encounter);
+      show(encounter);
+      say("");
+    } else {
+      const script = quendrel.session({ dice: params.get("dice") });
+      const encounter = script.roll(chosen);
+      select(encounter);
+      remember(encounter);
+      show(encounter);
+      try {
+        script.finish();
+        say("");
+      } catch (error) {
+        say(`This link's dice go beyond its encounter: ${error.message}`);
+      }
+    }
+  } catch (error) {
+    problem(error.message);
+  }
+}
+
+async function copy(text, done) {
+  try {
+    await navigator.clipboard.writeText(text);
+    say(done);
+  } catch {
+    say("The browser would not copy. Select the text and copy it by hand.");
+  }
+}
+
+rollForm.addEventListener("submit", (event) => {
+  event.preventDefault();
+  roll();
+});
+
+// Enter rolls, as the window's default button does, except where Enter has a meaning
+// of its own: a new line in the notes, or the control that has the focus.
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "Enter" || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) {
+    return;
+  }
+  const target = event.target;
+  if (target === document.body || (target.type === "radio" && rollForm.contains(target))) {
+    event.preventDefault();
+    roll();
+  }
+});
+
+$("copy-text").addEventListener("click", () => {
+  if (shown) copy(shown.lines.join("\n"), "The encounter's text is copied.");
+});
+$("copy-link").addEventListener("click", () => {
+  if (shown) copy(linkOf(shown), "The link to this encounter is copied.");
+});
+
+$("session").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const typed = $("new-seed").value.trim();
+  try {
+    startSession(typed === "" ? {} : { seed: typed });
+    say(`A new session, seed ${session.seed}.`);
+  } catch (error) {
+    say(error.message);
+  }
+});
+
+window.addEventListener("hashchange", openFragment);
+
+if ("serviceWorker" in navigator) {
+  navigator.serviceWorker.register("sw.js").catch(() => {
+    // Without it the page still works; it just needs the network next time.
+  });
+}
+
+quendrel = await load();
+startSession({});
+openFragment();
+rollButton.disabled = false;
+document.documentElement.dataset.ready = "true";
