@@ -1,26 +1,20 @@
 #include "app/form1.h"
 
-#include <QButtonGroup>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTextEdit>
-#include <QVBoxLayout>
-#include <chrono>
 #include <exception>
 #include <iostream>
 
 #include "app/layout.h"
 #include "app/session_log.h"
-#include "cli/json_line.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
+#include "record/seed.h"
 
 namespace quendrel {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // The window font is MS Sans Serif, 8 points. The captions are sized to it, and its
@@ -54,39 +48,6 @@ QFont OutputFont() {
 static void InitResources() { Q_INIT_RESOURCE(quendrel); }
 
 namespace quendrel {
-
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int selected,
-                         QWidget* parent)
-    : QGroupBox(caption, parent), items_(new QButtonGroup(this)) {
-  // The items share the frame's height evenly, each centred in its own slot.
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(6, 0, 2, 1);
-  column->setSpacing(0);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* item = new QRadioButton(items[i], this);
-    item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    items_->addButton(item, i);
-    column->addWidget(item);
-  }
-  // Tab enters a group at its selected item only; the arrow keys move on from there.
-  connect(items_, &QButtonGroup::idToggled, this, [this](int, bool) {
-    for (QAbstractButton* item : items_->buttons())
-      item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-  });
-  SetItemIndex(selected);
-}
-
-int TRadioGroup::ItemIndex() const { return items_->checkedId(); }
-
-void TRadioGroup::SetItemIndex(int index) {
-  if (QAbstractButton* item = items_->button(index)) item->setChecked(true);
-}
-
-int TRadioGroup::Count() const { return static_cast<int>(items_->buttons().size()); }
-
-QRadioButton* TRadioGroup::Item(int index) const {
-  return qobject_cast<QRadioButton*>(items_->button(index));
-}
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
 
@@ -173,9 +134,7 @@ std::optional<std::uint64_t> TForm1::Seed() const {
 // becomes the session's seed so that it can be told and replayed.
 void TForm1::FormCreate() {
   if (!session_.seed.has_value()) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    session_.seed = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    session_.seed = ClockSeed();
   }
   seededDice_.emplace(*session_.seed);
 }
