@@ -144,11 +144,13 @@ TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), sessi
   shortcut({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { Browse(shown_ + 1); });
   shortcut({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { Browse(0); });
   shortcut({QKeySequence(Qt::ALT | Qt::Key_End)}, [this] { Browse(kept_.size() - 1); });
-  // Ctrl+= too, where the plus sign needs Shift.
-  shortcut({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { Zoom(1); });
-  shortcut({QKeySequence::ZoomOut}, [this] { Zoom(-1); });
+  // Ctrl+= too, where the plus sign needs Shift. Named keys rather than the platform's
+  // standard ones, which under some key schemes have no quit at all.
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { Zoom(1); });
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Zoom(-1); });
   shortcut({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
-  shortcut({QKeySequence::Quit}, [this] { close(); });
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
   // Outer 353 x 405 at 100, 44 where the screen has room; for a top-level widget move()
   // places the frame.
