@@ -72,7 +72,10 @@ namespace quendrel {
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
 
-TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+TForm1::TForm1(const Session& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      diceSeed_(session.dice != nullptr ? session.seed : std::nullopt) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quendrel"));
   setWindowIcon(QIcon(QPixmap(quendrel_xpm)));
@@ -162,7 +165,7 @@ TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), sessi
 }
 
 std::optional<std::uint64_t> TForm1::Seed() const {
-  if (session_.dice != nullptr) return std::nullopt;
+  if (session_.dice != nullptr) return diceSeed_;
   return session_.seed;
 }
 

@@ -29,8 +29,8 @@ class TForm1 : public QWidget {
   explicit TForm1(DiceSource* dice = nullptr, QWidget* parent = nullptr);
   explicit TForm1(const Session& session, QWidget* parent = nullptr);
 
-  // The seed of the form's own dice, so the session can be rolled again; none when the
-  // caller gave a source of its own.
+  // The seed of the form's own dice, so the session can be rolled again; when the caller
+  // gave a source of its own, the seed it said that source stands for, if any.
   std::optional<std::uint64_t> Seed() const;
 
   TRadioGroup* RadioGroup1;  // Setting
@@ -58,6 +58,8 @@ class TForm1 : public QWidget {
   void Zoom(int steps);
 
   Session session_;
+  // The seed a caller's own source stands for, if it said one.
+  std::optional<std::uint64_t> diceSeed_;
   std::optional<SeededDice> seededDice_;
   // Every draw of a click passes through here, for the session log's "draws".
   std::optional<RecordingDice> recorder_;
