@@ -102,7 +102,7 @@ std::string SessionLog::Append(const std::string& record) {
       struct stat status {};
       if (contiguous && ::fstat(fd_, &status) == 0 && status.st_size == end &&
           ::ftruncate(fd_, begin) == 0) {
-        midLine_ = false;
+        // midLine_ stands: whatever broke the line before this record is still there.
         return Failure(error_ + "; what of it had reached the file was taken back");
       }
       midLine_ = true;
