@@ -38,8 +38,9 @@ QFont WindowFont() {
   return font;
 }
 
-// The window's icon, built in: Qt reads XPM itself, whereas an icon loaded by file name
-// goes through the image plugins (and libjpeg), which nothing else here needs.
+// The window's icon, built in: Qt reads XPM data itself, whereas an icon loaded by file
+// name goes through QImageReader, which loads every image plugin (and libjpeg) at start
+// to find the one that reads it.
 #include "packaging/quendrel.xpm"
 
 constexpr int kOutputPoints = 10;
