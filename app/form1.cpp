@@ -1,9 +1,15 @@
 #include "app/form1.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextEdit>
+#include <QWheelEvent>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -32,9 +38,29 @@ QFont WindowFont() {
   return font;
 }
 
+// The window's icon, built in: Qt reads XPM data itself, whereas an icon loaded by file
+// name goes through QImageReader, which loads every image plugin (and libjpeg) at start
+// to find the one that reads it.
+#include "packaging/quendrel.xpm"
+
+constexpr int kOutputPoints = 10;
+// Zoomed for a screen read from across the table, in steps a game master can see.
+constexpr int kZoomStep = 2;
+constexpr int kMinOutputPoints = 6;
+constexpr int kMaxOutputPoints = 72;
+
+// Encounters kept for browsing back: far more than any evening rolls, and a bound on
+// what a window left rolling for days holds.
+constexpr std::size_t kKeptEncounters = 1000;
+
+const QString kOutputHelp = QStringLiteral(
+    "You may type notes here; they stay with the encounter. Alt+Left and Alt+Right show "
+    "the one before and after, Alt+Home and Alt+End the first and the newest; the next "
+    "roll adds a new encounter after the newest.");
+
 // Courier New, or its metric twin Liberation Mono, or whatever monospace the system has.
 QFont OutputFont() {
-  QFont font(QStringLiteral("Courier New"), 10);
+  QFont font(QStringLiteral("Courier New"), kOutputPoints);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   return font;
@@ -43,19 +69,17 @@ QFont OutputFont() {
 }  // namespace
 }  // namespace quendrel
 
-// The icon lives in a static library; its resource must be pulled in by hand, and
-// Q_INIT_RESOURCE only works outside any namespace.
-static void InitResources() { Q_INIT_RESOURCE(quendrel); }
-
 namespace quendrel {
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
 
-TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), session_(session) {
-  InitResources();
+TForm1::TForm1(const Session& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      diceSeed_(session.dice != nullptr ? session.seed : std::nullopt) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quendrel"));
-  setWindowIcon(QIcon(QStringLiteral(":/quendrel.xpm")));
+  setWindowIcon(QIcon(QPixmap(quendrel_xpm)));
   setFont(WindowFont());
 
   // Created in tab order, which Qt then follows.
@@ -111,14 +135,30 @@ TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), sessi
   RichEdit1->setFont(OutputFont());
   RichEdit1->setGeometry(0, 104, 345, 273);
   RichEdit1->setAccessibleName(QStringLiteral("Encounter"));
-  RichEdit1->setAccessibleDescription(
-      QStringLiteral("The encounter rolled last. You may type notes here; the next roll "
-                     "clears them with the encounter."));
+  RichEdit1->setAccessibleDescription(QStringLiteral("No encounter rolled yet. ") + kOutputHelp);
+  // An editable QTextEdit leaves Ctrl+wheel to scrolling; here it zooms, as Ctrl+Plus does.
+  RichEdit1->viewport()->installEventFilter(this);
 
-  // Outer 353 x 405 at 100, 44; for a top-level widget move() places the frame.
-  const Size client = ClientSize({353, 405});
-  move(100, 44);
-  resize(client.width, client.height);
+  // Keys of a desktop program, for the whole window whichever control has the focus.
+  const auto shortcut = [this](std::initializer_list<QKeySequence> keys, auto action) {
+    for (const QKeySequence& key : keys)
+      connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+  };
+  shortcut({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { Browse(shown_ - 1); });
+  shortcut({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { Browse(shown_ + 1); });
+  shortcut({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { Browse(0); });
+  shortcut({QKeySequence(Qt::ALT | Qt::Key_End)}, [this] { Browse(kept_.size() - 1); });
+  // Ctrl+= too, where the plus sign needs Shift. Named keys rather than the platform's
+  // standard ones, which under some key schemes have no quit at all.
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { Zoom(1); });
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Zoom(-1); });
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
+  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+
+  // Outer 353 x 405 at 100, 44 where the screen has room; for a top-level widget move()
+  // places the frame.
+  PlaceOnScreen();
 
   FormCreate();
   recorder_.emplace(session_.dice != nullptr ? *session_.dice : *seededDice_);
@@ -126,7 +166,7 @@ TForm1::TForm1(const Session& session, QWidget* parent) : QWidget(parent), sessi
 }
 
 std::optional<std::uint64_t> TForm1::Seed() const {
-  if (session_.dice != nullptr) return std::nullopt;
+  if (session_.dice != nullptr) return diceSeed_;
   return session_.seed;
 }
 
@@ -148,29 +188,39 @@ void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
   recorder_->Clear();
+  // Counted before it is rolled: a roll that fails has drawn its dice all the same, and
+  // encounter n of the log must stay encounter n of quendrel-roll --seed.
+  ++rolled_;
   RollOutcome outcome;
   // A fault in a generator (a die with no row for its face, a source that gives out)
   // ends this roll, not the game master's session: say so where the encounter would
   // stand and on stderr, and leave the window ready for the next click. Such a roll is
-  // neither logged nor counted.
+  // not logged.
+  QString text;
   try {
     outcome = RollCycle(*desk_, selections, Kinds());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
+    for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);
+    // The log's failure, if any, is told below the encounter, which itself stands as
+    // rolled.
+    const QString logFailure = LogEncounter(selections, outcome);
+    if (!logFailure.isEmpty()) lines << QString() << logFailure;
+    text = lines.join(QLatin1Char('\n'));
   } catch (const std::exception& fault) {
-    const QString message = QStringLiteral("The encounter could not be rolled: %1")
-                                .arg(QString::fromUtf8(fault.what()));
-    std::cerr << "quendrel: " << message.toStdString() << '\n';
-    RichEdit1->setPlainText(message);
-    return;
+    text = QStringLiteral("The encounter could not be rolled: %1")
+               .arg(QString::fromUtf8(fault.what()));
+    std::cerr << "quendrel: " << text.toStdString() << '\n';
   }
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
-  for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);
-  ++rolled_;
-  // The log's failure, if any, is told below the encounter, which itself stands as rolled.
-  const QString logFailure = LogEncounter(selections, outcome);
-  if (!logFailure.isEmpty()) lines << QString() << logFailure;
-  // Replaces whatever the game master typed there, as every click clears the area.
-  RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+  // What was typed under the encounter shown goes with it into the evening's list; the
+  // output area itself starts afresh, as every click clears it.
+  KeepShown();
+  kept_.push_back(text);
+  if (kept_.size() > kKeptEncounters) {
+    kept_.pop_front();
+    ++firstKept_;
+  }
+  Show(kept_.size() - 1);
 }
 
 // Appends the encounter just rolled to the session log, in the roller's schema, with the
@@ -179,19 +229,76 @@ void TForm1::Button1Click() {
 QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& outcome) {
   if (session_.log == nullptr) return {};
   std::string line;
-  std::string error;
+  std::string problem;
   try {
     AppendJsonLine(line, {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
-    if (session_.log->Append(line)) return {};
-    error = session_.log->Error();
+    problem = session_.log->Append(line);
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
-    error = fault.what();
+    problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +
+              fault.what();
   }
-  const QString message =
-      QStringLiteral("This encounter could not be written to the log %1: %2")
-          .arg(QString::fromStdString(session_.log->Path()), QString::fromStdString(error));
-  std::cerr << "quendrel: " << message.toStdString() << '\n';
-  return message;
+  if (problem.empty()) return {};
+  std::cerr << "quendrel: " << problem << '\n';
+  return QString::fromStdString(problem);
+}
+
+void TForm1::KeepShown() {
+  if (!kept_.empty()) kept_[shown_] = RichEdit1->toPlainText();
+}
+
+void TForm1::Show(std::size_t index) {
+  shown_ = index;
+  RichEdit1->setPlainText(kept_[shown_]);
+  RichEdit1->setAccessibleDescription(QStringLiteral("Encounter %1 of %2. ")
+                                          .arg(firstKept_ + shown_)
+                                          .arg(firstKept_ + kept_.size() - 1) +
+                                      kOutputHelp);
+}
+
+void TForm1::Browse(std::size_t index) {
+  // Past either end (an unsigned step below the first wraps round) stays where it is.
+  if (kept_.empty() || index >= kept_.size() || index == shown_) return;
+  KeepShown();
+  Show(index);
+}
+
+void TForm1::Zoom(int steps) {
+  QFont font = RichEdit1->font();
+  font.setPointSize(steps == 0 ? kOutputPoints
+                               : std::clamp(font.pointSize() + steps * kZoomStep, kMinOutputPoints,
+                                            kMaxOutputPoints));
+  RichEdit1->setFont(font);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      // A notch is 120; a touchpad sends less at a time, so its turns are summed.
+      wheelTurn_ += wheel->angleDelta().y();
+      for (; wheelTurn_ >= 120; wheelTurn_ -= 120) Zoom(1);
+      for (; wheelTurn_ <= -120; wheelTurn_ += 120) Zoom(-1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// At 100, 44 with its designed size where the screen has room for that; otherwise moved,
+// and if need be shrunk, into the screen's free area, so no part of the window is out
+// of reach (a small screen at a large scale factor has less room than the design).
+void TForm1::PlaceOnScreen() {
+  const Rect wanted{100, 44, 353, 405};
+  const QScreen* screen = QGuiApplication::screenAt(QPoint(wanted.left, wanted.top));
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  Rect outer = wanted;
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry();
+    outer = FitOnScreen(wanted, {free.x(), free.y(), free.width(), free.height()});
+  }
+  const Size client = ClientSize({outer.width, outer.height});
+  move(outer.left, outer.top);
+  resize(client.width, client.height);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,10 @@
 // The main window: three radio groups, the button and the output area.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "app/radio_group.h"
@@ -27,8 +29,8 @@ class TForm1 : public QWidget {
   explicit TForm1(DiceSource* dice = nullptr, QWidget* parent = nullptr);
   explicit TForm1(const Session& session, QWidget* parent = nullptr);
 
-  // The seed of the form's own dice, so the session can be rolled again; none when the
-  // caller gave a source of its own.
+  // The seed of the form's own dice, so the session can be rolled again; when the caller
+  // gave a source of its own, the seed it said that source stands for, if any.
   std::optional<std::uint64_t> Seed() const;
 
   TRadioGroup* RadioGroup1;  // Setting
@@ -40,19 +42,33 @@ class TForm1 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
   void FormResize();
   void Button1Click();
   QString LogEncounter(const Selections& selections, const RollOutcome& outcome);
+  void PlaceOnScreen();
+  // The evening's encounters, for browsing back: each as last shown, notes and all.
+  void KeepShown();
+  void Show(std::size_t index);
+  void Browse(std::size_t index);
+  // Steps larger (positive) or smaller; 0 is back to the designed size.
+  void Zoom(int steps);
 
   Session session_;
+  // The seed a caller's own source stands for, if it said one.
+  std::optional<std::uint64_t> diceSeed_;
   std::optional<SeededDice> seededDice_;
   // Every draw of a click passes through here, for the session log's "draws".
   std::optional<RecordingDice> recorder_;
   std::optional<Desk> desk_;
-  std::uint64_t rolled_ = 0;  // encounters rolled in this session
+  std::uint64_t rolled_ = 0;     // encounters rolled in this session, failed rolls too
+  std::deque<QString> kept_;     // the session's latest encounters, the oldest first
+  std::uint64_t firstKept_ = 1;  // the place in the session of kept_.front()
+  std::size_t shown_ = 0;        // the one in RichEdit1, an index into kept_
+  int wheelTurn_ = 0;            // Ctrl+wheel turned but not yet a zoom step
 };
 
 }  // namespace quendrel

@@ -39,4 +39,15 @@ constexpr Rect OutputArea(Size outer) {
   return {0, 104, std::max(outer.width - 8, 0), std::max(outer.height - 132, 0)};
 }
 
+// Where a window whose frame would be `wanted` goes on a screen whose free area is
+// `available`: where it wants when that fits; otherwise moved in, and shrunk only as far
+// as the area is smaller than the window.
+constexpr Rect FitOnScreen(Rect wanted, Rect available) {
+  const int width = std::min(wanted.width, available.width);
+  const int height = std::min(wanted.height, available.height);
+  return {std::clamp(wanted.left, available.left, available.left + available.width - width),
+          std::clamp(wanted.top, available.top, available.top + available.height - height), width,
+          height};
+}
+
 }  // namespace quendrel

@@ -2,17 +2,21 @@
 //
 //   quendrel [--seed N] [--log FILE]
 //
-// The command line is read twice: once before the application object exists, so that
-// --help, --version, a bad seed and a log that cannot be opened are told even where no
-// display can be had, and once after Qt has taken its own options (-platform, -style,
-// -session ...) out of it, for whatever was still unknown the first time.
+// The whole command line, Qt's own options (-platform, -style, -session ...) included, is
+// read before the application object exists, so that --help, --version and every usage
+// error are told even where no display can be had. The log is opened only once the
+// window can be, so a start that fails leaves no file behind.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/session_log.h"
@@ -21,18 +25,54 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitLog = 1;    // the log file cannot be opened
-constexpr int kExitUsage = 2;  // unknown option, bad value, stray argument
+constexpr int kExitFailure = 1;  // no display, or the log file cannot be opened
+constexpr int kExitUsage = 2;    // unknown option, bad value, stray argument
 
 struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<std::uint64_t> seed;
-  std::optional<std::string> log;
+  std::optional<std::string> log;  // the bytes as given, which need not be UTF-8
+  bool platformNamed = false;      // -platform, or -display for the X server
   QString helpText;
-  QString error;         // what is wrong, if anything
-  bool unknown = false;  // something unknown, which may still turn out to be Qt's own
+  QString error;  // what is wrong, if anything
 };
+
+// The value of --log exactly as the shell passed it: the parser's text has been through
+// UTF-8, which would turn a byte that is not into U+FFFD and so name another file.
+std::optional<std::string> RawLogValue(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    for (const std::string_view name : {"--log", "-log"}) {
+      if (argument == name && i + 1 < argc) return std::string(argv[i + 1]);
+      if (argument.size() > name.size() && argument.substr(0, name.size()) == name &&
+          argument[name.size()] == '=')
+        return std::string(argument.substr(name.size() + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+// The options QApplication takes for itself, known here so that a mistyped option is told
+// before Qt needs a display, and hidden from --help, which is about our own.
+QList<QCommandLineOption> QtOptions() {
+  QList<QCommandLineOption> options;
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+        "qwindowtitle", "title", "qwindowicon", "icon", "session", "display", "name", "style",
+        "stylesheet", "qmljsdebugger"}) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    options << option;
+  }
+  for (const char* name : {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"}) {
+    QCommandLineOption option(QString::fromLatin1(name));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    options << option;
+  }
+  return options;
+}
 
 CommandLine Parse(const QStringList& arguments) {
   QCommandLineParser parser;
@@ -60,6 +100,7 @@ CommandLine Parse(const QStringList& arguments) {
                      "place in the session."),
       QStringLiteral("FILE"));
   parser.addOptions({help, version, seed, log});
+  parser.addOptions(QtOptions());
 
   CommandLine line;
   const bool parsed = parser.parse(arguments);
@@ -69,14 +110,19 @@ CommandLine Parse(const QStringList& arguments) {
   line.version = parser.isSet(version);
   if (!parsed) {
     line.error = parser.errorText();
-    line.unknown = !parser.unknownOptionNames().isEmpty();
     return line;
   }
   if (!parser.positionalArguments().isEmpty()) {
     line.error =
         QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
-    line.unknown = true;
     return line;
+  }
+  // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
+  for (const QCommandLineOption* once : {&seed, &log}) {
+    if (parser.values(*once).size() > 1) {
+      line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
+      return line;
+    }
   }
   if (parser.isSet(seed)) {
     line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
@@ -92,12 +138,49 @@ CommandLine Parse(const QStringList& arguments) {
     line.log = parser.value(log).toStdString();
     if (line.log->empty()) line.error = QStringLiteral("--log needs a file name.");
   }
+  line.platformNamed =
+      parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   return line;
 }
 
 int UsageError(const QString& error) {
   std::cerr << "quendrel: " << error.toStdString() << "\nRun with --help for the options.\n";
   return kExitUsage;
+}
+
+// One line for the game master who started the window where no display can be had,
+// instead of Qt's advice to reinstall and an abort.
+[[noreturn]] void NoDisplay(const char* why) {
+  std::cerr << "quendrel: there is no display to open the window on (" << why
+            << "); start it in a desktop session, or in a virtual display: "
+               "xvfb-run -a quendrel\n";
+  std::_Exit(kExitFailure);
+}
+
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr ? display : "";
+}
+
+// While the application object is made, Qt's messages are held: if it finds no display
+// they would only bury our one line; if all goes well they are passed on as they came.
+std::vector<QString>* heldMessages = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    const std::string display = DisplayName();
+    NoDisplay(display.empty() ? "Qt could not connect to one"
+                              : ("DISPLAY=" + display + " cannot be reached").c_str());
+  }
+  heldMessages->push_back(qFormatLogMessage(type, context, text));
+}
+
+bool NoDisplayNamed() {
+  const auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0';
+  };
+  return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 }
 
 // Opens the session log, or says why it cannot be had.
@@ -113,6 +196,10 @@ std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
+  // session: its write then fails with EPIPE like any other failed write.
+  std::signal(SIGPIPE, SIG_IGN);
+
   QStringList raw;
   for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   CommandLine line = Parse(raw);
@@ -124,35 +211,39 @@ int main(int argc, char* argv[]) {
     std::cout << "quendrel " << QUENDREL_VERSION << '\n';
     return kExitOk;
   }
-  if (!line.error.isEmpty() && !line.unknown) return UsageError(line.error);
+  if (!line.error.isEmpty()) return UsageError(line.error);
+  if (line.log.has_value()) line.log = RawLogValue(argc, argv);
 
-  // Opened before the window, and before Qt might find no display: a log that cannot be
-  // had stops the program with a message instead of losing the night in silence.
-  std::unique_ptr<quendrel::SessionLog> log;
-  if (line.error.isEmpty() && line.log.has_value()) {
-    log = OpenLog(*line.log);
-    if (log == nullptr) return kExitLog;
-  }
-
+  if (!line.platformNamed && NoDisplayNamed())
+    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  std::vector<QString> held;
+  heldMessages = &held;
+  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   QApplication application(argc, argv);
+  qInstallMessageHandler(previous);
+  heldMessages = nullptr;
+  for (const QString& message : held) std::cerr << message.toStdString() << '\n';
   QApplication::setApplicationName(QStringLiteral("Quendrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quendrel"));
   QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("quendrel"));
 
-  if (!line.error.isEmpty()) {
-    // Qt has taken its own options out by now; what is still unknown is an error.
-    line = Parse(QApplication::arguments());
-    if (!line.error.isEmpty()) return UsageError(line.error);
-    if (line.log.has_value()) {
-      log = OpenLog(*line.log);
-      if (log == nullptr) return kExitLog;
-    }
+  // A log that cannot be had stops the program with a message instead of losing the
+  // night in silence.
+  std::unique_ptr<quendrel::SessionLog> log;
+  if (line.log.has_value()) {
+    log = OpenLog(*line.log);
+    if (log == nullptr) return kExitFailure;
   }
 
   quendrel::TForm1 form(quendrel::Session{nullptr, line.seed, log.get()});
   // Told at start, so that any night can be rolled again with --seed.
   std::cerr << "seed: " << *form.Seed() << std::endl;
   form.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  if (log != nullptr) {
+    const std::string unfinished = log->Finish();
+    if (!unfinished.empty()) std::cerr << "quendrel: " << unfinished << '\n';
+  }
+  return status;
 }

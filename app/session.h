@@ -15,7 +15,8 @@ struct Session {
   // A source of the caller's own (a test's scripted dice), which must outlive the form.
   // Without one the form rolls SeededDice(seed), as quendrel-roll --seed does.
   DiceSource* dice = nullptr;
-  // The seed; none means one from the clock, taken when the window is created.
+  // The seed; none means one from the clock, taken when the window is created. With a
+  // source of the caller's own, the seed that source stands for, which the log records.
   std::optional<std::uint64_t> seed;
   // Every encounter rolled is appended here as one JSON line, if given; it must outlive
   // the form.

@@ -1,42 +1,151 @@
 #include "app/session_log.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace quendrel {
 
+namespace {
+
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
 SessionLog::SessionLog(std::string path) : path_(std::move(path)) {
   // Appending at the end on every write, so two sessions sharing a log keep their lines
   // whole; close-on-exec, so the file goes to nothing the program might start.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = std::strerror(errno);
+  // Non-blocking, so that neither the open of a pipe nobody reads nor a write to a full
+  // one can freeze the window; on a regular file it changes nothing.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0) {
+    error_ = errno == ENXIO ? "it is a pipe that nothing reads (start its reader first)"
+                            : std::strerror(errno);
+    return;
+  }
+  struct stat status {};
+  regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 SessionLog::~SessionLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool SessionLog::Append(const std::string& text) {
-  if (fd_ < 0) return false;
-  // After a write that stopped inside a line, the next record starts on a line of its
-  // own, so one failure costs one line and never garbles the next.
-  const std::string record = midLine_ ? "\n" + text : text;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = ::write(fd_, record.data() + done, record.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? std::strerror(errno) : "the file took none of it";
-      if (done > 0) midLine_ = true;
-      return false;
+std::string SessionLog::Failure(const std::string& why) const {
+  return "This encounter could not be written to the log " + path_ + ": " + why;
+}
+
+std::string SessionLog::Append(const std::string& record) {
+  if (fd_ < 0) return Failure(error_);
+  // A tail held back from the last record goes first, and while it cannot, nothing
+  // else may follow it.
+  if (!held_.empty()) {
+    const ssize_t n = ::write(fd_, held_.data(), held_.size());
+    if (n > 0) held_.erase(0, static_cast<std::size_t>(n));
+    if (!held_.empty()) {
+      if (n < 0 && !WouldBlock(errno)) {
+        error_ = std::strerror(errno);
+        held_.clear();
+        midLine_ = true;
+        return Failure(error_ + "; the line before it stays broken");
+      }
+      error_ = "its reader is not reading, and the window does not wait for it";
+      return Failure(error_);
     }
-    done += static_cast<std::size_t>(n);
+  }
+  // After a write that stopped inside a line for good, the next record starts on a line
+  // of its own, so one failure costs one line and never garbles the next.
+  const std::string text = midLine_ ? "\n" + record : record;
+  std::size_t done = 0;
+  // Where this process's bytes of the record went, so that only they are taken back.
+  off_t begin = -1, end = -1;
+  bool contiguous = true;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      if (regular_) {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);  // O_APPEND leaves it past our bytes
+        if (begin < 0) {
+          begin = at - n;
+        } else if (at - n != end) {
+          contiguous = false;
+        }
+        end = at;
+      }
+      continue;
+    }
+    const int failure = n < 0 ? errno : 0;
+    error_ = n < 0 ? std::strerror(failure) : "the file took none of it";
+    if (n < 0 && failure == EPIPE) error_ = "its reader has gone (" + error_ + ")";
+    if (done == 0) {
+      if (WouldBlock(failure))
+        error_ = "its reader is not reading, and the window does not wait for it";
+      return Failure(error_);
+    }
+    if (!regular_ && WouldBlock(failure)) {
+      // A pipe took part of the record: the rest waits its turn, ahead of the next one.
+      held_ = text.substr(done);
+      midLine_ = false;
+      return "This encounter is only partly written to the log " + path_ +
+             ": its reader is not reading; the rest follows when it reads";
+    }
+    if (regular_) {
+      // Take back exactly what this write left, and only while no other writer has put
+      // anything after it.
+      struct stat status {};
+      if (contiguous && ::fstat(fd_, &status) == 0 && status.st_size == end &&
+          ::ftruncate(fd_, begin) == 0) {
+        // midLine_ stands: whatever broke the line before this record is still there.
+        return Failure(error_ + "; what of it had reached the file was taken back");
+      }
+      midLine_ = true;
+      return Failure(error_ +
+                     "; part of it stays in the file, which another program wrote to since");
+    }
+    midLine_ = true;
+    return Failure(error_ + "; part of it reached the log and cannot be taken back");
   }
   midLine_ = false;
-  return true;
+  if (regular_ && !toldNameless_) {
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && status.st_nlink == 0) {
+      toldNameless_ = true;
+      return "The log " + path_ +
+             " no longer has a name: it was deleted, and this encounter and every one after "
+             "it go to a file no one can open again";
+    }
+  }
+  return {};
+}
+
+std::string SessionLog::Finish(int waitMs) {
+  if (fd_ < 0 || held_.empty()) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (!held_.empty()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    pollfd ready{fd_, POLLOUT, 0};
+    if (::poll(&ready, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    const ssize_t n = ::write(fd_, held_.data(), held_.size());
+    if (n > 0) {
+      held_.erase(0, static_cast<std::size_t>(n));
+    } else if (n < 0 && !WouldBlock(errno) && errno != EINTR) {
+      break;
+    }
+  }
+  if (held_.empty()) return {};
+  held_.clear();
+  return "the last encounter could not be written whole to the log " + path_ +
+         ": its reader did not read it";
 }
 
 }  // namespace quendrel

@@ -8,9 +8,10 @@ namespace quendrel {
 
 class SessionLog {
  public:
-  // Opens `path` for appending. Whether that worked, and why not, is asked of IsOpen()
-  // and Error(): a log that cannot be opened must stop the program before the window
-  // shows, not lose the night's encounters in silence.
+  // Opens `path` (the bytes as given) for appending. Whether that worked, and why not, is
+  // asked of IsOpen() and Error(): a log that cannot be opened must stop the program
+  // before the window shows, not lose the night's encounters in silence. A pipe with no
+  // reader is refused at once rather than waited for.
   explicit SessionLog(std::string path);
   ~SessionLog();
   SessionLog(const SessionLog&) = delete;
@@ -18,18 +19,32 @@ class SessionLog {
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
-  // Why the last open or write failed, as the system words it.
+  // Why the log could not be opened, or why the last write failed.
   const std::string& Error() const { return error_; }
 
-  // Appends the text straight to the file, unbuffered, so a crash loses nothing written
-  // before it. False (and Error() says why) when the text did not all reach the file.
-  bool Append(const std::string& text);
+  // Appends one record, a whole line, straight to the file, so a crash loses nothing
+  // written before it. Never waits on the log: a pipe whose reader does not read is told,
+  // not waited for. Gives nothing when all is well, otherwise what to tell the game
+  // master about this record, in a sentence that names the log.
+  std::string Append(const std::string& record);
+
+  // Writes what a full pipe left of the last record, waiting for its reader at most
+  // `waitMs` in all; gives what to tell when that did not work. For the end of a session,
+  // when no window waits any longer.
+  std::string Finish(int waitMs = 2000);
 
  private:
+  std::string Failure(const std::string& why) const;
+
   std::string path_;
   int fd_ = -1;
+  bool regular_ = false;  // a regular file, whose failed writes can be taken back
   std::string error_;
-  bool midLine_ = false;  // a failed write left part of a line behind
+  // The rest of a record that a full pipe took only part of; it goes out before anything
+  // else, so the reader never sees a broken line or lines out of order.
+  std::string held_;
+  bool midLine_ = false;  // a failed write left part of a line behind for good
+  bool toldNameless_ = false;
 };
 
 }  // namespace quendrel

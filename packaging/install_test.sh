@@ -75,7 +75,8 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 
 # The metainfo: valid, its release is this version, its licence the LICENSE's.
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
-appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli rejects the metainfo"
+# Checked with the network allowed: an address it names must lead somewhere.
+appstreamcli validate --explain "$metainfo" || fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli rejects the installed tree"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail "the metainfo's newest release is $newest, not $version"
@@ -83,6 +84,11 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
   fail "the metainfo does not name GPL-3.0-or-later"
 grep -q '<launchable type="desktop-id">quendrel.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch quendrel.desktop"
+# A software centre shows the age rating: every encounter theme rated, not left blank.
+for attribute in violence-fantasy violence-slavery drugs-alcohol drugs-narcotics sex-prostitution; do
+  grep -q "<content_attribute id=\"$attribute\">" "$metainfo" ||
+    fail "the metainfo's content rating leaves out $attribute"
+done
 grep -q '^License: GPL-3.0-or-later' "$root/share/doc/quendrel/copyright" ||
   fail "the copyright file does not name GPL-3.0-or-later"
 zcat "$root/share/doc/quendrel/changelog.gz" | head -n 1 | grep -q "^quendrel ($version)" ||

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 clang-format-14 libclang-rt-14-dev gcovr valgrind
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
   # Packaging and its checks: make deb and the staging-install test.
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   # The web edition: emscripten and the acorn its optimiser runs on; headless chromium

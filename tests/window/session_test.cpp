@@ -1,5 +1,8 @@
 // A session of the window: its seed replays what quendrel-roll rolls with the same seed,
 // its log holds the roller's own JSON lines, and the program's command line.
+#include <sys/stat.h>
+
+#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -7,6 +10,7 @@
 #include <QTextEdit>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,9 @@ class SessionTest : public QObject {
   void clockSeedIsToldAndReplays();
   void logAppendsAndKeepsWhatWasThere();
   void logThatCannotBeWrittenIsToldAndTheWindowGoesOn();
+  void deletedLogIsToldUnderTheEncounterOnce();
+  void failedRollKeepsTheLogsNumbering();
+  void quitLeavesTheLogWritten();
   void commandLine_data();
   void commandLine();
   void startTellsTheSeed();
@@ -176,6 +183,77 @@ void SessionTest::logThatCannotBeWrittenIsToldAndTheWindowGoesOn() {
   }
 }
 
+void SessionTest::deletedLogIsToldUnderTheEncounterOnce() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  ScriptedDice dice({100, 87, 66});
+  TForm1 form(Session{&dice, std::nullopt, &log});
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QVERIFY(QFile::remove(path));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const QStringList lines = form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+  QCOMPARE(lines.first(), QStringLiteral("87 No Encounter"));
+  QVERIFY2(lines.last().startsWith(QStringLiteral("The log %1 no longer has a name").arg(path)),
+           qPrintable(lines.last()));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(form.RichEdit1->toPlainText().split(QLatin1Char('\n')).size(), 3);
+}
+
+// A source that gives out on the first draw of one click, having drawn it.
+class FailingOnClick final : public DiceSource {
+ public:
+  FailingOnClick(std::uint64_t seed, int failingClick) : dice_(seed), failing_(failingClick) {}
+  int Draw(int n, std::string_view what) override {
+    const int face = dice_.Draw(n, what);
+    if (what == "location table" && ++clicks_ == failing_)
+      throw std::runtime_error("the dice rolled away");
+    return face;
+  }
+
+ private:
+  SeededDice dice_;
+  int failing_;
+  int clicks_ = 0;
+};
+
+// A roll that fails still counts, so each logged encounter keeps the number it has in
+// quendrel-roll --seed; the one before the failure is that very encounter.
+void SessionTest::failedRollKeepsTheLogsNumbering() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  FailingOnClick dice(21, 2);
+  TForm1 form(Session{&dice, 21, &log});
+  Click(form, 4);
+  QStringList numbers;
+  for (const QByteArray& line : QByteArray::fromStdString(ReadFile(path)).split('\n')) {
+    const qsizetype at = line.indexOf("\"n\":");
+    if (at >= 0) numbers << QString::number(line.mid(at + 4).chopped(1).toInt());
+  }
+  QCOMPARE(numbers, QStringList({"1", "3", "4"}));
+  const std::string first = ReadFile(path).substr(0, ReadFile(path).find('\n') + 1);
+  QCOMPARE(first, Roller({"--seed", "21", "--json"}));
+}
+
+// Ctrl+Q ends the session with every encounter in the log.
+void SessionTest::quitLeavesTheLogWritten() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  {
+    SessionLog log(path.toStdString());
+    TForm1 form(Session{nullptr, 4, &log});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Click(form, 3);
+    QTest::keyClick(form.Button1, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(log.Finish(), std::string());
+  }
+  QCOMPARE(ReadFile(path), Roller({"--seed", "4", "--count", "3", "--json"}));
+}
+
 void SessionTest::commandLine_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<int>("exitCode");
@@ -205,6 +283,16 @@ void SessionTest::commandLine_data() {
          "directory\n";
   QTest::newRow("log is a folder") << QStringList{"--log", "/"} << 1 << ""
                                    << "cannot open the log /: Is a directory";
+  QTest::newRow("seed twice") << QStringList{"--seed", "1", "--seed", "1"} << 2 << ""
+                              << "--seed is given more than once.\nRun with --help";
+  QTest::newRow("log twice") << QStringList{"--log", "a.jsonl", "--log=b.jsonl"} << 2 << ""
+                             << "--log is given more than once.\nRun with --help";
+  QTest::newRow("a Qt option misspelt") << QStringList{"-styel", "fusion"} << 2 << ""
+                                        << "styel";
+  // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
+  QTest::newRow("log is a pipe nobody reads")
+      << QStringList{"--log", "@FIFO@"} << 1 << ""
+      << "it is a pipe that nothing reads (start its reader first)";
 }
 
 // The real program, as a desktop or a script starts it.
@@ -213,7 +301,12 @@ void SessionTest::commandLine() {
   QFETCH(int, exitCode);
   QFETCH(QString, out);
   QFETCH(QString, err);
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("fifo"));
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  arguments.replaceInStrings(QStringLiteral("@FIFO@"), fifo);
   QProcess program;
+  program.setWorkingDirectory(dir.path());
   program.start(QStringLiteral(QUENDREL_PROGRAM), arguments);
   QVERIFY(program.waitForFinished(20000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);

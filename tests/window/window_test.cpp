@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <memory>
 #include <stdexcept>
 
@@ -81,6 +82,8 @@ class WindowTest : public QObject {
  private slots:
   void layoutRule_data();
   void layoutRule();
+  void fitOnScreen_data();
+  void fitOnScreen();
   void opensAtStart();
   void clickAtStartUsesPoorMainDay();
   void townIgnoresStreet_data();
@@ -95,6 +98,9 @@ class WindowTest : public QObject {
   void accessibleControls();
   void screenReaderReadsTheEncounter();
   void keyboardAlone();
+  void browseBackKeepsNotes();
+  void zoomChangesOnlyTheOutputArea();
+  void quitByKeyboard();
 };
 
 void WindowTest::layoutRule_data() {
@@ -116,6 +122,28 @@ void WindowTest::layoutRule() {
   // The client area the window maps the rule to: a frame of 8 x 28.
   QCOMPARE(OuterSize(ClientSize({outerWidth, outerHeight})),
            (Size{std::max(outerWidth, 8), std::max(outerHeight, 28)}));
+}
+
+void WindowTest::fitOnScreen_data() {
+  QTest::addColumn<Rect>("available");
+  QTest::addColumn<Rect>("placed");  // the frame's rectangle
+  const Rect wanted{100, 44, 353, 405};
+  QTest::newRow("room to spare") << Rect{0, 0, 1920, 1080} << wanted;
+  QTest::newRow("just room") << Rect{100, 44, 353, 405} << wanted;
+  QTest::newRow("a panel on the left") << Rect{120, 0, 1800, 1080} << Rect{120, 44, 353, 405};
+  QTest::newRow("too low: moved up") << Rect{0, 0, 800, 420} << Rect{100, 15, 353, 405};
+  QTest::newRow("1280 x 800 at scale 2, a panel at the top")
+      << Rect{0, 14, 640, 386} << Rect{100, 14, 353, 386};
+  QTest::newRow("smaller than the window both ways")
+      << Rect{0, 0, 300, 300} << Rect{0, 0, 300, 300};
+  QTest::newRow("a second screen to the right")
+      << Rect{1920, 0, 400, 300} << Rect{1920, 0, 353, 300};
+}
+
+void WindowTest::fitOnScreen() {
+  QFETCH(Rect, available);
+  QFETCH(Rect, placed);
+  QCOMPARE(FitOnScreen({100, 44, 353, 405}, available), placed);
 }
 
 void WindowTest::opensAtStart() {
@@ -398,6 +426,119 @@ void WindowTest::keyboardAlone() {
   QCOMPARE(focused(), form.RichEdit1);
   press(Qt::Key_Tab);
   QCOMPARE(focused(), form.RadioGroup1->Item(0));
+}
+
+// Alt+Left and Alt+Right (Alt+Home, Alt+End) show the evening's encounters as they were
+// left, notes and all, whichever control has the focus; a click adds one after the newest.
+void WindowTest::browseBackKeepsNotes() {
+  ScriptedForm scripted({100, 87, 66, 100});
+  TForm1& form = scripted.form;
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const auto heading = [&form] { return Lines(form).first(); };
+  const auto description = [&form] {
+    return QAccessible::queryAccessibleInterface(form.RichEdit1)->text(QAccessible::Description);
+  };
+  const auto alt = [](QWidget* where, Qt::Key key) {
+    QTest::keyClick(where, key, Qt::AltModifier);
+  };
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(heading(), QStringLiteral("66 Major Personage"));
+  QVERIFY2(description().startsWith(QStringLiteral("Encounter 3 of 3.")),
+           qPrintable(description()));
+
+  form.RichEdit1->setFocus();
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("The ogre owes them money."));
+  const QString third = form.RichEdit1->toPlainText();
+  alt(form.RichEdit1, Qt::Key_Left);
+  QCOMPARE(heading(), QStringLiteral("87 No Encounter"));
+  QVERIFY(description().startsWith(QStringLiteral("Encounter 2 of 3.")));
+  // From a radio button too, whose own arrows would move the selection.
+  form.RadioGroup1->Item(1)->setFocus();
+  alt(form.RadioGroup1->Item(1), Qt::Key_Home);
+  QCOMPARE(heading(), QStringLiteral("100 Special"));
+  alt(form.RadioGroup1->Item(1), Qt::Key_Left);  // nothing before the first
+  QCOMPARE(heading(), QStringLiteral("100 Special"));
+  QCOMPARE(form.RadioGroup1->ItemIndex(), 1);
+  QVERIFY(description().startsWith(QStringLiteral("Encounter 1 of 3.")));
+  form.RichEdit1->setFocus();
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("used"));
+  const QString first = form.RichEdit1->toPlainText();
+  alt(form.RichEdit1, Qt::Key_End);
+  QCOMPARE(form.RichEdit1->toPlainText(), third);
+  alt(form.RichEdit1, Qt::Key_Right);  // nothing after the newest
+  QCOMPARE(form.RichEdit1->toPlainText(), third);
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quendrel"));
+
+  // A click while an older one is shown rolls the fourth, after the newest.
+  alt(form.RichEdit1, Qt::Key_Home);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(Lines(form), QStringList({"100 Special", "", Lines(form)[2]}));
+  QVERIFY(description().startsWith(QStringLiteral("Encounter 4 of 4.")));
+  alt(form.RichEdit1, Qt::Key_Left);
+  QCOMPARE(form.RichEdit1->toPlainText(), third);
+  alt(form.RichEdit1, Qt::Key_Home);
+  QCOMPARE(form.RichEdit1->toPlainText(), first);
+  QCOMPARE(scripted.dice.Used(), 4u);
+}
+
+// Ctrl+Plus (or Ctrl+=, or the keypad's plus), Ctrl+Minus and Ctrl+0, and Ctrl+wheel,
+// size the output area's text within bounds; the rest of the window keeps its font.
+void WindowTest::zoomChangesOnlyTheOutputArea() {
+  ScriptedForm scripted({100});
+  TForm1& form = scripted.form;
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const auto points = [&form] { return form.RichEdit1->font().pointSize(); };
+  const auto ctrl = [&form](Qt::Key key, Qt::KeyboardModifiers more = Qt::NoModifier) {
+    QTest::keyClick(form.RichEdit1, key, Qt::ControlModifier | more);
+  };
+  const auto wheel = [&form](int delta) {
+    QWheelEvent event(QPointF(50, 50), form.RichEdit1->viewport()->mapToGlobal(QPointF(50, 50)),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.RichEdit1->viewport(), &event);
+  };
+  form.RichEdit1->setFocus();
+  QCOMPARE(points(), 10);
+  ctrl(Qt::Key_Plus);
+  QCOMPARE(points(), 12);
+  ctrl(Qt::Key_Equal);
+  QCOMPARE(points(), 14);
+  ctrl(Qt::Key_Plus, Qt::KeypadModifier);
+  QCOMPARE(points(), 16);
+  ctrl(Qt::Key_Minus);
+  QCOMPARE(points(), 14);
+  ctrl(Qt::Key_0);
+  QCOMPARE(points(), 10);
+  for (int i = 0; i < 10; ++i) ctrl(Qt::Key_Minus);
+  QCOMPARE(points(), 6);
+  for (int i = 0; i < 40; ++i) wheel(120);
+  QCOMPARE(points(), 72);
+  wheel(-60);  // half a notch from a touchpad waits for the other half
+  QCOMPARE(points(), 72);
+  wheel(-60);
+  QCOMPARE(points(), 70);
+  // From the button too; the text itself is unchanged.
+  form.Button1->setFocus();
+  QTest::keyClick(form.Button1, Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(points(), 10);
+  QCOMPARE(form.Button1->font().pointSize(), 8);
+  QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+}
+
+void WindowTest::quitByKeyboard() {
+  ScriptedForm scripted({});
+  TForm1& form = scripted.form;
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(form.RadioGroup1->Item(1), Qt::Key_Q, Qt::ControlModifier);
+  QVERIFY(!form.isVisible());
 }
 
 }  // namespace quendrel::testing

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The real program where a start or a log can go wrong:
+#   program_test.sh QUENDREL start   no display, a log name that is not UTF-8 (offscreen)
+#   program_test.sh QUENDREL pipes   under a virtual X display, driven by xdotool: a log
+#                                    read by `head -n 2`, a stderr nobody reads, a log
+#                                    whose reader stops reading
+# Every wait is bounded; exit 77 (skipped) when xvfb-run or xdotool is missing.
+set -uo pipefail
+
+quendrel=$1 mode=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Waits up to 20 s for a command to succeed.
+await() {
+  local deadline=$((SECONDS + 20))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+start_cases() {
+  # No display: one line that says so and how to get one, status 1, and no log made.
+  for display in unset ":97"; do
+    local env_args=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    [ "$display" = unset ] || env_args+=("DISPLAY=$display")
+    env "${env_args[@]}" timeout 20 "$quendrel" --log "$work/night.jsonl" \
+      >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" = 1 ] || fail "no display ($display): status $status, not 1"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "no display ($display): not one line: $(cat "$work/err")"
+    grep -q '^quendrel: there is no display.*xvfb-run -a quendrel$' "$work/err" ||
+      fail "no display ($display): $(cat "$work/err")"
+    [ ! -e "$work/night.jsonl" ] || fail "no display ($display): the log was created"
+  done
+  # What needs no window answers without one.
+  for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$quendrel" $args \
+      >"$work/out" 2>"$work/err"
+    local status=$?
+    case $args in --help | --version) want=0 ;; *) want=2 ;; esac
+    [ "$status" = "$want" ] || fail "'$args' without a display: status $status, not $want"
+    ! grep -q 'display' "$work/err" || fail "'$args' asks for a display"
+  done
+
+  # A log name is the bytes as given, not what survives a trip through UTF-8.
+  mkdir "$work/names"
+  local name=$'bad\xffbyte.jsonl'
+  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$work/names/$name" 2>"$work/err" &
+  local pid=$!
+  await grep -q '^seed: ' "$work/err" || fail "the window with a non-UTF-8 log did not start"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local made
+  made=$(cd "$work/names" && ls -A)
+  [ "$made" = "$name" ] || fail "the log was made as '$(printf %q "$made")'"
+}
+
+# The window's X id, once it is mapped, given the keyboard focus (there is no window
+# manager to give it), so that its shortcuts work as on a desktop.
+window_of() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n 1)
+  [ -n "$id" ] && timeout 20 xdotool windowfocus --sync "$id" 2>/dev/null && echo "$id"
+}
+press() { xdotool key --window "$1" "$2" 2>/dev/null; }
+count() { grep -c "$1" "$2" 2>/dev/null || true; }
+
+pipe_cases() {
+  # A log read by `head -n 2`: the third encounter meets a closed pipe. Before, that
+  # ended the window by SIGPIPE (status 141); now it is told and the session goes on.
+  {
+    "$quendrel" --seed 32 --log /dev/stdout 2>"$work/err"
+    echo $? >"$work/status"
+  } | {
+    head -n 2 >"$work/head"
+    touch "$work/head-done"
+  } &
+  local id
+  id=$(window_of) || { fail "the window with a log into head did not open"; return; }
+  press "$id" Return
+  press "$id" Return
+  await test -e "$work/head-done" || fail "head did not take two lines"
+  # The pipe is closed once the reader's shell is gone too; a click or two may still
+  # land in its buffer before then.
+  for _ in 1 2 3 4 5; do
+    press "$id" Return
+    await test "$(count 'reader has gone' "$work/err")" -gt 0 && break
+  done
+  [ "$(count 'reader has gone' "$work/err")" -gt 0 ] || fail "a closed pipe was not told: $(cat "$work/err")"
+  press "$id" ctrl+q
+  await test -s "$work/status" || fail "Ctrl+Q did not end the window with a closed log"
+  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "status $(cat "$work/status"), not 0"
+  [ "$(wc -l <"$work/head")" = 2 ] || fail "head did not get two whole lines"
+  wait
+
+  # A stderr whose reader has gone, and a log that fails: told where it can be, lived on.
+  rm -f "$work/status"
+  mkfifo "$work/stderr"
+  (exec 0<"$work/stderr") &  # opens the reading end and closes it at once
+  {
+    "$quendrel" --log /dev/full 2>"$work/stderr"
+    echo $? >"$work/status"
+  } &
+  id=$(window_of) || { fail "the window with a closed stderr did not open"; return; }
+  press "$id" Return
+  press "$id" Return
+  press "$id" ctrl+q
+  await test -s "$work/status" || fail "the window with a closed stderr did not end"
+  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "closed stderr: status $(cat "$work/status")"
+  wait
+
+  # A log whose reader holds it open and never reads: once the pipe is full the window
+  # says so and goes on; it still answers keys, and what it wrote is whole lines in order.
+  rm -f "$work/status"
+  mkfifo "$work/slow"
+  exec 3<>"$work/slow"  # a reader that never reads (read-write, so the open cannot block)
+  {
+    "$quendrel" --seed 5 --log "$work/slow" 2>"$work/err" 3<&-
+    echo $? >"$work/status"
+  } 3<&- &
+  id=$(window_of) || { fail "the window with a stalled log did not open"; return; }
+  for _ in $(seq 20); do
+    xdotool key --window "$id" --repeat 20 --delay 1 Return 2>/dev/null
+    [ "$(count 'not reading' "$work/err")" -gt 0 ] && break
+  done
+  [ "$(count 'not reading' "$work/err")" -gt 0 ] || fail "a full pipe was not told"
+  press "$id" ctrl+q
+  await test -s "$work/status" || fail "the window with a full log did not answer Ctrl+Q"
+  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "full pipe: status $(cat "$work/status")"
+  # What the pipe holds, read without waiting for more.
+  dd if="$work/slow" of="$work/read" iflag=nonblock bs=64k status=none 2>/dev/null
+  exec 3<&-
+  wait
+  local lines n expected=1 bad=0
+  lines=$(wc -l <"$work/read")
+  [ "$lines" -gt 10 ] || fail "the stalled log got only $lines lines"
+  # Every line whole, numbered upwards: some encounters are missing, none broken or moved.
+  while IFS= read -r line; do
+    n=$(sed -n 's/.*"n":\([0-9]*\).*/\1/p' <<<"$line")
+    if [[ $line != '{'*'}' || -z $n || $n -lt $expected ]]; then bad=1; fi
+    expected=$((${n:-0} + 1))
+  done <"$work/read"
+  [ "$bad" = 0 ] || fail "the stalled log holds a broken line or one out of order"
+}
+
+case $mode in
+  start) start_cases ;;
+  pipes)
+    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+      echo "skipped: xvfb-run or xdotool is missing (scripts/install-deps.sh installs them)"
+      exit 77
+    fi
+    if [ -z "${PROGRAM_TEST_IN_XVFB:-}" ]; then
+      PROGRAM_TEST_IN_XVFB=1 exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+        timeout 300 xvfb-run -a bash "$0" "$quendrel" pipes
+    fi
+    pipe_cases
+    ;;
+esac
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "all $mode cases hold"
