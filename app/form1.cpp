@@ -7,15 +7,15 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <chrono>
 #include <exception>
 #include <iostream>
 
 #include "app/layout.h"
 #include "app/session_log.h"
-#include "cli/json_line.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
+#include "record/seed.h"
 
 namespace quendrel {
 
@@ -173,9 +173,7 @@ std::optional<std::uint64_t> TForm1::Seed() const {
 // becomes the session's seed so that it can be told and replayed.
 void TForm1::FormCreate() {
   if (!session_.seed.has_value()) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    session_.seed = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    session_.seed = ClockSeed();
   }
   seededDice_.emplace(*session_.seed);
 }

@@ -8,7 +8,6 @@
 // -session ...) out of it, for whatever was still unknown the first time.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "app/form1.h"
 #include "app/session_log.h"
+#include "record/seed.h"
 
 namespace {
 
@@ -33,16 +33,6 @@ struct CommandLine {
   QString error;         // what is wrong, if anything
   bool unknown = false;  // something unknown, which may still turn out to be Qt's own
 };
-
-// A seed is digits only; QString's own conversion would take "+5" or " 5".
-std::optional<std::uint64_t> ParseSeed(const QString& text) {
-  const std::string digits = text.toStdString();
-  std::uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
-    return std::nullopt;
-  return seed;
-}
 
 CommandLine Parse(const QStringList& arguments) {
   QCommandLineParser parser;
@@ -89,7 +79,7 @@ CommandLine Parse(const QStringList& arguments) {
     return line;
   }
   if (parser.isSet(seed)) {
-    line.seed = ParseSeed(parser.value(seed));
+    line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
     if (!line.seed.has_value()) {
       line.error = QStringLiteral(
                        "--seed takes an unsigned 64-bit number (0 to "

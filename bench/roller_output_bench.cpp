@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/json_line.h"
-#include "cli/roller.h"
+#include "cli/run.h"
 #include "encounters/registry.h"
 #include "engine/dice.h"
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
 
 namespace quendrel {
 namespace {

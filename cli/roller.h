@@ -3,9 +3,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace quendrel {
 
@@ -28,9 +25,5 @@ int RunRoller(int argc, const char* const* argv, int outFd, int errFd);
 // process by SIGPIPE (after writing out what stderr holds), whether or not the caller
 // ignored that signal.
 int RollerMain(int argc, const char* const* argv);
-
-// One encounter as text mode prints it: its lines, after a "---" line unless it is
-// the first of the run.
-void AppendTextEncounter(std::string& out, std::span<const std::string> lines, bool first);
 
 }  // namespace quendrel

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/json_line.h"
 #include "cli/roller.h"
 #include "encounters/registry.h"
 #include "engine/dice.h"
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
+#include "record/names.h"
 
 namespace quendrel::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/json_line.h"
+#include "record/json_line.h"
 
 #include <array>
 #include <bit>
@@ -7,18 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "record/names.h"
+
 namespace quendrel {
 namespace {
-
-constexpr std::array<std::string_view, 4> kSettingNames{"town", "poor", "merchant", "wealthy"};
-constexpr std::array<std::string_view, 2> kStreetNames{"main", "lesser"};
-constexpr std::array<std::string_view, 3> kLightNames{"day", "evening", "night"};
-
-template <std::size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)]
-                                                           : std::string_view{};
-}
 
 // The length of the well-formed UTF-8 sequence that starts at `p`, or 0.
 std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
@@ -188,10 +180,6 @@ class LineWriter {
 };
 
 }  // namespace
-
-std::string_view SettingName(int setting) { return NameOf(kSettingNames, setting); }
-std::string_view StreetName(int street) { return NameOf(kStreetNames, street); }
-std::string_view LightName(int light) { return NameOf(kLightNames, light); }
 
 struct JsonLineWriter::State {
   std::vector<char> line;  // grows to the longest line so far, and stays

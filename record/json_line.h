@@ -45,9 +45,4 @@ class JsonLineWriter {
   std::unique_ptr<State> state_;
 };
 
-// The names the roller takes and writes for the selections' items.
-std::string_view SettingName(int setting);
-std::string_view StreetName(int street);
-std::string_view LightName(int light);
-
 }  // namespace quendrel

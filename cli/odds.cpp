@@ -1,0 +1,33 @@
+#include "cli/odds.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "encounters/registry.h"
+
+namespace quendrel {
+
+void AppendOdds(const LocationTable& table, bool json, std::string& out) {
+  if (json) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const KindRange& range : table.ranges) {
+      rows.push_back({{"kind", EntryOf(range.kind).name},
+                      {"from", range.from},
+                      {"to", range.to},
+                      {"percent", range.to - range.from + 1}});
+    }
+    out.append(nlohmann::ordered_json{{"table", table.name}, {"rows", rows}}.dump()).append("\n");
+    return;
+  }
+  out.append(table.name).append("\n");
+  for (const KindRange& range : table.ranges) {
+    std::string rolls = std::to_string(range.from);
+    if (range.to != range.from) rolls += "-" + std::to_string(range.to);
+    std::string name(EntryOf(range.kind).name);
+    name.resize(std::max<std::size_t>(name.size(), 14), ' ');
+    rolls.resize(std::max<std::size_t>(rolls.size(), 8), ' ');
+    out.append(name).append(rolls).append(std::to_string(range.to - range.from + 1)).append("%\n");
+  }
+}
+
+}  // namespace quendrel
