@@ -8,6 +8,7 @@
 
 #include "cli/kind_dice.h"
 #include "cli/roller.h"
+#include "cli/stop_signals.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 #include "record/json_line.h"
@@ -43,11 +44,16 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
   Desk desk(options.kind ? static_cast<DiceSource&>(kindDice) : recorder);
   JsonLineWriter json;
 
-  if (options.trace && seeded) {
+  // A seed the roller chose is always told, so that any run can be replayed.
+  if (seeded && (!options.seed || options.trace)) {
     err.Text().append("seed: ").append(std::to_string(seed)) += '\n';
     err.Done();
   }
+  out.Lead(err);
   for (std::uint64_t n = 1; n <= options.count; ++n) {
+    // A stop asked for by a signal is taken between encounters, so the output ends on
+    // a whole one.
+    if (StopSignal() != 0) break;
     recorder.Clear();
     kindDice.NextClick();
     RollOutcome outcome;
@@ -71,21 +77,21 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
       }
     } else {
       AppendTextEncounter(out.Text(), desk.lines, n == 1);
-      if (options.trace) {
-        std::string& trace = err.Text();
-        trace.append("draws:");
-        for (const DrawRecord& draw : draws) {
-          trace.append(" d").append(std::to_string(draw.sides)) += '=';
-          trace.append(std::to_string(draw.face));
-        }
-        trace += '\n';
+    }
+    if (options.trace) {
+      // Written once its encounter is: see Output::Lead.
+      std::string& trace = out.FollowerText();
+      trace.append("draws:");
+      for (const DrawRecord& draw : draws) {
+        trace.append(" d").append(std::to_string(draw.sides)) += '=';
+        trace.append(std::to_string(draw.face));
       }
+      trace += '\n';
     }
     out.Done();
-    err.Done();
     if (out.Failed() || err.Failed()) return Finish(out, err, kExitFailure);
   }
-  if (!seeded && scriptedDice.Left() > 0) {
+  if (!seeded && scriptedDice.Left() > 0 && StopSignal() == 0) {
     const std::size_t left = scriptedDice.Left();
     err.Text()
         .append("quendrel-roll: the dice script has ")
