@@ -1,12 +1,9 @@
 #include "app/form1.h"
 
-#include <QButtonGroup>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <exception>
 #include <iostream>
 
@@ -18,9 +15,6 @@
 #include "record/seed.h"
 
 namespace quendrel {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // The window font is MS Sans Serif, 8 points. The captions are sized to it, and its
@@ -54,39 +48,6 @@ QFont OutputFont() {
 static void InitResources() { Q_INIT_RESOURCE(quendrel); }
 
 namespace quendrel {
-
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int selected,
-                         QWidget* parent)
-    : QGroupBox(caption, parent), items_(new QButtonGroup(this)) {
-  // The items share the frame's height evenly, each centred in its own slot.
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(6, 0, 2, 1);
-  column->setSpacing(0);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* item = new QRadioButton(items[i], this);
-    item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    items_->addButton(item, i);
-    column->addWidget(item);
-  }
-  // Tab enters a group at its selected item only; the arrow keys move on from there.
-  connect(items_, &QButtonGroup::idToggled, this, [this](int, bool) {
-    for (QAbstractButton* item : items_->buttons())
-      item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-  });
-  SetItemIndex(selected);
-}
-
-int TRadioGroup::ItemIndex() const { return items_->checkedId(); }
-
-void TRadioGroup::SetItemIndex(int index) {
-  if (QAbstractButton* item = items_->button(index)) item->setChecked(true);
-}
-
-int TRadioGroup::Count() const { return static_cast<int>(items_->buttons().size()); }
-
-QRadioButton* TRadioGroup::Item(int index) const {
-  return qobject_cast<QRadioButton*>(items_->button(index));
-}
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
 

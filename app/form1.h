@@ -1,55 +1,22 @@
 // The main window: three radio groups, the button and the output area.
 #pragma once
 
-#include <QGroupBox>
-#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 
+#include "app/radio_group.h"
+#include "app/session.h"
 #include "engine/desk.h"
 #include "engine/dice.h"
 #include "engine/roll_cycle.h"
 
-class QButtonGroup;
 class QKeyEvent;
 class QPushButton;
-class QRadioButton;
 class QResizeEvent;
 class QTextEdit;
 
 namespace quendrel {
-
-class SessionLog;
-
-// What a session of the window rolls with and where it keeps its encounters.
-struct Session {
-  // A source of the caller's own (a test's scripted dice), which must outlive the form.
-  // Without one the form rolls SeededDice(seed), as quendrel-roll --seed does.
-  DiceSource* dice = nullptr;
-  // The seed; none means one from the clock, taken when the window is created.
-  std::optional<std::uint64_t> seed;
-  // Every encounter rolled is appended here as one JSON line, if given; it must outlive
-  // the form.
-  SessionLog* log = nullptr;
-};
-
-// A captioned frame of mutually exclusive items. Once an item is selected the user can
-// move the selection but never clear it.
-class TRadioGroup : public QGroupBox {
-  Q_OBJECT
-
- public:
-  TRadioGroup(const QString& caption, const QStringList& items, int selected, QWidget* parent);
-
-  int ItemIndex() const;  // the selected item, -1 before one is
-  void SetItemIndex(int index);
-  int Count() const;
-  QRadioButton* Item(int index) const;
-
- private:
-  QButtonGroup* items_;
-};
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -87,8 +54,5 @@ class TForm1 : public QWidget {
   std::optional<Desk> desk_;
   std::uint64_t rolled_ = 0;  // encounters rolled in this session
 };
-
-// The one main window, set by whoever creates it.
-extern TForm1* Form1;
 
 }  // namespace quendrel

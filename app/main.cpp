@@ -151,7 +151,6 @@ int main(int argc, char* argv[]) {
   }
 
   quendrel::TForm1 form(quendrel::Session{nullptr, line.seed, log.get()});
-  quendrel::Form1 = &form;
   // Told at start, so that any night can be rolled again with --seed.
   std::cerr << "seed: " << *form.Seed() << std::endl;
   form.show();

@@ -26,7 +26,6 @@ int main(int argc, char* argv[]) {
 
   quendrel::SeededDice dice(kSeed);
   quendrel::TForm1 form(&dice);
-  quendrel::Form1 = &form;
   form.show();
   QApplication::processEvents();
   form.Button1->click();

@@ -22,7 +22,7 @@ void AppendOdds(const LocationTable& table, bool json, std::string& out) {
   out.append(table.name).append("\n");
   for (const KindRange& range : table.ranges) {
     std::string rolls = std::to_string(range.from);
-    if (range.to != range.from) rolls += "-" + std::to_string(range.to);
+    if (range.to != range.from) rolls.append("-").append(std::to_string(range.to));
     std::string name(EntryOf(range.kind).name);
     name.resize(std::max<std::size_t>(name.size(), 14), ' ');
     rolls.resize(std::max<std::size_t>(rolls.size(), 8), ' ');

@@ -1,48 +1,40 @@
 #include "record/json_line.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "record/names.h"
 
 namespace quendrel {
 namespace {
 
-// The length of the well-formed UTF-8 sequence that starts at `p`, or 0.
-std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
-  const auto left = static_cast<std::size_t>(end - p);
-  const auto in = [](unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto in = [](unsigned char value, unsigned char low, unsigned char high) {
+    return value >= low && value <= high;
   };
-  const unsigned char lead = p[0];
-  if (in(lead, 0xC2, 0xDF)) return left >= 2 && in(p[1], 0x80, 0xBF) ? 2 : 0;
+  const unsigned char lead = byte(0);
+  if (in(lead, 0xC2, 0xDF)) return text.size() >= 2 && in(byte(1), 0x80, 0xBF) ? 2 : 0;
   if (in(lead, 0xE0, 0xEF)) {
     const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
     const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    return left >= 3 && in(p[1], low, high) && in(p[2], 0x80, 0xBF) ? 3 : 0;
+    return text.size() >= 3 && in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
   }
   if (in(lead, 0xF0, 0xF4)) {
     const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
     const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    return left >= 4 && in(p[1], low, high) && in(p[2], 0x80, 0xBF) && in(p[3], 0x80, 0xBF) ? 4 : 0;
+    return text.size() >= 4 && in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) &&
+                   in(byte(3), 0x80, 0xBF)
+               ? 4
+               : 0;
   }
   return 0;
-}
-
-// Whether any of the eight bytes of `word` is a control character, a quote, a
-// backslash or not ASCII, by the classic bit tricks. A borrow runs on only from a byte
-// that is itself one of those, so the answer for the word is exact.
-constexpr bool NeedsCare(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t quote = word ^ (kOnes * '"');
-  const std::uint64_t backslash = word ^ (kOnes * '\\');
-  const std::uint64_t found = (word - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes) | word;
-  return (found & kHigh) != 0;
 }
 
 // The bytes a JSON string cannot hold as they are: control characters, the quote, the
@@ -53,83 +45,30 @@ constexpr std::array<bool, 256> kCare = [] {
   return care;
 }();
 
-// A JSON string as the roller has always written it: the five short escapes, other
-// control characters as \u00xx in lower case, everything else (UTF-8 too) as it is.
-// Writes at `to`, which has room for 2 + 6 * text.size() bytes; gives the end.
-char* WriteQuoted(char* to, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  *to++ = '"';
-  while (true) {
-    // Eight plain bytes at a time: most text has nothing to escape.
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (NeedsCare(word)) break;
-      std::memcpy(to, &word, 8);
-      p += 8;
-      to += 8;
-    }
-    if (p == end) break;
-    // A tail shorter than eight bytes, in a text of eight or more: the text's last
-    // eight bytes as one word, overlapping bytes already written the same way, rather
-    // than a loop whose length no branch predictor can guess.
-    if (end - p < 8 && end - reinterpret_cast<const unsigned char*>(text.data()) >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, end - 8, 8);
-      if (!NeedsCare(word)) {
-        std::memcpy(to + (end - p) - 8, &word, 8);
-        to += end - p;
-        break;
-      }
-    }
-    const unsigned char c = *p;
-    if (!kCare[c]) {
-      *to++ = static_cast<char>(c);
-      ++p;
-      continue;
-    }
-    if (c >= 0x80) {
-      const std::size_t length = Utf8Length(p, end);
-      if (length == 0) {
-        throw std::invalid_argument(
-            "an encounter line is not valid UTF-8 (byte " + std::to_string(c) + " at index " +
-            std::to_string(p - reinterpret_cast<const unsigned char*>(text.data())) + ")");
-      }
-      std::memcpy(to, p, length);
-      p += length;
-      to += length;
-      continue;
-    }
-    *to++ = '\\';
-    switch (c) {
-      case '"': *to++ = '"'; break;
-      case '\\': *to++ = '\\'; break;
-      case '\b': *to++ = 'b'; break;
-      case '\f': *to++ = 'f'; break;
-      case '\n': *to++ = 'n'; break;
-      case '\r': *to++ = 'r'; break;
-      case '\t': *to++ = 't'; break;
-      default:
-        *to++ = 'u';
-        *to++ = '0';
-        *to++ = '0';
-        *to++ = kHex[c >> 4];
-        *to++ = kHex[c & 0xF];
-    }
-    ++p;
+// Copies the text to `to` as it is and tells whether any of its bytes needs care. A
+// plain loop over the bytes with no early exit and no short-circuit, so that compilers
+// copy and compare many bytes at once: the texts are short, and most have nothing to
+// escape.
+bool CopyNeedsCare(char* to, std::string_view text) {
+  unsigned care = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    to[i] = text[i];
+    care |= static_cast<unsigned>((c < 0x20) | (c == '"') | (c == '\\') | (c >= 0x80));
   }
-  *to++ = '"';
-  return to;
+  return care != 0;
 }
 
-// The schema is fixed, so the line is written with raw writes into memory that has room
-// for the worst case: no document, no bookkeeping of nesting.
+// The schema is fixed, so a line is written straight into memory that has room for the
+// worst case: no document, no bookkeeping of nesting, no check of room at every piece.
 class LineWriter {
  public:
   explicit LineWriter(char* at) : at_(at) {}
   char* End() const { return at_; }
+
+  // The most a text can take quoted and escaped, and a number.
+  static constexpr std::size_t RoomFor(std::string_view text) { return 2 + 6 * text.size(); }
+  static constexpr std::size_t kNumberRoom = 24;  // any 64-bit integer, with its sign
 
   LineWriter& Raw(std::string_view text) {
     std::memcpy(at_, text.data(), text.size());
@@ -140,40 +79,80 @@ class LineWriter {
     *at_++ = c;
     return *this;
   }
-  LineWriter& Text(std::string_view text) {
-    at_ = WriteQuoted(at_, text);
-    return *this;
-  }
   template <typename Integer>
   LineWriter& Number(Integer value) {
-    at_ = std::to_chars(at_, at_ + 20, value).ptr;
+    at_ = std::to_chars(at_, at_ + kNumberRoom, value).ptr;
     return *this;
   }
-  // A die's sides or face: most are below 1000, and those are written with no branch
-  // on their count of digits. The three digits are put together in a register, the
-  // leading zeros shifted out, and stored as four bytes: the bytes past the number's
-  // end are room that the next write covers. (Built in memory byte by byte instead, the
-  // store would wait on the bytes just written.)
+  // A die's sides or face: nearly always below 1000, and those digits are worked out
+  // here, which is quicker than the general conversion for so few.
   LineWriter& Face(int value) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (value >= 0 && value < 1000) {
-        const auto hundreds = static_cast<std::uint32_t>(value / 100);
-        const auto tens = static_cast<std::uint32_t>(value / 10 % 10);
-        const auto ones = static_cast<std::uint32_t>(value % 10);
-        const std::uint32_t digits = 0x303030u + hundreds + (tens << 8) + (ones << 16);
-        const int leading = (value < 100 ? 1 : 0) + (value < 10 ? 1 : 0);
-        const std::uint32_t shown = digits >> (8 * leading);
-        std::memcpy(at_, &shown, sizeof shown);
-        at_ += 3 - leading;
-        return *this;
-      }
-    }
-    return Number(value);
+    if (value < 0 || value >= 1000) return Number(value);
+    char* to = at_;
+    if (value >= 100) *to++ = static_cast<char>('0' + value / 100);
+    if (value >= 10) *to++ = static_cast<char>('0' + value / 10 % 10);
+    *to++ = static_cast<char>('0' + value % 10);
+    at_ = to;
+    return *this;
   }
 
-  // The most a text can take quoted and escaped, and a number.
-  static constexpr std::size_t RoomFor(std::string_view text) { return 2 + 6 * text.size(); }
-  static constexpr std::size_t kNumberRoom = 20;
+  // A JSON string as the roller has always written it: the five short escapes, other
+  // control characters as \u00xx in lower case, everything else (UTF-8 too) as it is.
+  // Text that is not UTF-8 throws std::invalid_argument.
+  LineWriter& Text(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    // Local pointers: a store through a char* may alias the member, which would then be
+    // reloaded and stored again for every byte.
+    char* to = at_;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    *to++ = '"';
+    if (!CopyNeedsCare(to, text)) {
+      to += text.size();
+      p = end;
+    }
+    while (p != end) {
+      const char* const run = p;
+      while (p != end && !kCare[static_cast<unsigned char>(*p)]) ++p;
+      std::memcpy(to, run, static_cast<std::size_t>(p - run));
+      to += p - run;
+      if (p == end) break;
+
+      const auto c = static_cast<unsigned char>(*p);
+      if (c >= 0x80) {
+        const auto at = static_cast<std::size_t>(p - text.data());
+        const std::size_t length = Utf8Length(text.substr(at));
+        if (length == 0) {
+          throw std::invalid_argument("an encounter line is not valid UTF-8 (byte " +
+                                      std::to_string(c) + " at index " + std::to_string(at) + ")");
+        }
+        std::memcpy(to, p, length);
+        to += length;
+        p += length;
+        continue;
+      }
+      *to++ = '\\';
+      switch (c) {
+        case '"': *to++ = '"'; break;
+        case '\\': *to++ = '\\'; break;
+        case '\b': *to++ = 'b'; break;
+        case '\f': *to++ = 'f'; break;
+        case '\n': *to++ = 'n'; break;
+        case '\r': *to++ = 'r'; break;
+        case '\t': *to++ = 't'; break;
+        default:
+          *to++ = 'u';
+          *to++ = '0';
+          *to++ = '0';
+          *to++ = kHex[c >> 4];
+          *to++ = kHex[c & 0xF];
+      }
+      ++p;
+    }
+    *to++ = '"';
+    at_ = to;
+    return *this;
+  }
 
  private:
   char* at_;
@@ -245,8 +224,8 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   first = true;
   for (const DrawRecord& draw : record.draws) {
     if (!first) w.Raw(',');
-    w.Raw('[').Face(draw.sides).Raw(',').Face(draw.face).Raw(']');
     first = false;
+    w.Raw('[').Face(draw.sides).Raw(',').Face(draw.face).Raw(']');
   }
   // What each die was read for, in the order of "draws".
   w.Raw(R"(],"what":[)");

@@ -140,8 +140,8 @@ TEST(RollerJson, RollerOutputIsTheReferenceLineOfEachEncounter) {
 TEST(RollerJson, EscapesAndNumbersAsTheReferenceDoes) {
   const Selections selections{3, 1, 2};
   const RollOutcome outcome{&LocationTables()[20], &EntryOf(Kind::God)};
-  // Texts around the eight-byte steps of the writer, with every kind of byte that needs
-  // care at the start, inside and at the end.
+  // Texts short and long, with every kind of byte that needs care at the start, inside
+  // and at the end, and runs of plain bytes between them.
   const std::vector<std::string> lines{
       "",
       "plain text longer than sixteen bytes, nothing to escape",
@@ -159,7 +159,12 @@ TEST(RollerJson, EscapesAndNumbersAsTheReferenceDoes) {
       1'000'000'000'000};
   const EncounterRecord bare{{9, -1, 4}, RollOutcome{}, {}, {}, std::nullopt, 0};
   const EncounterRecord rerolled{selections, outcome, lines, draws, std::nullopt, 0, 66};
-  for (const EncounterRecord* record : {&full, &bare, &rerolled}) {
+  // Numbers on each side of every change in their count of digits, and below zero.
+  const std::vector<DrawRecord> numbers{{0, 0, "a"},      {9, 9, "b"},     {10, 10, "c"},
+                                        {99, 99, "d"},    {100, 1, "e"},   {999, 999, "f"},
+                                        {1000, 1000, ""}, {123456, 7, ""}, {-1, -42, ""}};
+  const EncounterRecord wide{selections, outcome, lines, numbers, 0, 9, 1000};
+  for (const EncounterRecord* record : {&full, &bare, &rerolled, &wide}) {
     std::string line;
     AppendJsonLine(line, *record);
     EXPECT_EQ(line, ReferenceLine(*record));

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "record/seed.h"
 
 namespace quendrel::testing {
 namespace {
@@ -186,6 +190,28 @@ TEST(Roller, SameSeedReplaysTheSameRun) {
   const auto last = nlohmann::json::parse(lines.back());
   EXPECT_EQ(last["seed"], 20261222u);
   EXPECT_EQ(last["n"], 40);
+}
+
+// Both programs read --seed with this one function, so that a seed one of them takes
+// the other takes too, and a seed either of them refuses is refused by both.
+TEST(Seed, IsDecimalDigitsOnlyAndFitsSixtyFourBits) {
+  const struct {
+    const char* text;
+    std::optional<std::uint64_t> seed;
+  } cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"18446744073709551615", 18446744073709551615u},
+      {"", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"-3", std::nullopt},
+      {"+5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"5e3", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseSeed(c.text), c.seed) << "'" << c.text << "'";
 }
 
 TEST(Roller, TraceTellsTheSeedAndEveryDraw) {
