@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +217,46 @@ TEST(RollerFullDisk, AWriteThatFailsPartWayIsTakenBackToAWholeEncounter) {
       }
     }
   }
+}
+
+// An output that cannot take text back: a socket whose reader does not read, with a send
+// timeout, takes part of a piece and then refuses the rest. The message says what became
+// of the encounter cut short.
+TEST(RollerFullDisk, AnOutputThatCannotTakeBackSaysSo) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  const timeval wait{0, 100'000};
+  ASSERT_EQ(setsockopt(fds[1], SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait), 0);
+  const TempPath err;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    const int errFd = open(err.Path().c_str(), O_WRONLY | O_TRUNC);
+    dup2(errFd, STDERR_FILENO);
+    std::vector<std::string> args = kEndless;
+    const auto argv = Argv(args);
+    _exit(RollerMain(static_cast<int>(argv.size()), argv.data()));
+  }
+  close(fds[1]);
+  const int status = WaitFor(child);
+  std::string text;
+  char buffer[65536];
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailure) << status;
+  const std::string message = ReadFile(err.Path());
+  ASSERT_EQ(message.rfind("quendrel-roll: cannot write the output: ", 0), 0u) << message;
+  ASSERT_FALSE(text.empty());
+  // The socket's size may end a piece on a line's end; then nothing was cut.
+  const bool cut = text.back() != '\n';
+  EXPECT_EQ(message.find("; the output cannot take back the encounter it cut short\n") !=
+                std::string::npos,
+            cut)
+      << message;
 }
 
 }  // namespace
