@@ -60,6 +60,8 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
     try {
       outcome = RollCycle(desk, options.selections, Kinds());
     } catch (const DiceScriptError& error) {
+      // The encounters before it, and their traces, go out before the message.
+      out.Flush();
       err.Text().append("quendrel-roll: ").append(error.what()) += '\n';
       return Finish(out, err, kExitDice);
     }
@@ -71,6 +73,7 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
                      seeded ? std::optional<std::uint64_t>(seed) : std::nullopt, n,
                      options.kind ? std::optional<int>(kindDice.Roll()) : std::nullopt});
       } catch (const std::invalid_argument& error) {
+        out.Flush();
         err.Text().append("quendrel-roll: encounter ").append(std::to_string(n));
         err.Text().append(": ").append(error.what()) += '\n';
         return Finish(out, err, kExitFailure);
@@ -93,6 +96,7 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
   }
   if (!seeded && scriptedDice.Left() > 0 && StopSignal() == 0) {
     const std::size_t left = scriptedDice.Left();
+    out.Flush();
     err.Text()
         .append("quendrel-roll: the dice script has ")
         .append(std::to_string(left))

@@ -357,5 +357,18 @@ TEST(RollerTrace, JsonModeTracesTheDrawsOfEachRecord) {
   }
 }
 
+// A script's error comes after the traces of the encounters rolled before it.
+TEST(RollerTrace, AScriptErrorFollowsTheTracesOfWhatWasRolled) {
+  const Result ranOut = Roll({"--dice", "100", "--count", "2", "--trace"});
+  EXPECT_EQ(ranOut.code, kExitDice);
+  EXPECT_EQ(ranOut.err,
+            "draws: d100=100\nquendrel-roll: the dice script ran out at draw 2 (a d100)\n");
+  const Result leftOver = Roll({"--dice", "100,5", "--json", "--trace"});
+  EXPECT_EQ(leftOver.code, kExitDice);
+  EXPECT_EQ(
+      leftOver.err.rfind("draws: d100=100\nquendrel-roll: the dice script has 1 face left", 0), 0u)
+      << leftOver.err;
+}
+
 }  // namespace
 }  // namespace quendrel::testing
