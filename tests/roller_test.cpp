@@ -248,7 +248,11 @@ TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
 TEST(Roller, HelpAndVersion) {
   const Result help = Roll({"--help"});
   EXPECT_EQ(help.code, kExitOk);
-  EXPECT_NE(help.out.find("--dice"), std::string::npos);
+  EXPECT_NE(help.out.find("--dice-file FILE"), std::string::npos);
+  // The options that exclude each other are said in words, below the list.
+  EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--seed, --dice and --dice-file exclude each other"), std::string::npos);
+  EXPECT_NE(help.out.find("--odds rolls nothing"), std::string::npos);
   const Result version = Roll({"--version"});
   EXPECT_EQ(version.code, kExitOk);
   EXPECT_EQ(version.out.rfind("quendrel-roll ", 0), 0u);
