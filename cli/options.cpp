@@ -5,8 +5,12 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
+#include "cli/dice_file.h"
+#include "cli/kind_names.h"
 #include "encounters/registry.h"
 #include "record/names.h"
 #include "record/seed.h"
@@ -87,15 +91,23 @@ std::uint64_t ParseCount(const std::string& text) {
   return count;
 }
 
-// The kind by its operation name, in any case, as --odds prints it.
+// The kind by any of its names: the operation's, as --odds prints it, or its heading's.
 Kind ParseKind(const std::string& text) {
+  if (const auto kind = KindByName(text)) return *kind;
   std::string names;
+  std::size_t lineLength = 0;
   for (const KindEntry& entry : Kinds()) {
-    if (Lower(entry.name) == Lower(text)) return entry.kind;
-    names.append(names.empty() ? "" : ", ").append(entry.name);
+    if (lineLength + entry.name.size() > 76) {
+      names += '\n';
+      lineLength = 0;
+    }
+    names.append(lineLength == 0 ? "  " : " ").append(entry.name);
+    lineLength += entry.name.size() + (lineLength == 0 ? 2 : 1);
   }
-  throw UsageError{"--kind takes the name of a kind as --odds prints it (" + names + "), not '" +
-                   text + "'"};
+  throw UsageError{"--kind: there is no kind '" + text + "'. The kinds, as --odds names them:\n" +
+                   names +
+                   "\nor a kind's heading as the output shows it, such as \"town watch\" or "
+                   "\"non-human\" (any case)"};
 }
 
 bool Holds(const LocationTable& table, Kind kind) {
@@ -103,32 +115,67 @@ bool Holds(const LocationTable& table, Kind kind) {
                      [kind](const KindRange& range) { return range.kind == kind; });
 }
 
-// A kind the chosen table never reaches: say where it can be met.
+// A kind the chosen table never reaches: say where it can be met, a line per street,
+// in the options that choose it.
 UsageError KindNotOnTable(Kind kind, const LocationTable& chosen) {
   std::string where;
-  std::vector<const LocationTable*> named;
   for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
+    // The town has one street for us: its tables do not depend on it.
+    const int streets = setting == 0 ? 1 : 2;
+    for (int street = 0; street < streets; ++street) {
+      std::string lights;
       for (int light = 0; light < 3; ++light) {
-        const LocationTable* table = ChooseTable({setting, street, light});
-        if (!Holds(*table, kind) || std::find(named.begin(), named.end(), table) != named.end()) {
-          continue;
-        }
-        named.push_back(table);
-        where.append(where.empty() ? "" : ", ")
-            .append(table->name)
-            .append(" (--setting ")
-            .append(kSettingNames[static_cast<std::size_t>(setting)]);
-        if (setting != 0) {  // the town has one street for us
-          where.append(" --street ").append(kStreetNames[static_cast<std::size_t>(street)]);
-        }
-        where.append(" --light ").append(kLightNames[static_cast<std::size_t>(light)]).append(")");
+        if (!Holds(*ChooseTable({setting, street, light}), kind)) continue;
+        lights.append(lights.empty() ? "" : ", ").append(LightName(light));
       }
+      if (lights.empty()) continue;
+      where.append("\n  --setting ").append(SettingName(setting));
+      if (setting != 0) where.append(" --street ").append(StreetName(street));
+      where.append(" --light ").append(lights);
     }
   }
   const std::string name(EntryOf(kind).name);
-  return {"the table " + std::string(chosen.name) + " has no " + name +
-          (where.empty() ? "; no table has one" : "; the tables that have: " + where)};
+  return {"--kind: the table " + std::string(chosen.name) + " has no " + name +
+          (where.empty() ? "; no table has one" : "; the tables that have one:" + where)};
+}
+
+// An option's value, once: CLI11 is told to take any number of them with or without a
+// value, so that what is wrong is said here, in our words.
+struct ValueOption {
+  CLI::Option* option;
+  const char* wants;  // what the value should be, for "--kind needs ..."
+};
+
+std::optional<std::string> ValueOf(const ValueOption& value) {
+  const CLI::Option& option = *value.option;
+  if (option.count() == 0) return std::nullopt;
+  const std::string name = option.get_name();
+  if (option.count() > 1)
+    throw UsageError{name + " is given " + std::to_string(option.count()) + " times; give it once"};
+  if (option.results().empty() || option.results().front().empty()) {
+    throw UsageError{name + " needs a value: " + value.wants};
+  }
+  return option.results().front();
+}
+
+// `option` given with any of `others` is an error: `why` says why.
+void CheckExclusions(const CLI::Option* option, std::initializer_list<const CLI::Option*> others,
+                     const char* why) {
+  if (option->count() == 0) return;
+  for (const CLI::Option* other : others) {
+    if (other->count() > 0) {
+      throw UsageError{option->get_name() + " and " + other->get_name() +
+                       " cannot be given together: " + why};
+    }
+  }
+}
+
+// A word on the command line that is neither an option nor an option's value.
+UsageError Stray(const std::string& word) {
+  if (word.size() > 1 && word.front() == '-' && word != "--") {
+    return {"there is no option " + word.substr(0, word.find('='))};
+  }
+  return {"'" + word + "' is neither an option nor the value of one"};
 }
 
 }  // namespace
@@ -137,41 +184,52 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{"Rolls random street encounters of a fantasy town, as the Quendrel window does.",
                "quendrel-roll"};
   app.set_version_flag("--version", std::string("quendrel-roll ") + QUENDREL_VERSION);
+  app.allow_extras();
+  app.footer(
+      "--seed, --dice and --dice-file exclude each other: each says where the dice come from.\n"
+      "--odds rolls nothing, so it goes with none of --count, --seed, --dice, --dice-file, "
+      "--kind\nand --trace.\n");
 
-  std::string setting = "poor", street = "main", light = "day", count = "1", dice, seed, kind;
   CommandLine line;
   Options& options = line.options;
-  app.add_option("--setting", setting, "town, poor, merchant, wealthy (or 0-3)")
-      ->capture_default_str();
-  app.add_option("--street", street, "main, lesser (or 0-1)")->capture_default_str();
-  app.add_option("--light", light, "day, evening, night (or 0-2)")->capture_default_str();
-  CLI::Option* countOption =
-      app.add_option("--count", count, "encounters to roll, 1 to " + std::to_string(kMaxCount))
-          ->type_name("N")
-          ->capture_default_str();
-  CLI::Option* seedOption =
-      app.add_option("--seed", seed, "seed of the dice: the same seed gives the same encounters")
-          ->type_name("N");
-  CLI::Option* diceOption =
-      app.add_option("--dice", dice,
-                     "die faces to answer the draws with, in draw order, such as 45,6,2")
-          ->type_name("LIST");
-  seedOption->excludes(diceOption);
-  CLI::Option* kindOption =
-      app.add_option(
-             "--kind", kind,
-             "roll only this kind of encounter (a name --odds prints): the d100 is rolled again "
-             "until it reaches it")
-          ->type_name("NAME");
+  // Every value option takes what it is given and is checked below.
+  const auto value = [&app](const char* name, const char* type, const std::string& help) {
+    return app.add_option(name, help)
+        ->type_name(type)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  };
+  const ValueOption setting{
+      value("--setting", "S", "town, poor, merchant, wealthy or 0-3 (default poor)"),
+      "town, poor, merchant or wealthy"};
+  const ValueOption street{value("--street", "T", "main, lesser or 0-1 (default main)"),
+                           "main or lesser"};
+  const ValueOption light{value("--light", "L", "day, evening, night or 0-2 (default day)"),
+                          "day, evening or night"};
+  const ValueOption count{
+      value("--count", "N",
+            "encounters to roll, 1 to " + std::to_string(kMaxCount) + " (default 1)"),
+      "a number of encounters"};
+  const ValueOption seed{
+      value("--seed", "N", "seed of the dice: the same seed gives the same encounters"),
+      "a number from 0 to 18446744073709551615"};
+  const ValueOption dice{
+      value("--dice", "LIST", "die faces to answer the draws with, in draw order, such as 45,6,2"),
+      "die faces separated by commas, such as 45,6,2"};
+  const ValueOption diceFile{
+      value("--dice-file", "FILE",
+            "the same faces from a file (commas, spaces or newlines); - reads standard input"),
+      "a file name, or - for standard input"};
+  const ValueOption kind{
+      value("--kind", "NAME",
+            "roll only this kind of encounter (a name --odds prints, or its heading): the d100 "
+            "is rolled again until it reaches it"),
+      "the name of a kind, such as aristocrat or town-watch"};
   app.add_flag("--json", options.json, "print one JSON object per encounter");
-  CLI::Option* trace =
-      app.add_flag("--trace", options.trace, "after each encounter, print its draws on stderr");
-  app.add_flag("--odds", options.odds, "print the chosen location table instead of rolling")
-      ->excludes(countOption)
-      ->excludes(seedOption)
-      ->excludes(diceOption)
-      ->excludes(kindOption)
-      ->excludes(trace);
+  CLI::Option* trace = app.add_flag(
+      "--trace", options.trace, "after each encounter, print its draws on stderr (in every mode)");
+  CLI::Option* odds =
+      app.add_flag("--odds", options.odds, "print the chosen location table instead of rolling");
 
   try {
     app.parse(argc, argv);
@@ -180,20 +238,37 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::CallForVersion&) {
     return {CommandLine::Action::kShow, {}, app.version() + '\n'};
   } catch (const CLI::ParseError& error) {
+    // Not reached with the options above; kept in case CLI11 finds something new.
     return {CommandLine::Action::kUsage, {}, error.what()};
   }
 
   try {
-    options.selections.Setting = ParseSelection("--setting", setting, kSettingNames);
-    options.selections.Street = ParseSelection("--street", street, kStreetNames);
-    options.selections.Light = ParseSelection("--light", light, kLightNames);
-    options.count = ParseCount(count);
-    if (*seedOption) options.seed = ParseSeedOption(seed);
-    if (*diceOption) options.dice = ParseDice(dice);
-    if (*kindOption) {
-      options.kind = ParseKind(kind);
+    if (!app.remaining().empty()) throw Stray(app.remaining().front());
+    CheckExclusions(seed.option, {dice.option, diceFile.option},
+                    "each says where the dice come from");
+    CheckExclusions(dice.option, {diceFile.option}, "each says where the dice come from");
+    CheckExclusions(odds,
+                    {count.option, seed.option, dice.option, diceFile.option, kind.option, trace},
+                    "--odds rolls nothing");
+    options.selections.Setting =
+        ParseSelection("--setting", ValueOf(setting).value_or("poor"), kSettingNames);
+    options.selections.Street =
+        ParseSelection("--street", ValueOf(street).value_or("main"), kStreetNames);
+    options.selections.Light =
+        ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames);
+    if (const auto text = ValueOf(count)) options.count = ParseCount(*text);
+    if (const auto text = ValueOf(seed)) options.seed = ParseSeedOption(*text);
+    if (const auto text = ValueOf(dice)) options.dice = ParseDice(*text);
+    if (const auto text = ValueOf(kind)) {
+      options.kind = ParseKind(*text);
       const LocationTable& table = *ChooseTable(options.selections);
       if (!Holds(table, *options.kind)) throw KindNotOnTable(*options.kind, table);
+    }
+    // Read last: a mistake elsewhere on the line is found without waiting on the file.
+    if (const auto name = ValueOf(diceFile)) {
+      DiceFile script = ReadDiceFile(*name);
+      if (!script.problem.empty()) throw UsageError{"--dice-file: " + script.problem};
+      options.dice = std::move(script.faces);
     }
   } catch (const UsageError& error) {
     return {CommandLine::Action::kUsage, {}, error.message};

@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/run.h"
+#include "cli/stop_signals.h"
 #include "engine/location_tables.h"
 
 namespace quendrel {
@@ -48,7 +49,11 @@ int RollerMain(int argc, const char* const* argv) {
   // A closed pipe comes back as a failed write, so that the trace buffered so far is
   // still written before the run ends.
   std::signal(SIGPIPE, SIG_IGN);
+  CatchStopSignals();
   const int code = RunRoller(argc, argv, STDOUT_FILENO, STDERR_FILENO);
+  // Stopped by a signal: what was held is written; end as the signal ends a process,
+  // unless the output failed, which its own code says.
+  if (StopSignal() != 0 && code != kExitFailure && code != kExitBrokenPipe) EndByStopSignal();
   if (code == kExitBrokenPipe) {
     // End as a broken pipe ends any tool, for the shell's usual status.
     std::signal(SIGPIPE, SIG_DFL);

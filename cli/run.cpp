@@ -8,6 +8,7 @@
 
 #include "cli/kind_dice.h"
 #include "cli/roller.h"
+#include "cli/stop_signals.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 #include "record/json_line.h"
@@ -43,17 +44,24 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
   Desk desk(options.kind ? static_cast<DiceSource&>(kindDice) : recorder);
   JsonLineWriter json;
 
-  if (options.trace && seeded) {
+  // A seed the roller chose is always told, so that any run can be replayed.
+  if (seeded && (!options.seed || options.trace)) {
     err.Text().append("seed: ").append(std::to_string(seed)) += '\n';
     err.Done();
   }
+  out.Lead(err);
   for (std::uint64_t n = 1; n <= options.count; ++n) {
+    // A stop asked for by a signal is taken between encounters, so the output ends on
+    // a whole one.
+    if (StopSignal() != 0) break;
     recorder.Clear();
     kindDice.NextClick();
     RollOutcome outcome;
     try {
       outcome = RollCycle(desk, options.selections, Kinds());
     } catch (const DiceScriptError& error) {
+      // The encounters before it, and their traces, go out before the message.
+      out.Flush();
       err.Text().append("quendrel-roll: ").append(error.what()) += '\n';
       return Finish(out, err, kExitDice);
     }
@@ -65,28 +73,30 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
                      seeded ? std::optional<std::uint64_t>(seed) : std::nullopt, n,
                      options.kind ? std::optional<int>(kindDice.Roll()) : std::nullopt});
       } catch (const std::invalid_argument& error) {
+        out.Flush();
         err.Text().append("quendrel-roll: encounter ").append(std::to_string(n));
         err.Text().append(": ").append(error.what()) += '\n';
         return Finish(out, err, kExitFailure);
       }
     } else {
       AppendTextEncounter(out.Text(), desk.lines, n == 1);
-      if (options.trace) {
-        std::string& trace = err.Text();
-        trace.append("draws:");
-        for (const DrawRecord& draw : draws) {
-          trace.append(" d").append(std::to_string(draw.sides)) += '=';
-          trace.append(std::to_string(draw.face));
-        }
-        trace += '\n';
+    }
+    if (options.trace) {
+      // Written once its encounter is: see Output::Lead.
+      std::string& trace = out.FollowerText();
+      trace.append("draws:");
+      for (const DrawRecord& draw : draws) {
+        trace.append(" d").append(std::to_string(draw.sides)) += '=';
+        trace.append(std::to_string(draw.face));
       }
+      trace += '\n';
     }
     out.Done();
-    err.Done();
     if (out.Failed() || err.Failed()) return Finish(out, err, kExitFailure);
   }
-  if (!seeded && scriptedDice.Left() > 0) {
+  if (!seeded && scriptedDice.Left() > 0 && StopSignal() == 0) {
     const std::size_t left = scriptedDice.Left();
+    out.Flush();
     err.Text()
         .append("quendrel-roll: the dice script has ")
         .append(std::to_string(left))

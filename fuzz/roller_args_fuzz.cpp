@@ -33,6 +33,20 @@ bool TooLong(const std::vector<std::string>& args) {
   return false;
 }
 
+// --dice-file reads what it names: standard input or a device would wait or never end.
+// Names that cannot exist still run the reading and its message.
+bool ReadsAFile(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--dice-file", 0) != 0) continue;
+    const std::string name = arg.size() > 11 && arg[11] == '='
+                                 ? arg.substr(12)
+                                 : (i + 1 < args.size() ? args[i + 1] : std::string());
+    if (name.rfind("/nonexistent/", 0) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!current.empty()) args.push_back(current);
-  if (TooLong(args)) return 0;
+  if (TooLong(args) || ReadsAFile(args)) return 0;
 
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());

@@ -15,8 +15,10 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 
 std::uint64_t ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
+  // The nanoseconds' low bits change fastest, so they are the ones kept.
   return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) %
+         kChosenSeedLimit;
 }
 
 }  // namespace quendrel

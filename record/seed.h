@@ -12,7 +12,11 @@ namespace quendrel {
 // general conversion would take "+5", " 5", or wrap "-3" round to a huge number.)
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
-// A seed from the clock, for a session that was given none.
+// Seeds the programs choose stay below 2^53, the largest integer a JSON reader that
+// holds numbers as doubles (JavaScript, jq) reads exactly: any front end can replay them.
+inline constexpr std::uint64_t kChosenSeedLimit = std::uint64_t{1} << 53;
+
+// A seed from the clock, for a session that was given none: below kChosenSeedLimit.
 std::uint64_t ClockSeed();
 
 }  // namespace quendrel

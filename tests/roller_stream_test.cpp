@@ -335,7 +335,11 @@ TEST(RollerOutput, OutputThatCannotBeWrittenIsAnErrorInEveryMode) {
     const ChildResult r = RunChild(mode, full, false);
     EXPECT_FALSE(r.killedByPipe);
     EXPECT_EQ(r.code, kExitFailure);
-    EXPECT_EQ(r.err, "quendrel-roll: cannot write the output: No space left on device\n");
+    // A run seeded from the clock tells its seed first.
+    EXPECT_TRUE(
+        r.err.ends_with("quendrel-roll: cannot write the output: No space left on device\n"))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.err.starts_with("seed: ") ? 2 : 1);
   }
   // A trace that cannot be written fails the run too, though stdout is fine.
   int devNull = open("/dev/null", O_WRONLY);

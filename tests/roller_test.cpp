@@ -90,7 +90,15 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
+      {{"--bogus"}, "there is no option --bogus"},
+      {{"--bogus=3", "--json"}, "there is no option --bogus"},
+      {{"5"}, "'5' is neither an option nor the value of one"},
+      {{"--count", "3", "4"}, "'4' is neither an option nor the value of one"},
+      {{"--count", "1", "--count", "2"}, "--count is given 2 times; give it once"},
+      {{"--kind"}, "--kind needs a value: the name of a kind"},
+      {{"--seed", "--json"}, "--seed needs a value: a number"},
+      {{"--dice="}, "--dice needs a value: die faces"},
+      {{"--dice-file"}, "--dice-file needs a value: a file name, or - for standard input"},
       {{"--setting", "castle"}, "--setting must be one of town, poor, merchant, wealthy or 0-3"},
       {{"--street", "2"}, "--street must be one of main, lesser or 0-1, not '2'"},
       {{"--light", "dusk"}, "--light must be one of day, evening, night or 0-2"},
@@ -102,25 +110,38 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
       {{"--count", "1e3"}, "'1e3' is not a number"},
       {{"--seed", "-3"}, "--seed takes an unsigned 64-bit number"},
       {{"--seed", "18446744073709551616"}, "--seed takes an unsigned 64-bit number"},
-      {{"--seed", "1", "--dice", "100"}, "--seed excludes --dice"},
+      {{"--seed", "1", "--dice", "100"}, "--seed and --dice cannot be given together"},
+      {{"--dice", "100", "--dice-file", "-"}, "--dice and --dice-file cannot be given together"},
+      {{"--dice-file", "-", "--seed", "1"}, "--seed and --dice-file cannot be given together"},
       {{"--dice", "100,,3"}, "'' is not a face"},
       {{"--dice", "1,x"}, "'x' is not a face"},
-      {{"--odds", "--dice", "100"}, "excludes"},
-      {{"--odds", "--kind", "god"}, "excludes"},
-      {{"--kind", "dragon"}, "--kind takes the name of a kind as --odds prints it (Already, "},
+      {{"--odds", "--dice", "100"}, "--odds and --dice cannot be given together: --odds rolls"},
+      {{"--kind", "god", "--odds"}, "--odds and --kind cannot be given together"},
+      {{"--odds", "--trace"}, "--odds and --trace cannot be given together"},
+      {{"--kind", "dragon"},
+       "--kind: there is no kind 'dragon'. The kinds, as --odds names them:\n  Already Barbarian"},
       {{"--kind", "Aristocrat", "--street", "lesser", "--light", "night"},
-       "the table PoorLesserNight has no Aristocrat; the tables that have: TownDay (--setting "
-       "town --light day), PoorMainDay (--setting poor --street main --light day), "},
+       "--kind: the table PoorLesserNight has no Aristocrat; the tables that have one:\n"
+       "  --setting town --light day\n"
+       "  --setting poor --street main --light day\n"
+       "  --setting merchant --street main --light day, evening, night\n"},
   };
   for (const Case& c : cases) {
     const Result r = Roll(c.args);
-    SCOPED_TRACE(c.args.front());
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " " + arg;
+    SCOPED_TRACE(shown);
     EXPECT_EQ(r.code, kExitUsage);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("quendrel-roll: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     const std::string hint = "\nRun with --help for the options.\n";
     EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
+    // Our own words, not the parser's, and lines a terminal shows whole.
+    for (const char* raw : {"required", "Excludes", "excludes", "not expected"}) {
+      EXPECT_EQ(r.err.find(raw), std::string::npos) << r.err;
+    }
+    for (const std::string& errLine : Lines(r.err)) EXPECT_LE(errLine.size(), 120u) << errLine;
   }
 }
 
@@ -227,7 +248,11 @@ TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
 TEST(Roller, HelpAndVersion) {
   const Result help = Roll({"--help"});
   EXPECT_EQ(help.code, kExitOk);
-  EXPECT_NE(help.out.find("--dice"), std::string::npos);
+  EXPECT_NE(help.out.find("--dice-file FILE"), std::string::npos);
+  // The options that exclude each other are said in words, below the list.
+  EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--seed, --dice and --dice-file exclude each other"), std::string::npos);
+  EXPECT_NE(help.out.find("--odds rolls nothing"), std::string::npos);
   const Result version = Roll({"--version"});
   EXPECT_EQ(version.code, kExitOk);
   EXPECT_EQ(version.out.rfind("quendrel-roll ", 0), 0u);
