@@ -175,19 +175,9 @@ class Desk {
     Line(EncounterText);
   }
 
-  // The usual encounter whole: heading, empty line, and `text` as EncounterText and
-  // paragraph.
-  void Encounter(std::string_view heading, std::string_view text) {
-    Heading(heading);
-    EncounterText = text;
-    Paragraph();
-  }
-
   // A new, empty last line, for a line built in place.
   std::string& NewLine() { return lines.New(); }
 
-  DiceSource& dice() { return *dice_; }
-  void set_dice(DiceSource& dice) { dice_ = &dice; }
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:
