@@ -279,7 +279,9 @@ struct LightRanges {
   std::size_t count = 0;
 };
 
-consteval LightRanges Gather(const Block& block, Light light) {
+// Not consteval, which clang 14 refuses in a variable template; each use below is a
+// constexpr variable, so a failed check is a compile error all the same.
+constexpr LightRanges Gather(const Block& block, Light light) {
   LightRanges gathered;
   for (std::size_t i = 0; i < block.size(); ++i) {
     // A line missing, doubled or out of place would shift every kind below it.
