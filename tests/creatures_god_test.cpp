@@ -35,7 +35,8 @@ Left RunGod(std::vector<int> faces) {
   desk.EncounterText = "STALE paragraph.  ";
   God(desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
+  return {
+      {desk.lines.begin(), desk.lines.end()}, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
 }
 
 // Faces: situation (d20), its follow-on (d20), the petition's outcome (d20); or, for

@@ -41,7 +41,8 @@ Left RunKind(void (*kind)(Desk&), std::vector<int> faces) {
   desk.Roll1 = kUntouched;
   kind(desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
+  return {
+      {desk.lines.begin(), desk.lines.end()}, desk.EncounterText, desk.EncounterRoll, desk.Roll1};
 }
 
 Left RunAnimals(std::vector<int> faces) {
@@ -54,7 +55,7 @@ Left RunAnimals(std::vector<int> faces) {
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   EXPECT_TRUE(desk.lines.empty()) << "a look-up writes no line";
   EXPECT_EQ(desk.EncounterText, "untouched");
-  return {desk.lines, std::move(entry), desk.EncounterRoll, desk.Roll1};
+  return {{desk.lines.begin(), desk.lines.end()}, std::move(entry), desk.EncounterRoll, desk.Roll1};
 }
 
 // --- Animals -------------------------------------------------------------------

@@ -197,6 +197,21 @@ TEST(Lines, ClearingKeepsTheStorageAndANewLineComesEmpty) {
   EXPECT_EQ(lines.back(), "again");
 }
 
+// Lines of an earlier click lie behind an emptied area: the ends of an empty area are
+// refused, not read, in every build.
+TEST(Lines, TheEndsOfAnEmptyAreaThrowRatherThanShowOldLines) {
+  Lines lines;
+  EXPECT_THROW(lines.back(), std::out_of_range);
+  EXPECT_THROW(lines.front(), std::out_of_range);
+  lines.New() = "first";
+  lines.New() = "last";
+  EXPECT_EQ(lines.front(), "first");
+  EXPECT_EQ(lines.back(), "last");
+  lines.Clear();
+  EXPECT_THROW(lines.back(), std::out_of_range);
+  EXPECT_THROW(lines.front(), std::out_of_range);
+}
+
 TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
   ScriptedDice dice({50});
   Desk desk(dice);

@@ -25,7 +25,7 @@ Written RunOn(void (*generator)(Desk&), std::vector<int> faces, void (*prepare)(
   scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.";
   if (prepare != nullptr) prepare(scripted.desk);
   generator(scripted.desk);
-  return {scripted.desk.lines, scripted.desk, scripted.Done()};
+  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()}, scripted.desk, scripted.Done()};
 }
 
 using strings::Contains;

@@ -32,7 +32,12 @@ Written RunKind(void (*generator)(Desk&), std::vector<int> faces) {
   desk.EncounterText = "STALE paragraph.  ";
   generator(desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-  return {desk.lines, desk.EncounterRoll, desk.Roll1, desk.Roll3, desk.Roll5, desk.EncounterText};
+  return {{desk.lines.begin(), desk.lines.end()},
+          desk.EncounterRoll,
+          desk.Roll1,
+          desk.Roll3,
+          desk.Roll5,
+          desk.EncounterText};
 }
 
 // The paragraph of a run, after checking the three-line layout and that it is
@@ -81,7 +86,7 @@ Sweep SweepRun(void (*generator)(Desk&), std::vector<int> prefix, std::uint64_t 
   Desk desk(recording);
   desk.EncounterRoll = kClickRoll;
   generator(desk);
-  Sweep sweep{desk.lines, {}, {}, desk.EncounterRoll};
+  Sweep sweep{{desk.lines.begin(), desk.lines.end()}, {}, {}, desk.EncounterRoll};
   for (const DrawRecord& draw : recording.Draws()) {
     sweep.sides.push_back(draw.sides);
     sweep.faces.push_back(draw.face);

@@ -24,7 +24,9 @@ Written RunKind(void (*generator)(Desk&), std::vector<int> faces, int roll = 42)
   scripted.desk.EncounterRoll = roll;
   scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
   generator(scripted.desk);
-  return {scripted.desk.lines, scripted.desk.EncounterText, scripted.desk.EncounterRoll,
+  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()},
+          scripted.desk.EncounterText,
+          scripted.desk.EncounterRoll,
           scripted.Done()};
 }
 

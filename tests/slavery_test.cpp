@@ -34,7 +34,7 @@ Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vecto
   generator(scripted.desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
-  return {scripted.desk.lines, scripted.desk};
+  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()}, scripted.desk};
 }
 
 using strings::Contains;
