@@ -150,17 +150,7 @@ class Desk {
   }
 
   // The heading line: the current EncounterRoll followed directly by the literal.
-  void Heading(std::string_view literal) {
-    std::string& line = NewLine();
-    // The click's d100 mostly: one or two digits, put in without a call.
-    if (EncounterRoll >= 1 && EncounterRoll <= 99) {
-      if (EncounterRoll >= 10) line.push_back(static_cast<char>('0' + EncounterRoll / 10));
-      line.push_back(static_cast<char>('0' + EncounterRoll % 10));
-    } else {
-      AppendNumber(line, EncounterRoll);
-    }
-    line.append(literal);
-  }
+  void Heading(std::string_view literal) { Append(NewLine(), EncounterRoll, literal); }
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string_view text) {
