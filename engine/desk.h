@@ -63,6 +63,13 @@ struct Rolled {
 class Desk {
  public:
   explicit Desk(DiceSource& dice) : dice_(&dice) {}
+  // A desk borrows its dice, and the Scratch texts leased from it point into it and
+  // give themselves back to it: a copy would share the dice and miscount the leases, a
+  // moved-from desk would take back leases the new one holds.
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+  Desk(Desk&&) = delete;
+  Desk& operator=(Desk&&) = delete;
 
   // The roll state, shared by all generators by design, zeroed at start and kept
   // between clicks. Names as the generators know them.

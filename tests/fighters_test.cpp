@@ -13,7 +13,7 @@ namespace {
 // What a generator left behind, with the script checked for leftovers.
 struct Written {
   std::vector<std::string> lines;
-  Desk state;  // the roll state after the call (its dice are gone; read only the fields)
+  RollState state;  // the roll state after the call
   bool scriptUsedUp;
 };
 
@@ -25,7 +25,9 @@ Written RunOn(void (*generator)(Desk&), std::vector<int> faces, void (*prepare)(
   scripted.desk.EncounterText = "STALE paragraph of an earlier encounter.";
   if (prepare != nullptr) prepare(scripted.desk);
   generator(scripted.desk);
-  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()}, scripted.desk, scripted.Done()};
+  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()},
+          RollState::Of(scripted.desk),
+          scripted.Done()};
 }
 
 using strings::Contains;

@@ -22,7 +22,7 @@ constexpr Selections kLesser{1, 1, 0};
 // What a generator left behind, with the script checked for leftovers.
 struct Written {
   std::vector<std::string> lines;
-  Desk desk;  // the desk after the call, for its roll state
+  RollState desk;  // the roll state the desk was left in
 };
 
 // Runs one generator on a desk that still holds an older paragraph and a heading roll
@@ -34,7 +34,7 @@ Written RunOn(void (*generator)(Desk&), const Selections& selections, std::vecto
   generator(scripted.desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   EXPECT_EQ(scripted.desk.EncounterRoll, 42) << "the heading roll stays as it was";
-  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()}, scripted.desk};
+  return {{scripted.desk.lines.begin(), scripted.desk.lines.end()}, RollState::Of(scripted.desk)};
 }
 
 using strings::Contains;
