@@ -6,10 +6,13 @@ JOBS    ?= $(shell nproc)
 # the window, the sanitizers or the benchmarks on or off behind our back.
 CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITIZE=$(3) \
             -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) -DQUENDREL_WERROR=$(or $(6),OFF) \
-            $(7) >/dev/null
-# The files clang-format keeps in shape.
+            -DBUILD_TESTING=ON $(7) >/dev/null
+# The files clang-format keeps in shape: those git tracks, or, in a tree that git does
+# not track (unpacked from an archive), every source found outside the build folders.
 CLANG_FORMAT ?= clang-format-14
-FORMATTED = $(shell git ls-files '*.cpp' '*.h')
+FORMATTED = $(or $(shell git ls-files '*.cpp' '*.h' 2>/dev/null), \
+              $(shell find . -type d \( -name 'build*' -o -name .git -o -name node_modules \) \
+                -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort))
 
 .PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck soak format format-check bench screenshot golden deb clean
 
@@ -74,7 +77,7 @@ coverage: deps
 	@$(call CONFIGURE,build-coverage,OFF,OFF,OFF,Debug,OFF,-DQUENDREL_COVERAGE=ON)
 	@cmake --build build-coverage -j $(JOBS)
 	@find build-coverage -name '*.gcda' -delete
-	cd build-coverage && ctest -j $(JOBS) >/dev/null
+	cd build-coverage && ctest -j $(JOBS) --output-on-failure
 	gcovr --root . --filter 'engine/' --filter 'encounters/' --exclude-throw-branches \
 	  --html-details build-coverage/coverage.html --print-summary build-coverage
 
@@ -96,8 +99,10 @@ soak: deps
 format:
 	$(CLANG_FORMAT) -i $(FORMATTED)
 
-# Fails, listing the files, when any source is not as clang-format would write it.
+# Fails, listing the files, when any source is not as clang-format would write it, and
+# when there is no source to check at all, which would otherwise pass unseen.
 format-check:
+	@if [ -z "$(strip $(FORMATTED))" ]; then echo "make format-check: no sources found" >&2; exit 1; fi
 	@$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
 
 bench: deps
@@ -118,10 +123,17 @@ screenshot: build
 deb: deps
 	@$(call CONFIGURE,build-deb,ON,OFF,OFF,Release)
 	@cmake --build build-deb -j $(JOBS) --target quendrel quendrel-roll quendrel_compressed
+	@rm -f build-deb/quendrel_*.deb
 	cd build-deb && cpack -G DEB
-	cp build-deb/quendrel_*.deb .
-	@if command -v lintian >/dev/null; then lintian --fail-on error quendrel_*.deb; fi
-	@echo "Install it with: sudo apt install ./$$(ls quendrel_*.deb | tail -n 1)"
+	@# The package just built is the only one left in build-deb; older ones copied here
+	@# before stay as they are and are neither checked nor named.
+	@set -e; deb="$$(ls build-deb/quendrel_*.deb)"; \
+	  if [ "$$(echo "$$deb" | wc -l)" != 1 ]; then \
+	    echo "make deb: expected one package in build-deb, found: $$deb" >&2; exit 1; \
+	  fi; \
+	  cp "$$deb" .; name="$$(basename "$$deb")"; \
+	  if command -v lintian >/dev/null; then lintian --fail-on error "$$name"; fi; \
+	  echo "Install it with: sudo apt install ./$$name"
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \

@@ -135,7 +135,8 @@ const std::vector<Sample>& Samples() {
       recorder.Clear();
       const Selections selections = SelectionsOf(i);
       const RollOutcome outcome = RollCycle(desk, selections, Kinds());
-      rolled.push_back({selections, outcome, desk.lines, recorder.Draws()});
+      rolled.push_back(
+          {selections, outcome, {desk.lines.begin(), desk.lines.end()}, recorder.Draws()});
     }
     return rolled;
   }();

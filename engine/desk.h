@@ -63,6 +63,13 @@ struct Rolled {
 class Desk {
  public:
   explicit Desk(DiceSource& dice) : dice_(&dice) {}
+  // A desk borrows its dice, and the Scratch texts leased from it point into it and
+  // give themselves back to it: a copy would share the dice and miscount the leases, a
+  // moved-from desk would take back leases the new one holds.
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+  Desk(Desk&&) = delete;
+  Desk& operator=(Desk&&) = delete;
 
   // The roll state, shared by all generators by design, zeroed at start and kept
   // between clicks. Names as the generators know them.
@@ -151,17 +158,7 @@ class Desk {
   }
 
   // The heading line: the current EncounterRoll followed directly by the literal.
-  void Heading(std::string_view literal) {
-    std::string& line = NewLine();
-    // The click's d100 mostly: one or two digits, put in without a call.
-    if (EncounterRoll >= 1 && EncounterRoll <= 99) {
-      if (EncounterRoll >= 10) line.push_back(static_cast<char>('0' + EncounterRoll / 10));
-      line.push_back(static_cast<char>('0' + EncounterRoll % 10));
-    } else {
-      AppendNumber(line, EncounterRoll);
-    }
-    line.append(literal);
-  }
+  void Heading(std::string_view literal) { Append(NewLine(), EncounterRoll, literal); }
 
   // Appends one line to the output area; an empty text gives an empty line.
   void Line(std::string_view text) {
@@ -176,19 +173,9 @@ class Desk {
     Line(EncounterText);
   }
 
-  // The usual encounter whole: heading, empty line, and `text` as EncounterText and
-  // paragraph.
-  void Encounter(std::string_view heading, std::string_view text) {
-    Heading(heading);
-    EncounterText = text;
-    Paragraph();
-  }
-
   // A new, empty last line, for a line built in place.
   std::string& NewLine() { return lines.New(); }
 
-  DiceSource& dice() { return *dice_; }
-  void set_dice(DiceSource& dice) { dice_ = &dice; }
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
 
  private:

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "engine/desk.h"
@@ -40,9 +42,11 @@ enum class Kind {
   No_encounter,
   Event,
   Special,
+  kCount,  // not a kind: the number of kinds, so the count follows the list
 };
 
-inline constexpr std::size_t kKindCount = 28;
+inline constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::kCount);
+static_assert(kKindCount == 28, "the location tables and the registry know 28 kinds");
 
 struct KindEntry {
   Kind kind;
@@ -53,9 +57,10 @@ struct KindEntry {
 // One entry per kind, in kind order: the index of an entry is its kind.
 using KindRegistry = std::array<KindEntry, kKindCount>;
 
-// Names the kinds once, for the location tables' own checks and the roller.
+// Names the kinds once, for the location tables' own checks and the roller. A value
+// that is no kind (kCount, or one cast from a number) throws out_of_range.
 inline const KindEntry& EntryOf(const KindRegistry& kinds, Kind kind) {
-  return kinds[static_cast<std::size_t>(kind)];
+  return kinds.at(static_cast<std::size_t>(kind));
 }
 
 }  // namespace quendrel

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +37,21 @@ class Lines {
     assert(i < count_);
     return store_[i];
   }
-  const std::string& front() const { return (*this)[0]; }
-  const std::string& back() const { return (*this)[count_ - 1]; }
+  // Unlike a vector's, these are defined on an empty output area too: they throw, in
+  // every build, rather than read a line of an earlier click or past the storage.
+  const std::string& front() const {
+    if (empty()) NoLine();
+    return store_[0];
+  }
+  const std::string& back() const {
+    if (empty()) NoLine();
+    return store_[count_ - 1];
+  }
   const_iterator begin() const { return store_.begin(); }
   const_iterator end() const { return store_.begin() + static_cast<std::ptrdiff_t>(count_); }
   const std::string* data() const { return store_.data(); }
 
   operator std::span<const std::string>() const { return {store_.data(), count_}; }  // NOLINT
-  operator std::vector<std::string>() const { return {begin(), end()}; }             // NOLINT
 
   // Empties the output area; the lines' storage stays for the next ones.
   void Clear() { count_ = 0; }
@@ -62,6 +70,8 @@ class Lines {
   }
 
  private:
+  [[noreturn]] static void NoLine() { throw std::out_of_range("the output area holds no line"); }
+
   std::vector<std::string> store_;  // every line ever written; the first count_ are shown
   std::size_t count_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "engine/table.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "engine/desk.h"
 
@@ -13,24 +12,6 @@ void FaceOffTheTable(int face, int die, std::string_view name) {
 }
 
 void NoFollowOn() { throw std::logic_error("a row without a follow-on table was rolled on"); }
-
-std::size_t RowOf(const std::uint8_t* upTos, std::size_t runs, int face) {
-  // Counting the top faces below the face, a whole run at a time, rather than stopping
-  // at its row, leaves no branch to guess: the face is mostly freshly drawn, so no
-  // guess would hold. A lane of `below` counts the runs where its row lies below.
-  using Run = std::uint8_t __attribute__((vector_size(kUpToRun)));
-  const auto top = static_cast<std::uint8_t>(face);
-  Run below{};
-  for (std::size_t i = 0; i < runs; ++i) {
-    Run run;
-    std::memcpy(&run, upTos + i * kUpToRun, kUpToRun);
-    below -= run < top;  // a comparison gives all ones where it holds
-  }
-  // The lanes' sum: no lane nor the total exceeds 255, so the bytes add without carry.
-  std::uint64_t halves[2];
-  std::memcpy(halves, &below, sizeof halves);
-  return static_cast<std::size_t>(((halves[0] + halves[1]) * 0x0101010101010101u) >> 56);
-}
 
 // Out of line: inlined after a clear(), GCC's -Wrestrict misjudges the append.
 void AppendNumber(std::string& text, int number) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -26,16 +25,6 @@ struct Row {
   Value value;  // a text fragment, a pair of forms, or a row of several fields
 };
 
-// The rows' top faces are packed in runs of this many bytes, the last run filled out
-// with 255, above every face: a run is searched whole, the same way whatever the number
-// of rows, so the search has no branch that depends on the table.
-inline constexpr std::size_t kUpToRun = 16;
-constexpr std::size_t UpToRuns(std::size_t rows) { return (rows + kUpToRun - 1) / kUpToRun; }
-
-// The index of the row that holds `face` (1..255), given `runs` runs of top faces.
-// Out of line and shared by every table, so a read costs little code at its call site.
-std::size_t RowOf(const std::uint8_t* upTos, std::size_t runs, int face);
-
 // A table of any size: what a row points to when it leads on to a follow-on table,
 // and what Desk::Roll reads.
 template <typename Value>
@@ -43,17 +32,20 @@ struct TableView {
   std::string_view name;  // what the die decides, for the draw trace
   int die;                // dN the table is read with
   std::span<const Row<Value>> rows;
-  const std::uint8_t* upTos = nullptr;  // the rows' top faces, packed in runs for the search
 
  private:
   // Rows are read through the desk (Desk::Roll, Desk::Pick), which can show every read
   // to a watcher; that is how the reach test finds every table a click leads to.
   friend class Desk;
 
-  // The row that holds `face` (1..die).
+  // The row that holds `face` (1..die). Tables have a few rows, mostly under a dozen:
+  // reading them from the top costs no more than any index would, and needs none.
   const Value& Pick(int face) const {
     if (face < 1 || face > die) FaceOffTheTable(face, die, name);
-    return rows[RowOf(upTos, UpToRuns(rows.size()), face)].value;
+    for (const Row<Value>& row : rows) {
+      if (face <= row.upTo) return row.value;
+    }
+    FaceOffTheTable(face, die, name);
   }
 };
 
@@ -61,13 +53,9 @@ template <typename Value, std::size_t N>
 struct Table {
   std::string_view name;
   int die;
-  // The rows' top faces again, side by side: finding a face's row reads a run or two
-  // of bytes rather than a field of every row. They lie next to the die, which is read
-  // just before them.
-  std::array<std::uint8_t, UpToRuns(N) * kUpToRun> upTos;
   std::array<Row<Value>, N> rows;
 
-  constexpr TableView<Value> View() const& { return {name, die, rows, upTos.data()}; }
+  constexpr TableView<Value> View() const& { return {name, die, rows}; }
   // A view of a temporary table would dangle.
   TableView<Value> View() const&& = delete;
   constexpr operator TableView<Value>() const& { return View(); }  // NOLINT: a table is its view
@@ -78,16 +66,13 @@ struct Table {
 // the die has exactly one row. Being consteval, a failed check is a compile error.
 template <typename Value, std::size_t N>
 consteval Table<Value, N> MakeTable(std::string_view name, int die, const Row<Value> (&rows)[N]) {
-  Table<Value, N> table{name, die, {}, {}};  // rows and top faces filled in below
-  if (die > 255) throw std::logic_error("a table's die has at most 255 faces");
+  Table<Value, N> table{name, die, {}};  // rows filled in below
   int previous = 0;
   for (std::size_t i = 0; i < N; ++i) {
     if (rows[i].upTo <= previous) throw std::logic_error("table rows must ascend");
     previous = rows[i].upTo;
     table.rows[i] = rows[i];
-    table.upTos[i] = static_cast<std::uint8_t>(rows[i].upTo);
   }
-  for (std::size_t i = N; i < table.upTos.size(); ++i) table.upTos[i] = 255;
   if (previous != die) throw std::logic_error("the last row must end at the die's top face");
   return table;
 }

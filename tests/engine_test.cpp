@@ -197,6 +197,21 @@ TEST(Lines, ClearingKeepsTheStorageAndANewLineComesEmpty) {
   EXPECT_EQ(lines.back(), "again");
 }
 
+// Lines of an earlier click lie behind an emptied area: the ends of an empty area are
+// refused, not read, in every build.
+TEST(Lines, TheEndsOfAnEmptyAreaThrowRatherThanShowOldLines) {
+  Lines lines;
+  EXPECT_THROW(lines.back(), std::out_of_range);
+  EXPECT_THROW(lines.front(), std::out_of_range);
+  lines.New() = "first";
+  lines.New() = "last";
+  EXPECT_EQ(lines.front(), "first");
+  EXPECT_EQ(lines.back(), "last");
+  lines.Clear();
+  EXPECT_THROW(lines.back(), std::out_of_range);
+  EXPECT_THROW(lines.front(), std::out_of_range);
+}
+
 TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
   ScriptedDice dice({50});
   Desk desk(dice);
@@ -348,22 +363,20 @@ TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
 
 // --- Location tables --------------------------------------------------------------
 
-TEST(LocationTables, EachCoversOneToHundredInKindOrder) {
+// That the ranges cover the d100 in kind order is checked where the tables are built;
+// here, that the index every click reads finds the range that holds each roll.
+TEST(LocationTables, EveryRollFindsTheRangeThatHoldsIt) {
   ASSERT_EQ(LocationTables().size(), 21u);
   for (const LocationTable& table : LocationTables()) {
     SCOPED_TRACE(std::string(table.name));
-    int next = 1;
-    int lastKind = -1;
-    for (const KindRange& range : table.ranges) {
-      EXPECT_EQ(range.from, next) << EntryOf(range.kind).name;
-      EXPECT_LE(range.from, range.to);
-      EXPECT_GT(static_cast<int>(range.kind), lastKind) << "kind order";
-      lastKind = static_cast<int>(range.kind);
-      next = range.to + 1;
+    for (int roll = 1; roll <= 100; ++roll) {
+      const KindRange* range = table.Find(roll);
+      ASSERT_NE(range, nullptr) << roll;
+      EXPECT_TRUE(range >= table.ranges.data() && range < table.ranges.data() + table.ranges.size())
+          << roll;
+      EXPECT_TRUE(range->from <= roll && roll <= range->to) << roll;
     }
-    EXPECT_EQ(next, 101);
-    EXPECT_EQ(table.Find(0), nullptr);
-    EXPECT_EQ(table.Find(101), nullptr);
+    for (int outside : {-1, 0, 101, 1000}) EXPECT_EQ(table.Find(outside), nullptr) << outside;
     EXPECT_EQ(KindAt(table.name, 1), Kind::Already);
     EXPECT_EQ(KindAt(table.name, 100), Kind::Special);
   }
@@ -407,14 +420,20 @@ TEST(LocationTables, KindsEachPlaceLeavesOut) {
   EXPECT_EQ(TableNamed("PoorMainDay").ranges.size(), kKindCount);
 }
 
-TEST(Kinds, RegistryIsInKindOrderWithUniqueNames) {
+// The registry's kind order is checked where it is built.
+TEST(Kinds, EveryKindHasAnOperationAndANameOfItsOwn) {
   std::set<std::string_view> names;
-  for (std::size_t i = 0; i < Kinds().size(); ++i) {
-    EXPECT_EQ(static_cast<std::size_t>(Kinds()[i].kind), i);
-    EXPECT_NE(Kinds()[i].write, nullptr);
-    names.insert(Kinds()[i].name);
+  for (const KindEntry& entry : Kinds()) {
+    EXPECT_NE(entry.write, nullptr) << entry.name;
+    names.insert(entry.name);
   }
   EXPECT_EQ(names.size(), kKindCount);
+}
+
+TEST(Kinds, AValueThatIsNoKindHasNoEntry) {
+  EXPECT_EQ(EntryOf(Kinds(), Kind::Special).name, "Special");
+  EXPECT_THROW(EntryOf(Kinds(), Kind::kCount), std::out_of_range);
+  EXPECT_THROW(EntryOf(Kinds(), static_cast<Kind>(-1)), std::out_of_range);
 }
 
 // Every kind of every table writes its heading first: the click's roll in digits,

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ inline std::vector<std::string> Click(const Selections& selections, std::vector<
   Desk desk(dice);
   RollCycle(desk, selections, Kinds());
   EXPECT_EQ(dice.Left(), 0u) << "faces left over in the script";
-  return desk.lines;
+  return {desk.lines.begin(), desk.lines.end()};
 }
 
 // Runs one townsperson kind on scripted faces with the given Setting, starting from a
@@ -147,7 +148,7 @@ inline void ExpectCompleteDescription(const std::string& text) {
 }
 
 // The usual layout: heading line, empty line, one description paragraph.
-inline void ExpectThreeLines(const std::vector<std::string>& lines, const std::string& heading) {
+inline void ExpectThreeLines(std::span<const std::string> lines, const std::string& heading) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], heading);
   EXPECT_EQ(lines[1], "");

@@ -3,9 +3,11 @@
 // QT_SCALE_FACTOR=2, and again on a 1280 x 800 screen at that factor), and thousands of
 // characters typed into the output area.
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "app/form1.h"
 #include "app/layout.h"
@@ -52,13 +54,13 @@ void HostileWindowTest::resizeToExtremes() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   form.resize(width, height);
   QApplication::processEvents();
-  // The layout rule holds for whatever size the platform granted.
-  const Rect want = OutputArea(OuterSize({form.width(), form.height()}));
-  const QRect got = form.RichEdit1->geometry();
-  QCOMPARE(got.left(), want.left);
-  QCOMPARE(got.top(), want.top);
-  QCOMPARE(got.width(), want.width);
-  QCOMPARE(got.height(), want.height);
+  // The layout rule holds for whatever size the platform granted, worked out here from
+  // its own figures rather than by the rule under test: the outer size (the client area
+  // and a frame of 8 x 28) less 8 and less 132, never below zero.
+  const int outerWidth = form.width() + 8;
+  const int outerHeight = form.height() + 28;
+  QCOMPARE(form.RichEdit1->geometry(),
+           QRect(0, 104, std::max(outerWidth - 8, 0), std::max(outerHeight - 132, 0)));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QVERIFY(form.RichEdit1->toPlainText().startsWith(QStringLiteral("66 ")));
   form.resize(353 - kFrameWidth, 405 - kFrameHeight);
