@@ -46,7 +46,8 @@ void AppendPiece(std::string& text, const Group& group) {
 }
 
 std::string Dice::Text() const {
-  std::string text = count == 1 ? "" : std::to_string(count);
+  std::string text = times == 1 ? "" : std::to_string(times) + " x ";
+  if (count != 1) text.append(std::to_string(count));
   text.append("d").append(std::to_string(sides));
   if (bonus > 0) text.append("+");
   if (bonus != 0) text.append(std::to_string(bonus));

@@ -102,7 +102,7 @@ struct Dice {
 
   constexpr int Lowest() const { return count * times + bonus; }
   constexpr int Highest() const { return count * sides * times + bonus; }
-  std::string Text() const;  // "2d6", "d4+1"
+  std::string Text() const;  // "2d6", "d4+1", "10 x 2d6"
 };
 
 }  // namespace quendrel

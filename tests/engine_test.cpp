@@ -314,6 +314,7 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   EXPECT_EQ(k2d6.Text(), "2d6");
   EXPECT_EQ(kD4Plus1.Text(), "d4+1");
   EXPECT_EQ((Dice{3, 8, -2, ""}.Text()), "3d8-2");
+  EXPECT_EQ((Dice{2, 6, 0, "", 10}.Text()), "10 x 2d6");
   EXPECT_EQ(kD4Plus1.Lowest(), 2);
   EXPECT_EQ(kD4Plus1.Highest(), 5);
 }
