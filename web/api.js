@@ -6,8 +6,6 @@
 const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
 const LIGHTS = ["day", "evening", "night"];
-const MAX_SEED = Number.MAX_SAFE_INTEGER; // 2^53 - 1: the seeds a JavaScript number holds exactly
-const U64_LIMIT = 2n ** 64n;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -30,20 +28,6 @@ function selectionIndex(option, value, names, fallback) {
   );
 }
 
-// A whole number from 0 to 2^53 - 1, as a number or a string of digits. A seed the
-// roller takes but a number cannot hold exactly gets a message of our own in its words.
-function checkSeed(seed) {
-  const text = String(seed);
-  const digits = /^[0-9]+$/.test(text) && (typeof seed === "number" || typeof seed === "string");
-  if (digits && Number(text) <= MAX_SEED) return Number(text);
-  if (digits && BigInt(text) < U64_LIMIT) {
-    throw new Error(`--seed takes a number from 0 to ${MAX_SEED} here, not '${text}'`);
-  }
-  throw new Error(
-    `--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '${text}'`,
-  );
-}
-
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array.
 // A face is a whole number that fits a C int; whether it fits its die is seen when the
 // die is drawn.
@@ -61,8 +45,32 @@ function parseDice(dice) {
 }
 
 function clockSeed() {
-  // Microseconds of the clock, below 2^53 for a few centuries yet.
+  // Microseconds of the clock, below 2^53 for a few centuries yet; the random part
+  // keeps sessions opened in the same millisecond apart.
   return Math.floor(Date.now() * 1000 + Math.random() * 1000);
+}
+
+// Copies a text into wasm memory for the length of one call: `use(at, length)`.
+function withText(engine, text, use) {
+  const bytes = encoder.encode(text);
+  const at = engine._malloc(bytes.length + 1);
+  engine.HEAPU8.set(bytes, at);
+  try {
+    return use(at, bytes.length);
+  } finally {
+    engine._free(at);
+  }
+}
+
+// A text wasm left in its memory. The heap is looked up after the call that wrote it:
+// the call may have grown it.
+function readText(engine, at, length) {
+  return decoder.decode(engine.HEAPU8.subarray(at, at + length));
+}
+
+// The error of the call that just failed, with the roller's message.
+function failure(engine) {
+  return new Error(readText(engine, engine._quendrel_message(), engine._quendrel_message_length()));
 }
 
 class Session {
@@ -87,31 +95,26 @@ class Session {
     return this.#count;
   }
 
-  roll(selection = {}) {
+  // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
+  // no object is built).
+  line(selection = {}) {
     const engine = this.#engine;
     const setting = selectionIndex("--setting", selection.setting, SETTINGS, 1);
     const street = selectionIndex("--street", selection.street, STREETS, 0);
     const light = selectionIndex("--light", selection.light, LIGHTS, 0);
-    let kind = 0;
-    let kindLength = -1;
-    if (selection.kind !== undefined) {
-      const bytes = encoder.encode(String(selection.kind));
-      kind = engine._malloc(bytes.length + 1);
-      engine.HEAPU8.set(bytes, kind);
-      kindLength = bytes.length;
-    }
-    const failed = engine._quendrel_roll(this.#handle, setting, street, light, kind, kindLength);
-    if (kind !== 0) engine._free(kind);
-    if (failed) throw new Error(this.#read(engine._quendrel_message, engine._quendrel_message_length));
+    const roll = (kind, kindLength) =>
+      engine._quendrel_roll(this.#handle, setting, street, light, kind, kindLength);
+    const failed =
+      selection.kind === undefined ? roll(0, -1) : withText(engine, String(selection.kind), roll);
+    if (failed) throw failure(engine);
     ++this.#count;
-    return JSON.parse(this.#read(engine._quendrel_line, engine._quendrel_line_length));
+    return readText(engine, engine._quendrel_line(this.#handle),
+      engine._quendrel_line_length(this.#handle));
   }
 
-  // A text the last roll left in wasm memory. The heap is looked up after the call: a
-  // roll may have grown it.
-  #read(at, length) {
-    const start = at(this.#handle);
-    return decoder.decode(this.#engine.HEAPU8.subarray(start, start + length(this.#handle)));
+  // The encounter as an object: JSON.stringify gives the roller's line again.
+  roll(selection = {}) {
+    return JSON.parse(this.line(selection));
   }
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
@@ -150,7 +153,9 @@ class Quendrel {
   session(options = {}) {
     const engine = this.#engine;
     if (options.seed !== undefined && options.dice !== undefined) {
-      throw new Error("--seed excludes --dice");
+      throw new Error(
+        "--seed and --dice cannot be given together: each says where the dice come from",
+      );
     }
     let session;
     if (options.dice !== undefined) {
@@ -162,9 +167,11 @@ class Quendrel {
       session = new Session(engine, handle, null);
       this.#sessions.register(session, handle);
     } else {
-      const seed = options.seed === undefined ? clockSeed() : checkSeed(options.seed);
-      const handle = engine._quendrel_seeded(seed);
-      session = new Session(engine, handle, seed);
+      // The seed is read in wasm as the roller reads its --seed.
+      const text = String(options.seed === undefined ? clockSeed() : options.seed);
+      const handle = withText(engine, text, (at, length) => engine._quendrel_seeded(at, length));
+      if (handle === 0) throw failure(engine);
+      session = new Session(engine, handle, engine._quendrel_seed(handle));
       this.#sessions.register(session, handle);
     }
     return session;
