@@ -19,10 +19,12 @@ function asciiLower(text) {
 function selectionIndex(option, value, names, fallback) {
   if (value === undefined) return fallback;
   const text = String(value);
-  const lower = asciiLower(text);
-  for (let i = 0; i < names.length; ++i) {
-    if (lower === names[i] || lower === String(i)) return i;
-  }
+  const index = names.findIndex((name, i) => text === name || text === String(i));
+  if (index >= 0) return index;
+  // Lowering costs more than the rest of a roll's checks, so only a name not written as
+  // listed pays for it.
+  const lower = names.indexOf(asciiLower(text));
+  if (lower >= 0) return lower;
   throw new Error(
     `${option} must be one of ${names.join(", ")} or 0-${names.length - 1}, not '${text}'`,
   );
@@ -102,14 +104,16 @@ class Session {
     const setting = selectionIndex("--setting", selection.setting, SETTINGS, 1);
     const street = selectionIndex("--street", selection.street, STREETS, 0);
     const light = selectionIndex("--light", selection.light, LIGHTS, 0);
-    const roll = (kind, kindLength) =>
-      engine._quendrel_roll(this.#handle, setting, street, light, kind, kindLength);
+    const handle = this.#handle;
     const failed =
-      selection.kind === undefined ? roll(0, -1) : withText(engine, String(selection.kind), roll);
+      selection.kind === undefined
+        ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
+        : withText(engine, String(selection.kind), (kind, length) =>
+            engine._quendrel_roll(handle, setting, street, light, kind, length),
+          );
     if (failed) throw failure(engine);
     ++this.#count;
-    return readText(engine, engine._quendrel_line(this.#handle),
-      engine._quendrel_line_length(this.#handle));
+    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
   }
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
