@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "cli/dice_file.h"
-#include "cli/kind_names.h"
-#include "encounters/registry.h"
+#include "record/kind_names.h"
 #include "record/names.h"
 #include "record/seed.h"
 
@@ -71,8 +70,7 @@ std::vector<int> ParseDice(const std::string& list) {
 
 std::uint64_t ParseSeedOption(const std::string& text) {
   if (const auto seed = ParseSeed(text)) return *seed;
-  throw UsageError{"--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '" +
-                   text + "'"};
+  throw UsageError{BadSeedMessage(text)};
 }
 
 std::uint64_t ParseCount(const std::string& text) {
@@ -94,49 +92,7 @@ std::uint64_t ParseCount(const std::string& text) {
 // The kind by any of its names: the operation's, as --odds prints it, or its heading's.
 Kind ParseKind(const std::string& text) {
   if (const auto kind = KindByName(text)) return *kind;
-  std::string names;
-  std::size_t lineLength = 0;
-  for (const KindEntry& entry : Kinds()) {
-    if (lineLength + entry.name.size() > 76) {
-      names += '\n';
-      lineLength = 0;
-    }
-    names.append(lineLength == 0 ? "  " : " ").append(entry.name);
-    lineLength += entry.name.size() + (lineLength == 0 ? 2 : 1);
-  }
-  throw UsageError{"--kind: there is no kind '" + text + "'. The kinds, as --odds names them:\n" +
-                   names +
-                   "\nor a kind's heading as the output shows it, such as \"town watch\" or "
-                   "\"non-human\" (any case)"};
-}
-
-bool Holds(const LocationTable& table, Kind kind) {
-  return std::any_of(table.ranges.begin(), table.ranges.end(),
-                     [kind](const KindRange& range) { return range.kind == kind; });
-}
-
-// A kind the chosen table never reaches: say where it can be met, a line per street,
-// in the options that choose it.
-UsageError KindNotOnTable(Kind kind, const LocationTable& chosen) {
-  std::string where;
-  for (int setting = 0; setting < 4; ++setting) {
-    // The town has one street for us: its tables do not depend on it.
-    const int streets = setting == 0 ? 1 : 2;
-    for (int street = 0; street < streets; ++street) {
-      std::string lights;
-      for (int light = 0; light < 3; ++light) {
-        if (!Holds(*ChooseTable({setting, street, light}), kind)) continue;
-        lights.append(lights.empty() ? "" : ", ").append(LightName(light));
-      }
-      if (lights.empty()) continue;
-      where.append("\n  --setting ").append(SettingName(setting));
-      if (setting != 0) where.append(" --street ").append(StreetName(street));
-      where.append(" --light ").append(lights);
-    }
-  }
-  const std::string name(EntryOf(kind).name);
-  return {"--kind: the table " + std::string(chosen.name) + " has no " + name +
-          (where.empty() ? "; no table has one" : "; the tables that have one:" + where)};
+  throw UsageError{UnknownKindMessage(text)};
 }
 
 // An option's value, once: CLI11 is told to take any number of them with or without a
@@ -224,7 +180,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       value("--kind", "NAME",
             "roll only this kind of encounter (a name --odds prints, or its heading): the d100 "
             "is rolled again until it reaches it"),
-      "the name of a kind, such as aristocrat or town-watch"};
+      kKindWanted};
   app.add_flag("--json", options.json, "print one JSON object per encounter");
   CLI::Option* trace = app.add_flag(
       "--trace", options.trace, "after each encounter, print its draws on stderr (in every mode)");
@@ -262,7 +218,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (const auto text = ValueOf(kind)) {
       options.kind = ParseKind(*text);
       const LocationTable& table = *ChooseTable(options.selections);
-      if (!Holds(table, *options.kind)) throw KindNotOnTable(*options.kind, table);
+      if (!TableHolds(table, *options.kind)) {
+        throw UsageError{KindNotOnTableMessage(*options.kind, table)};
+      }
     }
     // Read last: a mistake elsewhere on the line is found without waiting on the file.
     if (const auto name = ValueOf(diceFile)) {

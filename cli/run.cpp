@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/kind_dice.h"
 #include "cli/roller.h"
 #include "cli/stop_signals.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
 #include "record/json_line.h"
+#include "record/kind_dice.h"
 #include "record/seed.h"
 
 namespace quendrel {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quendrel {
@@ -11,6 +12,9 @@ namespace quendrel {
 // A seed is decimal digits only, 0 to 2^64 - 1: no sign, no space, no other base. (A
 // general conversion would take "+5", " 5", or wrap "-3" round to a huge number.)
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
+
+// What the roller says of a text that is no seed, without its name in front.
+std::string BadSeedMessage(std::string_view text);
 
 // Seeds the programs choose stay below 2^53, the largest integer a JSON reader that
 // holds numbers as doubles (JavaScript, jq) reads exactly: any front end can replay them.

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/kind_names.h"
 #include "cli/roller.h"
 #include "encounters/registry.h"
+#include "record/kind_names.h"
 
 namespace quendrel::testing {
 namespace {

@@ -6,8 +6,6 @@
 const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
 const LIGHTS = ["day", "evening", "night"];
-const MAX_SEED = Number.MAX_SAFE_INTEGER; // 2^53 - 1: the seeds a JavaScript number holds exactly
-const U64_LIMIT = 2n ** 64n;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -21,26 +19,14 @@ function asciiLower(text) {
 function selectionIndex(option, value, names, fallback) {
   if (value === undefined) return fallback;
   const text = String(value);
-  const lower = asciiLower(text);
-  for (let i = 0; i < names.length; ++i) {
-    if (lower === names[i] || lower === String(i)) return i;
-  }
+  const index = names.findIndex((name, i) => text === name || text === String(i));
+  if (index >= 0) return index;
+  // Lowering costs more than the rest of a roll's checks, so only a name not written as
+  // listed pays for it.
+  const lower = names.indexOf(asciiLower(text));
+  if (lower >= 0) return lower;
   throw new Error(
     `${option} must be one of ${names.join(", ")} or 0-${names.length - 1}, not '${text}'`,
-  );
-}
-
-// A whole number from 0 to 2^53 - 1, as a number or a string of digits. A seed the
-// roller takes but a number cannot hold exactly gets a message of our own in its words.
-function checkSeed(seed) {
-  const text = String(seed);
-  const digits = /^[0-9]+$/.test(text) && (typeof seed === "number" || typeof seed === "string");
-  if (digits && Number(text) <= MAX_SEED) return Number(text);
-  if (digits && BigInt(text) < U64_LIMIT) {
-    throw new Error(`--seed takes a number from 0 to ${MAX_SEED} here, not '${text}'`);
-  }
-  throw new Error(
-    `--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '${text}'`,
   );
 }
 
@@ -61,8 +47,32 @@ function parseDice(dice) {
 }
 
 function clockSeed() {
-  // Microseconds of the clock, below 2^53 for a few centuries yet.
+  // Microseconds of the clock, below 2^53 for a few centuries yet; the random part
+  // keeps sessions opened in the same millisecond apart.
   return Math.floor(Date.now() * 1000 + Math.random() * 1000);
+}
+
+// Copies a text into wasm memory for the length of one call: `use(at, length)`.
+function withText(engine, text, use) {
+  const bytes = encoder.encode(text);
+  const at = engine._malloc(bytes.length + 1);
+  engine.HEAPU8.set(bytes, at);
+  try {
+    return use(at, bytes.length);
+  } finally {
+    engine._free(at);
+  }
+}
+
+// A text wasm left in its memory. The heap is looked up after the call that wrote it:
+// the call may have grown it.
+function readText(engine, at, length) {
+  return decoder.decode(engine.HEAPU8.subarray(at, at + length));
+}
+
+// The error of the call that just failed, with the roller's message.
+function failure(engine) {
+  return new Error(readText(engine, engine._quendrel_message(), engine._quendrel_message_length()));
 }
 
 class Session {
@@ -87,31 +97,28 @@ class Session {
     return this.#count;
   }
 
-  roll(selection = {}) {
+  // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
+  // no object is built).
+  line(selection = {}) {
     const engine = this.#engine;
     const setting = selectionIndex("--setting", selection.setting, SETTINGS, 1);
     const street = selectionIndex("--street", selection.street, STREETS, 0);
     const light = selectionIndex("--light", selection.light, LIGHTS, 0);
-    let kind = 0;
-    let kindLength = -1;
-    if (selection.kind !== undefined) {
-      const bytes = encoder.encode(String(selection.kind));
-      kind = engine._malloc(bytes.length + 1);
-      engine.HEAPU8.set(bytes, kind);
-      kindLength = bytes.length;
-    }
-    const failed = engine._quendrel_roll(this.#handle, setting, street, light, kind, kindLength);
-    if (kind !== 0) engine._free(kind);
-    if (failed) throw new Error(this.#read(engine._quendrel_message, engine._quendrel_message_length));
+    const handle = this.#handle;
+    const failed =
+      selection.kind === undefined
+        ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
+        : withText(engine, String(selection.kind), (kind, length) =>
+            engine._quendrel_roll(handle, setting, street, light, kind, length),
+          );
+    if (failed) throw failure(engine);
     ++this.#count;
-    return JSON.parse(this.#read(engine._quendrel_line, engine._quendrel_line_length));
+    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
   }
 
-  // A text the last roll left in wasm memory. The heap is looked up after the call: a
-  // roll may have grown it.
-  #read(at, length) {
-    const start = at(this.#handle);
-    return decoder.decode(this.#engine.HEAPU8.subarray(start, start + length(this.#handle)));
+  // The encounter as an object: JSON.stringify gives the roller's line again.
+  roll(selection = {}) {
+    return JSON.parse(this.line(selection));
   }
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
@@ -150,7 +157,9 @@ class Quendrel {
   session(options = {}) {
     const engine = this.#engine;
     if (options.seed !== undefined && options.dice !== undefined) {
-      throw new Error("--seed excludes --dice");
+      throw new Error(
+        "--seed and --dice cannot be given together: each says where the dice come from",
+      );
     }
     let session;
     if (options.dice !== undefined) {
@@ -162,9 +171,11 @@ class Quendrel {
       session = new Session(engine, handle, null);
       this.#sessions.register(session, handle);
     } else {
-      const seed = options.seed === undefined ? clockSeed() : checkSeed(options.seed);
-      const handle = engine._quendrel_seeded(seed);
-      session = new Session(engine, handle, seed);
+      // The seed is read in wasm as the roller reads its --seed.
+      const text = String(options.seed === undefined ? clockSeed() : options.seed);
+      const handle = withText(engine, text, (at, length) => engine._quendrel_seeded(at, length));
+      if (handle === 0) throw failure(engine);
+      session = new Session(engine, handle, engine._quendrel_seed(handle));
       this.#sessions.register(session, handle);
     }
     return session;

@@ -11,7 +11,8 @@ export interface Selection {
   street?: Item;
   /** day, evening, night (0-2); day when absent. */
   light?: Item;
-  /** Only this kind, by its operation name in any case ("aristocrat"): the d100 is rolled
+  /** Only this kind, by its operation name or its heading's words, ignoring case, spaces,
+   * hyphens and underscores ("aristocrat", "town watch", "Non-Human"): the d100 is rolled
    * again until it reaches it. */
   kind?: string;
 }
@@ -39,7 +40,8 @@ export interface Encounter {
 }
 
 export interface SessionOptions {
-  /** 0 to 2^53 - 1: the same seed gives the same encounters. */
+  /** 0 to 2^53 - 1, as a number or a string of digits: the same seed gives the same
+   * encounters. */
   seed?: number | string;
   /** Die faces answering the draws in order, as an array or as "45,6,2". */
   dice?: number[] | string;
@@ -51,9 +53,14 @@ export interface Session {
   /** Encounters rolled so far. */
   readonly count: number;
   /** Rolls one encounter. Throws an Error with the roller's message for a bad selection,
-   * a kind the table lacks or a script that does not fit its dice; the session is then
-   * as it was before the call. */
+   * a kind unknown or the table lacks, or a script that does not fit its dice; the session
+   * is then as it was before the call. The message is the roller's whole message, which
+   * may run to several lines, without "quendrel-roll: " in front and without the hint
+   * "Run with --help for the options." after it. */
   roll(selection?: Selection): Encounter;
+  /** Rolls one encounter as roll() does, in the same run, and gives the roller's --json
+   * line for it as a string (without its newline), building no object. */
+  line(selection?: Selection): string;
   /** For a dice script: throws the roller's message when faces are left over. */
   finish(): void;
 }

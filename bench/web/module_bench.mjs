@@ -22,25 +22,29 @@ function native() {
   return Number(process.hrtime.bigint() - start) / 1e3 / count;
 }
 
-function module(write) {
+// Microseconds per encounter of `each(session)` over a seeded run; what it returns is
+// summed, so that nothing it builds can be left out by the JIT.
+function module(each) {
   const session = quendrel.session({ seed: 12 });
   let bytes = 0;
   const start = process.hrtime.bigint();
-  for (let i = 0; i < count; ++i) {
-    const e = session.roll(selection);
-    if (write) bytes += JSON.stringify(e).length;
-  }
+  for (let i = 0; i < count; ++i) bytes += each(session);
   const time = Number(process.hrtime.bigint() - start) / 1e3 / count;
   return bytes >= 0 ? time : 0;
 }
+const ways = [
+  ["module session.line()        ", (s) => s.line(selection).length],
+  ["module session.roll()        ", (s) => s.roll(selection).lines.length],
+  ["module roll + JSON.stringify ", (s) => JSON.stringify(s.roll(selection)).length],
+];
 
 const best = (f) => Math.min(...Array.from({ length: rounds }, f));
-module(false); // warm up the JIT
+for (const [, each] of ways) module(each); // warm up the JIT
 const n = best(native);
-const m = best(() => module(false));
-const j = best(() => module(true));
 const f = (us) => `${us.toFixed(3)} µs`;
 console.log(`seeded run of ${count} encounters (wealthy lesser night, seed 12), best of ${rounds}:`);
 console.log(`  native quendrel-roll --json   ${f(n)} per encounter (${Math.round(1e6 / n)}/s)`);
-console.log(`  module session.roll()         ${f(m)} per encounter (${Math.round(1e6 / m)}/s), ${(m / n).toFixed(2)}x native`);
-console.log(`  module roll + JSON.stringify  ${f(j)} per encounter (${Math.round(1e6 / j)}/s), ${(j / n).toFixed(2)}x native`);
+for (const [name, each] of ways) {
+  const m = best(() => module(each));
+  console.log(`  ${name}${f(m)} per encounter (${Math.round(1e6 / m)}/s), ${(m / n).toFixed(2)}x native`);
+}

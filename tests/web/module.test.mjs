@@ -29,14 +29,19 @@ function selectionArgs({ setting, street, light }) {
   return ["--setting", setting, "--street", street, "--light", light];
 }
 
-// What the roller prints for these arguments: its JSON lines, and the first line of its
-// message without the program's name, when it fails.
+// What the roller prints for these arguments: its JSON lines, and when it fails its
+// whole message (all its lines) without the program's name in front and without the
+// hint to --help at the end, which mean nothing to a caller of the module.
 function roll(args) {
   const run = spawnSync(roller, [...args, "--json"], { encoding: "utf8", maxBuffer: 1 << 28 });
   assert.equal(run.error, undefined, `cannot run ${roller}: build it with make build`);
   const lines = run.stdout.split("\n").filter((line) => line !== "");
   if (run.status === 0) return { lines, message: null };
-  return { lines, message: run.stderr.split("\n")[0].replace(/^quendrel-roll: /, "") };
+  const message = run.stderr
+    .replace(/\n$/, "")
+    .replace(/^quendrel-roll: /, "")
+    .replace(/\nRun with --help for the options\.$/, "");
+  return { lines, message };
 }
 
 // Runs `use` on the module, which pushes what it rolls to `out`, and holds the outcome
@@ -86,6 +91,31 @@ test("every kind on every selection: the roller's encounters, or its message", (
       out.push(quendrel.session({ seed: 3 }).roll({ kind }));
     });
   }
+});
+
+test("line() is the roller's JSON line itself, and one run with roll()", () => {
+  for (const selection of [selections[0], selections[13], selections[23]]) {
+    const expected = roll(["--seed", "6", "--count", "6", ...selectionArgs(selection)]).lines;
+    const session = quendrel.session({ seed: 6 });
+    const got = [];
+    for (let i = 0; i < 6; ++i) {
+      got.push(i % 2 === 0 ? session.line(selection) : JSON.stringify(session.roll(selection)));
+    }
+    assert.deepEqual(got, expected);
+  }
+  const kind = ["--seed", "2", "--count", "2", "--kind", "non-human", "--setting", "wealthy"];
+  same(kind, (out) => {
+    const session = quendrel.session({ seed: 2 });
+    for (let i = 0; i < 2; ++i) out.push(JSON.parse(session.line({ kind: "non-human", setting: 3 })));
+  });
+  // Two encounters' dice and the first die of a third, which runs the script out.
+  const faces = quendrel.session({ seed: 4 }).roll().draws.map(([, f]) => f);
+  const script = [...faces, ...faces, 45].join(",");
+  same(["--dice", script, "--count", "3"], (out) => {
+    const session = quendrel.session({ dice: script });
+    for (let i = 0; i < 3; ++i) out.push(JSON.parse(session.line()));
+  });
+  same(["--seed", "1", "--kind", "nobody"], () => quendrel.session({ seed: 1 }).line({ kind: "nobody" }));
 });
 
 test("a dice script gives the roller's --dice encounters, across rolls", () => {

@@ -1,6 +1,10 @@
-#include "cli/kind_names.h"
+#include "record/kind_names.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+
+#include "record/names.h"
 
 namespace quendrel {
 namespace {
@@ -75,6 +79,9 @@ consteval bool WellFormed() {
 }
 static_assert(WellFormed(), "the kind names are in kind order and no name means two kinds");
 
+// The kind's operation name, which leads its names.
+std::string_view OperationName(const KindNames& entry) { return entry.names[0]; }
+
 }  // namespace
 
 std::span<const KindNames> KindNameTable() { return kKindNames; }
@@ -94,6 +101,52 @@ std::string NameKey(std::string_view name) {
     if (!Ignored(c)) key += Lower(c);
   }
   return key;
+}
+
+bool TableHolds(const LocationTable& table, Kind kind) {
+  return std::any_of(table.ranges.begin(), table.ranges.end(),
+                     [kind](const KindRange& range) { return range.kind == kind; });
+}
+
+std::string UnknownKindMessage(std::string_view name) {
+  if (name.empty()) return std::string("--kind needs a value: ") + kKindWanted;
+  std::string names;
+  std::size_t lineLength = 0;
+  for (const KindNames& entry : kKindNames) {
+    const std::string_view kind = OperationName(entry);
+    if (lineLength + kind.size() > 76) {
+      names += '\n';
+      lineLength = 0;
+    }
+    names.append(lineLength == 0 ? "  " : " ").append(kind);
+    lineLength += kind.size() + (lineLength == 0 ? 2 : 1);
+  }
+  return "--kind: there is no kind '" + std::string(name) +
+         "'. The kinds, as --odds names them:\n" + names +
+         "\nor a kind's heading as the output shows it, such as \"town watch\" or "
+         "\"non-human\" (any case)";
+}
+
+std::string KindNotOnTableMessage(Kind kind, const LocationTable& chosen) {
+  std::string where;
+  for (int setting = 0; setting < 4; ++setting) {
+    // The town has one street for us: its tables do not depend on it.
+    const int streets = setting == 0 ? 1 : 2;
+    for (int street = 0; street < streets; ++street) {
+      std::string lights;
+      for (int light = 0; light < 3; ++light) {
+        if (!TableHolds(*ChooseTable({setting, street, light}), kind)) continue;
+        lights.append(lights.empty() ? "" : ", ").append(LightName(light));
+      }
+      if (lights.empty()) continue;
+      where.append("\n  --setting ").append(SettingName(setting));
+      if (setting != 0) where.append(" --street ").append(StreetName(street));
+      where.append(" --light ").append(lights);
+    }
+  }
+  return "--kind: the table " + std::string(chosen.name) + " has no " +
+         std::string(OperationName(kKindNames[static_cast<std::size_t>(kind)])) +
+         (where.empty() ? "; no table has one" : "; the tables that have one:" + where);
 }
 
 }  // namespace quendrel

@@ -1,4 +1,4 @@
-#include "cli/kind_dice.h"
+#include "record/kind_dice.h"
 
 namespace quendrel {
 
