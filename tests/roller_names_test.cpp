@@ -16,31 +16,10 @@
 #include "cli/roller.h"
 #include "encounters/registry.h"
 #include "record/kind_names.h"
+#include "tests/roller_support.h"
 
 namespace quendrel::testing {
 namespace {
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result Roll(std::vector<std::string> args) {
-  args.insert(args.begin(), "quendrel-roll");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int code = RunRoller(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 // A file of its own in the temporary folder, removed at the end of the test.
 class TempFile {
