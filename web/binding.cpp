@@ -64,6 +64,18 @@ struct RollState {
   }
 };
 
+// The desk's dice for the session's life: each roll points them at the recorder or, for
+// a roll of one kind, at that kind's dice in front of it.
+class RollDice final : public DiceSource {
+ public:
+  explicit RollDice(DiceSource& source) : source_(&source) {}
+  void Use(DiceSource& source) { source_ = &source; }
+  int Draw(int n, std::string_view what) override { return source_->Draw(n, what); }
+
+ private:
+  DiceSource* source_;
+};
+
 }  // namespace
 
 struct Session {
@@ -78,7 +90,8 @@ struct Session {
   ScriptedDice scripted{{}};
   std::optional<std::uint64_t> seed;
   RecordingDice recorder{Source()};
-  Desk desk{recorder};
+  RollDice dice{recorder};
+  Desk desk{dice};
   std::uint64_t n = 0;  // encounters rolled so far
   JsonLineWriter writer;
   std::string line;  // the last roll's JSON line and its newline, in room that stays
@@ -94,7 +107,7 @@ Status Roll(Session& s, const Selections& selections, std::optional<Kind> kind) 
   }
   KindDice kindDice(s.recorder, *table, kind.value_or(Kind{}));
   kindDice.NextClick();
-  s.desk.set_dice(kind ? static_cast<DiceSource&>(kindDice) : s.recorder);
+  s.dice.Use(kind ? static_cast<DiceSource&>(kindDice) : s.recorder);
   s.recorder.Clear();
 
   RollOutcome outcome;
@@ -110,12 +123,12 @@ Status Roll(Session& s, const Selections& selections, std::optional<Kind> kind) 
       s.scripted = script;
       state.RestoreTo(s.desk);
       s.desk.lines.Clear();
-      s.desk.set_dice(s.recorder);
+      s.dice.Use(s.recorder);
       lastMessage = error.what();
       return kError;
     }
   }
-  s.desk.set_dice(s.recorder);
+  s.dice.Use(s.recorder);
   ++s.n;
 
   s.line.clear();
