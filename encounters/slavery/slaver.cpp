@@ -1,8 +1,8 @@
 // A party of slave-takers in the street. A lesser street has a table of its own with
 // larger parties; the street is read from the click's selections here, since the Town's
 // location tables do not tell the two apart.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
-#include "encounters/slavery/piece.h"
 
 namespace quendrel {
 namespace {
@@ -16,7 +16,7 @@ struct SlaverRow {
   Party party;
   std::string_view before;
   std::string_view after;
-  FollowOn<Piece> then = {};
+  FollowOn<Clause> then = {};
   bool offer = false;
 };
 
@@ -38,7 +38,7 @@ constexpr Dice kLargeParty{4, 6, 0, "large party"};
 // clang-format off
 
 // What the slaver means to do with a strong character: fresh d20; upper face, entry.
-constexpr auto kIntent = MakeTable<Piece>("intent", 20, {
+constexpr auto kIntent = MakeTable<Clause>("intent", 20, {
     { 8, {"shadow the character, waiting for a chance to seize him or her."}},
     {18, {"trick the character into some deserted spot and seize him or her there."}},
     {19, {"offer the character work as his assistant."}},
@@ -46,20 +46,20 @@ constexpr auto kIntent = MakeTable<Piece>("intent", 20, {
 });
 
 // Why the urchins pester the slavers: d6; upper face, entry.
-constexpr auto kUrchins = MakeTable<Piece>("urchins' reason", 6, {
+constexpr auto kUrchins = MakeTable<Clause>("urchins' reason", 6, {
     {5, {"for no reason but principle."}},
     // Two pieces: the distraction, then what it is for.
     {6, {"as a distraction so that one of them" " can free a captured relative or gang member."}},
 });
 
 // Whether the slavers take the character for their runaway: fresh d20.
-constexpr auto kForThatSlave = MakeTable<Piece>("taken for the runaway", 20, {
+constexpr auto kForThatSlave = MakeTable<Clause>("taken for the runaway", 20, {
     { 5, {"  They take one of the characters for that very slave."}},
     {20, {""}},
 });
 
 // Whether the acquaintance is real: fresh d20; upper face, the second sentence's end.
-constexpr auto kMainAcquaintance = MakeTable<Piece>("acquaintance", 20, {
+constexpr auto kMainAcquaintance = MakeTable<Clause>("acquaintance", 20, {
     {12, {"wrongly takes one of the characters for someone he knows: a friend, a partner, "
           "a former slave or the like."}},
     {20, {"rightly recognizes one of the characters as someone he knows: a friend, a "
@@ -67,13 +67,13 @@ constexpr auto kMainAcquaintance = MakeTable<Piece>("acquaintance", 20, {
 });
 
 // Whether the hunters take the character for a runaway: fresh d10.
-constexpr auto kForARunaway = MakeTable<Piece>("taken for a runaway", 10, {
+constexpr auto kForARunaway = MakeTable<Clause>("taken for a runaway", 10, {
     { 3, {"  They take one of the characters for one of the runaways."}},
     {10, {""}},
 });
 
 // Whether the slaver truly knows the character: fresh d20.
-constexpr auto kLesserAcquaintance = MakeTable<Piece>("acquaintance", 20, {
+constexpr auto kLesserAcquaintance = MakeTable<Clause>("acquaintance", 20, {
     {15, {"wrongly believes that he knows one of the characters."}},
     {20, {"truly knows one of the characters."}},
 });
@@ -139,7 +139,7 @@ void Slaver(Desk& desk) {
 
   desk.EncounterText.clear();
   Append(desk.EncounterText, slavers.before, count, slavers.after);
-  if (slavers.then) Complete(desk, desk.Roll(slavers.then));
+  if (slavers.then) Tell(desk, desk.EncounterText, desk.Roll(slavers.then));
   if (slavers.offer) {
     // Both dice fall before the paragraph goes on, the money die even when the slavers
     // offer nothing.

@@ -1,6 +1,6 @@
 // Old crones of the street: one hag or a few, and now and then a high-level witch
 // hiding among them.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

@@ -1,5 +1,5 @@
 // The ascetic holy man, who sometimes prophesies in the prophet's words.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

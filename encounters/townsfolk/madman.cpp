@@ -1,5 +1,5 @@
 // The madman, or someone the street takes for one.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

@@ -1,5 +1,5 @@
 // The merchant, who deals in everything the rumormonger does not.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

@@ -1,5 +1,5 @@
 // The wandering prophet of the street, whose words the holy man borrows too.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

@@ -1,7 +1,7 @@
 // Street-walkers, brothel girls and brothel guards: propositions, pleas for help,
 // quarrels, a guard's accusation and a girl on the run.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
-#include "encounters/townsfolk/clause.h"
 
 namespace quendrel {
 namespace {

@@ -1,5 +1,5 @@
 // The rumormonger, who deals in word of mouth.
-#include "encounters/townsfolk/clause.h"
+#include "encounters/clause.h"
 #include "encounters/townsfolk/subgenerators.h"
 
 namespace quendrel {

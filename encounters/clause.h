@@ -1,6 +1,7 @@
-// What most townsfolk rows are: a text that a follow-on may complete. A follow-on is
-// another table, whose row is told the same way, or something rolled once the text
-// stands (a number, a scene of its own).
+// What most rows of the townsfolk, the slavers and the work gangs are: a text that a
+// follow-on may complete. A follow-on is another table, whose row is told the same way,
+// each face kept where the follow-on says, or something rolled once the text stands (a
+// number, a scene of its own).
 #pragma once
 
 #include <string>
