@@ -1,5 +1,6 @@
 // A deity in the city: word of a visit, a procession, a god slumming in low haunts, an
 // audience at the Temple, or a deity walking the streets in the guise of a drunk.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
 
@@ -8,21 +9,17 @@ namespace {
 
 // How the visit turns out: a sentence, and the outcome that completes it if it is left
 // open. Every d20 of the kind lands in Roll1, the last one drawn staying there.
-struct Turn {
-  std::string_view text;
-  FollowOn<std::string_view> outcome = {};
-};
 
 // clang-format off
 // Follows word of the deity's visit: d20.
-constexpr auto kReport = MakeTable<Turn>("report of the visit", 20, {
+constexpr auto kReport = MakeTable<Clause>("report of the visit", 20, {
     // upper face, sentence
     {10, {"The report turns out to be nothing but an unfounded rumour."}},
     {20, {"The report comes from a trustworthy eyewitness."}},
 });
 
 // Follows the god in low haunts: d20.
-constexpr auto kSlumming = MakeTable<Turn>("god's revels", 20, {
+constexpr auto kSlumming = MakeTable<Clause>("god's revels", 20, {
     // upper face, sentence
     {10, {"Nobody is let in.  The characters only hear about it afterwards."}},
     {19, {"Anyone may enter, but guards and temple priests keep the door."}},
@@ -30,18 +27,18 @@ constexpr auto kSlumming = MakeTable<Turn>("god's revels", 20, {
 });
 
 // Completes "...let into the deity's presence, ": d20.
-constexpr auto kOutcome = TextTable("petition's outcome", 20, {
+constexpr auto kOutcome = MakeTable<Clause>("petition's outcome", 20, {
     // upper face, clause
-    {12, "but their petition is refused."},
-    {19, "and their petition is granted."},
-    {20, "and, according to their plea, the deity either grants a wish or slays one of them."},
+    {12, {"but their petition is refused."}},
+    {19, {"and their petition is granted."}},
+    {20, {"and, according to their plea, the deity either grants a wish or slays one of them."}},
 });
 
 // Follows the audience at the Temple: d20.
-constexpr auto kPetition = MakeTable<Turn>("petition", 20, {
-    // upper face, sentence, outcome
-    {14, {"The characters arrive too late, or are not let in."}},
-    {20, {"The characters are let into the deity's presence, ", {kOutcome, &Desk::Roll1}}},
+constexpr auto kPetition = MakeTable<Clause>("petition", 20, {
+    // upper face, outcome, sentence
+    {14, {                          "The characters arrive too late, or are not let in."}},
+    {20, {{kOutcome, &Desk::Roll1}, "The characters are let into the deity's presence, "}},
 });
 // clang-format on
 
@@ -49,7 +46,7 @@ constexpr auto kPetition = MakeTable<Turn>("petition", 20, {
 // the drunk scene follows.
 struct Visit {
   std::string_view text;
-  FollowOn<Turn> then = {};
+  FollowOn<Clause> then = {};
   bool disguised = false;
 };
 
@@ -86,9 +83,7 @@ void God(Desk& desk) {
     Drunk(desk, scene);
     Append(text, scene.text(), kFavour);
   } else if (visit.then) {
-    const Turn& turn = desk.Roll(visit.then);
-    text += turn.text;
-    if (turn.outcome) text += desk.Roll(turn.outcome);
+    Tell(desk, text, desk.Roll(visit.then));
   }
   desk.Paragraph();
 }

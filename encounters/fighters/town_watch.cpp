@@ -1,17 +1,12 @@
 // The town watch. Half the time a regular patrol going by; otherwise one of five
 // situations, told for a lone guard or for several.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
 enum class Situation { OffDuty, Chase, SecretMission, Raid, Recognition };
-
-// What guards off duty are up to: a fragment, and the table, if any, that completes it.
-struct OffDutyRow {
-  std::string_view text;
-  FollowOn<std::string_view> then = {};
-};
 
 // Situation: d20; upper face, what the watch is about.
 // clang-format off
@@ -29,18 +24,18 @@ constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2, {
 });
 
 // Whether the guards off duty are right about the character they recognize: d2.
-constexpr auto kOffDutyRecognition = TextTable("off-duty recognition", 2, {
-    {1, " mistakenly recognizes character."},
-    {2, " correctly recognizes character."},
+constexpr auto kOffDutyRecognition = MakeTable<Clause>("off-duty recognition", 2, {
+    {1, {" mistakenly recognizes character."}},
+    {2, {" correctly recognizes character."}},
 });
 
-// What the guards off duty are up to: d20; upper face, fragment, follow-on table.
-constexpr auto kOffDuty = MakeTable<OffDutyRow>("guards off duty", 20, {
+// What the guards off duty are up to: d20; upper face, fragment or the table that tells it.
+constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20, {
     { 5, {", drunk and disorderly."}},
     {10, {", trying to start a fight."}},
     {15, {" looking for a bribe, or extorting money for \"protection\"."}},
     {19, {" jostling a character by accident."}},
-    {20, {{}, kOffDutyRecognition}},
+    {20, {kOffDutyRecognition, ""}},
 });
 
 // How the chase ends: d20; {one urchin, several}.
@@ -97,12 +92,10 @@ void Town(Desk& desk) {
   desk.Roll2 = guards;
   // A situation's d20 takes the situation die's place in Roll1; its d2s are kept nowhere.
   switch (situation) {
-    case Situation::OffDuty: {
-      const OffDutyRow& deed = desk.Roll(kOffDuty, desk.Roll1);
-      Append(text, Group{guards, "One guard off duty", "", " guards are off duty"}, deed.text);
-      if (deed.then) text.append(desk.Roll(deed.then));
+    case Situation::OffDuty:
+      Append(text, Group{guards, "One guard off duty", "", " guards are off duty"});
+      Tell(desk, text, desk.Roll(kOffDuty, desk.Roll1));
       break;
-    }
     case Situation::Chase: {
       const int urchins = desk.d(6, "urchins chased");
       desk.Roll6 = urchins;

@@ -1,5 +1,6 @@
 // A small mishap or find that befalls a character in the street: dishwater from a
 // window, a pothole, mud from a wagon, something lying in the gutter, a scream.
+#include "encounters/clause.h"
 #include "encounters/creatures/non_humans.h"
 #include "encounters/generators.h"
 
@@ -54,28 +55,24 @@ constexpr Dice kGold{1, 4, 1, "tens of gold"};
 // How the beaten woman reacts: d20, after the scream; upper face of each row, end of
 // the sentence.
 // clang-format off
-constexpr auto kReactions = TextTable("woman's reaction", 20, {
-    { 7, "stays kneeling on the ground and weeps."},
-    {10, "runs to hug her children."},
-    {14, "hurries the children out of harm's way."},
-    {18, "snatches up a broom and beats the man with it."},
-    {20, "snatches up a broom and beats the characters with it for meddling."},
+constexpr auto kReactions = MakeTable<Clause>("woman's reaction", 20, {
+    { 7, {"stays kneeling on the ground and weeps."}},
+    {10, {"runs to hug her children."}},
+    {14, {"hurries the children out of harm's way."}},
+    {18, {"snatches up a broom and beats the man with it."}},
+    {20, {"snatches up a broom and beats the characters with it for meddling."}},
 });
 // clang-format on
 
-struct ScreamOutcome {
-  std::string_view text;
-  FollowOn<std::string_view> reaction = {};  // how the woman takes it; its face in Roll1
-};
-
-// What the scream was: d20; upper face of each row, text, the reaction that follows.
+// What the scream was: d20; upper face of each row, the reaction that follows (its face in
+// Roll1), text.
 // clang-format off
-constexpr auto kScreamOutcomes = MakeTable<ScreamOutcome>("scream", 20, {
-    {10, {"a man hard at work with knife and saw in a rough surgery, "
-          "his patient strapped to a table and armed warriors standing guard.  "
-          "The warriors warn the characters not to interfere."}},
-    {20, {"a drunken man beating a woman while their children look on.  Seeing the characters, she ",
-                                                                                         {kReactions, &Desk::Roll1}}},
+constexpr auto kScreamOutcomes = MakeTable<Clause>("scream", 20, {
+    {10, {                            "a man hard at work with knife and saw in a rough surgery, "
+                                      "his patient strapped to a table and armed warriors standing "
+                                      "guard.  The warriors warn the characters not to interfere."}},
+    {20, {{kReactions, &Desk::Roll1}, "a drunken man beating a woman while their children look on.  "
+                                      "Seeing the characters, she "}},
 });
 // clang-format on
 
@@ -103,9 +100,7 @@ void Event(Desk& desk) {
       break;
     }
     case Next::Scream: {
-      const ScreamOutcome& outcome = desk.Roll(kScreamOutcomes, desk.Roll1);
-      text += outcome.text;
-      if (outcome.reaction) text += desk.Roll(outcome.reaction);
+      Tell(desk, text, desk.Roll(kScreamOutcomes, desk.Roll1));
       break;
     }
   }

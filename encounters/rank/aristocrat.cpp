@@ -3,6 +3,7 @@
 // captive's trap check) are each kept in EncounterRoll once the heading is written.
 #include <array>
 
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
@@ -104,85 +105,83 @@ std::array<int, 6> Muster(Desk& desk, const Retinue& retinue) {
   return counts;
 }
 
-// How a situation goes on: not at all, or with a table that ends its text. The escaped
-// captive's trap check is a d100 kept in EncounterRoll, like the other d100s.
-struct Situation {
-  std::string_view text;
-  FollowOn<std::string_view> then = {};
-};
-
 // Reward: d20.
 // clang-format off
-constexpr auto kReward = TextTable("reward", 20, {
-    { 5, "his daughter's hand."},
-    {10, "wealth."},
-    {15, "glory."},
-    {20, "a position of power."},
+constexpr auto kReward = MakeTable<Clause>("reward", 20, {
+    { 5, {"his daughter's hand."}},
+    {10, {"wealth."}},
+    {15, {"glory."}},
+    {20, {"a position of power."}},
 });
 
 // Information sought: d20.
-constexpr auto kInformation = TextTable("information", 20, {
-    { 8, "specific goods."},
-    {16, "specific people."},
-    {20, "specific places."},
+constexpr auto kInformation = MakeTable<Clause>("information", 20, {
+    { 8, {"specific goods."}},
+    {16, {"specific people."}},
+    {20, {"specific places."}},
 });
 
 // Where the characters see him: d20.
-constexpr auto kSighting = TextTable("sighting", 20, {
-    {10, "taking his ease in town."},
-    {13, "being set upon by robbers who are after his money."},
-    {14, "arranging a kidnapping."},
-    {17, "hunting for a relative who was taken."},
-    {19, "about to be kidnapped."},
-    {20, "about to be murdered."},
+constexpr auto kSighting = MakeTable<Clause>("sighting", 20, {
+    {10, {"taking his ease in town."}},
+    {13, {"being set upon by robbers who are after his money."}},
+    {14, {"arranging a kidnapping."}},
+    {17, {"hunting for a relative who was taken."}},
+    {19, {"about to be kidnapped."}},
+    {20, {"about to be murdered."}},
 });
 
 // What the deposed noble's loyal few are doing: d20.
-constexpr auto kDeposed = TextTable("deposed noble", 20, {
-    { 5, "drowning their sorrows."},
-    {10, "raising a mercenary company."},
-    {15, "scheming to win back lost power, lands or franchise."},
-    {17, "scheming revenge."},
-    {19, "spoiling for a fight with anyone."},
-    {20, "brawling with soldiers, town guards or the like."},
+constexpr auto kDeposed = MakeTable<Clause>("deposed noble", 20, {
+    { 5, {"drowning their sorrows."}},
+    {10, {"raising a mercenary company."}},
+    {15, {"scheming to win back lost power, lands or franchise."}},
+    {17, {"scheming revenge."}},
+    {19, {"spoiling for a fight with anyone."}},
+    {20, {"brawling with soldiers, town guards or the like."}},
 });
 
 constexpr std::string_view kTrap = "It is really a trap set by thieves.";
 
 // The lost son's check: d10; the escaped captive's: d100.
-constexpr auto kSonCheck = TextTable("lost son's trap", 10, {
-    { 2, kTrap},
-    {10, ""},
+constexpr auto kSonCheck = MakeTable<Clause>("lost son's trap", 10, {
+    { 2, {kTrap}},
+    {10, {""}},
 });
-constexpr auto kEscapeCheck = TextTable("escaped captive's trap", 100, {
-    { 14, kTrap},
-    {100, ""},
+constexpr auto kEscapeCheck = MakeTable<Clause>("escaped captive's trap", 100, {
+    { 14, {kTrap}},
+    {100, {""}},
 });
 
-// Situation: d100; upper face, text, the table that ends it and, for the escape check,
-// the register its face is kept in.
-constexpr auto kSituations = MakeTable<Situation>("aristocrat's situation", 100, {
-    { 20, {"A grand pageant with banners flying and warhorses prancing passes the characters."}},
-    { 25, {"The aristocrat is on a quest."}},
-    { 35, {"The aristocrat is taking on retainers."}},
-    { 45, {"The aristocrat proclaims a task that he wants done.  "
-           "The reward on offer is ",                     kReward}},
-    { 55, {"The aristocrat is recruiting for an expedition and has sought out the character.  "
-           "He has heard that the character knows the way."}},
-    { 60, {"The aristocrat is gathering information about ", kInformation}},
-    { 65, {"The characters witness an attempt on the aristocrat's life."}},
-    { 70, {"The aristocrat is recruiting fighters for a war or a feud."}},
-    { 75, {"The characters see the aristocrat ",          kSighting}},
-    { 80, {"The aristocrat is a deposed noble, with the few retainers still loyal to him.  "
-           "They are ",                                   kDeposed}},
-    { 85, {"A street fight breaks out: the characters have intruded on the rite of a "
-           "secret society."}},
-    { 90, {"A noble's lost son asks the characters to help him find his father.  ",
-                                                          kSonCheck}},
-    { 95, {"A noble who was held captive has escaped.  His captors are after him and he is "
-           "cut off from his men.  He asks the characters for help.  ",
-                                                          {kEscapeCheck, &Desk::EncounterRoll}}},
-    {100, {"The aristocrat is a noble on a secret errand of state."}},
+// Situation: d100; upper face, the table that ends it (for the escaped captive's trap
+// check, a d100 kept in EncounterRoll like the other d100s), text.
+constexpr auto kSituations = MakeTable<Clause>("aristocrat's situation", 100, {
+    { 20, {                                      "A grand pageant with banners flying and warhorses "
+                                                 "prancing passes the characters."}},
+    { 25, {                                      "The aristocrat is on a quest."}},
+    { 35, {                                      "The aristocrat is taking on retainers."}},
+    { 45, {kReward,                              "The aristocrat proclaims a task that he wants "
+                                                 "done.  The reward on offer is "}},
+    { 55, {                                      "The aristocrat is recruiting for an expedition and "
+                                                 "has sought out the character.  He has heard that "
+                                                 "the character knows the way."}},
+    { 60, {kInformation,                         "The aristocrat is gathering information about "}},
+    { 65, {                                      "The characters witness an attempt on the "
+                                                 "aristocrat's life."}},
+    { 70, {                                      "The aristocrat is recruiting fighters for a war or "
+                                                 "a feud."}},
+    { 75, {kSighting,                            "The characters see the aristocrat "}},
+    { 80, {kDeposed,                             "The aristocrat is a deposed noble, with the few "
+                                                 "retainers still loyal to him.  They are "}},
+    { 85, {                                      "A street fight breaks out: the characters have "
+                                                 "intruded on the rite of a secret society."}},
+    { 90, {kSonCheck,                            "A noble's lost son asks the characters to help him "
+                                                 "find his father.  "}},
+    { 95, {{kEscapeCheck, &Desk::EncounterRoll}, "A noble who was held captive has escaped.  His "
+                                                 "captors are after him and he is cut off from his "
+                                                 "men.  He asks the characters for help.  "}},
+    {100, {                                      "The aristocrat is a noble on a secret errand of "
+                                                 "state."}},
 });
 // clang-format on
 
@@ -204,9 +203,8 @@ void Aristocrat(Desk& desk) {
   }
   desk.Line("");
 
-  const Situation& situation = desk.Roll(kSituations, desk.EncounterRoll);
-  desk.EncounterText = situation.text;
-  if (situation.then) desk.EncounterText += desk.Roll(situation.then);
+  desk.EncounterText.clear();
+  Tell(desk, desk.EncounterText, desk.Roll(kSituations, desk.EncounterRoll));
   desk.Line(desk.EncounterText);
 }
 
