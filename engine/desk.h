@@ -220,4 +220,12 @@ class Scratch {
   std::string* text_;
 };
 
+// Appends to `text` what `tell` writes, for a teller that empties the text it is given:
+// it tells into a Scratch, which then joins `text`.
+inline void AppendTold(Desk& desk, std::string& text, void (*tell)(Desk&, std::string&)) {
+  Scratch told(desk);
+  tell(desk, told);
+  text.append(told.text());
+}
+
 }  // namespace quendrel

@@ -298,6 +298,18 @@ TEST(Desk, ScratchTextsComeEmptyNestAndKeepTheirStorage) {
   EXPECT_EQ(again.text().data(), outerStorage);
 }
 
+TEST(Desk, AppendToldKeepsTheTextATellerWouldEmpty) {
+  ScriptedDesk scripted({3});
+  Desk& desk = scripted.desk;
+  std::string text = "The count: ";
+  AppendTold(desk, text, [](Desk& d, std::string& target) {
+    target.clear();
+    Append(target, d.d(6, "count"), '.');
+  });
+  EXPECT_EQ(text, "The count: 3.");
+  EXPECT_TRUE(scripted.Done());
+}
+
 TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   ScriptedDice script({2, 5, 1, 3});
   RecordingDice dice(script);

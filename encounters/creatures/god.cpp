@@ -79,9 +79,8 @@ void God(Desk& desk) {
   text = visit.text;
   if (visit.disguised) {
     // The drunk scene replaces the text it is given, so it is told apart.
-    Scratch scene(desk);
-    Drunk(desk, scene);
-    Append(text, scene.text(), kFavour);
+    AppendTold(desk, text, Drunk);
+    text.append(kFavour);
   } else if (visit.then) {
     Tell(desk, text, desk.Roll(visit.then));
   }

@@ -95,13 +95,7 @@ void Soldier(Desk& desk) {
   // Every later die is the last one drawn so far, so each lands in Roll1.
   switch (row.deed) {
     case Deed::Plain: break;
-    case Deed::Escort: {
-      // Soldiers fills the text it is given anew: what they escort is told apart.
-      Scratch escorting(desk);
-      Soldiers(desk, escorting);
-      text.append(escorting.text());
-      break;
-    }
+    case Deed::Escort: AppendTold(desk, text, Soldiers); break;  // Soldiers empties its text
     case Deed::FightWarriors: {
       const int warriors = desk.d(10, "warriors brawled with");
       desk.Roll1 = desk.Roll3 = warriors;

@@ -109,12 +109,8 @@ void Slave(Desk& desk) {
   const CoffleEvent& event = desk.Roll(kEvent, desk.Roll1);
   desk.EncounterText = event.text;
   if (event.then) desk.EncounterText.append(desk.Roll(event.then));
-  if (event.chain != nullptr) {
-    // The link starts its text anew, so it is built apart and then joins the paragraph.
-    Scratch recognition(desk);
-    event.chain(desk, recognition);
-    desk.EncounterText.append(recognition.text());
-  }
+  // The link starts its text anew, so it is built apart and then joins the paragraph.
+  if (event.chain != nullptr) AppendTold(desk, desk.EncounterText, event.chain);
   desk.EncounterText.append(event.close);
   desk.Line(desk.EncounterText);
 }

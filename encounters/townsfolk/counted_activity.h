@@ -20,12 +20,8 @@ struct CountedActivity {
 inline void TellWhatFollows(Desk& desk, std::string& target, const CountedActivity& activity,
                             int count) {
   if (activity.then) target.append(desk.Roll(activity.then).For(count));
-  if (activity.scene != nullptr) {
-    // Built apart: the scene empties whatever it is given.
-    Scratch scene(desk);
-    activity.scene(desk, scene);
-    target.append(scene.text());
-  }
+  // Built apart: the scene empties whatever it is given.
+  if (activity.scene != nullptr) AppendTold(desk, target, activity.scene);
 }
 
 }  // namespace quendrel

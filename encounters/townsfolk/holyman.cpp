@@ -10,11 +10,7 @@ constexpr std::string_view kHolyMan = "A holy man wearing a loincloth and carryi
 constexpr Number kDaysLeft{{1, 19, 1, "days left"}, " days."};
 
 // Built apart: the prophet empties whatever it is given.
-void Prophecy(Desk& desk, std::string& target) {
-  Scratch prophecy(desk);
-  prophet(desk, prophecy);
-  target.append(prophecy.text());
-}
+void Prophecy(Desk& desk, std::string& target) { AppendTold(desk, target, prophet); }
 
 void Save(Desk&, std::string& target) { target.append("  Each of them gets a save of 5D vs. IQ."); }
 
