@@ -27,6 +27,8 @@ struct Forms {
   constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
 
   constexpr std::string_view For(int count) const { return count == 1 ? one : many; }
+  // The same for a text that knows only whether it tells of many (a plural flag).
+  constexpr std::string_view ForMany(bool many_) const { return many_ ? many : one; }
 };
 
 // A noun is the same pair: the word for one, the word for many.

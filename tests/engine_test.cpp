@@ -355,6 +355,15 @@ TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
   EXPECT_EQ(text(Group{12, "one.", "opener ", " tail"}), "with opener 12 tail");
 }
 
+TEST(Forms, AgreeWithACountOrAPluralFlag) {
+  constexpr Forms kGuard{"guard", "guards"};
+  EXPECT_EQ(kGuard.For(1), "guard");
+  EXPECT_EQ(kGuard.For(0), "guards");
+  EXPECT_EQ(kGuard.For(2), "guards");
+  EXPECT_EQ(kGuard.ForMany(false), "guard");
+  EXPECT_EQ(kGuard.ForMany(true), "guards");
+}
+
 TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
   for (const auto& [number, text] :
        std::vector<std::pair<int, std::string>>{{0, "0"},

@@ -56,7 +56,7 @@ constexpr auto kPeoples = FormsTable("non-human people", 136, {
 
 std::string_view Non_humans(Desk& desk, bool Plural) {
   const Forms& people = desk.Roll(kPeoples, desk.EncounterRoll);
-  return Plural ? people.many : people.one;
+  return people.ForMany(Plural);
 }
 
 }  // namespace quendrel

@@ -120,10 +120,6 @@ constexpr auto kActivity = MakeTable<Activity>("barbarian activity", 20, {
 });
 // clang-format on
 
-std::string_view Wording(const Forms& forms, bool plural) {
-  return plural ? forms.many : forms.one;
-}
-
 }  // namespace
 
 void Barbarian(Desk& desk) {
@@ -159,8 +155,8 @@ void Barbarian(Desk& desk) {
   desk.Paragraph();
 
   const Activity& activity = desk.Roll(kActivity, desk.Roll1);
-  desk.EncounterText = Wording(activity.text, desk.PluralFlag);
-  if (activity.then) desk.EncounterText.append(Wording(desk.Roll(activity.then), desk.PluralFlag));
+  desk.EncounterText = activity.text.ForMany(desk.PluralFlag);
+  if (activity.then) desk.EncounterText.append(desk.Roll(activity.then).ForMany(desk.PluralFlag));
   desk.Paragraph();
 }
 
