@@ -4,6 +4,7 @@
 // number, a scene of its own).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/desk.h"
@@ -35,16 +36,20 @@ inline void Tell(Desk& desk, std::string& target, const Clause& clause) {
   if (clause.more != nullptr) clause.more(desk, target);
 }
 
-// A number told in the text: the dice, and the words that follow it (" minutes.").
+// A number told in the text: the dice, the words that follow it (" minutes.") and the
+// register the kind keeps it in, where it keeps one.
 struct Number {
   Dice dice;
   std::string_view after;
+  std::int32_t Desk::*keep = nullptr;
 };
 
 // A `more` that tells `number`: appends it and the words that follow it.
 template <const Number& number>
 void Tell(Desk& desk, std::string& target) {
-  Append(target, desk.Roll(number.dice), number.after);
+  const int value = desk.Roll(number.dice);
+  if (number.keep != nullptr) desk.*number.keep = value;
+  Append(target, value, number.after);
 }
 
 }  // namespace quendrel

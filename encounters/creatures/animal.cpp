@@ -1,34 +1,32 @@
 // A beast loose in the street: escaped, cornered by the guard, straying, fighting the
 // dogs over food, offered for sale; or a swarm of bees, which is no entry of the table.
+#include "encounters/clause.h"
 #include "encounters/creatures/animals.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
-// How the scene goes on after the situation. The urchin rows count the urchins right
-// after `text` and close with `afterUrchins`.
-struct Turn {
-  std::string_view text;
-  std::string_view afterUrchins = {};
-};
-
+// How the scene goes on after the situation. The urchin rows count the urchins after
+// their text.
 constexpr Dice kUrchins{1, 11, 1, "urchins"};  // 2 to 12
+constexpr Number kPursuers{kUrchins, " urchins."};
+constexpr Number kGang{kUrchins, " urchins, hoping for some sport."};
 
 // The turns each situation can take, read on a d20 after the beast is drawn.
 // clang-format off
 
 // After the escaped beast.
-constexpr auto kEscape = MakeTable<Turn>("escaped animal", 20, {
-    // upper face, sentence (or its opening), after the urchins
-    {10, {"It dodges nimbly around the people in its path."}},
-    {14, {"It tramples through whatever stands in its way."}},
-    {19, {"In hot pursuit come ",                                    " urchins."}},
-    {20, {"It looks rabid.  The crowd flees screaming."}},
+constexpr auto kEscape = MakeTable<Clause>("escaped animal", 20, {
+    // upper face, the urchins, sentence (or its opening)
+    {10, {                 "It dodges nimbly around the people in its path."}},
+    {14, {                 "It tramples through whatever stands in its way."}},
+    {19, {Tell<kPursuers>, "In hot pursuit come "}},
+    {20, {                 "It looks rabid.  The crowd flees screaming."}},
 });
 
 // After the guards' attempt at capture.
-constexpr auto kCornered = MakeTable<Turn>("cornered animal", 20, {
+constexpr auto kCornered = MakeTable<Clause>("cornered animal", 20, {
     // upper face, sentence
     {10, {"They have it pinned against a wall."}},
     {15, {"It is being herded into an alley by the characters."}},
@@ -37,15 +35,15 @@ constexpr auto kCornered = MakeTable<Turn>("cornered animal", 20, {
 });
 
 // After the beast that roams unattended.
-constexpr auto kStray = MakeTable<Turn>("stray animal", 20, {
-    // upper face, sentence (or its opening), after the urchins
-    { 7, {"Onlookers stare at it, but nobody does anything."}},
-    {16, {"Trailing after it is a gang of ",                                " urchins, hoping for some sport."}},
-    {20, {"Its owner comes rushing up from far down the street, shouting."}},
+constexpr auto kStray = MakeTable<Clause>("stray animal", 20, {
+    // upper face, the urchins, sentence (or its opening)
+    { 7, {             "Onlookers stare at it, but nobody does anything."}},
+    {16, {Tell<kGang>, "Trailing after it is a gang of "}},
+    {20, {             "Its owner comes rushing up from far down the street, shouting."}},
 });
 
 // Continues "Swarming bees ".
-constexpr auto kBees = MakeTable<Turn>("bee swarm", 20, {
+constexpr auto kBees = MakeTable<Clause>("bee swarm", 20, {
     // upper face, clause
     { 8, {"are upsetting the caravan beasts and their drivers, and the traffic is blocked."}},
     {15, {"have settled on the wall of a shop, and the shopkeeper is in a panic."}},
@@ -59,7 +57,7 @@ struct Situation {
   std::string_view opening;
   bool beast;
   std::string_view closing;
-  FollowOn<Turn> then = {};
+  FollowOn<Clause> then = {};
 };
 
 // clang-format off
@@ -87,11 +85,7 @@ void Animal(Desk& desk) {
   } else {
     text = situation.opening;
   }
-  if (situation.then) {
-    const Turn& turn = desk.Roll(situation.then);
-    text += turn.text;
-    if (!turn.afterUrchins.empty()) Append(text, desk.Roll(kUrchins), turn.afterUrchins);
-  }
+  if (situation.then) Tell(desk, text, desk.Roll(situation.then));
   desk.Paragraph();
 }
 

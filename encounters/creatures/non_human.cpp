@@ -1,6 +1,7 @@
 // Beings that are not human: a lone member or a group of one of the peoples and their
 // business in town, a shape-changer, a Magi in beast form, the dead on the loose, or
 // an attack on the city.
+#include "encounters/clause.h"
 #include "encounters/creatures/animals.h"
 #include "encounters/creatures/non_humans.h"
 #include "encounters/creatures/undead.h"
@@ -11,14 +12,14 @@ namespace {
 
 // What a group is doing, continuing "One gnome is " or "3 gnomes are ", for one and for
 // many. A row may go on with a recognition, whose face stays in Roll4, or with a count
-// of warriors, which stands right after `text` and before `afterWarriors`.
+// of warriors after its text, kept in Roll4 too.
 struct Activity {
   Forms text;
   FollowOn<Forms> further = {};
-  std::string_view afterWarriors = {};
+  Clause::More more = nullptr;
 };
 
-constexpr Dice kWarriors{1, 9, 1, "warriors"};  // 2 to 10
+constexpr Number kWarriors{{1, 9, 1, "warriors"}, " warriors.", &Desk::Roll4};  // 2 to 10
 
 // clang-format off
 constexpr auto kRecognition = FormsTable("recognition", 20, {
@@ -66,7 +67,7 @@ constexpr auto kCaptives = MakeTable<Activity>("non-humans' plight", 20, {
            "shackled captives, shown off to the crowd in a triumph."}}},
     {15, {{"being escorted under guard to headquarters for interrogation."}}},
     {17, {{"in the service of a Magi, travelling with him, his apprentice and a band of "}, {},
-          " warriors."}},
+          Tell<kWarriors>}},
     {18, {{"part of the road-building workgang."}}},
     {19, {{"fleeing captivity, making for the city gates."}}},
     {20, {{"looting a shop nearby."}}},
@@ -133,10 +134,7 @@ void Activities(Desk& desk, const FollowOn<Activity>& activities) {
   const Activity& activity = desk.Roll(activities);
   desk.EncounterText += activity.text.For(size);
   if (activity.further) desk.EncounterText += desk.Roll(activity.further).For(size);
-  if (!activity.afterWarriors.empty()) {
-    desk.Roll4 = desk.Roll(kWarriors);
-    Append(desk.EncounterText, desk.Roll4, activity.afterWarriors);
-  }
+  if (activity.more != nullptr) activity.more(desk, desk.EncounterText);
 }
 
 }  // namespace

@@ -32,17 +32,18 @@ constexpr auto kTeleportPlace = TextTable("escort", 6, {
 // clang-format on
 
 // How he arrives: d20, drawn after the sum of money that only one row shows. Each
-// ending is its text, then the sum and a closing text when it shows the sum.
+// ending is its text, then, where it shows the sum, the sum and a closing text.
 struct Arrival {
   std::string_view text;
-  bool showsSum = false;
   std::string_view afterSum = {};
+
+  constexpr bool ShowsSum() const { return !afterSum.empty(); }
 };
 
 // clang-format off
 constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
     { 4, {" empty handed."}},
-    { 9, {" with $",                                true,  " in sacks."}},
+    { 9, {" with $",                            " in sacks."}},
     {16, {" bringing a newly acquired magic item."}},
     {20, {" holding another person in both arms."}},
 });
@@ -57,7 +58,7 @@ void Teleport(Desk& desk, std::string_view) {
   const Arrival& arrival = desk.Roll(kArrival);
   const std::string_view place = desk.Pick(kTeleportPlace, desk.Roll4);
   Append(desk.EncounterText, "teleports in appearing ", place, arrival.text);
-  if (arrival.showsSum) Append(desk.EncounterText, thousands, ",000", arrival.afterSum);
+  if (arrival.ShowsSum()) Append(desk.EncounterText, thousands, ",000", arrival.afterSum);
 }
 
 // clang-format off

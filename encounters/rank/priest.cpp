@@ -1,5 +1,6 @@
 // Priests in the street, one or a group: preaching, hiring, at their rites, escorting
 // something precious, fighting among themselves, or not priests at all.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
@@ -17,25 +18,18 @@ constexpr auto kSermon = TextTable("sermon", 20, {
 // clang-format on
 
 // What the priests escort: d20; one row is a sum of coins of its own die.
-struct Cargo {
-  std::string_view text;
-  bool coins = false;
-};
+constexpr Number kCoins{{1, 20, 0, "thousands of coins"}, ",000 coins."};
 
 // clang-format off
-constexpr auto kCargo = MakeTable<Cargo>("cargo", 20, {
-    { 8, {"a holy relic."}},
-    {14, {"$",                             true}},
-    {16, {"a magic item."}},
-    {20, {"an important or high priest."}},
+constexpr auto kCargo = MakeTable<Clause>("cargo", 20, {
+    { 8, {              "a holy relic."}},
+    {14, {Tell<kCoins>, "$"}},
+    {16, {              "a magic item."}},
+    {20, {              "an important or high priest."}},
 });
 // clang-format on
 
-void Escorted(Desk& desk) {
-  const Cargo& cargo = desk.Roll(kCargo);
-  desk.EncounterText += cargo.text;
-  if (cargo.coins) Append(desk.EncounterText, desk.d(20, "thousands of coins"), ",000 coins.");
-}
+void Escorted(Desk& desk) { Tell(desk, desk.EncounterText, desk.Roll(kCargo)); }
 
 // A lone priest fights one or a few others; a group fights one or up to twelve.
 void Fight(Desk& desk) {
