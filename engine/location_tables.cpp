@@ -337,15 +337,12 @@ constexpr std::array<LocationTable, 21> kTables{{
     Indexed("WealthyLesserNight", kRangesOf<kWealthyLesser, kNight>),
 }};
 
-// Each table is checked where it is built: its rows in kind order, each kind once, and
-// together covering the d100 from 1 to 100 without a gap or an overlap.
+// Each table is checked where it is built: Gather has seen its kinds in order, each once;
+// here its rows must cover the d100 from 1 to 100 without a gap or an overlap.
 consteval bool Covers(const LocationTable& table) {
   int next = 1;
-  int lastKind = -1;
   for (const KindRange& range : table.ranges) {
-    if (static_cast<int>(range.kind) <= lastKind) return false;
     if (range.from != next || range.to < range.from) return false;
-    lastKind = static_cast<int>(range.kind);
     next = range.to + 1;
   }
   return next == 101;
@@ -357,8 +354,7 @@ consteval bool AllCover(const std::array<LocationTable, 21>& tables) {
   }
   return true;
 }
-static_assert(AllCover(kTables),
-              "a location table leaves a roll without a kind, or is out of order");
+static_assert(AllCover(kTables), "a location table leaves a roll without a kind, or gives one two");
 
 }  // namespace
 
