@@ -10,7 +10,7 @@ namespace {
 struct Activity {
   std::string_view text;
   FollowOn<std::string_view> then = {};
-  void (*rule)(Desk&, std::string_view sex) = nullptr;
+  void (*rule)(Desk&, bool female) = nullptr;
 };
 
 // ---- powerful magician ----
@@ -49,7 +49,7 @@ constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
 });
 // clang-format on
 
-void Teleport(Desk& desk, std::string_view) {
+void Teleport(Desk& desk, bool) {
   if (desk.d(20, "teleport") <= 6) {
     desk.EncounterText += desk.Pick(kTeleportAway, desk.Roll4);
     return;
@@ -101,8 +101,8 @@ constexpr auto kCurse = TextTable("curse", 10, {
 });
 // clang-format on
 
-void BegOrCurse(Desk& desk, std::string_view sex) {
-  Append(desk.EncounterText, sex == "Female " ? "she will " : "he will ", desk.Roll(kCurse));
+void BegOrCurse(Desk& desk, bool female) {
+  Append(desk.EncounterText, female ? "she will " : "he will ", desk.Roll(kCurse));
 }
 
 // clang-format off
@@ -131,10 +131,10 @@ constexpr auto kLesser = MakeTable<Activity>("lesser magician's activity", 20, {
 });
 // clang-format on
 
-void Continue(Desk& desk, const Activity& activity, std::string_view sex) {
+void Continue(Desk& desk, const Activity& activity, bool female) {
   desk.EncounterText += activity.text;
   if (activity.then) desk.EncounterText += desk.Roll(activity.then);
-  if (activity.rule != nullptr) activity.rule(desk, sex);
+  if (activity.rule != nullptr) activity.rule(desk, female);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void Magician(Desk& desk) {
     if (desk.Roll4 >= 2) {
       Append(desk.EncounterText, Group{desk.Roll4 - 1, "with one guard ", "with ", " guards "});
     }
-    Continue(desk, desk.Pick(kPowerful, desk.Roll2), sex);
+    Continue(desk, desk.Pick(kPowerful, desk.Roll2), female);
   } else {
     const std::string_view sex = female ? "Female " : "";
     Append(desk.EncounterText, desk.Roll2 + 32, " point ", sex, "magician ");
@@ -168,7 +168,7 @@ void Magician(Desk& desk) {
       const Forms& kind = desk.Roll(kPets);
       Append(desk.EncounterText, Group{pets, kind.one, "with ", kind.many});
     }
-    Continue(desk, desk.Roll(kLesser), sex);
+    Continue(desk, desk.Roll(kLesser), female);
   }
 
   desk.Line(desk.EncounterText);
