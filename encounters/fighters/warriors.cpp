@@ -10,19 +10,21 @@ namespace {
 // digits, or none at all.
 enum class CountDie { None, D6, D4, D2, FreshD20 };
 
-// How the singular sentence stands to the count text.
+// How the singular sentence stands to the count text. A row without a count die is
+// always one warrior, told by this sentence alone.
 enum class Single {
   Append,   // after the count word: "One" + " drunk warrior."
   Replace,  // instead of it: "A warrior is being robbed."
-  Whole,    // no count text: always one warrior, always this sentence
 };
 
 struct GroupRow {
   CountDie countDie;
   TableView<std::string_view> words;  // the count text, read on a die drawn at the start
   Single single;
-  FollowOn<Forms> sentences;              // d20: {singular, plural}
-  std::string_view singularWord = "One";  // the count text that means one warrior
+  FollowOn<Forms> sentences;  // d20: {singular, plural}
+
+  // The count text that means one warrior: the first face's.
+  std::string_view OneWord() const { return words.rows.front().value; }
 };
 
 // Count words: die face, text.
@@ -123,15 +125,15 @@ constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
 // clang-format on
 
 // Group rows 1 to 16: upper row, count die, count words, singular form, sentences (their
-// face kept in Roll1), and the count text that means one.
+// face kept in Roll1).
 // clang-format off
 constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
     { 3, {CountDie::D4,       kOneToFour,  Single::Replace, {kBump,     &Desk::Roll1}}},
     { 6, {CountDie::D6,       kOneToSix,   Single::Append,  {kDrunk,    &Desk::Roll1}}},
     { 7, {CountDie::D6,       kOneToSix,   Single::Append,  {kSpoiling, &Desk::Roll1}}},
-    { 8, {CountDie::None,     {},          Single::Whole,   {kLonely,   &Desk::Roll1}}},
-    { 9, {CountDie::D2,       kOneOrTwo,   Single::Append,  {kQuest,    &Desk::Roll1}, "A"}},
-    {10, {CountDie::None,     {},          Single::Whole,   {kRevenge,  &Desk::Roll1}}},
+    { 8, {CountDie::None,     {},          Single::Replace, {kLonely,   &Desk::Roll1}}},
+    { 9, {CountDie::D2,       kOneOrTwo,   Single::Append,  {kQuest,    &Desk::Roll1}}},
+    {10, {CountDie::None,     {},          Single::Replace, {kRevenge,  &Desk::Roll1}}},
     {12, {CountDie::FreshD20, {},          Single::Replace, {kMuscle,   &Desk::Roll1}}},
     {14, {CountDie::D4,       kOneToFour,  Single::Replace, {kSigning,  &Desk::Roll1}}},
     {15, {CountDie::D4,       kOneToThree, Single::Replace, {kRobbed,   &Desk::Roll1}}},
@@ -165,16 +167,13 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
 
   // Several: the count, then the plural sentence. One: as the row says.
   const Forms& sentence = desk.Roll(group.sentences);
-  if (group.single == Single::Whole) {
-    target = sentence.one;
-  } else if (group.countDie == CountDie::FreshD20) {
+  if (group.countDie == CountDie::FreshD20) {
     Append(target, Group{many, sentence.one, "", sentence.many});
-  } else if (word != group.singularWord) {
+  } else if (group.countDie != CountDie::None && word != group.OneWord()) {
     Append(target, word, sentence.many);
-  } else if (group.single == Single::Append) {
-    Append(target, word, sentence.one);
   } else {
-    target = sentence.one;
+    // A row without a count die has no word either.
+    Append(target, group.single == Single::Append ? word : "", sentence.one);
   }
 }
 
