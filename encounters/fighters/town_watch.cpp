@@ -100,7 +100,7 @@ void Town(Desk& desk) {
       const int urchins = desk.d(6, "urchins chased");
       desk.Roll6 = urchins;
       const Forms& end = desk.Roll(kChase, desk.Roll1);
-      Append(text, guards == 1 ? "One guard is chasing " : "Guards are chasing ",
+      Append(text, Forms{"One guard is chasing ", "Guards are chasing "}.For(guards),
              Group{urchins, "a street urchin", "", " street urchins"}, end.For(urchins));
       break;
     }
