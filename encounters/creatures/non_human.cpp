@@ -119,18 +119,15 @@ constexpr Forms kIs{" is ", " are "};
 
 // Starts EncounterText with "One gnome is " or "3 gnomes are " for a group that goes on
 // with its activity, "One gnome." or "3 gnomes." for one that is only named. The die of
-// its size comes before the name.
-void GroupText(Desk& desk, const Situation& situation) {
-  desk.Roll2 = desk.d(situation.groupDie, "group size");
-  const int size = desk.Roll2;
+// its size, drawn by the caller, comes before the name.
+void GroupText(Desk& desk, const Situation& situation, int size) {
   const std::string_view people = Non_humans(desk, size != 1);
   desk.EncounterText.clear();
   Append(desk.EncounterText, Group{size, "One ", {}, " "}, people,
          situation.activities ? kIs.For(size) : ".");
 }
 
-void Activities(Desk& desk, const FollowOn<Activity>& activities) {
-  const int size = desk.Roll2;
+void Activities(Desk& desk, const FollowOn<Activity>& activities, int size) {
   const Activity& activity = desk.Roll(activities);
   desk.EncounterText += activity.text.For(size);
   if (activity.further) desk.EncounterText += desk.Roll(activity.further).For(size);
@@ -143,10 +140,13 @@ void Non_human(Desk& desk) {
   desk.Heading(" Non-human");
   const Situation& situation = desk.Roll(kSituations, desk.Roll1);
   switch (situation.shape) {
-    case Shape::Group:
-      GroupText(desk, situation);
-      if (situation.activities) Activities(desk, situation.activities);
+    case Shape::Group: {
+      const int size = desk.d(situation.groupDie, "group size");
+      desk.Roll2 = size;
+      GroupText(desk, situation, size);
+      if (situation.activities) Activities(desk, situation.activities, size);
       break;
+    }
     case Shape::Beast:
       desk.EncounterText.clear();
       Append(desk.EncounterText, situation.before, Animals(desk), situation.after);
