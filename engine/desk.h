@@ -35,7 +35,7 @@ class Desk;
 
 // The table a row leads on to, or none; and the register the kind keeps its face in,
 // where it keeps one. A row names its follow-on table as it names any value:
-// `{"The barbarian is insulting ", kInsulted}`.
+// `{"insults the characters to start a quarrel ", kQuarrel}`.
 template <typename Value>
 struct FollowOn {
   TableView<Value> table{};
@@ -49,9 +49,6 @@ struct FollowOn {
 
   constexpr explicit operator bool() const { return table.die != 0; }
 };
-
-// Rolling a follow-on that is not there is a fault of the generator, not of the dice.
-[[noreturn]] void NoFollowOn();
 
 // A table read: the face the die showed and the row it chose.
 template <typename Value>

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "engine/desk.h"
-
 namespace quendrel {
 
 void FaceOffTheTable(int face, int die, std::string_view name) {

@@ -19,6 +19,10 @@ namespace quendrel {
 // line, so that reading a row stays a few instructions.
 [[noreturn]] void FaceOffTheTable(int face, int die, std::string_view name);
 
+// Rolling a row's follow-on that is not there is a fault of the generator, not of the
+// dice.
+[[noreturn]] void NoFollowOn();
+
 template <typename Value>
 struct Row {
   int upTo;     // highest face of the row; the row starts one above the row before

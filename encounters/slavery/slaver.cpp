@@ -48,8 +48,7 @@ constexpr auto kIntent = MakeTable<Clause>("intent", 20, {
 // Why the urchins pester the slavers: d6; upper face, entry.
 constexpr auto kUrchins = MakeTable<Clause>("urchins' reason", 6, {
     {5, {"for no reason but principle."}},
-    // Two pieces: the distraction, then what it is for.
-    {6, {"as a distraction so that one of them" " can free a captured relative or gang member."}},
+    {6, {"as a distraction so that one of them can free a captured relative or gang member."}},
 });
 
 // Whether the slavers take the character for their runaway: fresh d20.
