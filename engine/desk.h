@@ -115,9 +115,8 @@ class Desk {
   template <typename Value>
   const Value& Roll(const FollowOn<Value>& next) {
     if (!next) NoFollowOn();
-    const Rolled<Value> rolled = RollFace(next.table);
-    if (next.keep != nullptr) this->*next.keep = rolled.face;
-    return rolled.value;
+    if (next.keep == nullptr) return Roll(next.table);
+    return Roll(next.table, this->*next.keep);
   }
 
   // The same, giving the face too, for a caller that reads it again.
@@ -158,10 +157,7 @@ class Desk {
   void Heading(std::string_view literal) { Append(NewLine(), EncounterRoll, literal); }
 
   // Appends one line to the output area; an empty text gives an empty line.
-  void Line(std::string_view text) {
-    std::string& line = NewLine();
-    if (!text.empty()) line.append(text);
-  }
+  void Line(std::string_view text) { NewLine().append(text); }
 
   // The usual end of an encounter after its heading: an empty line, then EncounterText
   // as the description paragraph.
