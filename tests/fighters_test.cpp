@@ -164,13 +164,10 @@ TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedDesk scripted(c.faces);
-    scripted.desk.PluralFlag = c.before;
-    Barbarian(scripted.desk);
-    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-    EXPECT_EQ(scripted.desk.PluralFlag, c.after);
-    ASSERT_EQ(scripted.desk.lines.size(), 5u);
-    EXPECT_TRUE(StartsWith(scripted.desk.lines[4], c.activity)) << scripted.desk.lines[4];
+    const Written w = RunGenerator(Barbarian, c.faces, {.PluralFlag = c.before});
+    EXPECT_EQ(w.state.PluralFlag, c.after);
+    ASSERT_EQ(w.lines.size(), 5u);
+    EXPECT_TRUE(StartsWith(w.lines[4], c.activity)) << w.lines[4];
   }
 }
 
@@ -731,8 +728,7 @@ TEST(Town, SweepKeepsThreeLines) {
         Desk desk(dice);
         desk.EncounterRoll = 14;
         Town(desk);
-        ExpectThreeLines(std::vector<std::string>(desk.lines.begin(), desk.lines.end()),
-                         "14 Town Watch");
+        ExpectThreeLines(desk.lines, "14 Town Watch");
         EXPECT_EQ(kind == 1, StartsWith(desk.lines[2], "Regular patrol of "));
       }
     }

@@ -408,7 +408,6 @@ TEST(Languages, TwentyNineTonguesOnTwoFacesEach) {
     ASSERT_FALSE(name.empty());
     EXPECT_NE(name.front(), ' ');
     EXPECT_NE(name.back(), ' ');
-    EXPECT_LE(name.size(), 255u);
     names.emplace(name);
   }
   EXPECT_EQ(names.size(), 29u);

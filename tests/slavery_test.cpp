@@ -263,7 +263,7 @@ TEST(Slaver, SweepOfDrawPaths) {
           Slaver(desk);
           SCOPED_TRACE(::testing::Message() << "street " << street << ", faces " << row << ","
                                             << followOn << "," << money);
-          const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+          const Lines& lines = desk.lines;
           ExpectThreeLines(lines, "7 Slaver");
           ASSERT_EQ(lines.size(), 3u);
           const std::string& text = lines[2];

@@ -38,15 +38,21 @@ inline std::vector<std::string> Click(const Selections& selections, std::vector<
   return {desk.lines.begin(), desk.lines.end()};
 }
 
-// Runs one townsperson kind on scripted faces with the given Setting, starting from a
+// Runs one townsperson kind on scripted faces with the given selections, starting from a
 // target that still holds the caller's text, and insists the whole script was used.
 inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<int> faces,
-                            int setting = 1) {
-  ScriptedDesk scripted(std::move(faces), Selections{setting, 0, 0});
+                            const Selections& selections) {
+  ScriptedDesk scripted(std::move(faces), selections);
   std::string target = "whatever the caller held";
   describe(scripted.desk, target);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   return target;
+}
+
+// The same with the given Setting in a main street by day.
+inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<int> faces,
+                            int setting = 1) {
+  return Describe(describe, std::move(faces), Selections{setting, 0, 0});
 }
 
 // The roll state a generator left, read off the desk after the call.
@@ -73,6 +79,7 @@ struct Before {
   std::int32_t EncounterRoll = 42;
   std::string EncounterText = "STALE paragraph of an earlier encounter.  ";
   std::int32_t registers = 0;  // Roll1 ... Roll6 all hold this
+  bool PluralFlag = false;
   Selections selections = {};
 };
 
@@ -85,6 +92,7 @@ inline Written RunGenerator(void (*generator)(Desk&), std::vector<int> faces,
   desk.EncounterRoll = before.EncounterRoll;
   desk.EncounterText = before.EncounterText;
   desk.Roll1 = desk.Roll2 = desk.Roll3 = desk.Roll4 = desk.Roll5 = desk.Roll6 = before.registers;
+  desk.PluralFlag = before.PluralFlag;
   generator(desk);
   EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
   return {{desk.lines.begin(), desk.lines.end()}, RollState::Of(desk)};
@@ -220,33 +228,25 @@ inline void ExpectDescriptions(void (*describe)(Desk&, std::string&),
                                const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name.empty() ? strings::Faces(c.faces) : c.name);
-    ScriptedDesk scripted(c.faces, c.selections);
-    std::string target = "whatever the caller held";
-    describe(scripted.desk, target);
-    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-    ExpectTextCase(target, c);
+    ExpectTextCase(Describe(describe, c.faces, c.selections), c);
   }
 }
 
-// Runs an encounter kind on each case, on a desk whose heading roll is 42 and whose
-// EncounterText still holds an older paragraph, and checks the three lines it writes:
-// the roll and `heading`, an empty line, and the description, left in EncounterText too.
+// Runs an encounter kind on each case, on a desk that holds an earlier click's leftovers
+// (Before's), and checks the three lines it writes: the heading roll, kept, and
+// `heading`, an empty line, and the description, left in EncounterText too.
 inline void ExpectEncounters(void (*write)(Desk&), const std::string& heading,
                              const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name.empty() ? strings::Faces(c.faces) : c.name);
-    ScriptedDesk scripted(c.faces, c.selections);
-    Desk& desk = scripted.desk;
-    desk.EncounterRoll = 42;
-    desk.EncounterText = "STALE paragraph of an earlier encounter.  ";
-    write(desk);
-    EXPECT_TRUE(scripted.Done()) << "faces left over in the script";
-    EXPECT_EQ(desk.EncounterRoll, 42) << "the heading roll stays as it was";
-    ExpectThreeLines(desk.lines, "42" + heading);
-    if (desk.lines.size() != 3) continue;
-    EXPECT_EQ(desk.lines[2], desk.EncounterText) << "the paragraph is EncounterText";
-    EXPECT_FALSE(strings::Contains(desk.lines[2], "STALE")) << "the description starts afresh";
-    ExpectTextCase(desk.lines[2], c);
+    const Before before{.selections = c.selections};
+    const Written w = RunGenerator(write, c.faces, before);
+    EXPECT_EQ(w.state.EncounterRoll, before.EncounterRoll) << "the heading roll stays as it was";
+    ExpectThreeLines(w.lines, std::to_string(before.EncounterRoll) + heading);
+    if (w.lines.size() != 3) continue;
+    EXPECT_EQ(w.lines[2], w.state.EncounterText) << "the paragraph is EncounterText";
+    EXPECT_FALSE(strings::Contains(w.lines[2], "STALE")) << "the description starts afresh";
+    ExpectTextCase(w.lines[2], c);
   }
 }
 

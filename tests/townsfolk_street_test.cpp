@@ -304,7 +304,7 @@ TEST(Beggar, SweepOfDrawPaths) {
                            << "light " << selections.Light << ", street " << selections.Street
                            << ", faces " << group << "," << first << "," << second << "," << row
                            << "," << followOn);
-              const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+              const Lines& lines = desk.lines;
               ExpectThreeLines(lines, "7 Beggar/Theif/Urchin");
               ASSERT_EQ(lines.size(), 3u);
               const std::string& text = lines[2];
@@ -420,7 +420,7 @@ TEST(Prostitute, SweepOfDrawPaths) {
         desk.EncounterText = "STALE.";
         Prostitute(desk);
         SCOPED_TRACE(::testing::Message() << "faces " << row << "," << followOn << "," << last);
-        const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+        const Lines& lines = desk.lines;
         ExpectThreeLines(lines, "99 Prostitute");
         ASSERT_EQ(lines.size(), 3u);
         const std::string& text = lines[2];

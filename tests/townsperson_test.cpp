@@ -34,7 +34,7 @@ TEST(Townsperson, EachFaceBringsItsKind) {
       desk.EncounterText = "stale";
       Townsperson(desk);
       SCOPED_TRACE(c.heading);
-      const std::vector<std::string> lines(desk.lines.begin(), desk.lines.end());
+      const Lines& lines = desk.lines;
       ExpectThreeLines(lines, std::string("45") + c.heading);
       ASSERT_EQ(lines.size(), 3u);
       EXPECT_EQ(desk.EncounterText, lines[2]);
