@@ -30,7 +30,7 @@ constexpr auto kSecondFigure = MakeTable<Noun>("second figure", 2, {
 // clang-format on
 
 // Who a row speaks of: the first or the second figure rolled at the start.
-enum Subject { First, Second };
+enum class Subject { First, Second };
 
 // How many a row speaks of: the group size, where the row counts it, and the row's own
 // dice added to it. The group size is drawn at the start, before the figures and the
@@ -160,34 +160,34 @@ constexpr auto kThreat = FormsTable("if given nothing", 6, {
 
 // Beggar tables: d20; upper face, who, how many, shape, text, follow-on.
 constexpr auto kNight = MakeTable<BeggarRow>("beggar by night", 20, {
-    { 1, {First,  kGroup,    Told,      kBegsAndCurses}},
-    { 5, {Second, kGroup,    Told,      kFeignsDrunk}},
-    { 7, {First,  kOne,      Disguised}},
-    {14, {Second, kMuggers,  Told,      kMug}},
-    {16, {Second, kGroup,    Told,      kGuildTrouble}},
-    {18, {Second, kMission,  Told,      kOffersMission}},
-    {19, {Second, kCeremony, Noticed,   kAtCeremony}},
-    {20, {First,  kOne,      Told,      {},             kNightRecognition}},
+    { 1, {Subject::First,  kGroup,    Told,      kBegsAndCurses}},
+    { 5, {Subject::Second, kGroup,    Told,      kFeignsDrunk}},
+    { 7, {Subject::First,  kOne,      Disguised}},
+    {14, {Subject::Second, kMuggers,  Told,      kMug}},
+    {16, {Subject::Second, kGroup,    Told,      kGuildTrouble}},
+    {18, {Subject::Second, kMission,  Told,      kOffersMission}},
+    {19, {Subject::Second, kCeremony, Noticed,   kAtCeremony}},
+    {20, {Subject::First,  kOne,      Told,      {},             kNightRecognition}},
 });
 
 constexpr auto kLesserStreet = MakeTable<BeggarRow>("beggar in a lesser street", 20, {
-    { 5, {First,  kGroup,    Told,      kBegs}},
-    { 9, {First,  kGroup,    Told,      kJostles}},
-    {13, {First,  kGang,     Ambush,    kLuresHim}},
-    {17, {Second, kOne,      Disguised}},
-    {19, {Second, kOne,      Told,      kNeedsHelp}},
-    {20, {Second, kOne,      Told,      {},             kLesserRecognition}},
+    { 5, {Subject::First,  kGroup,    Told,      kBegs}},
+    { 9, {Subject::First,  kGroup,    Told,      kJostles}},
+    {13, {Subject::First,  kGang,     Ambush,    kLuresHim}},
+    {17, {Subject::Second, kOne,      Disguised}},
+    {19, {Subject::Second, kOne,      Told,      kNeedsHelp}},
+    {20, {Subject::Second, kOne,      Told,      {},             kLesserRecognition}},
 });
 
 constexpr auto kMainStreet = MakeTable<BeggarRow>("beggar in a main street", 20, {
-    { 2, {First,  kOne,      Told,      kCollides}},
-    { 5, {First,  kGroup,    Told,      kBegsOrElse,    kThreat}},
-    { 9, {First,  kGroup,    Told,      kJostles}},
-    {11, {Second, kAlley,    Ambush,    kLuresThem}},
-    {15, {First,  kOne,      Disguised}},
-    {17, {Second, kGroup,    Told,      kThievesGuild}},
-    {19, {Second, kHirers,   Told,      kHiring}},
-    {20, {Second, kOne,      Told,      {},             kMainRecognition}},
+    { 2, {Subject::First,  kOne,      Told,      kCollides}},
+    { 5, {Subject::First,  kGroup,    Told,      kBegsOrElse,    kThreat}},
+    { 9, {Subject::First,  kGroup,    Told,      kJostles}},
+    {11, {Subject::Second, kAlley,    Ambush,    kLuresThem}},
+    {15, {Subject::First,  kOne,      Disguised}},
+    {17, {Subject::Second, kGroup,    Told,      kThievesGuild}},
+    {19, {Subject::Second, kHirers,   Told,      kHiring}},
+    {20, {Subject::Second, kOne,      Told,      {},             kMainRecognition}},
 });
 // clang-format on
 
@@ -204,7 +204,7 @@ void Beggar(Desk& desk) {
                          : desk.selections.Street == 1 ? desk.Roll(kLesserStreet)
                                                        : desk.Roll(kMainStreet);
   const int count = (row.count.group ? groupSize : 0) + desk.Roll(row.count.more);
-  const Noun& figure = row.who == First ? first : second;
+  const Noun& figure = row.who == Subject::First ? first : second;
   desk.EncounterText.clear();
   row.shape(desk, desk.EncounterText, figure, count, row);
   desk.Paragraph();
