@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::string_view kHelpHint = "Run with --help for the options.\n";
 
-int Run(int argc, const char* const* argv, Output& out, Output& err) {
+// `beforeRolling` runs once the command line is read and the run goes ahead.
+int Run(int argc, const char* const* argv, Output& out, Output& err, void (*beforeRolling)()) {
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.action) {
     case CommandLine::Action::kShow: out.Text() += line.text; return Finish(out, err, kExitOk);
@@ -26,6 +27,7 @@ int Run(int argc, const char* const* argv, Output& out, Output& err) {
       return Finish(out, err, kExitUsage);
     case CommandLine::Action::kRun: break;
   }
+  if (beforeRolling != nullptr) beforeRolling();
   if (line.options.odds) {
     AppendOdds(*ChooseTable(line.options.selections), line.options.json, out.Text());
     return Finish(out, err, kExitOk);
@@ -37,19 +39,20 @@ int Run(int argc, const char* const* argv, Output& out, Output& err) {
 
 int RunRoller(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   Output outText(out), errText(err);
-  return Run(argc, argv, outText, errText);
+  return Run(argc, argv, outText, errText, nullptr);
 }
 
 int RunRoller(int argc, const char* const* argv, int outFd, int errFd) {
   Output outText(outFd), errText(errFd);
-  return Run(argc, argv, outText, errText);
+  // The stop signals are caught only once the command line, and any dice file it names,
+  // has been read: until then Ctrl-C ends the program at once, even inside a read.
+  return Run(argc, argv, outText, errText, CatchStopSignals);
 }
 
 int RollerMain(int argc, const char* const* argv) {
   // A closed pipe comes back as a failed write, so that the trace buffered so far is
   // still written before the run ends.
   std::signal(SIGPIPE, SIG_IGN);
-  CatchStopSignals();
   const int code = RunRoller(argc, argv, STDOUT_FILENO, STDERR_FILENO);
   // Stopped by a signal: what was held is written; end as the signal ends a process,
   // unless the output failed, which its own code says.

@@ -47,7 +47,8 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
   // A seed the roller chose is always told, so that any run can be replayed.
   if (seeded && (!options.seed || options.trace)) {
     err.Text().append("seed: ").append(std::to_string(seed)) += '\n';
-    err.Done();
+    // Out at once, not when the buffer fills: a run killed later is still replayable.
+    err.Flush();
   }
   out.Lead(err);
   for (std::uint64_t n = 1; n <= options.count; ++n) {

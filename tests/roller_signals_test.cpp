@@ -136,7 +136,10 @@ TEST(RollerSignals, AStopSignalEndsAPipeOnAWholeRecordWithTheSignalsStatus) {
     kill(child, signal);
     std::string text;
     char buffer[65536];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    // Each read waits a bounded while: a roller that never ends fails the test, not hangs it.
+    while (poll(&ready, 1, kWaitMs) == 1) {
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
       text.append(buffer, static_cast<std::size_t>(got));
     }
     close(fds[0]);
@@ -144,6 +147,63 @@ TEST(RollerSignals, AStopSignalEndsAPipeOnAWholeRecordWithTheSignalsStatus) {
     EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << "status " << ended;
     ExpectWholeJsonLines(text);
   }
+}
+
+// While the command line is still being read (a dice script from a pipe whose writer
+// has not finished), a stop signal ends the roller at once: nothing has been rolled.
+TEST(RollerSignals, AStopSignalWhileTheDiceFileIsReadEndsAtOnce) {
+  int script[2];
+  ASSERT_EQ(pipe(script), 0);
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(script[0], STDIN_FILENO);
+    close(script[1]);
+    std::signal(SIGINT, SIG_DFL);
+    std::vector<std::string> args{"--dice-file", "-"};
+    const auto argv = Argv(args);
+    dup2(devNull, STDOUT_FILENO);
+    _exit(RollerMain(static_cast<int>(argv.size()), argv.data()));
+  }
+  close(script[0]);
+  close(devNull);
+  usleep(100'000);  // long enough to be inside the read; the test holds either way
+  kill(child, SIGINT);
+  const int ended = WaitFor(child);
+  close(script[1]);
+  EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGINT) << "status " << ended;
+}
+
+// A run seeded from the clock says its seed at once, not when its end flushes stderr:
+// a run killed later, or read as it goes, can still be replayed.
+TEST(RollerSignals, AClockSeedIsToldBeforeTheRunEnds) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const int devNull = open("/dev/null", O_WRONLY);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(devNull, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(err[0]);
+    std::signal(SIGTERM, SIG_DFL);
+    std::vector<std::string> args{"--count", "1000000000000", "--json"};
+    const auto argv = Argv(args);
+    _exit(RollerMain(static_cast<int>(argv.size()), argv.data()));
+  }
+  close(err[1]);
+  close(devNull);
+  pollfd ready{err[0], POLLIN, 0};
+  std::string said;
+  char buffer[256];
+  while (said.find('\n') == std::string::npos && poll(&ready, 1, kWaitMs) == 1) {
+    const ssize_t got = read(err[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    said.append(buffer, static_cast<std::size_t>(got));
+  }
+  kill(child, SIGTERM);
+  WaitFor(child);
+  close(err[0]);
+  EXPECT_EQ(said.rfind("seed: ", 0), 0u) << said;
 }
 
 // A full disk, as a file size limit gives it: the write stops part way (with SIGXFSZ
