@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program where a start or a log can go wrong:
-#   program_test.sh QUENDREL start   no display, a log name that is not UTF-8 (offscreen)
+#   program_test.sh QUENDREL start   no display, a platform plugin Qt does not have, a log
+#                                    name that is not UTF-8 (offscreen)
 #   program_test.sh QUENDREL pipes   under a virtual X display, driven by xdotool: a log
 #                                    read by `head -n 2`, a stderr nobody reads, a log
 #                                    whose reader stops reading
@@ -38,6 +39,24 @@ start_cases() {
     grep -q '^quendrel: there is no display.*xvfb-run -a quendrel$' "$work/err" ||
       fail "no display ($display): $(cat "$work/err")"
     [ ! -e "$work/night.jsonl" ] || fail "no display ($display): the log was created"
+  done
+  # A platform plugin Qt does not have: one line that names it and what Qt has instead,
+  # status 1, no log made; not taken for a missing display.
+  for how in env option; do
+    local args=(--log "$work/night.jsonl")
+    local env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=bogus")
+    if [ "$how" = option ]; then
+      args+=(-platform bogus)
+      env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=offscreen")
+    fi
+    env "${env_args[@]}" timeout 20 "$quendrel" "${args[@]}" >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" = 1 ] || fail "unknown plugin ($how): status $status, not 1"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "unknown plugin ($how): not one line: $(cat "$work/err")"
+    grep -q '^quendrel: there is no Qt platform plugin "bogus".*Qt has: .*offscreen' "$work/err" ||
+      fail "unknown plugin ($how): $(cat "$work/err")"
+    ! grep -q 'no display' "$work/err" || fail "unknown plugin ($how) is told as no display"
+    [ ! -e "$work/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
   done
   # What needs no window answers without one.
   for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
