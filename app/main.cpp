@@ -127,10 +127,9 @@ CommandLine Parse(const QStringList& arguments) {
   if (parser.isSet(seed)) {
     line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
     if (!line.seed.has_value()) {
-      line.error = QStringLiteral(
-                       "--seed takes an unsigned 64-bit number (0 to "
-                       "18446744073709551615), not '%1'.")
-                       .arg(parser.value(seed));
+      // In the roller's words, so that both programs refuse a seed alike.
+      line.error =
+          QString::fromStdString(quendrel::BadSeedMessage(parser.value(seed).toStdString()));
       return line;
     }
   }

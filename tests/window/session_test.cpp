@@ -265,8 +265,10 @@ void SessionTest::commandLine_data() {
                               << "";
   QTest::newRow("version") << QStringList{"--version"} << 0 << "quendrel " QUENDREL_VERSION "\n"
                            << "";
-  QTest::newRow("seed not a number") << QStringList{"--seed", "five"} << 2 << ""
-                                     << "--seed takes an unsigned 64-bit number";
+  QTest::newRow("seed not a number")
+      << QStringList{"--seed", "five"} << 2 << ""
+      << "quendrel: --seed takes an unsigned 64-bit number (0 to 18446744073709551615), not "
+         "'five'\nRun with --help for the options.\n";
   QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << 2 << ""
                                  << "not '-1'";
   QTest::newRow("seed too big") << QStringList{"--seed", "18446744073709551616"} << 2 << ""
