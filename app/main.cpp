@@ -74,6 +74,24 @@ QList<QCommandLineOption> QtOptions() {
   return options;
 }
 
+// An option the program does not have, told in the roller's words: as it was typed, its
+// dashes and all, without any "=value".
+QString NoSuchOption(const QStringList& arguments, const QString& name) {
+  QString typed = QStringLiteral("--") + name;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--")) break;
+    const QString word = argument.section(QLatin1Char('='), 0, 0);
+    qsizetype dashes = 0;
+    while (dashes < word.size() && dashes < 2 && word[dashes] == QLatin1Char('-')) ++dashes;
+    if (dashes > 0 && word.mid(dashes) == name) {
+      typed = word;
+      break;
+    }
+  }
+  return QStringLiteral("there is no option ") + typed;
+}
+
 CommandLine Parse(const QStringList& arguments) {
   QCommandLineParser parser;
   // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
@@ -109,7 +127,8 @@ CommandLine Parse(const QStringList& arguments) {
   line.help = parser.isSet(help);
   line.version = parser.isSet(version);
   if (!parsed) {
-    line.error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    line.error = unknown.isEmpty() ? parser.errorText() : NoSuchOption(arguments, unknown.first());
     return line;
   }
   if (!parser.positionalArguments().isEmpty()) {
