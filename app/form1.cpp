@@ -231,7 +231,8 @@ QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& ou
   std::string line;
   std::string problem;
   try {
-    AppendJsonLine(line, {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
+    logWriter_.Append(line,
+                      {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
     problem = session_.log->Append(line);
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
     problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +

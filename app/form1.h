@@ -12,6 +12,7 @@
 #include "engine/desk.h"
 #include "engine/dice.h"
 #include "engine/roll_cycle.h"
+#include "record/json_line.h"
 
 class QKeyEvent;
 class QPushButton;
@@ -64,6 +65,8 @@ class TForm1 : public QWidget {
   // Every draw of a click passes through here, for the session log's "draws".
   std::optional<RecordingDice> recorder_;
   std::optional<Desk> desk_;
+  // Writes the session log's lines, keeping its room and the line's start between clicks.
+  JsonLineWriter logWriter_;
   std::uint64_t rolled_ = 0;     // encounters rolled in this session, failed rolls too
   std::deque<QString> kept_;     // the session's latest encounters, the oldest first
   std::uint64_t firstKept_ = 1;  // the place in the session of kept_.front()

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // no display, or the log file cannot be opened
+constexpr int kExitFailure = 1;  // no display or platform plugin, or the log cannot be opened
 constexpr int kExitUsage = 2;    // unknown option, bad value, stray argument
 
 struct CommandLine {
@@ -74,6 +74,24 @@ QList<QCommandLineOption> QtOptions() {
   return options;
 }
 
+// An option the program does not have, told in the roller's words: as it was typed, its
+// dashes and all, without any "=value".
+QString NoSuchOption(const QStringList& arguments, const QString& name) {
+  QString typed = QStringLiteral("--") + name;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--")) break;
+    const QString word = argument.section(QLatin1Char('='), 0, 0);
+    qsizetype dashes = 0;
+    while (dashes < word.size() && dashes < 2 && word[dashes] == QLatin1Char('-')) ++dashes;
+    if (dashes > 0 && word.mid(dashes) == name) {
+      typed = word;
+      break;
+    }
+  }
+  return QStringLiteral("there is no option ") + typed;
+}
+
 CommandLine Parse(const QStringList& arguments) {
   QCommandLineParser parser;
   // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
@@ -109,7 +127,8 @@ CommandLine Parse(const QStringList& arguments) {
   line.help = parser.isSet(help);
   line.version = parser.isSet(version);
   if (!parsed) {
-    line.error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    line.error = unknown.isEmpty() ? parser.errorText() : NoSuchOption(arguments, unknown.first());
     return line;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -127,10 +146,9 @@ CommandLine Parse(const QStringList& arguments) {
   if (parser.isSet(seed)) {
     line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
     if (!line.seed.has_value()) {
-      line.error = QStringLiteral(
-                       "--seed takes an unsigned 64-bit number (0 to "
-                       "18446744073709551615), not '%1'.")
-                       .arg(parser.value(seed));
+      // In the roller's words, so that both programs refuse a seed alike.
+      line.error =
+          QString::fromStdString(quendrel::BadSeedMessage(parser.value(seed).toStdString()));
       return line;
     }
   }
@@ -162,16 +180,58 @@ std::string DisplayName() {
   return display != nullptr ? display : "";
 }
 
+// A platform plugin asked for (QT_QPA_PLATFORM, -platform) that Qt does not have: the
+// name and what Qt says it has instead, from the messages it gives before it gives up.
+struct UnknownPlatform {
+  QString name;
+  QString available;  // "minimal, offscreen, xcb", or empty when Qt has none
+};
+std::optional<UnknownPlatform> unknownPlatform;
+
+// Qt's "Could not find the Qt platform plugin "NAME" in ..." gives the name.
+void NoteUnknownPlatform(const QString& text) {
+  const QString start = QStringLiteral("Could not find the Qt platform plugin \"");
+  if (!text.startsWith(start)) return;
+  const qsizetype end = text.indexOf(QLatin1Char('"'), start.size());
+  if (end < 0) return;
+  unknownPlatform = UnknownPlatform{text.mid(start.size(), end - start.size()), QString()};
+}
+
+// Qt's fatal message ends "Available platform plugins are: a, b, c." (or with none).
+QString AvailablePlatforms(const QString& fatal) {
+  const QString start = QStringLiteral("Available platform plugins are:");
+  const qsizetype at = fatal.indexOf(start);
+  if (at < 0) return {};
+  QString list = fatal.mid(at + start.size()).trimmed();
+  if (list.endsWith(QLatin1Char('.'))) list.chop(1);
+  return list.simplified();
+}
+
+// One line for a platform plugin Qt does not have: that, not the display, is what failed.
+[[noreturn]] void NoSuchPlatform(const UnknownPlatform& platform) {
+  std::cerr << "quendrel: there is no Qt platform plugin \"" << platform.name.toStdString()
+            << "\" (from QT_QPA_PLATFORM or -platform); "
+            << (platform.available.isEmpty() ? std::string("Qt found none")
+                                             : "Qt has: " + platform.available.toStdString())
+            << '\n';
+  std::_Exit(kExitFailure);
+}
+
 // While the application object is made, Qt's messages are held: if it finds no display
 // they would only bury our one line; if all goes well they are passed on as they came.
 std::vector<QString>* heldMessages = nullptr;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
+    if (unknownPlatform.has_value()) {
+      unknownPlatform->available = AvailablePlatforms(text);
+      NoSuchPlatform(*unknownPlatform);
+    }
     const std::string display = DisplayName();
     NoDisplay(display.empty() ? "Qt could not connect to one"
                               : ("DISPLAY=" + display + " cannot be reached").c_str());
   }
+  NoteUnknownPlatform(text);
   heldMessages->push_back(qFormatLogMessage(type, context, text));
 }
 

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
 # The real program where a start or a log can go wrong:
-#   program_test.sh QUENDREL start   no display, a log name that is not UTF-8 (offscreen)
+#   program_test.sh QUENDREL start   no display, a platform plugin Qt does not have, a log
+#                                    name that is not UTF-8 (offscreen)
 #   program_test.sh QUENDREL pipes   under a virtual X display, driven by xdotool: a log
 #                                    read by `head -n 2`, a stderr nobody reads, a log
 #                                    whose reader stops reading
-# Every wait is bounded; exit 77 (skipped) when xvfb-run or xdotool is missing.
+# Every start and every wait is bounded, and whatever was started is ended on the way
+# out, however the script leaves; exit 77 (skipped) when xvfb-run or xdotool is missing.
 set -uo pipefail
 
 quendrel=$1 mode=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+started=()  # what runs in the background, ended on the way out if still running
+# Ends a process and, first, what it started (a brace group's quendrel, timeout's child).
+end_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do end_tree "$child"; done
+  kill "$1" 2>/dev/null
+}
+leave() {
+  local pid
+  for pid in "${started[@]}"; do end_tree "$pid"; done
+  rm -rf "$work"
+}
+trap leave EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -25,6 +39,16 @@ await() {
   done
 }
 
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# Waits up to 20 s for a background job to end; one that does not is told and ended.
+finish() {
+  if ! await gone "$1"; then
+    fail "${2:-a background job} did not end"
+    end_tree "$1"
+  fi
+  wait "$1" 2>/dev/null
+}
+
 start_cases() {
   # No display: one line that says so and how to get one, status 1, and no log made.
   for display in unset ":97"; do
@@ -38,6 +62,24 @@ start_cases() {
     grep -q '^quendrel: there is no display.*xvfb-run -a quendrel$' "$work/err" ||
       fail "no display ($display): $(cat "$work/err")"
     [ ! -e "$work/night.jsonl" ] || fail "no display ($display): the log was created"
+  done
+  # A platform plugin Qt does not have: one line that names it and what Qt has instead,
+  # status 1, no log made; not taken for a missing display.
+  for how in env option; do
+    local args=(--log "$work/night.jsonl")
+    local env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=bogus")
+    if [ "$how" = option ]; then
+      args+=(-platform bogus)
+      env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=offscreen")
+    fi
+    env "${env_args[@]}" timeout 20 "$quendrel" "${args[@]}" >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" = 1 ] || fail "unknown plugin ($how): status $status, not 1"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "unknown plugin ($how): not one line: $(cat "$work/err")"
+    grep -q '^quendrel: there is no Qt platform plugin "bogus".*Qt has: .*offscreen' "$work/err" ||
+      fail "unknown plugin ($how): $(cat "$work/err")"
+    ! grep -q 'no display' "$work/err" || fail "unknown plugin ($how) is told as no display"
+    [ ! -e "$work/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
   done
   # What needs no window answers without one.
   for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
@@ -55,9 +97,10 @@ start_cases() {
   local name=$'bad\xffbyte.jsonl'
   QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$work/names/$name" 2>"$work/err" &
   local pid=$!
+  started+=("$pid")
   await grep -q '^seed: ' "$work/err" || fail "the window with a non-UTF-8 log did not start"
   kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  finish "$pid" "the window with a non-UTF-8 log"
   local made
   made=$(cd "$work/names" && ls -A)
   [ "$made" = "$name" ] || fail "the log was made as '$(printf %q "$made")'"
@@ -76,15 +119,23 @@ count() { grep -c "$1" "$2" 2>/dev/null || true; }
 pipe_cases() {
   # A log read by `head -n 2`: the third encounter meets a closed pipe. Before, that
   # ended the window by SIGPIPE (status 141); now it is told and the session goes on.
-  {
-    "$quendrel" --seed 32 --log /dev/stdout 2>"$work/err"
-    echo $? >"$work/status"
-  } | {
-    head -n 2 >"$work/head"
-    touch "$work/head-done"
-  } &
+  (
+    {
+      timeout 60 "$quendrel" --seed 32 --log /dev/stdout 2>"$work/err"
+      echo $? >"$work/status"
+    } | {
+      head -n 2 >"$work/head"
+      touch "$work/head-done"
+    }
+  ) &
+  local job=$!
+  started+=("$job")
   local id
-  id=$(window_of) || { fail "the window with a log into head did not open"; return; }
+  id=$(window_of) || {
+    fail "the window with a log into head did not open"
+    end_tree "$job"
+    return
+  }
   press "$id" Return
   press "$id" Return
   await test -e "$work/head-done" || fail "head did not take two lines"
@@ -99,23 +150,33 @@ pipe_cases() {
   await test -s "$work/status" || fail "Ctrl+Q did not end the window with a closed log"
   [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "status $(cat "$work/status"), not 0"
   [ "$(wc -l <"$work/head")" = 2 ] || fail "head did not get two whole lines"
-  wait
+  finish "$job" "the window with a log into head"
 
   # A stderr whose reader has gone, and a log that fails: told where it can be, lived on.
   rm -f "$work/status"
   mkfifo "$work/stderr"
   (exec 0<"$work/stderr") &  # opens the reading end and closes it at once
+  local opener=$!
+  started+=("$opener")
   {
-    "$quendrel" --log /dev/full 2>"$work/stderr"
+    timeout 60 "$quendrel" --log /dev/full 2>"$work/stderr"
     echo $? >"$work/status"
   } &
-  id=$(window_of) || { fail "the window with a closed stderr did not open"; return; }
+  job=$!
+  started+=("$job")
+  id=$(window_of) || {
+    fail "the window with a closed stderr did not open"
+    end_tree "$job"
+    end_tree "$opener"
+    return
+  }
   press "$id" Return
   press "$id" Return
   press "$id" ctrl+q
   await test -s "$work/status" || fail "the window with a closed stderr did not end"
   [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "closed stderr: status $(cat "$work/status")"
-  wait
+  finish "$job" "the window with a closed stderr"
+  finish "$opener" "the reader of the closed stderr"
 
   # A log whose reader holds it open and never reads: once the pipe is full the window
   # says so and goes on; it still answers keys, and what it wrote is whole lines in order.
@@ -123,10 +184,17 @@ pipe_cases() {
   mkfifo "$work/slow"
   exec 3<>"$work/slow"  # a reader that never reads (read-write, so the open cannot block)
   {
-    "$quendrel" --seed 5 --log "$work/slow" 2>"$work/err" 3<&-
+    timeout 60 "$quendrel" --seed 5 --log "$work/slow" 2>"$work/err" 3<&-
     echo $? >"$work/status"
   } 3<&- &
-  id=$(window_of) || { fail "the window with a stalled log did not open"; return; }
+  job=$!
+  started+=("$job")
+  id=$(window_of) || {
+    fail "the window with a stalled log did not open"
+    end_tree "$job"
+    exec 3<&-
+    return
+  }
   for _ in $(seq 20); do
     xdotool key --window "$id" --repeat 20 --delay 1 Return 2>/dev/null
     [ "$(count 'not reading' "$work/err")" -gt 0 ] && break
@@ -138,7 +206,7 @@ pipe_cases() {
   # What the pipe holds, read without waiting for more.
   dd if="$work/slow" of="$work/read" iflag=nonblock bs=64k status=none 2>/dev/null
   exec 3<&-
-  wait
+  finish "$job" "the window with a stalled log"
   local lines n expected=1 bad=0
   lines=$(wc -l <"$work/read")
   [ "$lines" -gt 10 ] || fail "the stalled log got only $lines lines"
@@ -159,6 +227,7 @@ case $mode in
       exit 77
     fi
     if [ -z "${PROGRAM_TEST_IN_XVFB:-}" ]; then
+      rm -rf "$work"  # exec leaves without the trap; the run under xvfb makes its own
       PROGRAM_TEST_IN_XVFB=1 exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
         timeout 300 xvfb-run -a bash "$0" "$quendrel" pipes
     fi

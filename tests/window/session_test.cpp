@@ -265,16 +265,23 @@ void SessionTest::commandLine_data() {
                               << "";
   QTest::newRow("version") << QStringList{"--version"} << 0 << "quendrel " QUENDREL_VERSION "\n"
                            << "";
-  QTest::newRow("seed not a number") << QStringList{"--seed", "five"} << 2 << ""
-                                     << "--seed takes an unsigned 64-bit number";
+  QTest::newRow("seed not a number")
+      << QStringList{"--seed", "five"} << 2 << ""
+      << "quendrel: --seed takes an unsigned 64-bit number (0 to 18446744073709551615), not "
+         "'five'\nRun with --help for the options.\n";
   QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << 2 << ""
                                  << "not '-1'";
   QTest::newRow("seed too big") << QStringList{"--seed", "18446744073709551616"} << 2 << ""
                                 << "not '18446744073709551616'";
   QTest::newRow("seed without a value") << QStringList{"--seed"} << 2 << ""
                                         << "--seed";
+  // In the roller's words, with the same hint.
   QTest::newRow("unknown option") << QStringList{"--sede", "5"} << 2 << ""
-                                  << "sede";
+                                  << "quendrel: there is no option --sede\nRun with --help for "
+                                     "the options.\n";
+  QTest::newRow("unknown option with a value")
+      << QStringList{"--bogus=3"} << 2 << ""
+      << "quendrel: there is no option --bogus\nRun with --help for the options.\n";
   QTest::newRow("stray argument") << QStringList{"night"} << 2 << ""
                                   << "'night'";
   QTest::newRow("log in no folder")
@@ -287,8 +294,9 @@ void SessionTest::commandLine_data() {
                               << "--seed is given more than once.\nRun with --help";
   QTest::newRow("log twice") << QStringList{"--log", "a.jsonl", "--log=b.jsonl"} << 2 << ""
                              << "--log is given more than once.\nRun with --help";
-  QTest::newRow("a Qt option misspelt") << QStringList{"-styel", "fusion"} << 2 << ""
-                                        << "styel";
+  QTest::newRow("a Qt option misspelt")
+      << QStringList{"-styel", "fusion"} << 2 << ""
+      << "quendrel: there is no option -styel\nRun with --help for the options.\n";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
