@@ -28,9 +28,6 @@
 namespace quendrel {
 namespace {
 
-// The seeds a JavaScript number holds exactly, 0 to 2^53 - 1.
-constexpr std::uint64_t kModuleSeedLimit = std::uint64_t{1} << 53;
-
 // A call's result: done, or the message of the error is in `lastMessage`.
 enum Status { kOk = 0, kError = 1 };
 
@@ -146,19 +143,14 @@ using quendrel::Session;
 // kind come as the text given, since they are read here as the roller reads them.
 extern "C" {
 
-// A session on the seed, or null with the message.
+// A session on the seed, or null with the message. The seeds are those a JavaScript
+// number holds exactly, 0 to 2^53 - 1, so that the session's seed is given back as it
+// was given: one message, naming that range, for any other text.
 EMSCRIPTEN_KEEPALIVE Session* quendrel_seeded(const char* text, int length) {
   const std::string_view seed(text, static_cast<std::size_t>(length));
   const std::optional<std::uint64_t> parsed = quendrel::ParseSeed(seed);
-  if (!parsed) {
-    quendrel::lastMessage = quendrel::BadSeedMessage(seed);
-    return nullptr;
-  }
-  // The roller takes it, but the session's seed could not be given back exactly.
-  if (*parsed >= quendrel::kModuleSeedLimit) {
-    quendrel::lastMessage = "--seed takes a number from 0 to " +
-                            std::to_string(quendrel::kModuleSeedLimit - 1) + " here, not '" +
-                            std::string(seed) + "'";
+  if (!parsed || *parsed >= quendrel::kChosenSeedLimit) {
+    quendrel::lastMessage = quendrel::BadSeedMessage(seed, quendrel::kChosenSeedLimit - 1);
     return nullptr;
   }
   return new Session(*parsed);

@@ -151,14 +151,17 @@ class Page(unittest.TestCase):
     def test_a_bad_link_says_so_and_the_page_still_rolls(self):
         cases = [
             ("#setting=moon&seed=1", roller_message("--setting", "moon")),
-            ("#seed=-4", roller_message("--seed=-4")),
+            ("#seed=-4", "its seed is a number from 0 to 9007199254740991, not '-4'."),
+            ("#seed=1e3", "its seed is a number from 0 to 9007199254740991, not '1e3'."),
+            ("#seed=9007199254740992",
+             "its seed is a number from 0 to 9007199254740991, not '9007199254740992'."),
             ("#dice=45,six", roller_message("--dice", "45,six")),
             ("#dice=45,6,9", roller_message("--dice", "45,6,9")),
             ("#seed=1&dice=45", "either a seed or dice"),
             ("#setting=poor", "either a seed or dice"),
             ("#seed=1&seed=2", "twice"),
             ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "is not a link's part"),
-            ("#seed=%E0%A4%A", "--seed takes"),
+            ("#seed=%E0%A4%A", "its seed is a number from 0 to 9007199254740991"),
         ]
         for fragment, words in cases:
             with self.subTest(fragment=fragment):
@@ -183,7 +186,8 @@ class Page(unittest.TestCase):
         self.assertEqual(self.output(), roller_texts("--seed", "77")[0])
         self.el("new-seed").clear()
         self.el("new-seed").send_keys("x7", Keys.ENTER)
-        self.assertEqual(self.el("message").text, roller_message("--seed", "x7"))
+        self.assertEqual(self.el("message").text,
+                         "No new session: a seed is a number from 0 to 9007199254740991, not 'x7'.")
         self.assertEqual(self.el("seed").text, "77")
 
     def test_at_a_phone_width_nothing_scrolls_sideways(self):

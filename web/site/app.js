@@ -73,6 +73,12 @@ function remember(encounter) {
   history.prepend(item);
 }
 
+// The module takes the seeds a JavaScript number holds exactly; the page says so in its
+// own words, since its users type a seed, not a --seed option.
+function seedProblem(text) {
+  return `is a number from 0 to ${Number.MAX_SAFE_INTEGER}, not '${text}'`;
+}
+
 function startSession(options) {
   adopt(quendrel.session(options));
 }
@@ -116,7 +122,12 @@ function openFragment() {
   try {
     if (params.has("seed")) {
       // Nothing changes until the link's first encounter has been rolled.
-      const next = quendrel.session({ seed: params.get("seed") });
+      let next;
+      try {
+        next = quendrel.session({ seed: params.get("seed") });
+      } catch {
+        return problem(`its seed ${seedProblem(params.get("seed"))}.`);
+      }
       const encounter = next.roll(chosen);
       adopt(next);
       select(encounter);
@@ -178,12 +189,15 @@ $("copy-link").addEventListener("click", () => {
 $("session").addEventListener("submit", (event) => {
   event.preventDefault();
   const typed = $("new-seed").value.trim();
+  let next;
   try {
-    startSession(typed === "" ? {} : { seed: typed });
-    say(`A new session, seed ${session.seed}.`);
-  } catch (error) {
-    say(error.message);
+    next = quendrel.session(typed === "" ? {} : { seed: typed });
+  } catch {
+    say(`No new session: a seed ${seedProblem(typed)}.`);
+    return;
   }
+  adopt(next);
+  say(`A new session, seed ${session.seed}.`);
 });
 
 window.addEventListener("hashchange", openFragment);
