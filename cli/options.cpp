@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/dice_file.h"
+#include "record/dice_script.h"
 #include "record/kind_names.h"
 #include "record/names.h"
 #include "record/seed.h"
@@ -171,7 +172,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a number from 0 to 18446744073709551615"};
   const ValueOption dice{
       value("--dice", "LIST", "die faces to answer the draws with, in draw order, such as 45,6,2"),
-      "die faces separated by commas, such as 45,6,2"};
+      kDiceWanted};
   const ValueOption diceFile{
       value("--dice-file", "FILE",
             "the same faces from a file (commas, spaces or newlines); - reads standard input"),

@@ -33,8 +33,11 @@ function selectionIndex(option, value, names, fallback) {
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array.
 // A face is a whole number that fits a C int; whether it fits its die is seen when the
 // die is drawn.
+// An empty list or array is no script at all, which the module refuses as the roller
+// refuses an empty --dice.
 function parseDice(dice) {
-  const tokens = Array.isArray(dice) ? dice.map(String) : String(dice).split(",");
+  const text = Array.isArray(dice) ? null : String(dice);
+  const tokens = text === null ? dice.map(String) : text === "" ? [] : text.split(",");
   return tokens.map((token) => {
     const face = Number(token);
     if (!/^-?[0-9]+$/.test(token) || face < -(2 ** 31) || face > 2 ** 31 - 1) {
@@ -168,6 +171,7 @@ class Quendrel {
       new Int32Array(engine.HEAPU8.buffer, at, faces.length).set(faces);
       const handle = engine._quendrel_scripted(at, faces.length);
       engine._free(at);
+      if (handle === 0) throw failure(engine);
       session = new Session(engine, handle, null);
       this.#sessions.register(session, handle);
     } else {

@@ -20,6 +20,7 @@
 #include "engine/dice.h"
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
+#include "record/dice_script.h"
 #include "record/json_line.h"
 #include "record/kind_dice.h"
 #include "record/kind_names.h"
@@ -161,7 +162,13 @@ EMSCRIPTEN_KEEPALIVE double quendrel_seed(Session* session) {
   return static_cast<double>(*session->seed);
 }
 
+// A session on the dice script, or null with the message: an empty script is refused at
+// once, as the roller refuses an empty --dice, rather than at its first draw.
 EMSCRIPTEN_KEEPALIVE Session* quendrel_scripted(const int* faces, int count) {
+  if (count == 0) {
+    quendrel::lastMessage = std::string("--dice needs a value: ") + quendrel::kDiceWanted;
+    return nullptr;
+  }
   return new Session(std::vector<int>(faces, faces + count));
 }
 

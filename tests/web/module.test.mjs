@@ -144,6 +144,8 @@ test("each error is the roller's message", () => {
     [["--dice", "45,x"], () => quendrel.session({ dice: "45,x" })],
     [["--dice", "45,x"], () => quendrel.session({ dice: [45, "x"] })],
     [["--dice", ","], () => quendrel.session({ dice: "," })],
+    [["--dice="], () => quendrel.session({ dice: [] })],
+    [["--dice", ""], () => quendrel.session({ dice: "" })],
     [["--dice", "45,1.5"], () => quendrel.session({ dice: [45, 1.5] })],
     [["--dice", "45,99999999999"], () => quendrel.session({ dice: [45, 99999999999] })],
     [["--dice", "45,6,9"], (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll())],
