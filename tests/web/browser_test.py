@@ -148,6 +148,35 @@ class Page(unittest.TestCase):
         self.assertEqual(self.output(), shown)
         self.assertEqual(self.el("message").text, "")
 
+    def test_links_followed_on_the_page_add_to_the_history(self):
+        self.open("#setting=town&light=night&seed=5")
+        self.el("roll-button").click()
+        shown = self.output()
+        self.assertEqual(len(self.history()), 2)
+        # The page's own link goes to the address bar; nothing is rolled again.
+        link = self.el("link")
+        href = link.get_attribute("href")
+        link.click()
+        self.assertEqual(self.driver.current_url, href)
+        self.assertEqual(len(self.history()), 2)
+        self.assertEqual(self.output(), shown)
+        # Another link opened on the page: its session goes on from the history there.
+        self.driver.execute_script("location.hash = 'setting=wealthy&seed=7'")
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 3)
+        self.assertEqual(self.el("seed").text, "7")
+        self.assertEqual(self.output(), roller_texts("--setting", "wealthy", "--seed", "7")[0])
+        # Back to the encounter's link adds it once more, and clears nothing.
+        self.driver.back()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 4)
+        self.assertEqual(self.driver.current_url, href)
+        self.assertEqual(self.output(), shown)
+        self.assertEqual(self.history()[1:], [
+            roller_texts("--setting", "wealthy", "--seed", "7")[0].split("\n")[0],
+            *[t.split("\n")[0] for t in reversed(
+                roller_texts("--setting", "town", "--light", "night", "--seed", "5",
+                             "--count", "2"))]])
+        self.assertEqual(self.severe_logs(), [])
+
     def test_a_bad_link_says_so_and_the_page_still_rolls(self):
         cases = [
             ("#setting=moon&seed=1", roller_message("--setting", "moon")),
