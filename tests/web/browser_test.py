@@ -63,7 +63,7 @@ class Page(unittest.TestCase):
     def severe_logs(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
-    def test_the_window_as_specified(self):
+    def test_the_window_captions_and_items(self):
         self.open()
         self.assertEqual(self.severe_logs(), [])
         self.assertEqual(self.driver.title, "Quendrel")
