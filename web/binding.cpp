@@ -24,6 +24,7 @@
 #include "record/json_line.h"
 #include "record/kind_dice.h"
 #include "record/kind_names.h"
+#include "record/names.h"
 #include "record/seed.h"
 
 namespace quendrel {
@@ -198,12 +199,29 @@ EMSCRIPTEN_KEEPALIVE int quendrel_message_length() {
   return static_cast<int>(quendrel::lastMessage.size());
 }
 
-// The script's faces used and left, for the message about faces left over.
-EMSCRIPTEN_KEEPALIVE int quendrel_used(Session* session) {
-  return static_cast<int>(session->scripted.Used());
+// Ends a dice script's run as the roller ends it: faces left over are an error.
+EMSCRIPTEN_KEEPALIVE int quendrel_finish(Session* session) {
+  if (session->seed || session->scripted.Left() == 0) return quendrel::kOk;
+  quendrel::lastMessage =
+      quendrel::FacesLeftOverMessage(session->scripted.Left(), session->scripted.Used());
+  return quendrel::kError;
 }
-EMSCRIPTEN_KEEPALIVE int quendrel_left(Session* session) {
-  return static_cast<int>(session->scripted.Left());
+
+// The messages of the values JavaScript checks itself, with the roller's words: called
+// only once a value has been refused, and each leaves its message for quendrel_message.
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_selection(int group, const char* text, int length) {
+  const std::string_view value(text, static_cast<std::size_t>(length));
+  quendrel::lastMessage =
+      group == 0   ? quendrel::BadSelectionMessage("--setting", quendrel::kSettingNames, value)
+      : group == 1 ? quendrel::BadSelectionMessage("--street", quendrel::kStreetNames, value)
+                   : quendrel::BadSelectionMessage("--light", quendrel::kLightNames, value);
+}
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_face(const char* text, int length) {
+  quendrel::lastMessage =
+      quendrel::BadFaceMessage(std::string_view(text, static_cast<std::size_t>(length)));
+}
+EMSCRIPTEN_KEEPALIVE void quendrel_seed_and_dice() {
+  quendrel::lastMessage = quendrel::TogetherMessage("--seed", "--dice", quendrel::kDiceSourcesWhy);
 }
 
 }  // extern "C"
