@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/dice_file.h"
+#include "record/dice_script.h"
 #include "record/kind_names.h"
 #include "record/names.h"
 #include "record/seed.h"
@@ -29,13 +30,6 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-template <std::size_t N>
-std::string Joined(const std::array<std::string_view, N>& names) {
-  std::string text;
-  for (std::string_view name : names) text.append(text.empty() ? "" : ", ").append(name);
-  return text;
-}
-
 // A selection by name (any case) or by item index.
 template <std::size_t N>
 int ParseSelection(std::string_view option, const std::string& value,
@@ -44,8 +38,7 @@ int ParseSelection(std::string_view option, const std::string& value,
   for (std::size_t i = 0; i < N; ++i) {
     if (lower == names[i] || lower == std::to_string(i)) return static_cast<int>(i);
   }
-  throw UsageError{std::string(option) + " must be one of " + Joined(names) + " or 0-" +
-                   std::to_string(N - 1) + ", not '" + value + "'"};
+  throw UsageError{BadSelectionMessage(option, names, value)};
 }
 
 std::vector<int> ParseDice(const std::string& list) {
@@ -58,8 +51,7 @@ std::vector<int> ParseDice(const std::string& list) {
     int face = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), face);
     if (token.empty() || error != std::errc{} || end != token.data() + token.size()) {
-      throw UsageError{"--dice takes die faces separated by commas, such as 45,6,2; '" +
-                       std::string(token) + "' is not a face"};
+      throw UsageError{BadFaceMessage(token)};
     }
     faces.push_back(face);
     if (comma == std::string::npos) break;
@@ -120,8 +112,7 @@ void CheckExclusions(const CLI::Option* option, std::initializer_list<const CLI:
   if (option->count() == 0) return;
   for (const CLI::Option* other : others) {
     if (other->count() > 0) {
-      throw UsageError{option->get_name() + " and " + other->get_name() +
-                       " cannot be given together: " + why};
+      throw UsageError{TogetherMessage(option->get_name(), other->get_name(), why)};
     }
   }
 }
@@ -171,7 +162,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a number from 0 to 18446744073709551615"};
   const ValueOption dice{
       value("--dice", "LIST", "die faces to answer the draws with, in draw order, such as 45,6,2"),
-      "die faces separated by commas, such as 45,6,2"};
+      kDiceWanted};
   const ValueOption diceFile{
       value("--dice-file", "FILE",
             "the same faces from a file (commas, spaces or newlines); - reads standard input"),
@@ -200,9 +191,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   try {
     if (!app.remaining().empty()) throw Stray(app.remaining().front());
-    CheckExclusions(seed.option, {dice.option, diceFile.option},
-                    "each says where the dice come from");
-    CheckExclusions(dice.option, {diceFile.option}, "each says where the dice come from");
+    CheckExclusions(seed.option, {dice.option, diceFile.option}, kDiceSourcesWhy);
+    CheckExclusions(dice.option, {diceFile.option}, kDiceSourcesWhy);
     CheckExclusions(odds,
                     {count.option, seed.option, dice.option, diceFile.option, kind.option, trace},
                     "--odds rolls nothing");

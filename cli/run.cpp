@@ -10,6 +10,7 @@
 #include "cli/stop_signals.h"
 #include "encounters/registry.h"
 #include "engine/roll_cycle.h"
+#include "record/dice_script.h"
 #include "record/json_line.h"
 #include "record/kind_dice.h"
 #include "record/seed.h"
@@ -99,12 +100,9 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
     const std::size_t left = scriptedDice.Left();
     out.Flush();
     err.Text()
-        .append("quendrel-roll: the dice script has ")
-        .append(std::to_string(left))
-        .append(left == 1 ? " face" : " faces")
-        .append(" left over after the last encounter (it used ")
-        .append(std::to_string(scriptedDice.Used()))
-        .append(")\n");
+        .append("quendrel-roll: ")
+        .append(FacesLeftOverMessage(left, scriptedDice.Used()))
+        .append("\n");
     return Finish(out, err, kExitDice);
   }
   return Finish(out, err, kExitOk);

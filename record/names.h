@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace quendrel {
@@ -16,5 +18,10 @@ inline constexpr std::array<std::string_view, 3> kLightNames{"day", "evening", "
 std::string_view SettingName(int setting);
 std::string_view StreetName(int street);
 std::string_view LightName(int light);
+
+// The message for a value of `option` (--setting, --street, --light) that is none of its
+// items' names or indexes, without the program's name in front.
+std::string BadSelectionMessage(std::string_view option, std::span<const std::string_view> names,
+                                std::string_view value);
 
 }  // namespace quendrel

@@ -1,7 +1,8 @@
 // The module's API, appended by the link to the emscripten glue, which defines
 // createEngine. Everything a caller sees is here: load(), sessions, and the roller's
-// checks and messages for the values a caller gives (the Node tests hold the messages
-// against the real quendrel-roll).
+// checks for the values a caller gives. The messages are the roller's own, built in wasm
+// by record/ once a value has been refused (the Node tests hold them against the real
+// quendrel-roll).
 
 const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
@@ -16,7 +17,8 @@ function asciiLower(text) {
 }
 
 // A selection by name in any case, or by item index; the roller's default when absent.
-function selectionIndex(option, value, names, fallback) {
+// `group` is the selection's place (setting 0, street 1, light 2), for the message.
+function selectionIndex(engine, group, value, names, fallback) {
   if (value === undefined) return fallback;
   const text = String(value);
   const index = names.findIndex((name, i) => text === name || text === String(i));
@@ -25,22 +27,22 @@ function selectionIndex(option, value, names, fallback) {
   // listed pays for it.
   const lower = names.indexOf(asciiLower(text));
   if (lower >= 0) return lower;
-  throw new Error(
-    `${option} must be one of ${names.join(", ")} or 0-${names.length - 1}, not '${text}'`,
-  );
+  withText(engine, text, (at, length) => engine._quendrel_bad_selection(group, at, length));
+  throw failure(engine);
 }
 
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array.
 // A face is a whole number that fits a C int; whether it fits its die is seen when the
-// die is drawn.
-function parseDice(dice) {
-  const tokens = Array.isArray(dice) ? dice.map(String) : String(dice).split(",");
+// die is drawn. An empty list or array is no script at all, which the module refuses as
+// the roller refuses an empty --dice.
+function parseDice(engine, dice) {
+  const text = Array.isArray(dice) ? null : String(dice);
+  const tokens = text === null ? dice.map(String) : text === "" ? [] : text.split(",");
   return tokens.map((token) => {
     const face = Number(token);
     if (!/^-?[0-9]+$/.test(token) || face < -(2 ** 31) || face > 2 ** 31 - 1) {
-      throw new Error(
-        `--dice takes die faces separated by commas, such as 45,6,2; '${token}' is not a face`,
-      );
+      withText(engine, token, (at, length) => engine._quendrel_bad_face(at, length));
+      throw failure(engine);
     }
     return face;
   });
@@ -101,9 +103,9 @@ class Session {
   // no object is built).
   line(selection = {}) {
     const engine = this.#engine;
-    const setting = selectionIndex("--setting", selection.setting, SETTINGS, 1);
-    const street = selectionIndex("--street", selection.street, STREETS, 0);
-    const light = selectionIndex("--light", selection.light, LIGHTS, 0);
+    const setting = selectionIndex(engine, 0, selection.setting, SETTINGS, 1);
+    const street = selectionIndex(engine, 1, selection.street, STREETS, 0);
+    const light = selectionIndex(engine, 2, selection.light, LIGHTS, 0);
     const handle = this.#handle;
     const failed =
       selection.kind === undefined
@@ -123,14 +125,7 @@ class Session {
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
   finish() {
-    if (this.#seed !== null) return;
-    const left = this.#engine._quendrel_left(this.#handle);
-    if (left === 0) return;
-    const used = this.#engine._quendrel_used(this.#handle);
-    throw new Error(
-      `the dice script has ${left} ${left === 1 ? "face" : "faces"} left over after the ` +
-        `last encounter (it used ${used})`,
-    );
+    if (this.#engine._quendrel_finish(this.#handle)) throw failure(this.#engine);
   }
 }
 
@@ -157,17 +152,17 @@ class Quendrel {
   session(options = {}) {
     const engine = this.#engine;
     if (options.seed !== undefined && options.dice !== undefined) {
-      throw new Error(
-        "--seed and --dice cannot be given together: each says where the dice come from",
-      );
+      engine._quendrel_seed_and_dice();
+      throw failure(engine);
     }
     let session;
     if (options.dice !== undefined) {
-      const faces = parseDice(options.dice);
+      const faces = parseDice(engine, options.dice);
       const at = engine._malloc(faces.length * 4 + 4);
       new Int32Array(engine.HEAPU8.buffer, at, faces.length).set(faces);
       const handle = engine._quendrel_scripted(at, faces.length);
       engine._free(at);
+      if (handle === 0) throw failure(engine);
       session = new Session(engine, handle, null);
       this.#sessions.register(session, handle);
     } else {

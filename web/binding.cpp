@@ -20,16 +20,15 @@
 #include "engine/dice.h"
 #include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
+#include "record/dice_script.h"
 #include "record/json_line.h"
 #include "record/kind_dice.h"
 #include "record/kind_names.h"
+#include "record/names.h"
 #include "record/seed.h"
 
 namespace quendrel {
 namespace {
-
-// The seeds a JavaScript number holds exactly, 0 to 2^53 - 1.
-constexpr std::uint64_t kModuleSeedLimit = std::uint64_t{1} << 53;
 
 // A call's result: done, or the message of the error is in `lastMessage`.
 enum Status { kOk = 0, kError = 1 };
@@ -146,19 +145,14 @@ using quendrel::Session;
 // kind come as the text given, since they are read here as the roller reads them.
 extern "C" {
 
-// A session on the seed, or null with the message.
+// A session on the seed, or null with the message. The seeds are those a JavaScript
+// number holds exactly, 0 to 2^53 - 1, so that the session's seed is given back as it
+// was given: one message, naming that range, for any other text.
 EMSCRIPTEN_KEEPALIVE Session* quendrel_seeded(const char* text, int length) {
   const std::string_view seed(text, static_cast<std::size_t>(length));
   const std::optional<std::uint64_t> parsed = quendrel::ParseSeed(seed);
-  if (!parsed) {
-    quendrel::lastMessage = quendrel::BadSeedMessage(seed);
-    return nullptr;
-  }
-  // The roller takes it, but the session's seed could not be given back exactly.
-  if (*parsed >= quendrel::kModuleSeedLimit) {
-    quendrel::lastMessage = "--seed takes a number from 0 to " +
-                            std::to_string(quendrel::kModuleSeedLimit - 1) + " here, not '" +
-                            std::string(seed) + "'";
+  if (!parsed || *parsed >= quendrel::kChosenSeedLimit) {
+    quendrel::lastMessage = quendrel::BadSeedMessage(seed, quendrel::kChosenSeedLimit - 1);
     return nullptr;
   }
   return new Session(*parsed);
@@ -169,7 +163,13 @@ EMSCRIPTEN_KEEPALIVE double quendrel_seed(Session* session) {
   return static_cast<double>(*session->seed);
 }
 
+// A session on the dice script, or null with the message: an empty script is refused at
+// once, as the roller refuses an empty --dice, rather than at its first draw.
 EMSCRIPTEN_KEEPALIVE Session* quendrel_scripted(const int* faces, int count) {
+  if (count == 0) {
+    quendrel::lastMessage = std::string("--dice needs a value: ") + quendrel::kDiceWanted;
+    return nullptr;
+  }
   return new Session(std::vector<int>(faces, faces + count));
 }
 
@@ -199,12 +199,29 @@ EMSCRIPTEN_KEEPALIVE int quendrel_message_length() {
   return static_cast<int>(quendrel::lastMessage.size());
 }
 
-// The script's faces used and left, for the message about faces left over.
-EMSCRIPTEN_KEEPALIVE int quendrel_used(Session* session) {
-  return static_cast<int>(session->scripted.Used());
+// Ends a dice script's run as the roller ends it: faces left over are an error.
+EMSCRIPTEN_KEEPALIVE int quendrel_finish(Session* session) {
+  if (session->seed || session->scripted.Left() == 0) return quendrel::kOk;
+  quendrel::lastMessage =
+      quendrel::FacesLeftOverMessage(session->scripted.Left(), session->scripted.Used());
+  return quendrel::kError;
 }
-EMSCRIPTEN_KEEPALIVE int quendrel_left(Session* session) {
-  return static_cast<int>(session->scripted.Left());
+
+// The messages of the values JavaScript checks itself, with the roller's words: called
+// only once a value has been refused, and each leaves its message for quendrel_message.
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_selection(int group, const char* text, int length) {
+  const std::string_view value(text, static_cast<std::size_t>(length));
+  quendrel::lastMessage =
+      group == 0   ? quendrel::BadSelectionMessage("--setting", quendrel::kSettingNames, value)
+      : group == 1 ? quendrel::BadSelectionMessage("--street", quendrel::kStreetNames, value)
+                   : quendrel::BadSelectionMessage("--light", quendrel::kLightNames, value);
+}
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_face(const char* text, int length) {
+  quendrel::lastMessage =
+      quendrel::BadFaceMessage(std::string_view(text, static_cast<std::size_t>(length)));
+}
+EMSCRIPTEN_KEEPALIVE void quendrel_seed_and_dice() {
+  quendrel::lastMessage = quendrel::TogetherMessage("--seed", "--dice", quendrel::kDiceSourcesWhy);
 }
 
 }  // extern "C"

@@ -3,15 +3,18 @@ screenshots and the load benchmark. Debian's chromium and chromedriver only: not
 here downloads a browser. The server stops when this process ends."""
 
 import os
+import queue
 import shutil
 import subprocess
 import tempfile
+import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WEB = os.path.join(ROOT, os.environ.get("QUENDREL_WEB", "build-web"))
+START_SECONDS = 20  # for the server to print its address
 
 
 class Server:
@@ -21,9 +24,21 @@ class Server:
         self.process = subprocess.Popen(
             ["node", os.path.join(ROOT, "web", "serve.mjs"), folder, "0", "--until-stdin-closes"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.url = self.process.stdout.readline().strip()
+        # Its first line is its address. It is read on a thread of its own, so that a
+        # server that never prints one fails the test after a while instead of hanging it.
+        first = queue.Queue()
+        threading.Thread(target=lambda: first.put(self.process.stdout.readline()),
+                         daemon=True).start()
+        try:
+            self.url = first.get(timeout=START_SECONDS).strip()
+        except queue.Empty:
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError(f"the test server printed no address within {START_SECONDS} s")
         if not self.url.startswith("http://127.0.0.1:"):
-            raise RuntimeError("the test server did not start")
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError(f"the test server did not start: its first line was {self.url!r}")
 
     def stop(self):
         if self.process.poll() is None:

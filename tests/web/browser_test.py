@@ -63,7 +63,7 @@ class Page(unittest.TestCase):
     def severe_logs(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
-    def test_the_window_as_specified(self):
+    def test_the_window_captions_and_items(self):
         self.open()
         self.assertEqual(self.severe_logs(), [])
         self.assertEqual(self.driver.title, "Quendrel")
@@ -148,17 +148,49 @@ class Page(unittest.TestCase):
         self.assertEqual(self.output(), shown)
         self.assertEqual(self.el("message").text, "")
 
+    def test_links_followed_on_the_page_add_to_the_history(self):
+        self.open("#setting=town&light=night&seed=5")
+        self.el("roll-button").click()
+        shown = self.output()
+        self.assertEqual(len(self.history()), 2)
+        # The page's own link goes to the address bar; nothing is rolled again.
+        link = self.el("link")
+        href = link.get_attribute("href")
+        link.click()
+        self.assertEqual(self.driver.current_url, href)
+        self.assertEqual(len(self.history()), 2)
+        self.assertEqual(self.output(), shown)
+        # Another link opened on the page: its session goes on from the history there.
+        self.driver.execute_script("location.hash = 'setting=wealthy&seed=7'")
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 3)
+        self.assertEqual(self.el("seed").text, "7")
+        self.assertEqual(self.output(), roller_texts("--setting", "wealthy", "--seed", "7")[0])
+        # Back to the encounter's link adds it once more, and clears nothing.
+        self.driver.back()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 4)
+        self.assertEqual(self.driver.current_url, href)
+        self.assertEqual(self.output(), shown)
+        self.assertEqual(self.history()[1:], [
+            roller_texts("--setting", "wealthy", "--seed", "7")[0].split("\n")[0],
+            *[t.split("\n")[0] for t in reversed(
+                roller_texts("--setting", "town", "--light", "night", "--seed", "5",
+                             "--count", "2"))]])
+        self.assertEqual(self.severe_logs(), [])
+
     def test_a_bad_link_says_so_and_the_page_still_rolls(self):
         cases = [
             ("#setting=moon&seed=1", roller_message("--setting", "moon")),
-            ("#seed=-4", roller_message("--seed=-4")),
+            ("#seed=-4", "its seed is a number from 0 to 9007199254740991, not '-4'."),
+            ("#seed=1e3", "its seed is a number from 0 to 9007199254740991, not '1e3'."),
+            ("#seed=9007199254740992",
+             "its seed is a number from 0 to 9007199254740991, not '9007199254740992'."),
             ("#dice=45,six", roller_message("--dice", "45,six")),
             ("#dice=45,6,9", roller_message("--dice", "45,6,9")),
             ("#seed=1&dice=45", "either a seed or dice"),
             ("#setting=poor", "either a seed or dice"),
             ("#seed=1&seed=2", "twice"),
             ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "is not a link's part"),
-            ("#seed=%E0%A4%A", "--seed takes"),
+            ("#seed=%E0%A4%A", "its seed is a number from 0 to 9007199254740991"),
         ]
         for fragment, words in cases:
             with self.subTest(fragment=fragment):
@@ -183,7 +215,8 @@ class Page(unittest.TestCase):
         self.assertEqual(self.output(), roller_texts("--seed", "77")[0])
         self.el("new-seed").clear()
         self.el("new-seed").send_keys("x7", Keys.ENTER)
-        self.assertEqual(self.el("message").text, roller_message("--seed", "x7"))
+        self.assertEqual(self.el("message").text,
+                         "No new session: a seed is a number from 0 to 9007199254740991, not 'x7'.")
         self.assertEqual(self.el("seed").text, "77")
 
     def test_at_a_phone_width_nothing_scrolls_sideways(self):

@@ -140,14 +140,12 @@ test("each error is the roller's message", () => {
     [["--street", "7"], (s) => s.roll({ street: 7 })],
     [["--light", "Noon"], (s) => s.roll({ light: "Noon" })],
     [["--setting", "İ"], (s) => s.roll({ setting: "İ" })],
-    [["--seed=-1"], () => quendrel.session({ seed: -1 })],
-    [["--seed", "1.5"], () => quendrel.session({ seed: 1.5 })],
-    [["--seed", "abc"], () => quendrel.session({ seed: "abc" })],
-    [["--seed", "18446744073709551616"], () => quendrel.session({ seed: "18446744073709551616" })],
     [["--seed", "1", "--dice", "4"], () => quendrel.session({ seed: 1, dice: [4] })],
     [["--dice", "45,x"], () => quendrel.session({ dice: "45,x" })],
     [["--dice", "45,x"], () => quendrel.session({ dice: [45, "x"] })],
     [["--dice", ","], () => quendrel.session({ dice: "," })],
+    [["--dice="], () => quendrel.session({ dice: [] })],
+    [["--dice", ""], () => quendrel.session({ dice: "" })],
     [["--dice", "45,1.5"], () => quendrel.session({ dice: [45, 1.5] })],
     [["--dice", "45,99999999999"], () => quendrel.session({ dice: [45, 99999999999] })],
     [["--dice", "45,6,9"], (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll())],
@@ -161,11 +159,16 @@ test("each error is the roller's message", () => {
   ];
   for (const [args, use] of cases) same(args, (out) => use(quendrel.session({ seed: 1 }), out));
 
-  // A seed the roller takes but a number cannot hold exactly is refused in its words.
+  // The module takes the seeds a number holds exactly, and says so of any other, whether
+  // the roller refuses it or takes it: one message, naming the module's range.
+  const seedMessage = (seed) => `--seed takes a number from 0 to 9007199254740991, not '${seed}'`;
+  for (const seed of [-1, 1.5, "abc", "1e3", "", " 5", "+5", "18446744073709551616"]) {
+    assert.notEqual(roll(["--seed", String(seed)]).message, null, `the roller refuses '${seed}'`);
+    assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed) });
+  }
   for (const seed of [2 ** 53, "9007199254740992", "18446744073709551615"]) {
-    assert.throws(() => quendrel.session({ seed }), {
-      message: `--seed takes a number from 0 to 9007199254740991 here, not '${seed}'`,
-    });
+    assert.equal(roll(["--seed", String(seed)]).message, null, `the roller takes '${seed}'`);
+    assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed) });
   }
 });
 

@@ -73,13 +73,21 @@ function remember(encounter) {
   history.prepend(item);
 }
 
+// The module takes the seeds a JavaScript number holds exactly; the page says so in its
+// own words, since its users type a seed, not a --seed option.
+function seedProblem(text) {
+  return `is a number from 0 to ${Number.MAX_SAFE_INTEGER}, not '${text}'`;
+}
+
 function startSession(options) {
   adopt(quendrel.session(options));
 }
 
-function adopt(next) {
+// A session typed in starts a new history; one a link opens keeps it (newHistory false):
+// a navigation, such as Back to an earlier link, never clears it.
+function adopt(next, { newHistory = true } = {}) {
   session = next;
-  history.replaceChildren();
+  if (newHistory) history.replaceChildren();
   seedShown.textContent = session.seed === null ? "none (a dice script)" : String(session.seed);
 }
 
@@ -98,7 +106,10 @@ function roll() {
 const linkKeys = new Set(["setting", "street", "light", "seed", "dice"]);
 
 // Opens what the fragment names: a seeded session and its first encounter, or the one
-// encounter a dice script gives. Anything else is said and the page carries on.
+// encounter a dice script gives, each added to the history. Anything else is said and
+// the page carries on. It runs on loading and on a navigation to another fragment (a
+// link pasted in, Back, Forward); the page's own changes of the fragment go through
+// replaceState, which is no navigation.
 function openFragment() {
   const fragment = location.hash.slice(1);
   if (fragment === "") return;
@@ -116,9 +127,14 @@ function openFragment() {
   try {
     if (params.has("seed")) {
       // Nothing changes until the link's first encounter has been rolled.
-      const next = quendrel.session({ seed: params.get("seed") });
+      let next;
+      try {
+        next = quendrel.session({ seed: params.get("seed") });
+      } catch {
+        return problem(`its seed ${seedProblem(params.get("seed"))}.`);
+      }
       const encounter = next.roll(chosen);
-      adopt(next);
+      adopt(next, { newHistory: false });
       select(encounter);
       remember(encounter);
       show(encounter);
@@ -175,15 +191,30 @@ $("copy-link").addEventListener("click", () => {
   if (shown) copy(linkOf(shown), "The link to this encounter is copied.");
 });
 
+// The page's own link: following it would only open the encounter shown once more, so a
+// plain click or Enter puts it in the address bar (to bookmark or share) in place of the
+// address there, and nothing is rolled. Opening it in a new tab or window is left to the
+// browser.
+link.addEventListener("click", (event) => {
+  if (event.button !== 0 || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) {
+    return;
+  }
+  event.preventDefault();
+  window.history.replaceState(null, "", link.href);
+});
+
 $("session").addEventListener("submit", (event) => {
   event.preventDefault();
   const typed = $("new-seed").value.trim();
+  let next;
   try {
-    startSession(typed === "" ? {} : { seed: typed });
-    say(`A new session, seed ${session.seed}.`);
-  } catch (error) {
-    say(error.message);
+    next = quendrel.session(typed === "" ? {} : { seed: typed });
+  } catch {
+    say(`No new session: a seed ${seedProblem(typed)}.`);
+    return;
   }
+  adopt(next);
+  say(`A new session, seed ${session.seed}.`);
 });
 
 window.addEventListener("hashchange", openFragment);
