@@ -15,9 +15,6 @@
 
 #include "app/layout.h"
 #include "app/session_log.h"
-#include "encounters/registry.h"
-#include "engine/roll_cycle.h"
-#include "record/json_line.h"
 #include "record/seed.h"
 
 namespace quendrel {
@@ -71,12 +68,10 @@ QFont OutputFont() {
 
 namespace quendrel {
 
-TForm1::TForm1(DiceSource* dice, QWidget* parent) : TForm1(Session{dice, {}, nullptr}, parent) {}
+TForm1::TForm1(DiceSource* dice, QWidget* parent)
+    : TForm1(WindowSession{dice, {}, nullptr}, parent) {}
 
-TForm1::TForm1(const Session& session, QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      diceSeed_(session.dice != nullptr ? session.seed : std::nullopt) {
+TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quendrel"));
   setWindowIcon(QIcon(QPixmap(quendrel_xpm)));
@@ -161,22 +156,22 @@ TForm1::TForm1(const Session& session, QWidget* parent)
   PlaceOnScreen();
 
   FormCreate();
-  recorder_.emplace(session_.dice != nullptr ? *session_.dice : *seededDice_);
-  desk_.emplace(*recorder_);
 }
 
-std::optional<std::uint64_t> TForm1::Seed() const {
-  if (session_.dice != nullptr) return diceSeed_;
-  return session_.seed;
-}
+std::optional<std::uint64_t> TForm1::Seed() const { return rolls_->Seed(); }
 
 // Seeds the form's own dice once: with the session's seed, or from the clock, which then
-// becomes the session's seed so that it can be told and replayed.
+// becomes the session's seed so that it can be told and replayed. A source of the
+// caller's own is rolled as it is, with the seed it said it stands for, if any.
 void TForm1::FormCreate() {
+  if (session_.dice != nullptr) {
+    rolls_.emplace(Session::WithDice(*session_.dice, session_.seed));
+    return;
+  }
   if (!session_.seed.has_value()) {
     session_.seed = ClockSeed();
   }
-  seededDice_.emplace(*session_.seed);
+  rolls_.emplace(Session::Seeded(*session_.seed));
 }
 
 void TForm1::FormResize() {
@@ -187,24 +182,22 @@ void TForm1::FormResize() {
 void TForm1::Button1Click() {
   const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
                               RadioGroup3->ItemIndex()};
-  recorder_->Clear();
-  // Counted before it is rolled: a roll that fails has drawn its dice all the same, and
-  // encounter n of the log must stay encounter n of quendrel-roll --seed.
-  ++rolled_;
-  RollOutcome outcome;
+  // A roll that fails keeps its number all the same (the session counts it), so that
+  // encounter n of the log stays encounter n of quendrel-roll --seed.
+  //
   // A fault in a generator (a die with no row for its face, a source that gives out)
   // ends this roll, not the game master's session: say so where the encounter would
   // stand and on stderr, and leave the window ready for the next click. Such a roll is
   // not logged.
   QString text;
   try {
-    outcome = RollCycle(*desk_, selections, Kinds());
+    const Encounter& encounter = rolls_->Roll(selections);
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(desk_->lines.size()));
-    for (const std::string& line : desk_->lines) lines << QString::fromStdString(line);
+    lines.reserve(static_cast<qsizetype>(encounter.lines.size()));
+    for (const std::string& line : encounter.lines) lines << QString::fromStdString(line);
     // The log's failure, if any, is told below the encounter, which itself stands as
     // rolled.
-    const QString logFailure = LogEncounter(selections, outcome);
+    const QString logFailure = LogEncounter(encounter);
     if (!logFailure.isEmpty()) lines << QString() << logFailure;
     text = lines.join(QLatin1Char('\n'));
   } catch (const std::exception& fault) {
@@ -226,13 +219,12 @@ void TForm1::Button1Click() {
 // Appends the encounter just rolled to the session log, in the roller's schema, with the
 // session's seed and its place in the session. Gives what to tell the game master when
 // the log did not take it, or nothing.
-QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& outcome) {
+QString TForm1::LogEncounter(const Encounter& encounter) {
   if (session_.log == nullptr) return {};
   std::string line;
   std::string problem;
   try {
-    logWriter_.Append(line,
-                      {selections, outcome, desk_->lines, recorder_->Draws(), Seed(), rolled_});
+    rolls_->AppendJsonLine(line, encounter);
     problem = session_.log->Append(line);
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
     problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +

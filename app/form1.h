@@ -9,10 +9,8 @@
 
 #include "app/radio_group.h"
 #include "app/session.h"
-#include "engine/desk.h"
 #include "engine/dice.h"
-#include "engine/roll_cycle.h"
-#include "record/json_line.h"
+#include "session/session.h"
 
 class QKeyEvent;
 class QPushButton;
@@ -28,7 +26,7 @@ class TForm1 : public QWidget {
   // With no source of its own the form rolls with dice seeded from the clock; a test
   // hands it a scripted one, which must outlive the form.
   explicit TForm1(DiceSource* dice = nullptr, QWidget* parent = nullptr);
-  explicit TForm1(const Session& session, QWidget* parent = nullptr);
+  explicit TForm1(const WindowSession& session, QWidget* parent = nullptr);
 
   // The seed of the form's own dice, so the session can be rolled again; when the caller
   // gave a source of its own, the seed it said that source stands for, if any.
@@ -49,7 +47,7 @@ class TForm1 : public QWidget {
   void FormCreate();
   void FormResize();
   void Button1Click();
-  QString LogEncounter(const Selections& selections, const RollOutcome& outcome);
+  QString LogEncounter(const Encounter& encounter);
   void PlaceOnScreen();
   // The evening's encounters, for browsing back: each as last shown, notes and all.
   void KeepShown();
@@ -58,16 +56,9 @@ class TForm1 : public QWidget {
   // Steps larger (positive) or smaller; 0 is back to the designed size.
   void Zoom(int steps);
 
-  Session session_;
-  // The seed a caller's own source stands for, if it said one.
-  std::optional<std::uint64_t> diceSeed_;
-  std::optional<SeededDice> seededDice_;
-  // Every draw of a click passes through here, for the session log's "draws".
-  std::optional<RecordingDice> recorder_;
-  std::optional<Desk> desk_;
-  // Writes the session log's lines, keeping its room and the line's start between clicks.
-  JsonLineWriter logWriter_;
-  std::uint64_t rolled_ = 0;     // encounters rolled in this session, failed rolls too
+  WindowSession session_;
+  // Rolls the encounters and counts them, failed rolls too; made by FormCreate.
+  std::optional<Session> rolls_;
   std::deque<QString> kept_;     // the session's latest encounters, the oldest first
   std::uint64_t firstKept_ = 1;  // the place in the session of kept_.front()
   std::size_t shown_ = 0;        // the one in RichEdit1, an index into kept_

@@ -21,6 +21,7 @@
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "record/seed.h"
+#include "session/messages.h"
 
 namespace {
 
@@ -106,10 +107,10 @@ CommandLine Parse(const QStringList& arguments) {
                                    QStringLiteral("Show the version and exit."));
   const QCommandLineOption seed(
       QStringLiteral("seed"),
-      QStringLiteral("Roll with this seed (0 to 18446744073709551615): the same seed gives "
-                     "the same encounters in the same order, as quendrel-roll --seed does. "
-                     "Without it the seed comes from the clock. Either way it is printed "
-                     "on standard error at start."),
+      QStringLiteral("Roll with this seed (") + QLatin1String(quendrel::kSeedRange) +
+          QStringLiteral("): the same seed gives the same encounters in the same order, as "
+                         "quendrel-roll --seed does. Without it the seed comes from the clock. "
+                         "Either way it is printed on standard error at start."),
       QStringLiteral("N"));
   const QCommandLineOption log(
       QStringLiteral("log"),
@@ -296,7 +297,7 @@ int main(int argc, char* argv[]) {
     if (log == nullptr) return kExitFailure;
   }
 
-  quendrel::TForm1 form(quendrel::Session{nullptr, line.seed, log.get()});
+  quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
   // Told at start, so that any night can be rolled again with --seed.
   std::cerr << "seed: " << *form.Seed() << std::endl;
   form.show();

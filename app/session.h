@@ -1,4 +1,5 @@
-// A session of the window: its dice, its seed and its log.
+// How a session of the window starts: its dice, its seed and its log. The window rolls
+// its encounters through a roll session (session/session.h) made from these.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace quendrel {
 class SessionLog;
 
 // What a session of the window rolls with and where it keeps its encounters.
-struct Session {
+struct WindowSession {
   // A source of the caller's own (a test's scripted dice), which must outlive the form.
   // Without one the form rolls SeededDice(seed), as quendrel-roll --seed does.
   DiceSource* dice = nullptr;

@@ -10,10 +10,9 @@
 #include <utility>
 
 #include "cli/dice_file.h"
-#include "record/dice_script.h"
-#include "record/kind_names.h"
 #include "record/names.h"
 #include "record/seed.h"
+#include "session/messages.h"
 
 namespace quendrel {
 namespace {
@@ -25,8 +24,7 @@ struct UsageError {
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
   return lower;
 }
 
@@ -91,7 +89,7 @@ Kind ParseKind(const std::string& text) {
 // value, so that what is wrong is said here, in our words.
 struct ValueOption {
   CLI::Option* option;
-  const char* wants;  // what the value should be, for "--kind needs ..."
+  std::string wants;  // what the value should be, for "--kind needs ..."
 };
 
 std::optional<std::string> ValueOf(const ValueOption& value) {
@@ -159,7 +157,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a number of encounters"};
   const ValueOption seed{
       value("--seed", "N", "seed of the dice: the same seed gives the same encounters"),
-      "a number from 0 to 18446744073709551615"};
+      std::string("a number from ") + kSeedRange};
   const ValueOption dice{
       value("--dice", "LIST", "die faces to answer the draws with, in draw order, such as 45,6,2"),
       kDiceWanted};
@@ -208,7 +206,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (const auto text = ValueOf(kind)) {
       options.kind = ParseKind(*text);
       const LocationTable& table = *ChooseTable(options.selections);
-      if (!TableHolds(table, *options.kind)) {
+      if (!table.Holds(*options.kind)) {
         throw UsageError{KindNotOnTableMessage(*options.kind, table)};
       }
     }

@@ -1,19 +1,14 @@
 #include "cli/run.h"
 
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "cli/roller.h"
 #include "cli/stop_signals.h"
-#include "encounters/registry.h"
-#include "engine/roll_cycle.h"
-#include "record/dice_script.h"
-#include "record/json_line.h"
-#include "record/kind_dice.h"
 #include "record/seed.h"
+#include "session/messages.h"
+#include "session/session.h"
 
 namespace quendrel {
 
@@ -34,16 +29,20 @@ void AppendTextEncounter(std::string& out, std::span<const std::string> lines, b
   for (const std::string& line : lines) out.append(line) += '\n';
 }
 
+namespace {
+
+// The run's session: on the script when the options give one, else on the seed.
+Session StartSession(const Options& options, std::uint64_t seed) {
+  if (options.dice) return Session::Scripted(*options.dice);
+  return Session::Seeded(seed);
+}
+
+}  // namespace
+
 int RollEncounters(const Options& options, Output& out, Output& err) {
   const bool seeded = !options.dice.has_value();
   const std::uint64_t seed = options.seed.value_or(seeded ? ClockSeed() : 0);
-  SeededDice seededDice(seed);
-  ScriptedDice scriptedDice(options.dice.value_or(std::vector<int>{}));
-  DiceSource& source = seeded ? static_cast<DiceSource&>(seededDice) : scriptedDice;
-  RecordingDice recorder(source);
-  KindDice kindDice(recorder, *ChooseTable(options.selections), options.kind.value_or(Kind{}));
-  Desk desk(options.kind ? static_cast<DiceSource&>(kindDice) : recorder);
-  JsonLineWriter json;
+  Session session = StartSession(options, seed);
 
   // A seed the roller chose is always told, so that any run can be replayed.
   if (seeded && (!options.seed || options.trace)) {
@@ -56,24 +55,18 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
     // A stop asked for by a signal is taken between encounters, so the output ends on
     // a whole one.
     if (StopSignal() != 0) break;
-    recorder.Clear();
-    kindDice.NextClick();
-    RollOutcome outcome;
+    const Encounter* encounter = nullptr;
     try {
-      outcome = RollCycle(desk, options.selections, Kinds());
+      encounter = &session.Roll(options.selections, options.kind);
     } catch (const DiceScriptError& error) {
       // The encounters before it, and their traces, go out before the message.
       out.Flush();
       err.Text().append("quendrel-roll: ").append(error.what()) += '\n';
       return Finish(out, err, kExitDice);
     }
-    const std::vector<DrawRecord>& draws = recorder.Draws();
     if (options.json) {
       try {
-        json.Append(out.Text(),
-                    {options.selections, outcome, desk.lines, draws,
-                     seeded ? std::optional<std::uint64_t>(seed) : std::nullopt, n,
-                     options.kind ? std::optional<int>(kindDice.Roll()) : std::nullopt});
+        session.AppendJsonLine(out.Text(), *encounter);
       } catch (const std::invalid_argument& error) {
         out.Flush();
         err.Text().append("quendrel-roll: encounter ").append(std::to_string(n));
@@ -81,13 +74,13 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
         return Finish(out, err, kExitFailure);
       }
     } else {
-      AppendTextEncounter(out.Text(), desk.lines, n == 1);
+      AppendTextEncounter(out.Text(), encounter->lines, n == 1);
     }
     if (options.trace) {
       // Written once its encounter is: see Output::Lead.
       std::string& trace = out.FollowerText();
       trace.append("draws:");
-      for (const DrawRecord& draw : draws) {
+      for (const DrawRecord& draw : encounter->draws) {
         trace.append(" d").append(std::to_string(draw.sides)) += '=';
         trace.append(std::to_string(draw.face));
       }
@@ -96,12 +89,12 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
     out.Done();
     if (out.Failed() || err.Failed()) return Finish(out, err, kExitFailure);
   }
-  if (!seeded && scriptedDice.Left() > 0 && StopSignal() == 0) {
-    const std::size_t left = scriptedDice.Left();
+  if (!seeded && session.FacesLeft() > 0 && StopSignal() == 0) {
+    const std::size_t left = session.FacesLeft();
     out.Flush();
     err.Text()
         .append("quendrel-roll: ")
-        .append(FacesLeftOverMessage(left, scriptedDice.Used()))
+        .append(FacesLeftOverMessage(left, session.FacesUsed()))
         .append("\n");
     return Finish(out, err, kExitDice);
   }

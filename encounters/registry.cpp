@@ -1,40 +1,44 @@
 #include "encounters/registry.h"
 
 #include "encounters/generators.h"
+#include "record/names.h"
 
 namespace quendrel {
 
 namespace {
 
+// A kind's entry, named from the one list of the kinds' names.
+constexpr KindEntry Entry(Kind kind, void (*write)(Desk&)) { return {kind, KindName(kind), write}; }
+
 constexpr KindRegistry kKinds{{
-    {Kind::Already, "Already", Already},
-    {Kind::Barbarian, "Barbarian", Barbarian},
-    {Kind::Warrior, "Warrior", Warrior},
-    {Kind::Town, "Town", Town},
-    {Kind::Slaver, "Slaver", Slaver},
-    {Kind::Magician, "Magician", Magician},
-    {Kind::Government, "Government", Government},
-    {Kind::Pilgrim, "Pilgrim", Pilgrim},
-    {Kind::Beggar, "Beggar", Beggar},
-    {Kind::Soldier, "Soldier", Soldier},
-    {Kind::Aristocrat, "Aristocrat", Aristocrat},
-    {Kind::Slave, "Slave", Slave},
-    {Kind::Workgang, "Workgang", Workgang},
-    {Kind::Priest, "Priest", Priest},
-    {Kind::Adventurer, "Adventurer", Adventurer},
-    {Kind::Townsperson, "Townsperson", Townsperson},
-    {Kind::Prostitute, "Prostitute", Prostitute},
-    {Kind::Assassin, "Assassin", Assassin},
-    {Kind::Major, "Major", Major},
-    {Kind::Local, "Local", Local},
-    {Kind::Animal, "Animal", Animal},
-    {Kind::Protest, "Protest", Protest},
-    {Kind::Circus, "Circus", Circus},
-    {Kind::Non_human, "Non_human", Non_human},
-    {Kind::God, "God", God},
-    {Kind::No_encounter, "No_encounter", No_encounter},
-    {Kind::Event, "Event", Event},
-    {Kind::Special, "Special", Special},
+    Entry(Kind::Already, Already),
+    Entry(Kind::Barbarian, Barbarian),
+    Entry(Kind::Warrior, Warrior),
+    Entry(Kind::Town, Town),
+    Entry(Kind::Slaver, Slaver),
+    Entry(Kind::Magician, Magician),
+    Entry(Kind::Government, Government),
+    Entry(Kind::Pilgrim, Pilgrim),
+    Entry(Kind::Beggar, Beggar),
+    Entry(Kind::Soldier, Soldier),
+    Entry(Kind::Aristocrat, Aristocrat),
+    Entry(Kind::Slave, Slave),
+    Entry(Kind::Workgang, Workgang),
+    Entry(Kind::Priest, Priest),
+    Entry(Kind::Adventurer, Adventurer),
+    Entry(Kind::Townsperson, Townsperson),
+    Entry(Kind::Prostitute, Prostitute),
+    Entry(Kind::Assassin, Assassin),
+    Entry(Kind::Major, Major),
+    Entry(Kind::Local, Local),
+    Entry(Kind::Animal, Animal),
+    Entry(Kind::Protest, Protest),
+    Entry(Kind::Circus, Circus),
+    Entry(Kind::Non_human, Non_human),
+    Entry(Kind::God, God),
+    Entry(Kind::No_encounter, No_encounter),
+    Entry(Kind::Event, Event),
+    Entry(Kind::Special, Special),
 }};
 
 // Entry i is kind i, so a look-up by kind is an index.

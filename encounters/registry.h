@@ -1,5 +1,5 @@
-// The registry of the 28 kinds: each kind's operation name, as the roller's "kind"
-// field and --odds show it, and the function that writes it.
+// The registry of the 28 kinds: each kind's operation name (from record/names.h), as the
+// roller's "kind" field and --odds show it, and the function that writes it.
 #pragma once
 
 #include "engine/kind_registry.h"

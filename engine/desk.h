@@ -213,6 +213,39 @@ class Scratch {
   std::string* text_;
 };
 
+// The roll state as one value: what a caller keeps of a desk to put it back whole, and
+// what a test reads off it after a call.
+struct RollState {
+  std::int32_t EncounterRoll = 0;
+  std::int32_t Roll1 = 0, Roll2 = 0, Roll3 = 0, Roll4 = 0, Roll5 = 0, Roll6 = 0;
+  std::string EncounterText;
+  bool PluralFlag = false;
+
+  static RollState Of(const Desk& desk) {
+    RollState state;
+    state.CopyFrom(desk);
+    return state;
+  }
+  // Into this value's own storage, so a caller that keeps one value allocates nothing
+  // once its text has grown.
+  void CopyFrom(const Desk& desk) {
+    EncounterRoll = desk.EncounterRoll;
+    Roll1 = desk.Roll1, Roll2 = desk.Roll2, Roll3 = desk.Roll3;
+    Roll4 = desk.Roll4, Roll5 = desk.Roll5, Roll6 = desk.Roll6;
+    EncounterText = desk.EncounterText;
+    PluralFlag = desk.PluralFlag;
+  }
+  void RestoreTo(Desk& desk) const {
+    desk.EncounterRoll = EncounterRoll;
+    desk.Roll1 = Roll1, desk.Roll2 = Roll2, desk.Roll3 = Roll3;
+    desk.Roll4 = Roll4, desk.Roll5 = Roll5, desk.Roll6 = Roll6;
+    desk.EncounterText = EncounterText;
+    desk.PluralFlag = PluralFlag;
+  }
+
+  friend bool operator==(const RollState&, const RollState&) = default;
+};
+
 // Appends to `text` what `tell` writes, for a teller that empties the text it is given:
 // it tells into a Scratch, which then joins `text`.
 inline void AppendTold(Desk& desk, std::string& text, void (*tell)(Desk&, std::string&)) {

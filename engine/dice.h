@@ -45,6 +45,12 @@ class ScriptedDice final : public DiceSource {
 
   std::size_t Used() const { return next_; }
   std::size_t Left() const { return faces_.size() - next_; }
+  // Goes back to a place Used() gave earlier, so that the faces drawn since are drawn
+  // again: a roll that failed part way is put back without a copy of the script.
+  void Rewind(std::size_t used) {
+    if (used > next_) throw std::out_of_range("a dice script rewinds only to places it passed");
+    next_ = used;
+  }
 
  private:
   std::vector<int> faces_;

@@ -9,6 +9,7 @@ RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegist
   desk.EncounterRoll = desk.d(100, "location table");
 
   RollOutcome outcome;
+  outcome.roll = desk.EncounterRoll;
   outcome.table = ChooseTable(selections);
   if (outcome.table == nullptr) return outcome;
   // The table reads the roll once, before the generator runs: some generators

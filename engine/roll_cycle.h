@@ -7,10 +7,12 @@
 
 namespace quendrel {
 
-// Where the click's roll went: both are null when a selection was outside its items.
+// Where the click's roll went: the table and the kind are null when a selection was
+// outside its items.
 struct RollOutcome {
   const LocationTable* table = nullptr;
   const KindEntry* kind = nullptr;
+  int roll = 0;  // the click's d100, which chose the kind
 };
 
 // Clears the output, empties EncounterText, rolls EncounterRoll (d100), chooses the

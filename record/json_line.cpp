@@ -243,8 +243,4 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   out.append(memory.data(), static_cast<std::size_t>(w.End() - memory.data()));
 }
 
-void AppendJsonLine(std::string& out, const EncounterRecord& record) {
-  JsonLineWriter().Append(out, record);
-}
-
 }  // namespace quendrel

@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/roll_cycle.h"
 
@@ -17,7 +16,7 @@ struct EncounterRecord {
   const Selections& selections;
   const RollOutcome& outcome;
   std::span<const std::string> lines;
-  const std::vector<DrawRecord>& draws;
+  std::span<const DrawRecord> draws;
   std::optional<std::uint64_t> seed;  // a seeded run gives its seed and
   std::uint64_t n = 0;                // the encounter's place in the run, from 1
   // The click's d100, when it is not the first draw (the roller asked for one kind and
@@ -25,12 +24,8 @@ struct EncounterRecord {
   std::optional<int> roll = std::nullopt;
 };
 
-// Appends the record as one JSON object and a newline. A line that is not valid UTF-8
-// cannot be written as JSON: that throws std::invalid_argument and appends nothing.
-void AppendJsonLine(std::string& out, const EncounterRecord& record);
-
-// The same for a stream of records: it keeps its writer between them, so a long run
-// allocates nothing per line.
+// Writes records as JSON lines. It keeps its room and the line's start between them, so
+// a long run allocates nothing per line.
 class JsonLineWriter {
  public:
   JsonLineWriter();
@@ -38,6 +33,8 @@ class JsonLineWriter {
   JsonLineWriter(const JsonLineWriter&) = delete;
   JsonLineWriter& operator=(const JsonLineWriter&) = delete;
 
+  // Appends the record as one JSON object and a newline. A line that is not valid UTF-8
+  // cannot be written as JSON: that throws std::invalid_argument and appends nothing.
   void Append(std::string& out, const EncounterRecord& record);
 
  private:

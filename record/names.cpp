@@ -1,7 +1,5 @@
 #include "record/names.h"
 
-#include <cstddef>
-
 namespace quendrel {
 namespace {
 
@@ -11,17 +9,53 @@ std::string_view NameOf(const std::array<std::string_view, N>& names, int index)
                                                            : std::string_view{};
 }
 
+constexpr bool Ignored(char c) { return c == ' ' || c == '-' || c == '_'; }
+
+// Whether two names are one, leaving out case, spaces, hyphens and underscores.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && Ignored(a[i])) ++i;
+    while (j < b.size() && Ignored(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (AsciiLower(a[i++]) != AsciiLower(b[j++])) return false;
+  }
+}
+
+// A name means one kind only, and the table is in kind order, so that its index is
+// the kind.
+consteval bool WellFormed() {
+  for (std::size_t k = 0; k < kKindNames.size(); ++k) {
+    if (static_cast<std::size_t>(kKindNames[k].kind) != k || kKindNames[k].names[0] == nullptr) {
+      return false;
+    }
+    for (const char* name : kKindNames[k].names) {
+      if (name == nullptr) continue;
+      for (std::size_t other = 0; other < kKindNames.size(); ++other) {
+        if (other == k) continue;
+        for (const char* taken : kKindNames[other].names) {
+          if (taken != nullptr && SameName(name, taken)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(WellFormed(), "the kind names are in kind order and no name means two kinds");
+
 }  // namespace
 
 std::string_view SettingName(int setting) { return NameOf(kSettingNames, setting); }
 std::string_view StreetName(int street) { return NameOf(kStreetNames, street); }
 std::string_view LightName(int light) { return NameOf(kLightNames, light); }
 
-std::string BadSelectionMessage(std::string_view option, std::span<const std::string_view> names,
-                                std::string_view value) {
-  std::string text = std::string(option) + " must be one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) text.append(i == 0 ? "" : ", ").append(names[i]);
-  return text + " or 0-" + std::to_string(names.size() - 1) + ", not '" + std::string(value) + "'";
+std::optional<Kind> KindByName(std::string_view name) {
+  for (const KindNames& entry : kKindNames) {
+    for (const char* known : entry.names) {
+      if (known != nullptr && SameName(known, name)) return entry.kind;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace quendrel

@@ -1,14 +1,19 @@
-// The names the roller takes and every record writes for the selections' items, in the
-// order of the window's radio buttons (the item index is the place in the list).
+// The names a record writes and a front end is asked by: those of the selections' items,
+// and those of the kinds. Every front end takes and shows these, and the registry names
+// its kinds from them, so each name is written once.
 #pragma once
 
 #include <array>
-#include <span>
-#include <string>
+#include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "engine/kind_registry.h"
 
 namespace quendrel {
 
+// The items of each selection, in the order of the window's radio buttons (the item
+// index is the place in the list).
 inline constexpr std::array<std::string_view, 4> kSettingNames{"town", "poor", "merchant",
                                                                "wealthy"};
 inline constexpr std::array<std::string_view, 2> kStreetNames{"main", "lesser"};
@@ -19,9 +24,62 @@ std::string_view SettingName(int setting);
 std::string_view StreetName(int street);
 std::string_view LightName(int light);
 
-// The message for a value of `option` (--setting, --street, --light) that is none of its
-// items' names or indexes, without the program's name in front.
-std::string BadSelectionMessage(std::string_view option, std::span<const std::string_view> names,
-                                std::string_view value);
+struct KindNames {
+  Kind kind;
+  // The operation's name first, then the heading and, where a heading names several
+  // things with slashes, each of them; the rest of the array is null.
+  const char* names[5];
+};
+
+// clang-format off
+// Kind: operation name (as the registry, --odds and the record's "kind" give it), then
+// the heading's words as the output shows them (its spelling kept: it is what the reader
+// sees) and the things a slashed heading names one by one. In kind order.
+inline constexpr std::array<KindNames, kKindCount> kKindNames{{
+    {Kind::Already,      {"Already", "Already Occurring"}},
+    {Kind::Barbarian,    {"Barbarian", "Uncivilized barbarian"}},
+    {Kind::Warrior,      {"Warrior"}},
+    {Kind::Town,         {"Town", "Town Watch"}},
+    {Kind::Slaver,       {"Slaver"}},
+    {Kind::Magician,     {"Magician"}},
+    {Kind::Government,   {"Government", "Government Worker"}},
+    {Kind::Pilgrim,      {"Pilgrim"}},
+    {Kind::Beggar,       {"Beggar", "Beggar/Theif/Urchin", "Theif", "Urchin"}},
+    {Kind::Soldier,      {"Soldier"}},
+    {Kind::Aristocrat,   {"Aristocrat"}},
+    {Kind::Slave,        {"Slave", "Slave Coffle"}},
+    {Kind::Workgang,     {"Workgang"}},
+    {Kind::Priest,       {"Priest", "Preist"}},
+    {Kind::Adventurer,   {"Adventurer"}},
+    {Kind::Townsperson,  {"Townsperson"}},
+    {Kind::Prostitute,   {"Prostitute"}},
+    {Kind::Assassin,     {"Assassin", "Spy"}},
+    {Kind::Major,        {"Major", "Major Personage"}},
+    {Kind::Local,        {"Local", "Local Character"}},
+    {Kind::Animal,       {"Animal"}},
+    {Kind::Protest,      {"Protest", "Protest Group/strikers", "Protest Group", "Strikers"}},
+    {Kind::Circus,       {"Circus", "Circus/carnival/gypsies", "Carnival", "Gypsies"}},
+    {Kind::Non_human,    {"Non_human", "Non-human"}},
+    {Kind::God,          {"God", "God/Goddess", "Goddess"}},
+    {Kind::No_encounter, {"No_encounter", "No Encounter"}},
+    {Kind::Event,        {"Event"}},
+    {Kind::Special,      {"Special"}},
+}};
+// clang-format on
+
+// The kind's operation name, which leads its names. The kind must be one of the 28.
+constexpr std::string_view KindName(Kind kind) {
+  return kKindNames[static_cast<std::size_t>(kind)].names[0];
+}
+
+// The kind a name means, ignoring case, spaces, hyphens and underscores: "Non-Human",
+// "non human" and "non_human" are one kind.
+std::optional<Kind> KindByName(std::string_view name);
+
+// An ASCII capital as its small letter, any other byte as it is: names are compared
+// alike whatever the locale, and a letter outside ASCII is never taken for another.
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace quendrel

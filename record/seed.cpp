@@ -13,15 +13,6 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
   return seed;
 }
 
-std::string BadSeedMessage(std::string_view text, std::uint64_t largest) {
-  if (largest == kLargestSeed) {
-    return "--seed takes an unsigned 64-bit number (0 to 18446744073709551615), not '" +
-           std::string(text) + "'";
-  }
-  return "--seed takes a number from 0 to " + std::to_string(largest) + ", not '" +
-         std::string(text) + "'";
-}
-
 std::uint64_t ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   // The nanoseconds' low bits change fastest, so they are the ones kept.

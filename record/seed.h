@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace quendrel {
@@ -13,17 +12,14 @@ namespace quendrel {
 // general conversion would take "+5", " 5", or wrap "-3" round to a huge number.)
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
-// The largest seed ParseSeed reads, and the roller takes.
+// The largest seed ParseSeed reads, and the roller takes; and the range as the messages
+// and the help name it.
 inline constexpr std::uint64_t kLargestSeed = UINT64_MAX;
+inline constexpr char kSeedRange[] = "0 to 18446744073709551615";
 
 // Seeds the programs choose stay below 2^53, the largest integer a JSON reader that
 // holds numbers as doubles (JavaScript, jq) reads exactly: any front end can replay them.
 inline constexpr std::uint64_t kChosenSeedLimit = std::uint64_t{1} << 53;
-
-// What is said of a text that is no seed from 0 to `largest`, without the program's name
-// in front: with the default, the roller's message; a front end that takes fewer seeds
-// (the web module takes those below kChosenSeedLimit) names its own range.
-std::string BadSeedMessage(std::string_view text, std::uint64_t largest = kLargestSeed);
 
 // A seed from the clock, for a session that was given none: below kChosenSeedLimit.
 std::uint64_t ClockSeed();

@@ -15,7 +15,7 @@
 
 #include "cli/roller.h"
 #include "encounters/registry.h"
-#include "record/kind_names.h"
+#include "record/names.h"
 #include "tests/roller_support.h"
 
 namespace quendrel::testing {
@@ -51,9 +51,8 @@ std::string Upper(std::string text) {
 
 // The poor quarter's main street by day, the default selection, holds every kind.
 TEST(RollerKindNames, EveryNameOfEveryKindInEveryFormRollsThatKind) {
-  for (const KindNames& entry : KindNameTable()) {
+  for (const KindNames& entry : kKindNames) {
     const std::string kind(EntryOf(entry.kind).name);
-    EXPECT_EQ(entry.names[0], kind) << "the operation's name comes first";
     for (const char* known : entry.names) {
       if (known == nullptr) continue;
       const std::string name = known;
@@ -138,7 +137,7 @@ TEST(RollerKindNames, TheCompletionOffersTheNamesInAnyCase) {
   for (std::string word; words >> word;) offered.insert(word);
 
   std::set<std::string> expected;
-  for (const KindNames& entry : KindNameTable()) {
+  for (const KindNames& entry : kKindNames) {
     for (const char* known : entry.names) {
       // A slashed heading is offered by its parts.
       if (known == nullptr || std::string(known).find('/') != std::string::npos) continue;

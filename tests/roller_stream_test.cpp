@@ -94,7 +94,7 @@ TEST(RollerJson, StreamingWriterGivesTheReferenceBytesOnSeededEncountersOfEveryT
         writer.Append(streamed, record);
         ASSERT_EQ(streamed, "kept|" + ReferenceLine(record)) << "seed " << seed << " n " << n;
         std::string single;
-        AppendJsonLine(single, record);
+        JsonLineWriter().Append(single, record);
         ASSERT_EQ(single, ReferenceLine(record));
         ++compared;
       }
@@ -166,7 +166,7 @@ TEST(RollerJson, EscapesAndNumbersAsTheReferenceDoes) {
   const EncounterRecord wide{selections, outcome, lines, numbers, 0, 9, 1000};
   for (const EncounterRecord* record : {&full, &bare, &rerolled, &wide}) {
     std::string line;
-    AppendJsonLine(line, *record);
+    JsonLineWriter().Append(line, *record);
     EXPECT_EQ(line, ReferenceLine(*record));
   }
   // Every ASCII byte at every place of a text two steps long, and one past them.
@@ -177,12 +177,12 @@ TEST(RollerJson, EscapesAndNumbersAsTheReferenceDoes) {
       const std::vector<std::string> one{text};
       const EncounterRecord record{selections, outcome, one, {}, std::nullopt, 0};
       std::string line;
-      AppendJsonLine(line, record);
+      JsonLineWriter().Append(line, record);
       ASSERT_EQ(line, ReferenceLine(record)) << "byte " << byte << " at " << at;
     }
   }
   std::string line;
-  AppendJsonLine(line, rerolled);
+  JsonLineWriter().Append(line, rerolled);
   EXPECT_NE(line.find(R"("roll":66,)"), std::string::npos) << line;
 }
 
@@ -194,7 +194,7 @@ TEST(RollerJson, TextThatIsNotUtf8IsRefusedAndNothingIsAppended) {
                           "\xf4\x90\x80\x80 above the last code point", "\x80 lone"}) {
     const std::vector<std::string> lines{"fine", bad};
     std::string out = "before\n";
-    EXPECT_THROW(AppendJsonLine(out, {selections, outcome, lines, draws, std::nullopt, 0}),
+    EXPECT_THROW(JsonLineWriter().Append(out, {selections, outcome, lines, draws, std::nullopt, 0}),
                  std::invalid_argument)
         << bad;
     EXPECT_EQ(out, "before\n");

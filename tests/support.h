@@ -55,19 +55,8 @@ inline std::string Describe(void (*describe)(Desk&, std::string&), std::vector<i
   return Describe(describe, std::move(faces), Selections{setting, 0, 0});
 }
 
-// The roll state a generator left, read off the desk after the call.
-struct RollState {
-  std::int32_t EncounterRoll, Roll1, Roll2, Roll3, Roll4, Roll5, Roll6;
-  std::string EncounterText;
-  bool PluralFlag;
-
-  static RollState Of(const Desk& desk) {
-    return {desk.EncounterRoll, desk.Roll1, desk.Roll2,         desk.Roll3,     desk.Roll4,
-            desk.Roll5,         desk.Roll6, desk.EncounterText, desk.PluralFlag};
-  }
-};
-
-// What a generator wrote, and the roll state it left.
+// What a generator wrote, and the roll state it left (RollState::Of the desk after the
+// call).
 struct Written {
   std::vector<std::string> lines;
   RollState state;

@@ -1,31 +1,27 @@
 // The engine as the web module sees it. A session is one run of the roller, held in
-// wasm memory: its dice, its desk (the roll state carries over from one roll to the
-// next, as in the roller) and the buffer of its last JSON line. Each roll writes that
-// line or the message of its error, so JavaScript crosses into wasm a few times per roll
-// and decodes one string.
+// wasm memory: the roller's own Session (its dice, its desk, whose roll state carries
+// over from one roll to the next, and its JSON writer) and the buffer of its last JSON
+// line. Each roll writes that line or the message of its error, so JavaScript crosses
+// into wasm a few times per roll and decodes one string.
 //
-// What the roller and the module share comes from record/: the items' and the kinds'
-// names, the messages about a kind, the seed's parsing, the dice of one kind and the
-// writer of the JSON line, so the line is the roller's byte for byte.
+// What the roller and the module share comes from session/ and record/: the session
+// itself, the items' and the kinds' names, the messages, and the seed's parsing, so the
+// line is the roller's byte for byte.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "encounters/registry.h"
-#include "engine/desk.h"
 #include "engine/dice.h"
-#include "engine/location_tables.h"
-#include "engine/roll_cycle.h"
-#include "record/dice_script.h"
-#include "record/json_line.h"
-#include "record/kind_dice.h"
-#include "record/kind_names.h"
 #include "record/names.h"
 #include "record/seed.h"
+#include "session/messages.h"
+#include "session/session.h"
 
 namespace quendrel {
 namespace {
@@ -37,109 +33,38 @@ enum Status { kOk = 0, kError = 1 };
 // message straight after the call that failed.
 std::string lastMessage;
 
-// The roll state a failed roll may have changed part way: restored, so that a roll
-// that throws leaves the session as it was.
-struct RollState {
-  std::int32_t EncounterRoll, Roll1, Roll2, Roll3, Roll4, Roll5, Roll6;
-  std::string EncounterText;
-  bool PluralFlag;
-
-  explicit RollState(const Desk& d)
-      : EncounterRoll(d.EncounterRoll),
-        Roll1(d.Roll1),
-        Roll2(d.Roll2),
-        Roll3(d.Roll3),
-        Roll4(d.Roll4),
-        Roll5(d.Roll5),
-        Roll6(d.Roll6),
-        EncounterText(d.EncounterText),
-        PluralFlag(d.PluralFlag) {}
-  void RestoreTo(Desk& d) const {
-    d.EncounterRoll = EncounterRoll;
-    d.Roll1 = Roll1, d.Roll2 = Roll2, d.Roll3 = Roll3;
-    d.Roll4 = Roll4, d.Roll5 = Roll5, d.Roll6 = Roll6;
-    d.EncounterText = EncounterText;
-    d.PluralFlag = PluralFlag;
-  }
-};
-
-// The desk's dice for the session's life: each roll points them at the recorder or, for
-// a roll of one kind, at that kind's dice in front of it.
-class RollDice final : public DiceSource {
- public:
-  explicit RollDice(DiceSource& source) : source_(&source) {}
-  void Use(DiceSource& source) { source_ = &source; }
-  int Draw(int n, std::string_view what) override { return source_->Draw(n, what); }
-
- private:
-  DiceSource* source_;
-};
-
 }  // namespace
 
-struct Session {
-  explicit Session(std::uint64_t seed_) : seeded(seed_), seed(seed_) {}
-  explicit Session(std::vector<int> faces) : scripted(std::move(faces)) {}
+struct ModuleSession {
+  explicit ModuleSession(Session session_) : session(std::move(session_)) {}
 
-  DiceSource& Source() {
-    return seed ? static_cast<DiceSource&>(seeded) : static_cast<DiceSource&>(scripted);
-  }
-
-  SeededDice seeded{0};
-  ScriptedDice scripted{{}};
-  std::optional<std::uint64_t> seed;
-  RecordingDice recorder{Source()};
-  RollDice dice{recorder};
-  Desk desk{dice};
-  std::uint64_t n = 0;  // encounters rolled so far
-  JsonLineWriter writer;
+  Session session;
   std::string line;  // the last roll's JSON line and its newline, in room that stays
 };
 
 namespace {
 
-Status Roll(Session& s, const Selections& selections, std::optional<Kind> kind) {
-  const LocationTable* table = ChooseTable(selections);
-  if (kind && !TableHolds(*table, *kind)) {
-    lastMessage = KindNotOnTableMessage(*kind, *table);
+// A roll that fails (a kind the table lacks, a script that does not fit) leaves the
+// session as it was, for the next roll.
+Status Roll(ModuleSession& s, const Selections& selections, std::optional<Kind> kind) {
+  try {
+    const Encounter& encounter = s.session.Roll(selections, kind);
+    s.line.clear();
+    s.session.AppendJsonLine(s.line, encounter);
+  } catch (const DiceScriptError& error) {
+    lastMessage = error.what();
+    return kError;
+  } catch (const std::invalid_argument& error) {
+    lastMessage = error.what();
     return kError;
   }
-  KindDice kindDice(s.recorder, *table, kind.value_or(Kind{}));
-  kindDice.NextClick();
-  s.dice.Use(kind ? static_cast<DiceSource&>(kindDice) : s.recorder);
-  s.recorder.Clear();
-
-  RollOutcome outcome;
-  if (s.seed) {
-    outcome = RollCycle(s.desk, selections, Kinds());  // a seeded source never fails
-  } else {
-    // Only a script can fail part way; it and the roll state are put back if it does.
-    const ScriptedDice script = s.scripted;
-    const RollState state(s.desk);
-    try {
-      outcome = RollCycle(s.desk, selections, Kinds());
-    } catch (const DiceScriptError& error) {
-      s.scripted = script;
-      state.RestoreTo(s.desk);
-      s.desk.lines.Clear();
-      s.dice.Use(s.recorder);
-      lastMessage = error.what();
-      return kError;
-    }
-  }
-  s.dice.Use(s.recorder);
-  ++s.n;
-
-  s.line.clear();
-  s.writer.Append(s.line, {selections, outcome, s.desk.lines, s.recorder.Draws(), s.seed, s.n,
-                           kind ? std::optional<int>(kindDice.Roll()) : std::nullopt});
   return kOk;
 }
 
 }  // namespace
 }  // namespace quendrel
 
-using quendrel::Session;
+using quendrel::ModuleSession;
 
 // The calls the module makes. Selections come checked and as item indexes; a seed and a
 // kind come as the text given, since they are read here as the roller reads them.
@@ -148,34 +73,34 @@ extern "C" {
 // A session on the seed, or null with the message. The seeds are those a JavaScript
 // number holds exactly, 0 to 2^53 - 1, so that the session's seed is given back as it
 // was given: one message, naming that range, for any other text.
-EMSCRIPTEN_KEEPALIVE Session* quendrel_seeded(const char* text, int length) {
+EMSCRIPTEN_KEEPALIVE ModuleSession* quendrel_seeded(const char* text, int length) {
   const std::string_view seed(text, static_cast<std::size_t>(length));
   const std::optional<std::uint64_t> parsed = quendrel::ParseSeed(seed);
   if (!parsed || *parsed >= quendrel::kChosenSeedLimit) {
     quendrel::lastMessage = quendrel::BadSeedMessage(seed, quendrel::kChosenSeedLimit - 1);
     return nullptr;
   }
-  return new Session(*parsed);
+  return new ModuleSession(quendrel::Session::Seeded(*parsed));
 }
 
 // Below 2^53, so a double holds it exactly.
-EMSCRIPTEN_KEEPALIVE double quendrel_seed(Session* session) {
-  return static_cast<double>(*session->seed);
+EMSCRIPTEN_KEEPALIVE double quendrel_seed(ModuleSession* session) {
+  return static_cast<double>(*session->session.Seed());
 }
 
 // A session on the dice script, or null with the message: an empty script is refused at
 // once, as the roller refuses an empty --dice, rather than at its first draw.
-EMSCRIPTEN_KEEPALIVE Session* quendrel_scripted(const int* faces, int count) {
+EMSCRIPTEN_KEEPALIVE ModuleSession* quendrel_scripted(const int* faces, int count) {
   if (count == 0) {
     quendrel::lastMessage = std::string("--dice needs a value: ") + quendrel::kDiceWanted;
     return nullptr;
   }
-  return new Session(std::vector<int>(faces, faces + count));
+  return new ModuleSession(quendrel::Session::Scripted(std::vector<int>(faces, faces + count)));
 }
 
-EMSCRIPTEN_KEEPALIVE void quendrel_free(Session* session) { delete session; }
+EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session; }
 
-EMSCRIPTEN_KEEPALIVE int quendrel_roll(Session* session, int setting, int street, int light,
+EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
   std::optional<quendrel::Kind> found;
   if (kindLength >= 0) {
@@ -190,8 +115,10 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll(Session* session, int setting, int street
 }
 
 // The line without its newline.
-EMSCRIPTEN_KEEPALIVE const char* quendrel_line(Session* session) { return session->line.data(); }
-EMSCRIPTEN_KEEPALIVE int quendrel_line_length(Session* session) {
+EMSCRIPTEN_KEEPALIVE const char* quendrel_line(ModuleSession* session) {
+  return session->line.data();
+}
+EMSCRIPTEN_KEEPALIVE int quendrel_line_length(ModuleSession* session) {
   return static_cast<int>(session->line.size()) - 1;
 }
 EMSCRIPTEN_KEEPALIVE const char* quendrel_message() { return quendrel::lastMessage.data(); }
@@ -200,10 +127,10 @@ EMSCRIPTEN_KEEPALIVE int quendrel_message_length() {
 }
 
 // Ends a dice script's run as the roller ends it: faces left over are an error.
-EMSCRIPTEN_KEEPALIVE int quendrel_finish(Session* session) {
-  if (session->seed || session->scripted.Left() == 0) return quendrel::kOk;
-  quendrel::lastMessage =
-      quendrel::FacesLeftOverMessage(session->scripted.Left(), session->scripted.Used());
+EMSCRIPTEN_KEEPALIVE int quendrel_finish(ModuleSession* session) {
+  const quendrel::Session& rolls = session->session;
+  if (rolls.FacesLeft() == 0) return quendrel::kOk;
+  quendrel::lastMessage = quendrel::FacesLeftOverMessage(rolls.FacesLeft(), rolls.FacesUsed());
   return quendrel::kError;
 }
 

@@ -120,7 +120,7 @@ void SessionTest::seedReplaysTheRoller() {
   const QString path = dir.filePath(QStringLiteral("night.jsonl"));
   SessionLog log(path.toStdString());
   QVERIFY(log.IsOpen());
-  TForm1 form(Session{nullptr, static_cast<std::uint64_t>(seed), &log});
+  TForm1 form(WindowSession{nullptr, static_cast<std::uint64_t>(seed), &log});
   QCOMPARE(form.Seed(), std::optional<std::uint64_t>(seed));
   Choose(form, place);
   const std::vector<std::string> shown = Click(form, kClicks);
@@ -140,7 +140,7 @@ void SessionTest::seedReplaysTheRoller() {
 void SessionTest::clockSeedIsToldAndReplays() {
   TForm1 first;
   QVERIFY(first.Seed().has_value());
-  TForm1 again(Session{nullptr, first.Seed(), nullptr});
+  TForm1 again(WindowSession{nullptr, first.Seed(), nullptr});
   Choose(first, {3, 1, 2, "", "", ""});
   Choose(again, {3, 1, 2, "", "", ""});
   QCOMPARE(Click(again, 10), Click(first, 10));
@@ -155,7 +155,7 @@ void SessionTest::logAppendsAndKeepsWhatWasThere() {
   WriteFile(path, "an earlier night\n");
   for (int session = 0; session < 2; ++session) {
     SessionLog log(path.toStdString());
-    TForm1 form(Session{nullptr, 9, &log});
+    TForm1 form(WindowSession{nullptr, 9, &log});
     Click(form, 2);
   }
   const std::string expected = "an earlier night\n" +
@@ -169,7 +169,7 @@ void SessionTest::logThatCannotBeWrittenIsToldAndTheWindowGoesOn() {
   SessionLog log("/dev/full");
   QVERIFY(log.IsOpen());
   ScriptedDice dice({100, 87});
-  TForm1 form(Session{&dice, std::nullopt, &log});
+  TForm1 form(WindowSession{&dice, std::nullopt, &log});
   for (const QString& heading :
        {QStringLiteral("100 Special"), QStringLiteral("87 No Encounter")}) {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -188,7 +188,7 @@ void SessionTest::deletedLogIsToldUnderTheEncounterOnce() {
   const QString path = dir.filePath(QStringLiteral("night.jsonl"));
   SessionLog log(path.toStdString());
   ScriptedDice dice({100, 87, 66});
-  TForm1 form(Session{&dice, std::nullopt, &log});
+  TForm1 form(WindowSession{&dice, std::nullopt, &log});
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QVERIFY(QFile::remove(path));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -224,7 +224,7 @@ void SessionTest::failedRollKeepsTheLogsNumbering() {
   const QString path = dir.filePath(QStringLiteral("night.jsonl"));
   SessionLog log(path.toStdString());
   FailingOnClick dice(21, 2);
-  TForm1 form(Session{&dice, 21, &log});
+  TForm1 form(WindowSession{&dice, 21, &log});
   Click(form, 4);
   QStringList numbers;
   for (const QByteArray& line : QByteArray::fromStdString(ReadFile(path)).split('\n')) {
@@ -242,7 +242,7 @@ void SessionTest::quitLeavesTheLogWritten() {
   const QString path = dir.filePath(QStringLiteral("night.jsonl"));
   {
     SessionLog log(path.toStdString());
-    TForm1 form(Session{nullptr, 4, &log});
+    TForm1 form(WindowSession{nullptr, 4, &log});
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));

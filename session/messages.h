@@ -1,0 +1,54 @@
+// What the front ends say of the values and dice they are given, in the roller's words
+// and without the program's name in front or the hint to --help after it: the roller,
+// the window and the web module refuse alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/kind_registry.h"
+#include "engine/location_tables.h"
+#include "record/seed.h"
+
+namespace quendrel {
+
+// A text that is no seed from 0 to `largest`: with the default, the roller's message; a
+// front end that takes fewer seeds (the web module takes those below kChosenSeedLimit)
+// names its own range.
+std::string BadSeedMessage(std::string_view text, std::uint64_t largest = kLargestSeed);
+
+// A value of `option` (--setting, --street, --light) that is none of its items' names or
+// indexes.
+std::string BadSelectionMessage(std::string_view option, std::span<const std::string_view> names,
+                                std::string_view value);
+
+// What --kind wants, as the message for a name left empty says.
+inline constexpr char kKindWanted[] = "the name of a kind, such as aristocrat or town-watch";
+
+// A name that is no kind: it lists the kinds, so it runs to several lines. An empty name
+// is taken as none given, as the roller takes `--kind ''`.
+std::string UnknownKindMessage(std::string_view name);
+
+// A kind the chosen table never reaches: where it can be met, a line per street, in the
+// options that choose it.
+std::string KindNotOnTableMessage(Kind kind, const LocationTable& chosen);
+
+// What --dice wants, as the message for a script left empty says.
+inline constexpr char kDiceWanted[] = "die faces separated by commas, such as 45,6,2";
+
+// Why --seed, --dice and --dice-file exclude each other.
+inline constexpr char kDiceSourcesWhy[] = "each says where the dice come from";
+
+// A --dice token that is no face: not a whole number that fits an int.
+std::string BadFaceMessage(std::string_view token);
+
+// Two options given together that exclude each other, and why.
+std::string TogetherMessage(std::string_view option, std::string_view other, std::string_view why);
+
+// A dice script with faces left over after the last encounter.
+std::string FacesLeftOverMessage(std::size_t left, std::size_t used);
+
+}  // namespace quendrel
