@@ -43,13 +43,4 @@ void AppendPiece(std::string& text, const Group& group) {
   text.append(group.tail);
 }
 
-std::string Dice::Text() const {
-  std::string text = times == 1 ? "" : std::to_string(times) + " x ";
-  if (count != 1) text.append(std::to_string(count));
-  text.append("d").append(std::to_string(sides));
-  if (bonus > 0) text.append("+");
-  if (bonus != 0) text.append(std::to_string(bonus));
-  return text;
-}
-
 }  // namespace quendrel

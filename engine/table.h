@@ -103,10 +103,6 @@ struct Dice {
   int bonus;
   std::string_view name;  // what the dice count, for the draw trace
   int times = 1;          // the sum's multiplier: 10 for "10 x 2d6"
-
-  constexpr int Lowest() const { return count * times + bonus; }
-  constexpr int Highest() const { return count * sides * times + bonus; }
-  std::string Text() const;  // "2d6", "d4+1", "10 x 2d6"
 };
 
 }  // namespace quendrel

@@ -110,7 +110,7 @@ TEST(RollCycle, ClearsEmptiesRollsThenLetsTheKindWrite) {
   ScriptedDice dice({100});
   RecordingDice recorder(dice);
   Desk desk(recorder);
-  desk.lines = {"typed by the game master"};
+  desk.Line("typed by the game master");
   desk.EncounterText = "left from the last click";
   const RollOutcome outcome = RollCycle(desk, Selections{}, Kinds());
   ASSERT_NE(outcome.table, nullptr);
@@ -140,7 +140,7 @@ TEST(RollCycle, SelectionOutsideItsItemsChoosesNoTableAfterTheRoll) {
     SCOPED_TRACE(c.why);
     ScriptedDice dice({55});
     Desk desk(dice);
-    desk.lines = {"old"};
+    desk.Line("old");
     desk.EncounterText = "old";
     const RollOutcome outcome = RollCycle(desk, c.selections, Kinds());
     EXPECT_EQ(outcome.table, nullptr);
@@ -155,17 +155,14 @@ TEST(RollCycle, EverySelectionReachesItsOwnTable) {
   const char* settings[] = {"Town", "Poor", "Merchant", "Wealthy"};
   const char* streets[] = {"Main", "Lesser"};
   const char* lights[] = {"Day", "Evening", "Night"};
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) {
-        std::string expected = settings[setting];
-        if (setting != 0) expected += streets[street];  // the Town ignores the street
-        expected += lights[light];
-        const LocationTable* table = ChooseTable({setting, street, light});
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->name, expected);
-      }
-    }
+  for (const Selections& selections : AllSelections()) {
+    std::string expected = settings[selections.Setting];
+    // The Town ignores the street.
+    if (selections.Setting != 0) expected += streets[selections.Street];
+    expected += lights[selections.Light];
+    const LocationTable* table = ChooseTable(selections);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->name, expected);
   }
 }
 
@@ -215,7 +212,7 @@ TEST(Lines, TheEndsOfAnEmptyAreaThrowRatherThanShowOldLines) {
 TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
   ScriptedDice dice({50});
   Desk desk(dice);
-  desk.lines = {"one", "two", "three", "four"};
+  for (const char* line : {"one", "two", "three", "four"}) desk.Line(line);
   KindRegistry kinds = Kinds();
   for (KindEntry& entry : kinds) {
     entry.write = [](Desk& d) {
@@ -323,12 +320,6 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   EXPECT_EQ(dice.Draws()[0].face, 2);
   EXPECT_EQ(dice.Draws()[1].face, 5);
   EXPECT_EQ(dice.Draws()[1].what, "hirers");
-  EXPECT_EQ(k2d6.Text(), "2d6");
-  EXPECT_EQ(kD4Plus1.Text(), "d4+1");
-  EXPECT_EQ((Dice{3, 8, -2, ""}.Text()), "3d8-2");
-  EXPECT_EQ((Dice{2, 6, 0, "", 10}.Text()), "10 x 2d6");
-  EXPECT_EQ(kD4Plus1.Lowest(), 2);
-  EXPECT_EQ(kD4Plus1.Highest(), 5);
 }
 
 TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
@@ -461,23 +452,19 @@ TEST(Kinds, AValueThatIsNoKindHasNoEntry) {
 // Every kind of every table writes its heading first: the click's roll in digits,
 // then its literal, which begins with a space.
 TEST(Kinds, EveryRollOfEveryTableStartsWithItsHeading) {
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) {
-        for (int roll = 1; roll <= 100; ++roll) {
-          PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + light));
-          Desk desk(dice);
-          const RollOutcome outcome = RollCycle(desk, {setting, street, light}, Kinds());
-          ASSERT_FALSE(desk.lines.empty());
-          const std::string prefix = std::to_string(roll) + " ";
-          EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();
-          // The aristocrat's rank line and some of his situations keep the space their
-          // fragment ends with; no other kind leaves one.
-          if (outcome.kind->kind == Kind::Aristocrat) continue;
-          for (const std::string& line : desk.lines) {
-            EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
-          }
-        }
+  for (const Selections& selections : AllSelections()) {
+    for (int roll = 1; roll <= 100; ++roll) {
+      PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + selections.Light));
+      Desk desk(dice);
+      const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+      ASSERT_FALSE(desk.lines.empty());
+      const std::string prefix = std::to_string(roll) + " ";
+      EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();
+      // The aristocrat's rank line and some of his situations keep the space their
+      // fragment ends with; no other kind leaves one.
+      if (outcome.kind->kind == Kind::Aristocrat) continue;
+      for (const std::string& line : desk.lines) {
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
       }
     }
   }

@@ -431,7 +431,8 @@ TEST(Slave, EventRowsAndFollowOns) {
 }
 
 // The chain's links on their own: each empties the caller's string, draws its own die
-// (d20, then d19, then d17) and keeps it in Roll1.
+// (d20, then d19, then d17) and keeps it in Roll1. Whom the coffle's member recognises
+// is read through the chain's start.
 TEST(Slave, RecognitionChainLinks) {
   const auto link = [](void (*fill)(Desk&, std::string&), std::vector<int> faces) {
     ScriptedDice script(std::move(faces));
@@ -447,13 +448,14 @@ TEST(Slave, RecognitionChainLinks) {
   for (int face = 1; face <= 17; ++face) {
     EXPECT_EQ(link(Slave17, {face}), std::make_tuple(kRelations[face - 1], std::vector{17}, face));
   }
-  EXPECT_EQ(link(Slave16, {17, 2}),
-            std::make_tuple(std::string("slave as a friend."), std::vector{19, 17}, 2));
-  EXPECT_EQ(link(Slave16, {18, 9}),
-            std::make_tuple(std::string("overseer as a close friend."), std::vector{19, 17}, 9));
-  EXPECT_EQ(
-      link(Slave16, {19, 16}),
-      std::make_tuple(std::string("guard as a secret society member."), std::vector{19, 17}, 16));
+  EXPECT_EQ(link(Slave15, {1, 17, 2}), std::make_tuple(std::string("recognizes slave as a friend."),
+                                                       std::vector{20, 19, 17}, 2));
+  EXPECT_EQ(link(Slave15, {1, 18, 9}),
+            std::make_tuple(std::string("recognizes overseer as a close friend."),
+                            std::vector{20, 19, 17}, 9));
+  EXPECT_EQ(link(Slave15, {1, 19, 16}),
+            std::make_tuple(std::string("recognizes guard as a secret society member."),
+                            std::vector{20, 19, 17}, 16));
   EXPECT_EQ(link(Slave15, {19, 1, 11}),
             std::make_tuple(std::string("recognizes slave as a fellow countryman."),
                             std::vector{20, 19, 17}, 11));

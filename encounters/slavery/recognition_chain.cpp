@@ -45,11 +45,6 @@ void Slave15(Desk& desk, std::string& target) {
   Tell(desk, target, desk.Roll(kRecognizes, desk.Roll1));
 }
 
-void Slave16(Desk& desk, std::string& target) {
-  target.clear();
-  Tell(desk, target, desk.Roll(kWhom, desk.Roll1));
-}
-
 void Slave17(Desk& desk, std::string& target) {
   target.clear();
   Tell(desk, target, desk.Roll(kRelation, desk.Roll1));
