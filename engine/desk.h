@@ -170,6 +170,9 @@ class Desk {
   std::string& NewLine() { return lines.New(); }
 
   void set_watcher(TableWatcher* watcher) { watcher_ = watcher; }
+  // For a roll session, which chooses each roll's dice: its own, or a kind's in front of
+  // them.
+  void set_dice(DiceSource& dice) { dice_ = &dice; }
 
  private:
   // Only the reach test watches: kept out of the generators' code.

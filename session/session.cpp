@@ -47,28 +47,28 @@ struct Session::Parts {
     if (!table->Holds(*kind)) throw std::invalid_argument(KindNotOnTableMessage(*kind, *table));
   }
 
-  // One checked roll from `faces`, not counted here. A roll that throws puts the roll
-  // state back and leaves no encounter.
-  const Encounter& RollOn(DiceSource& faces, const Selections& selections,
-                          std::optional<Kind> kind) {
-    // Each roll chooses where its draws come from, and no roll's choice outlives it.
+  // One checked roll, its draws kept by `recorder`, not counted here. A roll that
+  // throws leaves no encounter; where `keep` says, it puts the roll state back too.
+  const Encounter& RollOn(RecordingDice& recorder, const Selections& selections,
+                          std::optional<Kind> kind, bool keep) {
+    // Each roll chooses the desk's dice, and no roll's choice outlives it.
     struct Rejoin {
       Parts& parts;
-      ~Rejoin() {
-        parts.source.To(parts.dice);
-        parts.oneKind.To(parts.recorder);
-      }
+      ~Rejoin() { parts.desk.set_dice(parts.recorder); }
     } rejoin{*this};
-    source.To(faces);
-    if (kind) oneKind.To(kindDice.emplace(recorder, *ChooseTable(selections), *kind));
+    if (kind) {
+      desk.set_dice(kindDice.emplace(recorder, *ChooseTable(selections), *kind));
+    } else {
+      desk.set_dice(recorder);
+    }
 
-    before.CopyFrom(desk);
+    if (keep) before.CopyFrom(desk);
     recorder.Clear();
     last = {};
     try {
       last.outcome = RollCycle(desk, selections, Kinds());
     } catch (...) {
-      before.RestoreTo(desk);
+      if (keep) before.RestoreTo(desk);
       desk.lines.Clear();
       recorder.Clear();
       throw;
@@ -87,15 +87,16 @@ struct Session::Parts {
   const bool scripted;
   const std::optional<std::uint64_t> seed;
 
-  // A draw goes from the desk, through a kind's dice when one kind is asked for, to the
-  // recorder and on to the session's dice, or to the faces given for one roll.
-  Relay source{dice};
-  RecordingDice recorder{source};
-  Relay oneKind{recorder};
+  // A draw goes from the desk, through a kind's dice when one kind is asked for, to a
+  // recorder and on to the session's dice or, for RollFrom, to the faces given for that
+  // roll. The session's own path has no step between that it does not need.
+  RecordingDice recorder{dice};
+  Relay given{dice};
+  RecordingDice givenRecorder{given};
   std::optional<KindDice> kindDice;
-  Desk desk{oneKind};
+  Desk desk{recorder};
 
-  RollState before;  // as the roll in progress found it, kept in storage that stays
+  RollState before;  // as a roll that may be put back found it, in storage that stays
   Encounter last;
   mutable JsonLineWriter writer;
   std::uint64_t rolled = 0;
@@ -123,7 +124,7 @@ const Encounter& Session::Roll(const Selections& selections, std::optional<Kind>
   Parts::Check(selections, kind);
   const std::size_t place = p.script.Used();
   try {
-    p.RollOn(p.dice, selections, kind);
+    p.RollOn(p.recorder, selections, kind, p.scripted);
   } catch (...) {
     if (p.scripted) {
       p.script.Rewind(place);
@@ -138,8 +139,14 @@ const Encounter& Session::Roll(const Selections& selections, std::optional<Kind>
 
 const Encounter& Session::RollFrom(DiceSource& faces, const Selections& selections,
                                    std::optional<Kind> kind) {
+  Parts& p = *parts_;
   Parts::Check(selections, kind);
-  return parts_->RollOn(faces, selections, kind);
+  p.given.To(faces);
+  struct Rejoin {
+    Parts& parts;
+    ~Rejoin() { parts.given.To(parts.dice); }
+  } rejoin{p};
+  return p.RollOn(p.givenRecorder, selections, kind, true);
 }
 
 void Session::AppendJsonLine(std::string& out, const Encounter& encounter) const {

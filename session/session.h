@@ -49,16 +49,16 @@ class Session {
   //
   // A kind the selections' table never reaches throws std::invalid_argument with the
   // roller's message, before any die is drawn. A roll that throws part way (a script
-  // that runs out or gives a face its die lacks, a fault in a generator) puts the roll
-  // state back and shows no encounter; a script is also put back to where the roll
-  // began, so the session is as it was. Other dice cannot be put back: that roll keeps
-  // its number, so that encounter n stays the n-th of the seed's stream.
+  // that runs out or gives a face its die lacks, a fault in a generator) shows no
+  // encounter. A script goes back to where the roll began, and the roll state with it,
+  // so the session is as it was. Other dice cannot be put back: that roll keeps its
+  // number, so that encounter n stays the n-th roll of the seed's stream.
   const Encounter& Roll(const Selections& selections, std::optional<Kind> kind = std::nullopt);
 
   // Rolls one encounter from `faces` instead of the session's dice, on the same desk and
   // with the same checks, leaving the session's dice and count as they are: the
-  // encounter has the number of the last one rolled. For an encounter rolled again, or
-  // with a face chosen.
+  // encounter has the number of the last one rolled. A roll that throws puts the roll
+  // state back. For an encounter rolled again, or with a face chosen.
   const Encounter& RollFrom(DiceSource& faces, const Selections& selections,
                             std::optional<Kind> kind = std::nullopt);
 
