@@ -40,6 +40,8 @@ class Session {
   // that source stands for, if any, for the JSON lines.
   static Session WithDice(DiceSource& dice, std::optional<std::uint64_t> seed = std::nullopt);
 
+  // A session moves as a whole (its encounters' spans still hold); the session moved
+  // from is only to be given another or destroyed.
   Session(Session&&) noexcept;
   Session& operator=(Session&&) noexcept;
   ~Session();
