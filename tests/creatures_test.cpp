@@ -1,6 +1,6 @@
 // The creature look-ups (beasts, peoples, the dead) and the kinds that tell them: the
 // rows at their boundaries, the registers the look-ups leave behind, the joins around a
-// spliced name, and a sweep over every situation of each kind.
+// spliced name, and the kinds' rows in the sweep over every kind (tests/sweep.h).
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -11,6 +11,7 @@
 #include "encounters/creatures/undead.h"
 #include "encounters/generators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -52,11 +53,6 @@ Looked RunLookUp(LookUp lookUp, std::vector<int> faces) {
 
 Looked RunAnimals(std::vector<int> faces) {
   return RunLookUp([](Desk& desk) { return Animals(desk); }, std::move(faces));
-}
-
-// The lines a desk holds, for the checks that take them whole.
-std::vector<std::string> LinesOf(const Desk& desk) {
-  return {desk.lines.begin(), desk.lines.end()};
 }
 
 // --- Animals -------------------------------------------------------------------
@@ -245,40 +241,6 @@ TEST(Animal, RegistersAfterTheCall) {
   written = RunGenerator(Animal, {18, 3}, kStale);
   EXPECT_EQ(written.state.EncounterRoll, kClick);
   EXPECT_EQ(written.state.Roll1, 3);
-}
-
-// Every situation over many seeded paths: three lines, the click's d100 in the heading,
-// the first sentence and its follow-on set off by two spaces, urchins from 2 to 12.
-TEST(Animal, SweepOverEverySituation) {
-  const std::regex urchins(R"((\d+) urchins)");
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-      PrefixDice dice({situation}, seed);
-      Desk desk(dice);
-      desk.EncounterRoll = kClick;
-      Animal(desk);
-      SCOPED_TRACE(situation);
-      ExpectThreeLines(LinesOf(desk), "72 Animal");
-      const std::string& paragraph = desk.lines.back();
-      SCOPED_TRACE(paragraph);
-      EXPECT_EQ(paragraph.back(), '.');
-      // Two spaces set the follow-on off; the rows without one are a single sentence.
-      EXPECT_EQ(Has(paragraph, ".  "), situation <= 9);
-      const bool bees = situation == 17 || situation == 18;
-      EXPECT_EQ(Has(paragraph, "("), !bees && !Has(paragraph, "goo"));
-      if (bees) {
-        EXPECT_EQ(desk.EncounterRoll, kClick);
-      } else {
-        EXPECT_TRUE(desk.EncounterRoll >= 1 && desk.EncounterRoll <= 124);
-      }
-      std::smatch match;
-      if (std::regex_search(paragraph, match, urchins)) {
-        const int count = std::stoi(match[1].str());
-        EXPECT_TRUE(count >= 2 && count <= 12) << count;
-      }
-      if (HasFailure()) return;
-    }
-  }
 }
 
 // --- Non_humans ----------------------------------------------------------------
@@ -535,48 +497,93 @@ TEST(Non_human, RegistersOfEachPath) {
   }
 }
 
-// Every situation over many seeded paths: three lines, the heading with the click's
-// d100, a group as large as its die allows and told in the form of its size.
-TEST(Non_human, SweepOverEverySituation) {
-  const std::regex group(R"((One|\d+) ([^.]*?)( is | are |\.$))");
-  const int largest[] = {0, 6, 6, 6, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
-  for (int situation = 1; situation <= 20; ++situation) {
-    int biggest = 0;
-    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
-      PrefixDice dice({situation}, seed);
-      Desk desk(dice);
-      desk.EncounterRoll = kClick;
-      Non_human(desk);
-      SCOPED_TRACE(situation);
-      ASSERT_EQ(desk.lines.size(), 3u);
-      EXPECT_EQ(desk.lines[0], "72 Non-human");
-      EXPECT_EQ(desk.lines[1], "");
-      const std::string& paragraph = desk.lines[2];
-      SCOPED_TRACE(paragraph);
-      if (situation == 15) {
-        EXPECT_TRUE(StartsWith(paragraph, "Wear-"));
-        EXPECT_NE(paragraph.back(), '.');
-        continue;
-      }
-      ExpectCompleteDescription(paragraph);
-      if (situation <= 14) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(paragraph, match, group));
-        const bool one = match[1] == "One";
-        const int size = one ? 1 : std::stoi(match[1].str());
-        EXPECT_TRUE(size >= 1 && size <= largest[situation]) << size;
-        biggest = std::max(biggest, size);
-        const std::string open = one ? " is " : " are ";
-        EXPECT_EQ(match[3].str(), situation <= 12 ? open : ".");
-        EXPECT_TRUE(desk.EncounterRoll >= 1 && desk.EncounterRoll <= 136);
-      }
-      if (HasFailure()) return;
-    }
-    if (situation <= 14) {
-      EXPECT_EQ(biggest, largest[situation]) << "the largest group is reached";
-    }
-  }
+// --- sweeps -------------------------------------------------------------------
+
+// The size a Non_human group paragraph opens with ("One", or a number), the words after
+// it, and how the sentence goes on.
+const std::regex kGroup(R"((One|\d+) ([^.]*?)( is | are |\.$))");
+
+// The largest group each situation's die allows.
+constexpr int kLargest[] = {0, 6, 6, 6, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
+
+int GroupSize(const std::smatch& match) {
+  return match[1] == "One" ? 1 : std::stoi(match[1].str());
 }
+
+std::vector<sweep::Row> Rows() {
+  // The first sentence and its follow-on set off by two spaces, statistics for every
+  // beast, the beast's roll in EncounterRoll, urchins from 2 to 12.
+  const auto animal = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::string& paragraph = s.text;
+    // Two spaces set the follow-on off; the rows without one are a single sentence.
+    EXPECT_EQ(Has(paragraph, ".  "), situation <= 9);
+    const bool bees = situation == 17 || situation == 18;
+    EXPECT_EQ(Has(paragraph, "("), !bees && !Has(paragraph, "goo"));
+    if (bees) {
+      EXPECT_EQ(s.state.EncounterRoll, sweep::kClick);
+    } else {
+      EXPECT_TRUE(s.state.EncounterRoll >= 1 && s.state.EncounterRoll <= 124);
+    }
+    static const std::regex urchins(R"((\d+) urchins)");
+    std::smatch match;
+    if (std::regex_search(paragraph, match, urchins)) {
+      const int count = std::stoi(match[1].str());
+      EXPECT_TRUE(count >= 2 && count <= 12) << count;
+    }
+  };
+  // A group as large as its die allows and told in the form of its size; the
+  // shape-changer ends on the entry alone.
+  const auto nonHuman = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::string& paragraph = s.text;
+    if (situation == 15) {
+      EXPECT_TRUE(StartsWith(paragraph, "Wear-"));
+      EXPECT_NE(paragraph.back(), '.');
+      return;
+    }
+    ExpectCompleteDescription(paragraph);
+    if (situation <= 14) {
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(paragraph, match, kGroup));
+      const int size = GroupSize(match);
+      EXPECT_TRUE(size >= 1 && size <= kLargest[situation]) << size;
+      const std::string open = match[1] == "One" ? " is " : " are ";
+      EXPECT_EQ(match[3].str(), situation <= 12 ? open : ".");
+      EXPECT_TRUE(s.state.EncounterRoll >= 1 && s.state.EncounterRoll <= 136);
+    }
+  };
+  // Over the seeds of a situation, the largest group is reached.
+  const auto largestReached = [](const std::vector<sweep::Swept>& seeds) {
+    const int situation = seeds.front()["situation"];
+    if (situation > 14) return;
+    int biggest = 0;
+    for (const sweep::Swept& s : seeds) {
+      std::smatch match;
+      if (std::regex_search(s.text, match, kGroup)) biggest = std::max(biggest, GroupSize(match));
+    }
+    EXPECT_EQ(biggest, kLargest[situation]) << "the largest group is reached";
+  };
+  return {
+      {.name = "Animal",
+       .write = Animal,
+       .headings = {"Animal"},
+       .shapes = {"HEP"},
+       .axes = {{"situation", sweep::Each(1, 20)}},
+       .seeds = 60,
+       .also = animal},
+      {.name = "Non_human",
+       .write = Non_human,
+       .headings = {"Non-human"},
+       .shapes = {"HET"},
+       .axes = {{"situation", sweep::Each(1, 20)}},
+       .seeds = 80,
+       .also = nonHuman,
+       .together = largestReached},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Creatures, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -1,5 +1,6 @@
 // The drunk scene, ordinary townsfolk, the madman, peasants and sailors: exact paths
-// over the row boundaries, and sweeps over every face of each deciding die.
+// over the row boundaries, and the kinds' rows in the sweep over every kind
+// (tests/sweep.h), which walks every face of each deciding die.
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "encounters/townsfolk/subgenerators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -620,50 +622,32 @@ TEST(Sailor, FollowsTheSettingAtTheMomentOfTheCall) {
                                                      "2 sailors insult the character."}));
 }
 
-// --- sweeps --------------------------------------------------------------------
+// --- the sweep's rows ------------------------------------------------------------
 
-// Every face of the deciding die, the other dice as they fall, in every Setting.
-struct Sweep {
-  const char* name;
-  SubGenerator describe;
-  std::size_t decidingDraw;  // how many draws come before the deciding die
-  int sides;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Sweep& sweep, std::ostream* os) { *os << sweep.name; }
-
-class PeopleSweep : public ::testing::TestWithParam<Sweep> {};
-
-TEST_P(PeopleSweep, EveryPathGivesACompleteDescription) {
-  const Sweep& sweep = GetParam();
-  for (int face = 1; face <= sweep.sides; ++face) {
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-      // A face of 0 is no face: PrefixDice rolls those draws from the seed.
-      std::vector<int> prefix(sweep.decidingDraw, 0);
-      prefix.push_back(face);
-      PrefixDice dice(prefix, seed);
-      Desk desk(dice);
-      desk.selections.Setting = static_cast<int>(seed % 4);
-      std::string target = "held before the call";
-      sweep.describe(desk, target);
-      SCOPED_TRACE(std::string(sweep.name) + " face " + std::to_string(face) + " seed " +
-                   std::to_string(seed));
-      ExpectCompleteDescription(target);
-      ASSERT_FALSE(target.empty());
-      const auto first = static_cast<unsigned char>(target.front());
-      EXPECT_TRUE(std::isupper(first) || std::isdigit(first)) << target;
-      if (::testing::Test::HasFailure()) return;
-    }
-  }
+// Every face of the deciding d20, after `before` free draws, each with a few hundred
+// seeds for the rest, in every Setting.
+sweep::Row Person(std::string name, SubGenerator describe, std::size_t before) {
+  return {.name = std::move(name),
+          .describe = describe,
+          .axes = {{"deciding", sweep::Each(1, 20)}},
+          .seeds = 300,
+          .forced =
+              [before](const sweep::Path& p) {
+                std::vector<int> forced(before, kFree);
+                forced.push_back(p["deciding"]);
+                return forced;
+              },
+          .selections = sweep::EverySetting};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Townsfolk, PeopleSweep,
-    ::testing::Values(Sweep{"Drunk", Drunk, 1, 20}, Sweep{"nondescript", nondescript, 2, 20},
-                      Sweep{"madman", madman, 0, 20}, Sweep{"peasant", peasant, 1, 20},
-                      Sweep{"sailor", sailor, 1, 20}),
-    [](const ::testing::TestParamInfo<Sweep>& info) { return std::string(info.param.name); });
+std::vector<sweep::Row> Rows() {
+  sweep::Row nondescriptRow = Person("nondescript", nondescript, 2);
+  nondescriptRow.leavesEncounterText = true;  // the one kind that leaves its text there too
+  return {Person("Drunk", Drunk, 1), nondescriptRow, Person("madman", madman, 0),
+          Person("peasant", peasant, 1), Person("sailor", sailor, 1)};
+}
+
+INSTANTIATE_TEST_SUITE_P(People, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing
