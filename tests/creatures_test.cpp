@@ -223,26 +223,6 @@ TEST(Animal, ExactJoins) {
             "master.");
 }
 
-TEST(Animal, RegistersAfterTheCall) {
-  // The beast's d124 stays in EncounterRoll, after the heading showed the click's d100.
-  Written written = RunGenerator(Animal, {1, 124, 10}, kStale);
-  EXPECT_EQ(written.lines.front(), "72 Animal");
-  EXPECT_EQ(written.state.EncounterRoll, 124);
-  EXPECT_EQ(written.state.Roll1, 10) << "the follow-on d20 is the last die in Roll1";
-  // A hymenopteran's d20 goes to Roll1, and the follow-on still reads its own fresh d20.
-  written = RunGenerator(Animal, {4, 106, 20, 16}, kStale);
-  EXPECT_TRUE(Has(written.state.EncounterText,
-                  "Town guards have ringed in an angry worker hymenopteran "
-                  "(20 8 8, 8) and are trying to capture it.  "));
-  EXPECT_TRUE(Has(written.state.EncounterText, "bystanders"));
-  EXPECT_EQ(written.state.EncounterRoll, 106);
-  EXPECT_EQ(written.state.Roll1, 16);
-  // The bees draw no beast: EncounterRoll keeps the click's d100.
-  written = RunGenerator(Animal, {18, 3}, kStale);
-  EXPECT_EQ(written.state.EncounterRoll, kClick);
-  EXPECT_EQ(written.state.Roll1, 3);
-}
-
 // --- Non_humans ----------------------------------------------------------------
 
 Looked RunNonHumans(int face, bool plural) {
@@ -455,46 +435,6 @@ TEST(Non_human, WearRowIsTheEntryAlone) {
   EXPECT_EQ(hive.lines.back(), "Wear-phlanxe hymenopteran (16 10 6, 12)");
   EXPECT_EQ(hive.state.EncounterRoll, 105);
   EXPECT_EQ(hive.state.Roll1, 9) << "the hymenopteran d20 lands in Roll1";
-}
-
-TEST(Non_human, CreatureRollsStayInEncounterRoll) {
-  EXPECT_EQ(RunGenerator(Non_human, {13, 1, 136}, kStale).state.EncounterRoll, 136);
-  EXPECT_EQ(RunGenerator(Non_human, {16, 124}, kStale).state.EncounterRoll, 124);
-  const RollState dead = RunGenerator(Non_human, {17, 10, 28, 20}, kStale).state;
-  EXPECT_EQ(dead.EncounterRoll, kClick) << "the dead and the attackers leave the click's d100";
-  EXPECT_EQ(dead.Roll1, 10) << "the undead d20 lands in Roll1";
-  EXPECT_EQ(RunGenerator(Non_human, {20, 1}, kStale).state.EncounterRoll, kClick);
-}
-
-// Each die a path draws lands in its own register, and no other register moves: the
-// situation in Roll1, a group's size in Roll2, its activity in Roll3, the recognition's
-// face or the count of warriors in Roll4, the attackers in Roll3.
-TEST(Non_human, RegistersOfEachPath) {
-  struct Case {
-    const char* what;
-    std::vector<int> faces;
-    int encounterRoll, roll1, roll2, roll3, roll4;
-  };
-  const int u = kUntouched;
-  const Case cases[] = {
-      {"recognition", {1, 3, 36, 20, 13}, 36, 1, 3, 20, 13},
-      {"warriors", {11, 2, 25, 17, 9}, 25, 11, 2, 17, 10},
-      {"activity alone", {4, 1, 41, 3}, 41, 4, 1, 3, u},
-      {"only named", {13, 1, 54}, 54, 13, 1, u, u},
-      {"attack", {20, 6}, kClick, 20, u, 6, u},
-      {"beast", {16, 59}, 59, 16, u, u, u},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const RollState state = RunGenerator(Non_human, c.faces, kStale).state;
-    EXPECT_EQ(state.EncounterRoll, c.encounterRoll);
-    EXPECT_EQ(state.Roll1, c.roll1);
-    EXPECT_EQ(state.Roll2, c.roll2);
-    EXPECT_EQ(state.Roll3, c.roll3);
-    EXPECT_EQ(state.Roll4, c.roll4);
-    EXPECT_EQ(state.Roll5, kUntouched);
-    EXPECT_EQ(state.Roll6, kUntouched);
-  }
 }
 
 // --- sweeps -------------------------------------------------------------------

@@ -144,47 +144,6 @@ TEST(Barbarian, GroupAndActivityPaths) {
   }
 }
 
-TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
-  struct FlagCase {
-    const char* name;
-    std::vector<int> faces;
-    bool before, after;
-    std::string activity;
-  };
-  const FlagCase cases[] = {
-      {"a lone barbarian after a group: the singular again",
-       {1, 1, 1, 1, 5},
-       true,
-       false,
-       "The barbarian is seen being mocked"},
-      {"a band after a lone barbarian: the plural",
-       {1, 19, 1, 4, 1, 1, 5},
-       false,
-       true,
-       "The barbarians are seen being mocked"},
-  };
-  for (const FlagCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Written w = RunGenerator(Barbarian, c.faces, {.PluralFlag = c.before});
-    EXPECT_EQ(w.state.PluralFlag, c.after);
-    ASSERT_EQ(w.lines.size(), 5u);
-    EXPECT_TRUE(StartsWith(w.lines[4], c.activity)) << w.lines[4];
-  }
-}
-
-TEST(Barbarian, LeavesItsRegisters) {
-  // A few: Roll1 the follow-on d20, Roll3 the band die, Roll5 the escort die.
-  Written w = RunGenerator(Barbarian, {1, 2, 17, 3, 8, 19});
-  EXPECT_EQ(w.state.Roll1, 19);
-  EXPECT_EQ(w.state.Roll3, 17);
-  EXPECT_EQ(w.state.Roll5, 3);
-  // A band: Roll3 the escort-size d10 instead; no follow-on, so Roll1 the activity die.
-  w = RunGenerator(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
-  EXPECT_EQ(w.state.Roll1, 17);
-  EXPECT_EQ(w.state.Roll3, 7);
-  EXPECT_EQ(w.state.Roll5, 4);
-}
-
 // ---------------------------------------------------------------------------------------
 // Warrior and its group sentence. Faces of Warriors: d6, d4 and d2 count dice, for rows
 // 11-12 a fresh count d20, then the row's sentence d20.

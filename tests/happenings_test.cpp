@@ -95,15 +95,6 @@ TEST(Already, CheckpointIsThreeSentences) {
   EXPECT_EQ(stops, 2u) << checkpoint;
 }
 
-TEST(Already, LeavesItsOwnDiceInTheRollState) {
-  const Written written = RunGenerator(Already, {77, 13, 6}, kStale);
-  ASSERT_EQ(written.lines.size(), 3u);
-  EXPECT_EQ(written.lines[0], "42 Already Occurring") << "the heading shows the click's roll";
-  EXPECT_EQ(written.state.EncounterRoll, 77) << "the happening roll replaces the click's";
-  EXPECT_EQ(written.state.Roll1, 13);
-  EXPECT_EQ(written.state.Roll3, 6);
-}
-
 TEST(Already, ThroughTheRollCycleShowsTheClicksRoll) {
   const std::vector<std::string> lines = Click(Selections{0, 0, 0}, {2, 100, 1, 10});
   ASSERT_EQ(lines.size(), 3u);
@@ -148,19 +139,6 @@ TEST(Event, FoundItems) {
   });
 }
 
-TEST(Event, FoundMessageLeavesTheNonHumanRoll) {
-  const Written written = RunGenerator(Event, {11, 20, 136}, kStale);
-  ASSERT_EQ(written.lines.size(), 3u);
-  EXPECT_EQ(written.lines[0], "42 Event") << "written before the look-up";
-  EXPECT_EQ(written.state.EncounterRoll, 136);
-  EXPECT_EQ(written.state.Roll1, 20) << "the found-item roll";
-  EXPECT_TRUE(EndsWith(written.state.EncounterText, " goblin hobgoblin half-breed in the street."));
-
-  const Written money = RunGenerator(Event, {10, 7, 2}, kStale);
-  EXPECT_EQ(money.state.EncounterRoll, kClickRoll) << "money leaves the click's roll";
-  EXPECT_EQ(money.state.Roll1, 7) << "the d4 goes into no register";
-}
-
 TEST(Event, ScreamOutcomesAndReactions) {
   // Surgery: two dice only, so the script holds no third face.
   const Written surgery = RunGenerator(Event, {18, 10}, kStale);
@@ -203,15 +181,6 @@ TEST(Protest, EveryFollowOnSplitsAtTenNineteenAndTwenty) {
       faces.push_back(face);
       return ProtestText(faces);
     });
-  }
-}
-
-TEST(Protest, SituationsWithoutFollowOnKeepTheirRoll) {
-  for (const int face : {6, 10, 18, 19}) {
-    SCOPED_TRACE(face);
-    const Written written = RunGenerator(Protest, {face}, kStale);
-    EXPECT_EQ(written.state.Roll1, face);
-    EXPECT_EQ(written.state.Roll5, -1) << "no siege, no d2";
   }
 }
 

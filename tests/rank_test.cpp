@@ -15,49 +15,6 @@ using strings::EndsWith;
 using strings::StartsWith;
 
 // ---------------------------------------------------------------------------------------
-// The registers: a kind keeps its dice in its own registers and leaves the others as the
-// click before left them, for the next click reads them as this one leaves them.
-
-TEST(RankRegisters, EachKindKeepsItsOwnDice) {
-  constexpr int kOld = -7;  // what every register held before the call
-  struct Case {
-    const char* name;
-    void (*generator)(Desk&);
-    std::vector<int> faces;
-    std::array<std::int32_t, 6> registers;  // Roll1 ... Roll6 after the call
-    std::int32_t roll;                      // EncounterRoll after the call
-  };
-  const Case cases[] = {
-      {"aristocrat: its d100s in EncounterRoll, the escape check's last",
-       Aristocrat,
-       {1, 50, 95, 60},
-       {kOld, kOld, kOld, kOld, kOld, kOld},
-       60},
-      {"government worker: activity, escort, guards",
-       Government,
-       {17, 9, 4, 2},
-       {17, 9, 4, kOld, kOld, kOld},
-       42},
-      {"magician: kind, points, sex, escort",
-       Magician,
-       {13, 8, 4, 5, 3, 4},
-       {13, 8, 4, 5, kOld, kOld},
-       42},
-      {"priest keeps none", Priest, {18, 2, 12}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
-      {"pilgrim keeps none", Pilgrim, {4, 20, 11}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Written w = RunGenerator(c.generator, c.faces, {.registers = kOld});
-    const RollState& s = w.state;
-    EXPECT_EQ((std::array<std::int32_t, 6>{s.Roll1, s.Roll2, s.Roll3, s.Roll4, s.Roll5, s.Roll6}),
-              c.registers);
-    EXPECT_EQ(s.EncounterRoll, c.roll);
-    EXPECT_FALSE(s.PluralFlag);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
 // Aristocrat. Faces: origin d100, rank d100, the retinue's dice, situation d100, then
 // the situation's follow-on.
 
@@ -74,7 +31,7 @@ std::vector<std::string> Retinue(const std::array<int, 6>& counts) {
   return lines;
 }
 
-TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
+TEST(Aristocrat, ElevenLinesForALocalGentleman) {
   // Local gentleman: no retinue dice at all; situation 55, the expedition recruiter.
   const Written w = RunGenerator(Aristocrat, {1, 50, 55}, {.EncounterRoll = 7});
   const std::string& text = w.state.EncounterText;
@@ -85,7 +42,6 @@ TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
   EXPECT_EQ(w.lines, expected);
   EXPECT_TRUE(StartsWith(text, "The aristocrat is recruiting for an expedition")) << text;
   EXPECT_FALSE(Contains(text, "STALE"));
-  EXPECT_EQ(w.state.EncounterRoll, 55) << "the situation d100 is the last one kept";
   for (const std::string& label : kLabels) EXPECT_EQ(label.size(), 19u) << label;
 }
 

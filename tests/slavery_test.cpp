@@ -1,6 +1,6 @@
 // Slavers, slave coffles with their recognition chain, and work gangs: exact paths over
-// the row boundaries and joins, the registers each leaves, and the kinds' rows in the
-// sweep over every kind (tests/sweep.h).
+// the row boundaries and joins, and the kinds' rows in the sweep over every kind
+// (tests/sweep.h).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -169,36 +169,6 @@ TEST(Slaver, LesserStreetRowsAndFollowOns) {
 }
 
 // Roll1 ... Roll6 as a call left them.
-std::vector<int> Registers(const RollState& state) {
-  return {state.Roll1, state.Roll2, state.Roll3, state.Roll4, state.Roll5, state.Roll6};
-}
-
-// The registers a call leaves behind: the last d20, the small party or
-// the hunters' d10, the money die, and the large party or the urchins' d6. A register
-// no die of the call wrote keeps its old value.
-TEST(Slaver, Registers) {
-  struct RegisterCase {
-    Selections selections;
-    std::vector<int> faces;
-    std::vector<int> registers;  // Roll1 ... Roll6
-  };
-  const RegisterCase cases[] = {
-      {kMain, {1, 2, 3}, {1, -1, 5, -1, -1, -1}},
-      {kMain, {8, 2, 3, 6}, {8, -1, 5, -1, -1, 6}},
-      {kMain, {9, 2, 3, 17}, {17, -1, 5, -1, -1, -1}},
-      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, -1, 9, -1, -1, 10}},
-      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, -1, 5, -1, -1, 10}},
-      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, -1, 5, -1, 3, 10}},
-      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, -1, 5, -1, -1, 10}},
-  };
-  for (const RegisterCase& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.faces));
-    const Written written =
-        RunGenerator(Slaver, c.faces, {.registers = -1, .selections = c.selections});
-    EXPECT_EQ(Registers(written.state), c.registers);
-  }
-}
-
 // Whole clicks under every selection that reaches the Slaver, the Town's included, whose
 // location tables ignore the street: the same row die reads the main street's table or
 // the lesser street's, as the Street radio group stands.
@@ -406,20 +376,20 @@ TEST(Slave, RecognitionChainLinks) {
                             std::vector{20, 19, 17}, 15));
 }
 
-// The dice a whole coffle draws, in order, and the registers it leaves: the overseer
-// die, the slave count, and the last die drawn, a d17 after the chain.
-TEST(Slave, DrawOrderAndRegisters) {
+// The dice a whole coffle draws, in order: the overseer die, the slaves' three d10, the
+// kind and the event, then the event's own dice, a d17 last after the chain. (What each
+// register holds after these paths is in registers_test.cpp.)
+TEST(Slave, DrawOrder) {
   struct DrawCase {
     std::vector<int> faces;
     std::vector<int> sides;
-    std::vector<int> registers;  // Roll1, Roll3, Roll5
   };
   const DrawCase cases[] = {
-      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}, {1, 6, 2}},
-      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}, {9, 15, 1}},
-      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}, {5, 30, 2}},
-      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}, {17, 3, 1}},
-      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}, {3, 3, 1}},
+      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}},
+      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}},
+      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}},
+      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}},
+      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}},
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
@@ -431,7 +401,6 @@ TEST(Slave, DrawOrderAndRegisters) {
     std::vector<int> sides;
     for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
     EXPECT_EQ(sides, c.sides);
-    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5}), c.registers);
   }
 }
 
@@ -506,23 +475,15 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
   }
 }
 
-// The size paragraph sums the four d6 in draw order; the registers keep what the
-// dice showed, and a die that was not drawn leaves its register alone.
-TEST(Workgang, SizeParagraphAndRegisters) {
+// The size paragraph sums the four d6 in draw order. (What each register holds after a
+// call is in registers_test.cpp.)
+TEST(Workgang, SizeParagraphSumsTheFourD6) {
   const Written fewest = RunGenerator(Workgang, {1, 1, 1, 1, 13});
   ExpectFiveLines(fewest, kWorkgang);
   EXPECT_EQ(fewest.lines[2], "1 foreman and 4 workers.");
   const Written most = RunGenerator(Workgang, {6, 6, 6, 6, 13});
   ExpectFiveLines(most, kWorkgang);
   EXPECT_EQ(most.lines[2], "1 foreman and 24 workers.");
-
-  const auto registersAfter = [](std::vector<int> faces) {
-    return Registers(RunGenerator(Workgang, std::move(faces), {.registers = -1}).state);
-  };
-  EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -1, -1, -1, -1, 14}));
-  EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -1, -1, -1, 6}));
-  EXPECT_EQ(registersAfter({6, 5, 1, 1, 10, 20, 2}), (std::vector<int>{20, -1, -1, -1, 2, 13}));
-  EXPECT_EQ(registersAfter({1, 1, 1, 1, 20, 16, 19}), (std::vector<int>{19, -1, -1, -1, -1, 4}));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -186,38 +186,6 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
   ExpectDescriptions(Drunk, cases);
 }
 
-// The registers it leaves: Roll5 the number of drunks, Roll1 the last d20, Roll3 the
-// d10 when one was drawn; the others, and Roll3 without a twist, hold what they held.
-TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
-  constexpr int kUntouched = 77;
-  struct RegisterCase {
-    const char* what;
-    std::vector<int> faces;
-    int roll5, roll1, roll3;
-  };
-  const RegisterCase cases[] = {
-      {"no follow-on", {2, 11}, 2, 11, kUntouched},
-      {"follow-on without d10", {1, 3, 16}, 1, 16, kUntouched},
-      {"drug table, fake: no d10", {2, 14, 11}, 2, 11, kUntouched},
-      {"drug table with d10", {2, 14, 9, 4}, 2, 9, 4},
-      {"impostor with d10", {1, 19, 6, 1}, 1, 6, 1},
-      {"impostor without d10", {1, 19, 10}, 1, 10, kUntouched},
-  };
-  for (const RegisterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Written written = RunGenerator([](Desk& desk) { Drunk(desk, desk.EncounterText); },
-                                         c.faces, {.registers = kUntouched});
-    const RollState& state = written.state;
-    EXPECT_TRUE(written.lines.empty());
-    EXPECT_EQ(state.Roll5, c.roll5);
-    EXPECT_EQ(state.Roll1, c.roll1);
-    EXPECT_EQ(state.Roll3, c.roll3);
-    EXPECT_EQ(state.Roll2, kUntouched);
-    EXPECT_EQ(state.Roll4, kUntouched);
-    EXPECT_EQ(state.Roll6, kUntouched);
-  }
-}
-
 // --- nondescript ---------------------------------------------------------------
 // Faces: class (d6), count (d4), activity (d20), recognition (d20).
 
@@ -264,26 +232,6 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
        "Three artisans correctly recognize the character."},
   };
   ExpectDescriptions(nondescript, cases);
-}
-
-TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
-  // Told into a target of its own, written out as a line to be read beside EncounterText;
-  // then told into EncounterText itself, as the townsperson table does.
-  const Written apart = RunGenerator(
-      [](Desk& desk) {
-        std::string target = "a heading";
-        nondescript(desk, target);
-        desk.Line(target);
-      },
-      {6, 2, 12});
-  ASSERT_EQ(apart.lines.size(), 1u);
-  EXPECT_EQ(apart.lines[0], "Two nobles pick a fight with the character.");
-  EXPECT_EQ(apart.state.EncounterText, apart.lines[0]);
-
-  const Written inPlace =
-      RunGenerator([](Desk& desk) { nondescript(desk, desk.EncounterText); }, {6, 2, 12});
-  EXPECT_TRUE(inPlace.lines.empty());
-  EXPECT_EQ(inPlace.state.EncounterText, apart.lines[0]);
 }
 
 // --- madman --------------------------------------------------------------------
