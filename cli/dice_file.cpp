@@ -100,8 +100,8 @@ void DiceScriptReader::EndToken() {
   }
   const std::int64_t value = negative_ ? -magnitude_ : magnitude_;
   if (notANumber_ || !digits_ || value > std::numeric_limits<int>::max()) {
-    problem_ = ScriptProblem{ScriptProblem::What::kNotAFace, ShownToken(kept_), tokenLine_,
-                             tokenColumn_};
+    problem_ =
+        ScriptProblem{ScriptProblem::What::kNotAFace, ShownToken(kept_), tokenLine_, tokenColumn_};
   } else if (faces_.size() == kMaxScriptFaces) {
     problem_ = ScriptProblem{ScriptProblem::What::kTooManyFaces, {}, tokenLine_, tokenColumn_};
   } else {
@@ -141,8 +141,7 @@ DiceFile ReadDiceFile(const std::string& name) {
     case ScriptProblem::What::kNotAFace:
       return {{},
               shown + ", line " + std::to_string(problem->line) + ", column " +
-                  std::to_string(problem->column) + ": '" + problem->token +
-                  "' is not a die face"};
+                  std::to_string(problem->column) + ": '" + problem->token + "' is not a die face"};
     case ScriptProblem::What::kTooManyFaces:
       return {{},
               shown + " holds more than " + std::to_string(kMaxScriptFaces) +

@@ -28,8 +28,8 @@ enum class FaceSeparators {
 // fits an int), a script that holds more than kMaxScriptFaces faces, or none.
 struct ScriptProblem {
   enum class What { kNotAFace, kTooManyFaces, kNoFaces } what;
-  std::string token;       // the token as it may be shown (see ShownToken)
-  std::size_t line = 0;    // where it begins, from 1: the line and the byte in it
+  std::string token;     // the token as it may be shown (see ShownToken)
+  std::size_t line = 0;  // where it begins, from 1: the line and the byte in it
   std::size_t column = 0;
 };
 
@@ -61,7 +61,7 @@ class DiceScriptReader {
   std::size_t tokenLine_ = 0, tokenColumn_ = 0;
   std::string kept_;
   bool negative_ = false;
-  bool digits_ = false;     // a digit was seen
+  bool digits_ = false;      // a digit was seen
   bool notANumber_ = false;  // a byte that is neither the sign nor a digit, or too many digits
   std::int64_t magnitude_ = 0;
 };

@@ -350,8 +350,7 @@ TEST(RollerDiceScript, ATokenIsAFaceExactlyWhenFromCharsReadsItWhole) {
       const bool isFace = error == std::errc{} && end == token.data() + token.size();
       const std::string text = layout.before + token + layout.after;
       for (const std::size_t pieceSize : {text.size(), std::size_t{1}, std::size_t{3}}) {
-        SCOPED_TRACE("token '" + ShownToken(token) + "' in pieces of " +
-                     std::to_string(pieceSize));
+        SCOPED_TRACE("token '" + ShownToken(token) + "' in pieces of " + std::to_string(pieceSize));
         DiceScriptReader reader(layout.separators);
         for (std::size_t at = 0; at < text.size(); at += pieceSize) {
           if (!reader.Read(std::string_view(text).substr(at, pieceSize))) break;
@@ -397,7 +396,8 @@ TEST(RollerDiceScript, ABadTokenIsShownCutShortWithItsControlCharactersEscaped) 
       {"back\\slash", "back\\\\slash"},
       {std::string(16, 'x'), std::string(16, 'x')},
       {std::string(17, 'x'), std::string(16, 'x') + "..."},
-      {std::string(50'000'000, '\x1b'), [] {
+      {std::string(50'000'000, '\x1b'),
+       [] {
          std::string shown;
          for (int i = 0; i < 16; ++i) shown += "\\x1b";
          return shown + "...";
@@ -414,9 +414,10 @@ TEST(RollerDiceScript, ABadTokenIsShownCutShortWithItsControlCharactersEscaped) 
                               ", line 2, column 3: '\\x1b]0;title\\x07'" + kTail);
   const Result inline_ = Roll({"--dice", "45,6," + std::string(1'000'000, '7') + "x"});
   EXPECT_EQ(inline_.code, kExitUsage);
-  EXPECT_EQ(inline_.err, "quendrel-roll: --dice takes die faces separated by commas, such as "
-                         "45,6,2; '7777777777777777...' is not a face\n"
-                         "Run with --help for the options.\n");
+  EXPECT_EQ(inline_.err,
+            "quendrel-roll: --dice takes die faces separated by commas, such as "
+            "45,6,2; '7777777777777777...' is not a face\n"
+            "Run with --help for the options.\n");
 }
 
 // A script without end (a device, a runaway pipe) is refused as soon as what it holds
@@ -429,7 +430,8 @@ TEST(RollerDiceFile, AScriptWithoutBoundIsRefusedEarly) {
   std::string shown;
   for (int i = 0; i < 16; ++i) shown += "\\x00";
   EXPECT_EQ(fed.result.err, "quendrel-roll: --dice-file: standard input, line 1, column 1: '" +
-                                shown + "...' is not a die face\nRun with --help for the options.\n");
+                                shown +
+                                "...' is not a die face\nRun with --help for the options.\n");
   EXPECT_LT(fed.sent, zeros.size() * repeats) << "it stopped reading at the first bad token";
 }
 

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -101,9 +101,8 @@ class TempPath {
 
 const std::vector<std::string> kEndless{"--count", "1000000000000", "--seed", "1", "--json"};
 // Encounters of up to some 30 KB each: the secret police, found after many d100s.
-const std::vector<std::string> kLongRecords{"--kind",  "special",       "--setting", "town",
-                                            "--count", "1000000000000", "--seed",    "1",
-                                            "--json"};
+const std::vector<std::string> kLongRecords{
+    "--kind", "special", "--setting", "town", "--count", "1000000000000", "--seed", "1", "--json"};
 
 TEST(RollerSignals, AStopSignalEndsAFileOnAWholeRecordWithTheSignalsStatus) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
