@@ -11,10 +11,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 #include "app/layout.h"
 #include "app/session_log.h"
+#include "app/stderr_lines.h"
 #include "record/seed.h"
 
 namespace quendrel {
@@ -203,7 +203,7 @@ void TForm1::Button1Click() {
   } catch (const std::exception& fault) {
     text = QStringLiteral("The encounter could not be rolled: %1")
                .arg(QString::fromUtf8(fault.what()));
-    std::cerr << "quendrel: " << text.toStdString() << '\n';
+    Stderr().Write("quendrel: " + text.toStdString());
   }
   // What was typed under the encounter shown goes with it into the evening's list; the
   // output area itself starts afresh, as every click clears it.
@@ -231,7 +231,7 @@ QString TForm1::LogEncounter(const Encounter& encounter) {
               fault.what();
   }
   if (problem.empty()) return {};
-  std::cerr << "quendrel: " << problem << '\n';
+  Stderr().Write("quendrel: " + problem);
   return QString::fromStdString(problem);
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/form1.h"
 #include "app/session_log.h"
+#include "app/stderr_lines.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -163,16 +164,18 @@ CommandLine Parse(const QStringList& arguments) {
 }
 
 int UsageError(const QString& error) {
-  std::cerr << "quendrel: " << error.toStdString() << "\nRun with --help for the options.\n";
+  quendrel::Stderr().Write("quendrel: " + error.toStdString() +
+                           "\nRun with --help for the options.");
   return kExitUsage;
 }
 
 // One line for the game master who started the window where no display can be had,
 // instead of Qt's advice to reinstall and an abort.
 [[noreturn]] void NoDisplay(const char* why) {
-  std::cerr << "quendrel: there is no display to open the window on (" << why
-            << "); start it in a desktop session, or in a virtual display: "
-               "xvfb-run -a quendrel\n";
+  quendrel::Stderr().Write(std::string("quendrel: there is no display to open the window on (") +
+                           why +
+                           "); start it in a desktop session, or in a virtual display: "
+                           "xvfb-run -a quendrel");
   std::_Exit(kExitFailure);
 }
 
@@ -210,11 +213,11 @@ QString AvailablePlatforms(const QString& fatal) {
 
 // One line for a platform plugin Qt does not have: that, not the display, is what failed.
 [[noreturn]] void NoSuchPlatform(const UnknownPlatform& platform) {
-  std::cerr << "quendrel: there is no Qt platform plugin \"" << platform.name.toStdString()
-            << "\" (from QT_QPA_PLATFORM or -platform); "
-            << (platform.available.isEmpty() ? std::string("Qt found none")
-                                             : "Qt has: " + platform.available.toStdString())
-            << '\n';
+  quendrel::Stderr().Write(
+      "quendrel: there is no Qt platform plugin \"" + platform.name.toStdString() +
+      "\" (from QT_QPA_PLATFORM or -platform); " +
+      (platform.available.isEmpty() ? std::string("Qt found none")
+                                    : "Qt has: " + platform.available.toStdString()));
   std::_Exit(kExitFailure);
 }
 
@@ -248,7 +251,7 @@ bool NoDisplayNamed() {
 std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
   auto log = std::make_unique<quendrel::SessionLog>(path);
   if (!log->IsOpen()) {
-    std::cerr << "quendrel: cannot open the log " << path << ": " << log->Error() << '\n';
+    quendrel::Stderr().Write("quendrel: cannot open the log " + path + ": " + log->Error());
     return nullptr;
   }
   return log;
@@ -283,7 +286,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
-  for (const QString& message : held) std::cerr << message.toStdString() << '\n';
+  // From here on Qt's messages, like ours, never wait on stderr (see app/stderr_lines.h).
+  quendrel::SendQtMessagesToStderr();
+  for (const QString& message : held) quendrel::Stderr().Write(message.toStdString());
   QApplication::setApplicationName(QStringLiteral("Quendrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quendrel"));
   QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));
@@ -299,12 +304,13 @@ int main(int argc, char* argv[]) {
 
   quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
   // Told at start, so that any night can be rolled again with --seed.
-  std::cerr << "seed: " << *form.Seed() << std::endl;
+  quendrel::Stderr().Write("seed: " + std::to_string(*form.Seed()));
   form.show();
   const int status = QApplication::exec();
   if (log != nullptr) {
     const std::string unfinished = log->Finish();
-    if (!unfinished.empty()) std::cerr << "quendrel: " << unfinished << '\n';
+    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
   }
+  quendrel::Stderr().Finish();
   return status;
 }
