@@ -37,10 +37,12 @@ SessionLog::~SessionLog() {
 }
 
 std::string SessionLog::Failure(const std::string& why) const {
-  return "This encounter could not be written to the log " + path_ + ": " + why;
+  return what_ + " could not be written to the log " + path_ + ": " + why;
 }
 
-std::string SessionLog::Append(const std::string& record) {
+std::string SessionLog::Append(const std::string& record, std::string_view what) {
+  what_ = what;
+  took_ = false;
   if (fd_ < 0) return Failure(error_);
   // A tail held back from the last record goes first, and while it cannot, nothing
   // else may follow it.
@@ -93,7 +95,8 @@ std::string SessionLog::Append(const std::string& record) {
       // A pipe took part of the record: the rest waits its turn, ahead of the next one.
       held_ = text.substr(done);
       midLine_ = false;
-      return "This encounter is only partly written to the log " + path_ +
+      took_ = true;
+      return what_ + " is only partly written to the log " + path_ +
              ": its reader is not reading; the rest follows when it reads";
     }
     if (regular_) {
@@ -113,6 +116,7 @@ std::string SessionLog::Append(const std::string& record) {
     return Failure(error_ + "; part of it reached the log and cannot be taken back");
   }
   midLine_ = false;
+  took_ = true;
   if (regular_ && !toldNameless_) {
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && status.st_nlink == 0) {
