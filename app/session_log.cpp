@@ -30,6 +30,18 @@ SessionLog::SessionLog(std::string path) : path_(std::move(path)) {
   }
   struct stat status {};
   regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  // A file that ends inside a line (a writer cut short) would have the first record glued
+  // to that line, and both lost to a reader: the record starts on a line of its own.
+  // (The log is open for writing only, so its end is read through a second descriptor.)
+  if (regular_ && status.st_size > 0) {
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat read {};
+    char last = '\n';
+    if (reader >= 0 && ::fstat(reader, &read) == 0 && read.st_ino == status.st_ino &&
+        read.st_dev == status.st_dev && ::pread(reader, &last, 1, read.st_size - 1) == 1)
+      midLine_ = last != '\n';
+    if (reader >= 0) ::close(reader);
+  }
 }
 
 SessionLog::~SessionLog() {
