@@ -294,13 +294,16 @@ ResumePlan PlanResume(const Evening& evening) {
       break;
     }
   }
-  std::vector<const LoggedEncounter*> byPlace(plan.lastN, nullptr);
+  // The first gap comes no later than one past the lines there are, whatever "n" a line
+  // claims: room for those places alone.
+  const std::uint64_t room = std::min<std::uint64_t>(plan.lastN, end - start);
+  std::vector<const LoggedEncounter*> byPlace(room, nullptr);
   for (std::size_t i = start; i < end; ++i) {
     const LoggedEncounter& e = encounters[i];
-    if (seeded(e) && e.seed == plan.seed && *e.n <= plan.lastN) byPlace[*e.n - 1] = &e;
+    if (seeded(e) && e.seed == plan.seed && *e.n <= room) byPlace[*e.n - 1] = &e;
   }
   for (std::uint64_t n = 1; n <= plan.lastN; ++n) {
-    if (byPlace[n - 1] == nullptr) {
+    if (n > room || byPlace[n - 1] == nullptr) {
       plan.shortBy = "encounter " + std::to_string(n) + " of seed " + std::to_string(*plan.seed) +
                      " is not in the log";
       break;

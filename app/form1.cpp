@@ -271,10 +271,10 @@ QString TForm1::LogEncounter(const Selections& selections, const RollOutcome& ou
 }
 
 void TForm1::KeepShown() {
-  if (kept_.empty()) return;
-  kept_[shown_].text = ShownText();
+  // What was told at resume goes with the first move, whether or not an encounter is shown.
+  if (!kept_.empty()) kept_[shown_].text = ShownText();
   told_.clear();
-  WriteNotes(shown_);
+  if (!kept_.empty()) WriteNotes(shown_);
 }
 
 void TForm1::Keep(const QString& text) {

@@ -164,6 +164,10 @@ TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
     EXPECT_EQ(evening.encounters.size(), c.encounters);
     EXPECT_EQ(evening.problems, c.problems);
   }
+  // Nesting a reader could lose its stack in is only a line that is no encounter.
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  EXPECT_EQ(ReadEvening(deep + "\n").problems,
+            std::vector<std::string>{"line 1 cannot be read: it is not a JSON object"});
   // Kept as logged, with the number of its line.
   const Evening evening = ReadEvening(log[0] + "\nx\n" + log[1] + "\n");
   ASSERT_EQ(evening.encounters.size(), 2u);
@@ -328,6 +332,16 @@ TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
        2,
        {"2 sessions in this log; continuing the last, seed 7, after encounter 2: the next roll "
         "is encounter 3 of quendrel-roll --seed 7."}},
+      {"a place far past the lines there are",
+       Unsplit({five[0], five[1]}) + R"({"setting":"poor","street":"main","light":"day",)"
+                                     R"("lines":["x"],"seed":5,"n":18446744073709551615})"
+                                     "\n",
+       5,
+       2,
+       {"Encounter 3 of seed 5 is not in the log: the session can be rolled again only up to "
+        "encounter 2, and goes on from there.",
+        "Continuing the session of seed 5 after encounter 2: the next roll is encounter 3 of "
+        "quendrel-roll --seed 5."}},
       {"nothing",
        "",
        std::nullopt,

@@ -115,6 +115,7 @@ class ResumeTest : public QObject {
   void resumeGoesOnAsIfNeverClosed();
   void damagedLogResumesTheRest();
   void logCutShortGetsItsNextLineWhole();
+  void logOfNoSeedStartsANewSession();
   void fixtureForThePage();
 };
 
@@ -277,6 +278,36 @@ void ResumeTest::damagedLogResumesTheRest() {
   QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 3));
   // The damage stays as it was; the new encounter is a line of its own after it.
   QCOMPARE(ReadFile(path), damaged + "\n" + rolled[2] + "\n");
+}
+
+// Nothing seeded to go on with: the encounters are history, and the window's own seed
+// starts a session; what was told goes at the first roll, even with no encounter shown,
+// and notes under an encounter with no seed name it by its line.
+void ResumeTest::logOfNoSeedStartsANewSession() {
+  for (const std::string& log : {std::string(), Roller({"--dice", "100", "--json"})}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.jsonl"));
+    WriteFile(path, log);
+    SessionLog file(path.toStdString());
+    TForm1 form(Session{nullptr, std::nullopt, &file});
+    const std::optional<std::uint64_t> seed = form.Seed();
+    const std::vector<std::string> told = form.Resume(ReadEvening(ReadFile(path)), path);
+    QCOMPARE(form.Seed(), seed);
+    QVERIFY2(told.back().find("a new session starts, seed " + std::to_string(*seed) + ".") !=
+                 std::string::npos,
+             told.back().c_str());
+    QVERIFY(form.RichEdit1->toPlainText().startsWith(Told(path, told)));
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    form.RichEdit1->insertPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter({"--seed", std::to_string(*seed)}, 1));
+    // Typed under the script's encounter, named by its line, as it has no seed.
+    const std::string notes =
+        log.empty() ? ""
+                    : NotesLine((RollerEncounter({"--dice", "100"}, 1) + "typed").toStdString(),
+                                {std::nullopt, std::nullopt, 1});
+    QCOMPARE(ReadFile(path), log + Roller({"--seed", std::to_string(*seed), "--json"}) + notes);
+  }
 }
 
 // A log whose last line was cut short by another writer (--log, not --resume): the next
