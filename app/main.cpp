@@ -125,7 +125,8 @@ CommandLine Parse(const QStringList& arguments) {
       QStringLiteral("log"),
       QStringLiteral("Append every encounter rolled to FILE, one JSON line each in the "
                      "schema of quendrel-roll --json, with the seed and the encounter's "
-                     "place in the session."),
+                     "place in the session; and the notes typed under an encounter, as a "
+                     "line of their own, when it is left."),
       QStringLiteral("FILE"));
   const QCommandLineOption resume(
       QStringLiteral("resume"),
