@@ -205,8 +205,8 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   std::string& text() { return *text_; }
-  operator std::string&() { return *text_; }            // NOLINT: a scratch is its text
-  operator std::string_view() const { return *text_; }  // NOLINT
+  explicit operator std::string&() { return *text_; }
+  explicit operator std::string_view() const { return *text_; }
 
  private:
   Desk& desk_;
@@ -217,7 +217,7 @@ class Scratch {
 // it tells into a Scratch, which then joins `text`.
 inline void AppendTold(Desk& desk, std::string& text, void (*tell)(Desk&, std::string&)) {
   Scratch told(desk);
-  tell(desk, told);
+  tell(desk, told.text());
   text.append(told.text());
 }
 

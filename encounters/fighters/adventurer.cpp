@@ -7,10 +7,10 @@
 namespace quendrel {
 namespace {
 
-constexpr Noun kWarrior{"Warrior", "Warriors"};
-constexpr Noun kMage{"Mage", "Magi"};
-constexpr Noun kPriest{"Priest", "Priests"};
-constexpr Noun kThief{"Thief/assassin", "Thief/assassins"};
+constexpr Forms kWarrior{"Warrior", "Warriors"};
+constexpr Forms kMage{"Mage", "Magi"};
+constexpr Forms kPriest{"Priest", "Priests"};
+constexpr Forms kThief{"Thief/assassin", "Thief/assassins"};
 
 // The rows of the activity table that a d100 completes.
 enum class D100 { None, AskForIdeas, TallTales };

@@ -51,7 +51,7 @@ void Fight(Desk& desk) {
 // too, and takes the singular.
 struct Disguised {
   std::string_view alone;
-  Noun counted;
+  Forms counted;
 };
 
 // clang-format off

@@ -7,23 +7,23 @@
 namespace quendrel {
 namespace {
 
-constexpr Noun kBeggar{"Beggar", "Beggars"};
-constexpr Noun kThief{"Thief", "Thieves"};
-constexpr Noun kUrchin{"Street urchin", "Street urchins"};
-constexpr Noun kAccomplice{"accomplice.", "accomplices."};
+constexpr Forms kBeggar{"Beggar", "Beggars"};
+constexpr Forms kThief{"Thief", "Thieves"};
+constexpr Forms kUrchin{"Street urchin", "Street urchins"};
+constexpr Forms kAccomplice{"accomplice.", "accomplices."};
 
 // The group size, a d4, is drawn first; then both figures, before the table says which
 // of them the row speaks of.
 // clang-format off
 // First figure: d3; upper face, figure.
-constexpr auto kFirstFigure = MakeTable<Noun>("first figure", 3, {
+constexpr auto kFirstFigure = MakeTable<Forms>("first figure", 3, {
     {1, kBeggar},
     {2, kThief},
     {3, kUrchin},
 });
 
 // Second figure: d2; upper face, figure. Never an urchin.
-constexpr auto kSecondFigure = MakeTable<Noun>("second figure", 2, {
+constexpr auto kSecondFigure = MakeTable<Forms>("second figure", 2, {
     {1, kBeggar},
     {2, kThief},
 });
@@ -53,7 +53,7 @@ struct BeggarRow;
 
 // How a row's sentence is put together from the figure, the count and the row; it is
 // appended to `text`.
-using Shape = void (*)(Desk&, std::string& text, const Noun& figure, int count,
+using Shape = void (*)(Desk&, std::string& text, const Forms& figure, int count,
                        const BeggarRow& row);
 
 struct BeggarRow {
@@ -66,19 +66,19 @@ struct BeggarRow {
 
 // The figure by the group convention ("Thief", "3 Thieves"), the row's text and its
 // follow-on in the same form.
-void Told(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
-  Append(text, Group{count, figure}, row.text.For(count));
+void Told(Desk& desk, std::string& text, const Forms& figure, int count, const BeggarRow& row) {
+  Append(text, GroupOf{count, figure}, row.text.For(count));
   if (row.then) text.append(desk.Roll(row.then).For(count));
 }
 
-void Noticed(Desk& desk, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
+void Noticed(Desk& desk, std::string& text, const Forms& figure, int count, const BeggarRow& row) {
   text.append("Characters accidentally notice ");
   Told(desk, text, figure, count, row);
 }
 
 // One person leads the character to the counted accomplices.
-void Ambush(Desk&, std::string& text, const Noun& figure, int count, const BeggarRow& row) {
-  Append(text, figure.one, row.text.one, Group{count, kAccomplice});
+void Ambush(Desk&, std::string& text, const Forms& figure, int count, const BeggarRow& row) {
+  Append(text, figure.one, row.text.one, GroupOf{count, kAccomplice});
 }
 
 // clang-format off
@@ -109,7 +109,7 @@ constexpr auto kDisguise = TextTable("disguise", 20, {
 
 // "Some" rather than an article, so that "Adventurer" and "Assassin" read as well as
 // "Barbarian".
-void Disguised(Desk& desk, std::string& text, const Noun& figure, int, const BeggarRow&) {
+void Disguised(Desk& desk, std::string& text, const Forms& figure, int, const BeggarRow&) {
   Append(text, figure.one, " is in disguise as some ", desk.Roll(kDisguise),
          " and tries to con the character.");
 }
@@ -196,15 +196,15 @@ constexpr auto kMainStreet = MakeTable<BeggarRow>("beggar in a main street", 20,
 void Beggar(Desk& desk) {
   desk.Heading(" Beggar/Theif/Urchin");
   const int groupSize = desk.d(4, "group size");
-  const Noun& first = desk.Roll(kFirstFigure);
-  const Noun& second = desk.Roll(kSecondFigure);
+  const Forms& first = desk.Roll(kFirstFigure);
+  const Forms& second = desk.Roll(kSecondFigure);
   // Night rules whatever the street; by day and evening the street decides. Read now,
   // not taken from the location table, since the Town's tables ignore the street.
   const BeggarRow& row = desk.selections.Light == 2    ? desk.Roll(kNight)
                          : desk.selections.Street == 1 ? desk.Roll(kLesserStreet)
                                                        : desk.Roll(kMainStreet);
   const int count = (row.count.group ? groupSize : 0) + desk.Roll(row.count.more);
-  const Noun& figure = row.who == Subject::First ? first : second;
+  const Forms& figure = row.who == Subject::First ? first : second;
   desk.EncounterText.clear();
   row.shape(desk, desk.EncounterText, figure, count, row);
   desk.Paragraph();

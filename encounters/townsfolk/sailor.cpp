@@ -7,8 +7,8 @@
 namespace quendrel {
 namespace {
 
-constexpr Noun kSailor{"sailor ", "sailors "};
-constexpr Noun kMilitiaMan{"militia man ", "militia men "};
+constexpr Forms kSailor{"sailor ", "sailors "};
+constexpr Forms kMilitiaMan{"militia man ", "militia men "};
 
 // clang-format off
 // Recognition: d20; upper face, for one, for more.
@@ -51,7 +51,7 @@ void sailor(Desk& desk, std::string& target) {
   const CountedActivity& activity = desk.Roll(kActivity);
   // Read now, not at the click: the town setting meets militia men, a quarter sailors.
   // The number is in digits, even for a single one.
-  const Noun& kind = desk.selections.Setting == 0 ? kMilitiaMan : kSailor;
+  const Forms& kind = desk.selections.Setting == 0 ? kMilitiaMan : kSailor;
   target.clear();
   Append(target, Counted{count, kind}, activity.text.For(count));
   TellWhatFollows(desk, target, activity, count);
