@@ -25,6 +25,7 @@ struct Forms {
 
   constexpr Forms() = default;
   constexpr Forms(std::string_view both) : one(both), many(both) {}  // NOLINT: same in both
+  constexpr Forms(const char* both) : Forms(std::string_view(both)) {}  // NOLINT: a literal
   constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
 
   constexpr std::string_view For(int count) const { return count == 1 ? one : many; }

@@ -231,7 +231,7 @@ TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
 
 // --- Tables, dice values, nouns --------------------------------------------------------
 
-constexpr auto kWeather = TextTable("weather", 6, {{3, "rain"}, {5, "fog"}, {6, "hail"}});
+constexpr auto kWeather = TextTable("weather", 6)({{3, "rain"}, {5, "fog"}, {6, "hail"}});
 
 TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
   ScriptedDesk scripted({4, 6});
@@ -261,7 +261,7 @@ struct Lead {
   FollowOn<std::string_view> then = {};
 };
 constexpr auto kLeads =
-    MakeTable<Lead>("lead", 2, {{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
+    MakeTable<Lead>("lead", 2)({{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
 
 TEST(Desk, AFollowOnIsRolledOnlyWhereTheRowHasOneAndKeepsItsFace) {
   ScriptedDesk scripted({2, 5, 1});

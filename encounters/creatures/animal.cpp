@@ -17,7 +17,7 @@ constexpr Number kGang{kUrchins, " urchins, hoping for some sport."};
 // clang-format off
 
 // After the escaped beast.
-constexpr auto kEscape = MakeTable<Clause>("escaped animal", 20, {
+constexpr auto kEscape = MakeTable<Clause>("escaped animal", 20)({
     // upper face, the urchins, sentence (or its opening)
     {10, {                 "It dodges nimbly around the people in its path."}},
     {14, {                 "It tramples through whatever stands in its way."}},
@@ -26,7 +26,7 @@ constexpr auto kEscape = MakeTable<Clause>("escaped animal", 20, {
 });
 
 // After the guards' attempt at capture.
-constexpr auto kCornered = MakeTable<Clause>("cornered animal", 20, {
+constexpr auto kCornered = MakeTable<Clause>("cornered animal", 20)({
     // upper face, sentence
     {10, {"They have it pinned against a wall."}},
     {15, {"It is being herded into an alley by the characters."}},
@@ -35,7 +35,7 @@ constexpr auto kCornered = MakeTable<Clause>("cornered animal", 20, {
 });
 
 // After the beast that roams unattended.
-constexpr auto kStray = MakeTable<Clause>("stray animal", 20, {
+constexpr auto kStray = MakeTable<Clause>("stray animal", 20)({
     // upper face, the urchins, sentence (or its opening)
     { 7, {             "Onlookers stare at it, but nobody does anything."}},
     {16, {Tell<kGang>, "Trailing after it is a gang of "}},
@@ -43,7 +43,7 @@ constexpr auto kStray = MakeTable<Clause>("stray animal", 20, {
 });
 
 // Continues "Swarming bees ".
-constexpr auto kBees = MakeTable<Clause>("bee swarm", 20, {
+constexpr auto kBees = MakeTable<Clause>("bee swarm", 20)({
     // upper face, clause
     { 8, {"are upsetting the caravan beasts and their drivers, and the traffic is blocked."}},
     {15, {"have settled on the wall of a shop, and the shopkeeper is in a panic."}},
@@ -61,7 +61,7 @@ struct Situation {
 };
 
 // clang-format off
-constexpr auto kSituations = MakeTable<Situation>("animal situation", 20, {
+constexpr auto kSituations = MakeTable<Situation>("animal situation", 20)({
     // upper face, opening, beast, closing, turn
     { 3, {"Escaped ",                                      true,  " is heading straight for the character.  ",        {kEscape,   &Desk::Roll1}}},
     { 5, {"Town guards have ringed in an angry ",          true,  " and are trying to capture it.  ",                 {kCornered, &Desk::Roll1}}},

@@ -7,7 +7,7 @@ namespace {
 
 // The hymenopterans, one row of the beast table among themselves: d20.
 // clang-format off
-constexpr auto kHymenopterans = TextTable("hymenopteran kind", 20, {
+constexpr auto kHymenopterans = TextTable("hymenopteran kind", 20)({
     // upper face, entry
     { 2, "basic hymenopteran (6 10 12, 8)"},
     { 4, "spyder hymenopteran (8 10 7, 12)"},
@@ -30,7 +30,7 @@ struct Beast {
 
 // Beasts: d124; the nag covers 1-10, every later row two faces.
 // clang-format off
-constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
+constexpr auto kBeasts = MakeTable<Beast>("animal", 124)({
     // upper face, entry
     { 10, {"nag (14 11 5, 20)"}},
     { 12, {"riding horse (22 12 5, 24)"}},

@@ -12,14 +12,14 @@ namespace {
 
 // clang-format off
 // Follows word of the deity's visit: d20.
-constexpr auto kReport = MakeTable<Clause>("report of the visit", 20, {
+constexpr auto kReport = MakeTable<Clause>("report of the visit", 20)({
     // upper face, sentence
     {10, {"The report turns out to be nothing but an unfounded rumour."}},
     {20, {"The report comes from a trustworthy eyewitness."}},
 });
 
 // Follows the god in low haunts: d20.
-constexpr auto kSlumming = MakeTable<Clause>("god's revels", 20, {
+constexpr auto kSlumming = MakeTable<Clause>("god's revels", 20)({
     // upper face, sentence
     {10, {"Nobody is let in.  The characters only hear about it afterwards."}},
     {19, {"Anyone may enter, but guards and temple priests keep the door."}},
@@ -27,7 +27,7 @@ constexpr auto kSlumming = MakeTable<Clause>("god's revels", 20, {
 });
 
 // Completes "...let into the deity's presence, ": d20.
-constexpr auto kOutcome = MakeTable<Clause>("petition's outcome", 20, {
+constexpr auto kOutcome = MakeTable<Clause>("petition's outcome", 20)({
     // upper face, clause
     {12, {"but their petition is refused."}},
     {19, {"and their petition is granted."}},
@@ -35,7 +35,7 @@ constexpr auto kOutcome = MakeTable<Clause>("petition's outcome", 20, {
 });
 
 // Follows the audience at the Temple: d20.
-constexpr auto kPetition = MakeTable<Clause>("petition", 20, {
+constexpr auto kPetition = MakeTable<Clause>("petition", 20)({
     // upper face, outcome, sentence
     {14, {                          "The characters arrive too late, or are not let in."}},
     {20, {{kOutcome, &Desk::Roll1}, "The characters are let into the deity's presence, "}},
@@ -51,7 +51,7 @@ struct Visit {
 };
 
 // clang-format off
-constexpr auto kVisits = MakeTable<Visit>("deity's visit", 20, {
+constexpr auto kVisits = MakeTable<Visit>("deity's visit", 20)({
     // upper face, text, turn, disguised
     { 6, {"Word reaches the characters that a deity has come to the city, or to its temple, to see "
           "someone of great importance.  ",                                          {kReport,   &Desk::Roll1}}},

@@ -22,7 +22,7 @@ struct Activity {
 constexpr Number kWarriors{{1, 9, 1, "warriors"}, " warriors.", &Desk::Roll4};  // 2 to 10
 
 // clang-format off
-constexpr auto kRecognition = FormsTable("recognition", 20, {
+constexpr auto kRecognition = FormsTable("recognition", 20)({
     // upper face, for one, for many
     {12, {"certain he knows the character from somewhere, but he is mistaken.",
           "certain they know the character from somewhere, but they are mistaken."}},
@@ -34,7 +34,7 @@ constexpr Forms kMissingCompanion{"searching for a missing companion."};
 constexpr Forms kRecruiting{"recruiting for an expedition."};
 
 // Activity of a small party: d20.
-constexpr auto kErrands = MakeTable<Activity>("non-humans' errand", 20, {
+constexpr auto kErrands = MakeTable<Activity>("non-humans' errand", 20)({
     // upper face, activity
     { 5, {kMissingCompanion}},
     {10, {{"bearing a message."}}},
@@ -45,7 +45,7 @@ constexpr auto kErrands = MakeTable<Activity>("non-humans' errand", 20, {
 });
 
 // Activity of a party of two to four: d20.
-constexpr auto kTroubles = MakeTable<Activity>("non-humans' business", 20, {
+constexpr auto kTroubles = MakeTable<Activity>("non-humans' business", 20)({
     // upper face, activity
     { 3, {kMissingCompanion}},
     { 8, {{"hunting the thieves who took his treasure.",
@@ -61,7 +61,7 @@ constexpr auto kTroubles = MakeTable<Activity>("non-humans' business", 20, {
 });
 
 // Activity of a larger band: d20.
-constexpr auto kCaptives = MakeTable<Activity>("non-humans' plight", 20, {
+constexpr auto kCaptives = MakeTable<Activity>("non-humans' plight", 20)({
     // upper face, activity
     {12, {{"a shackled captive, shown off to the crowd in a triumph.",
            "shackled captives, shown off to the crowd in a triumph."}}},
@@ -74,7 +74,7 @@ constexpr auto kCaptives = MakeTable<Activity>("non-humans' plight", 20, {
 });
 
 // Who attacks the city: d20.
-constexpr auto kAttack = TextTable("attackers", 20, {
+constexpr auto kAttack = TextTable("attackers", 20)({
     // upper face, sentence
     { 5, "The city is under attack by a dragon."},
     {10, "The city is under attack by two dragons."},
@@ -99,7 +99,7 @@ struct Situation {
 };
 
 // clang-format off
-constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20, {
+constexpr auto kSituations = MakeTable<Situation>("non-human situation", 20)({
     // upper face, shape, group die, activities, before, after
     { 3, {Shape::Group,   6, {kErrands,  &Desk::Roll3}}},
     { 9, {Shape::Group,   4, {kTroubles, &Desk::Roll3}}},

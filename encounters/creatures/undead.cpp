@@ -14,7 +14,7 @@ struct Dead {
 
 // Undead: d20.
 // clang-format off
-constexpr auto kDead = MakeTable<Dead>("undead", 20, {
+constexpr auto kDead = MakeTable<Dead>("undead", 20)({
     // upper face, lone undead, band
     { 2, {"One skeleton of ST: 100"}},
     {10, {{},                        " skeletons of ST: "}},

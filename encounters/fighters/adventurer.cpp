@@ -23,13 +23,13 @@ struct Activity {
 
 // Whether the band is right about the characters it thinks it knows.
 // clang-format off
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr auto kRecognition = TextTable("recognition", 20)({
     {15, "The band takes the characters for people they know, and they are mistaken."},
     {20, "The band recognizes the characters for who they are, and they are right."},
 });
 
 // Activity: d20; upper face, text, what a d100 adds, follow-on table.
-constexpr auto kActivity = MakeTable<Activity>("adventurers' activity", 20, {
+constexpr auto kActivity = MakeTable<Activity>("adventurers' activity", 20)({
     { 4, {"The band is out seeking adventure.",                                                D100::AskForIdeas}},
     { 8, {"The band tries to recruit the characters for an expedition."}},
     {10, {"The band wants a leader.  They will court any character with charisma or diplomacy."}},

@@ -9,7 +9,7 @@ namespace {
 
 // Terrain: d20; upper face, fragment (spaced both sides, it stands between words).
 // clang-format off
-constexpr auto kTerrain = TextTable("terrain", 20, {
+constexpr auto kTerrain = TextTable("terrain", 20)({
     { 5, " mountain "},
     { 9, " forest "},
     {13, " steppes "},
@@ -30,7 +30,7 @@ struct GroupRow {
 
 // Group size: d20; upper face, how it is counted, number word, noun, more than one.
 // clang-format off
-constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20, {
+constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20)({
     {10, {Size::Few,            "One",   "barbarian", false}},
     {14, {Size::Few,            "Two",   "barbarians"}},
     {16, {Size::Few,            "Three", "barbarians"}},
@@ -49,7 +49,7 @@ struct Activity {
 
 // Completes the bump: begins with " and" or a comma, ends with a full stop.
 // clang-format off
-constexpr auto kReaction = FormsTable("barbarian's reaction", 20, {
+constexpr auto kReaction = FormsTable("barbarian's reaction", 20)({
     { 4, {" and ignores the character."}},
     {10, {", grows angry and demands an apology."}},
     {15, {" and accuses the character of theft."}},
@@ -58,7 +58,7 @@ constexpr auto kReaction = FormsTable("barbarian's reaction", 20, {
 });
 
 // Whom the barbarian insults.
-constexpr auto kInsulted = FormsTable("insulted", 20, {
+constexpr auto kInsulted = FormsTable("insulted", 20)({
     { 5, {"nobleman/town official."}},
     {10, {"magician."}},
     {12, {"another tribesman."}},
@@ -67,7 +67,7 @@ constexpr auto kInsulted = FormsTable("insulted", 20, {
 });
 
 // Whom the barbarian brawls with.
-constexpr auto kBrawl = FormsTable("brawling with", 20, {
+constexpr auto kBrawl = FormsTable("brawling with", 20)({
     { 6, {"another tribe."}},
     {10, {"slavers."}},
     {15, {"townguard."}},
@@ -75,14 +75,14 @@ constexpr auto kBrawl = FormsTable("brawling with", 20, {
 });
 
 // What the avenger needs: singular, plural.
-constexpr auto kNeed = FormsTable("avenger's need", 20, {
+constexpr auto kNeed = FormsTable("avenger's need", 20)({
     { 6, {"needs help.",                                 "need help."}},
     {15, {"needs information.",                          "need information."}},
     {20, {"is attacking his quarry at this very moment.", "are attacking their quarry at this very moment."}},
 });
 
 // Why the scouts came ahead. A lone scout seeks jobs, a party a job: so it was given.
-constexpr auto kPurpose = FormsTable("scouts' purpose", 20, {
+constexpr auto kPurpose = FormsTable("scouts' purpose", 20)({
     { 8, {"seeking new land to settle."}},
     {12, {"seeking jobs.", "seeking a job."}},
     {14, {"on sacred quest."}},
@@ -96,7 +96,7 @@ constexpr auto kPurpose = FormsTable("scouts' purpose", 20, {
 // Activity: d20; upper face, {singular, plural} wording, follow-on table. The follow-on's
 // face takes the activity's place in Roll1.
 // clang-format off
-constexpr auto kActivity = MakeTable<Activity>("barbarian activity", 20, {
+constexpr auto kActivity = MakeTable<Activity>("barbarian activity", 20)({
     { 4, {{"The barbarian bumps into a character",
            "One barbarian of the group bumps into a character"},                       {kReaction, &Desk::Roll1}}},
     { 5, {{"The barbarian is seen being mocked by urchins and townsfolk.",

@@ -24,19 +24,19 @@ struct SoldierRow {
 
 // Whether the escort is under attack.
 // clang-format off
-constexpr auto kUnderAttack = TextTable("escort attacked", 20, {
+constexpr auto kUnderAttack = TextTable("escort attacked", 20)({
     {19, "."},
     {20, ", and they are under attack."},
 });
 
 // How the show of force goes.
-constexpr auto kShowOfForce = TextTable("show of force", 20, {
+constexpr auto kShowOfForce = TextTable("show of force", 20)({
     {14, "  It is conspicuous, but they keep themselves in check."},
     {20, "  They are boorish about it."},
 });
 
 // Where the other soldiers of a brawl come from.
-constexpr auto kOrigin = TextTable("other soldiers from", 20, {
+constexpr auto kOrigin = TextTable("other soldiers from", 20)({
     {10, "another unit of their own army."},
     {15, "a different army."},
     {20, "their own unit."},
@@ -44,7 +44,7 @@ constexpr auto kOrigin = TextTable("other soldiers from", 20, {
 
 // Whether the soldiers are right about the character they think they know. The squad
 // text's own space and this one's stand together.
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr auto kRecognition = TextTable("recognition", 20)({
     {15, " take a character for an old friend, a foe or the like, and they are mistaken."},
     {20, " recognize a character as an old friend, a foe or the like, and they are right."},
 });
@@ -60,7 +60,7 @@ constexpr std::string_view kBrawling = "are off duty and brawling with ";
 // Soldiers: d20; upper face, opener, whose soldiers, what the row adds, its text, and
 // the table that follows it.
 // clang-format off
-constexpr auto kSoldierRows = MakeTable<SoldierRow>("soldiers", 20, {
+constexpr auto kSoldierRows = MakeTable<SoldierRow>("soldiers", 20)({
     { 1, {{},       kPrivate,  Deed::Plain,         "jostle a character by accident."}},
     { 5, {kSee,     kPrivate,  Deed::Escort,        {},                                                   {kUnderAttack, &Desk::Roll1}}},
     { 7, {{},       kLocal,    Deed::Plain,         "are quelling a civil disturbance."}},

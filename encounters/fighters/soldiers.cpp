@@ -6,7 +6,7 @@ namespace {
 
 // Escort: d19, not d20; upper face, what is escorted. The caller ends the sentence.
 // clang-format off
-constexpr auto kEscort = TextTable("escorting", 19, {
+constexpr auto kEscort = TextTable("escorting", 19)({
     { 5, "escorting goods"},
     {18, "escorting a person"},
     {19, "escorting documents"},

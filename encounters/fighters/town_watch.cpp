@@ -10,7 +10,7 @@ enum class Situation { OffDuty, Chase, SecretMission, Raid, Recognition };
 
 // Situation: d20; upper face, what the watch is about.
 // clang-format off
-constexpr auto kSituation = MakeTable<Situation>("watch situation", 20, {
+constexpr auto kSituation = MakeTable<Situation>("watch situation", 20)({
     {10, Situation::OffDuty},
     {12, Situation::Chase},
     {16, Situation::SecretMission},
@@ -18,19 +18,19 @@ constexpr auto kSituation = MakeTable<Situation>("watch situation", 20, {
     {20, Situation::Recognition},
 });
 
-constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2, {
+constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2)({
     {1, false},
     {2, true},
 });
 
 // Whether the guards off duty are right about the character they recognize: d2.
-constexpr auto kOffDutyRecognition = MakeTable<Clause>("off-duty recognition", 2, {
+constexpr auto kOffDutyRecognition = MakeTable<Clause>("off-duty recognition", 2)({
     {1, {" mistakenly recognizes character."}},
     {2, {" correctly recognizes character."}},
 });
 
 // What the guards off duty are up to: d20; upper face, fragment or the table that tells it.
-constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20, {
+constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20)({
     { 5, {", drunk and disorderly."}},
     {10, {", trying to start a fight."}},
     {15, {" looking for a bribe, or extorting money for \"protection\"."}},
@@ -39,7 +39,7 @@ constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20, {
 });
 
 // How the chase ends: d20; {one urchin, several}.
-constexpr auto kChase = FormsTable("chase", 20, {
+constexpr auto kChase = FormsTable("chase", 20)({
     {12, {" that has stolen something.",
           " that have stolen something."}},
     {17, {" to haul him in for questioning about a crime.",
@@ -48,7 +48,7 @@ constexpr auto kChase = FormsTable("chase", 20, {
 });
 
 // What the patrol on its secret mission makes of the characters.
-constexpr auto kSecretPatrol = TextTable("secret patrol", 20, {
+constexpr auto kSecretPatrol = TextTable("secret patrol", 20)({
     {15, "  The patrol pays the characters no heed."},
     {19, "  The patrol memorises the characters' looks, to bring them in for questioning later."},
     {20, "  The patrol summons more watchmen, or sends some, to detain the characters for questioning."},
@@ -56,7 +56,7 @@ constexpr auto kSecretPatrol = TextTable("secret patrol", 20, {
 
 // Whether the guards are right about the character they think they know: d2;
 // {a lone guard, a patrol after its count}.
-constexpr auto kRecognition = FormsTable("recognition", 2, {
+constexpr auto kRecognition = FormsTable("recognition", 2)({
     {1, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, and he is mistaken.",
          " guards, who take a character for a friend, a foe, a wanted criminal or the like, and they are mistaken."}},
     {2, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, and he is right.",

@@ -16,7 +16,7 @@ struct LeaderRow {
 
 // Leader: d20; upper face, fragment appended to the opener.
 // clang-format off
-constexpr auto kLeader = MakeTable<LeaderRow>("leader's strength", 20, {
+constexpr auto kLeader = MakeTable<LeaderRow>("leader's strength", 20)({
     { 4, {" of three extra points."}},
     {10, {" of six extra points."}},
     {15, {" of nine extra points."}},
@@ -26,7 +26,7 @@ constexpr auto kLeader = MakeTable<LeaderRow>("leader's strength", 20, {
 });
 
 // Whether the warriors are right about the character they think they know.
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr auto kRecognition = TextTable("recognition", 20)({
     {10, "One of the warriors takes a character for a rival, a thief, an old friend or the like, and he is mistaken."},
     {20, "One of the warriors recognizes a character as a rival, a thief, an old friend or the like, and he is right."},
 });

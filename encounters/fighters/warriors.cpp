@@ -29,16 +29,16 @@ struct GroupRow {
 
 // Count words: die face, text.
 // clang-format off
-constexpr auto kOneToFour = TextTable("warriors", 4, {
+constexpr auto kOneToFour = TextTable("warriors", 4)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
 });
-constexpr auto kOneToSix = TextTable("warriors", 6, {
+constexpr auto kOneToSix = TextTable("warriors", 6)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
 });
-constexpr auto kOneOrTwo = TextTable("warriors", 2, {
+constexpr auto kOneOrTwo = TextTable("warriors", 2)({
     {1, "A"}, {2, "Two"},
 });
-constexpr auto kOneToThree = TextTable("warriors", 4, {
+constexpr auto kOneToThree = TextTable("warriors", 4)({
     {2, "One"}, {3, "Two"}, {4, "Three"},
 });
 // clang-format on
@@ -46,7 +46,7 @@ constexpr auto kOneToThree = TextTable("warriors", 4, {
 // The row sentences: d20; upper face, {singular, plural}. Plural sentences follow the
 // count text and begin with a space; singular ones do as their row says.
 // clang-format off
-constexpr auto kBump = FormsTable("warriors bump", 20, {
+constexpr auto kBump = FormsTable("warriors bump", 20)({
     {15, {"A warrior accidentally bumps into a character.",
           " warriors.  One of them accidentally bumps into a character."}},
     {18, {"A warrior walking beside his horse accidentally bumps into a character.",
@@ -55,7 +55,7 @@ constexpr auto kBump = FormsTable("warriors bump", 20, {
           " mounted warriors.  One of them accidentally bumps into a character with his horse."}},
 });
 
-constexpr auto kDrunk = FormsTable("warriors drunk", 20, {
+constexpr auto kDrunk = FormsTable("warriors drunk", 20)({
     {18, {" drunk warrior.",
           " drunk warriors."}},
     {19, {" drunk warrior is walking beside his horse.",
@@ -64,7 +64,7 @@ constexpr auto kDrunk = FormsTable("warriors drunk", 20, {
           " mounted warriors are drunk."}},
 });
 
-constexpr auto kSpoiling = FormsTable("warriors spoiling for a fight", 20, {
+constexpr auto kSpoiling = FormsTable("warriors spoiling for a fight", 20)({
     {14, {" warrior is spoiling for a fight.",
           " warriors are spoiling for a fight."}},
     {16, {" warrior leading his horse is spoiling for a fight.",
@@ -73,25 +73,25 @@ constexpr auto kSpoiling = FormsTable("warriors spoiling for a fight", 20, {
           " mounted warriors are spoiling for a fight."}},
 });
 
-constexpr auto kLonely = FormsTable("lonely warrior", 20, {
+constexpr auto kLonely = FormsTable("lonely warrior", 20)({
     {14, {"A lonely warrior seeks a friend."}},
     {16, {"A lonely warrior walking beside his horse seeks a friend."}},
     {20, {"A lonely mounted warrior seeks a friend."}},
 });
 
-constexpr auto kQuest = FormsTable("warriors on a quest", 20, {
+constexpr auto kQuest = FormsTable("warriors on a quest", 20)({
     {18, {" warrior on a quest.",
           " warriors on a quest."}},
     {20, {" mounted warrior on a quest.",
           " mounted warriors on a quest."}},
 });
 
-constexpr auto kRevenge = FormsTable("warrior out for revenge", 20, {
+constexpr auto kRevenge = FormsTable("warrior out for revenge", 20)({
     {10, {"A warrior is out for revenge."}},
     {20, {"A mounted warrior is out for revenge."}},
 });
 
-constexpr auto kMuscle = FormsTable("warriors as hired muscle", 20, {
+constexpr auto kMuscle = FormsTable("warriors as hired muscle", 20)({
     {10, {"A warrior is really hired muscle for a faction.",
           " warriors are really hired muscle for a faction."}},
     {15, {"A warrior walking beside his horse is really hired muscle for a faction.",
@@ -100,21 +100,21 @@ constexpr auto kMuscle = FormsTable("warriors as hired muscle", 20, {
           " mounted warriors are really hired muscle for a faction."}},
 });
 
-constexpr auto kSigning = FormsTable("warriors signing on hands", 20, {
+constexpr auto kSigning = FormsTable("warriors signing on hands", 20)({
     {15, {"A warrior is signing on hands for an expedition.",
           " warriors are signing on hands for an expedition."}},
     {20, {"A mounted warrior is signing on hands for an expedition.",
           " mounted warriors are signing on hands for an expedition."}},
 });
 
-constexpr auto kRobbed = FormsTable("warriors robbed", 20, {
+constexpr auto kRobbed = FormsTable("warriors robbed", 20)({
     {15, {"A warrior is being robbed.",
           " warriors are being robbed."}},
     {20, {"A mounted warrior is being robbed.",
           " mounted warriors are being robbed."}},
 });
 
-constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
+constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20)({
     { 5, {"A warrior is serving as a merchant's guard.",
           " warriors are serving as a merchant's guards."}},
     {10, {"A warrior leading his horse is serving as a merchant's guard.",
@@ -127,7 +127,7 @@ constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
 // Group rows 1 to 16: upper row, count die, count words, singular form, sentences (their
 // face kept in Roll1).
 // clang-format off
-constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
+constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16)({
     { 3, {CountDie::D4,       kOneToFour,  Single::Replace, {kBump,     &Desk::Roll1}}},
     { 6, {CountDie::D6,       kOneToSix,   Single::Append,  {kDrunk,    &Desk::Roll1}}},
     { 7, {CountDie::D6,       kOneToSix,   Single::Append,  {kSpoiling, &Desk::Roll1}}},

@@ -19,7 +19,7 @@ struct Happening {
 
 // Happenings: d100; upper face of each row, text (or opening), how it ends.
 // clang-format off
-constexpr auto kHappenings = MakeTable<Happening>("happening", 100, {
+constexpr auto kHappenings = MakeTable<Happening>("happening", 100)({
     { 10, {"A building on the street is on fire, and flames and smoke pour from its windows.", Tail::None}},
     { 12, {"Two wizards are fighting a duel of spells in the middle of the street.",          Tail::None}},
     { 14, {"Rival factions are brawling in the street.",                                      Tail::None}},
@@ -54,7 +54,7 @@ constexpr auto kHappenings = MakeTable<Happening>("happening", 100, {
 });
 
 // What the secret group does: d20; upper face of each row, end of the sentence.
-constexpr auto kSecretEndings = TextTable("secret group", 20, {
+constexpr auto kSecretEndings = TextTable("secret group", 20)({
     { 5, "is holding a meeting, and the characters stumble right into it."},
     {10, "passes one of the characters a message by mistake."},
     {17, "is shadowing the characters, taking them for enemies."},

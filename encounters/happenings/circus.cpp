@@ -8,27 +8,27 @@ namespace {
 
 // What the troupe is called: d20; upper face of each row, word.
 // clang-format off
-constexpr auto kTroupe = TextTable("troupe", 20, {
+constexpr auto kTroupe = TextTable("troupe", 20)({
     {10, "Circus"},
     {17, "Carnival"},
     {20, "Gypsies"},
 });
 
 // The crowd at a bawdy act: d20.
-constexpr auto kBawdyCrowd = TextTable("crowd at the bawdy act", 20, {
+constexpr auto kBawdyCrowd = TextTable("crowd at the bawdy act", 20)({
     {10, "The crowd roars with delight."},
     {20, "The crowd takes offence."},
 });
 
 // The crowd at a dreadful show: d20; only a 20 brings the guard.
-constexpr auto kDreadfulCrowd = TextTable("crowd at the dreadful show", 20, {
+constexpr auto kDreadfulCrowd = TextTable("crowd at the dreadful show", 20)({
     {10, "The crowd watches without much interest."},
     {19, "The crowd jeers gleefully."},
     {20, "The crowd is close to rioting.  The town guard hurries in to contain it."},
 });
 
 // The fortune-teller's fortunes: d20.
-constexpr auto kFortunes = TextTable("fortunes", 20, {
+constexpr auto kFortunes = TextTable("fortunes", 20)({
     {15, "Her fortunes are false."},
     {20, "Her fortunes come true."},
 });
@@ -50,7 +50,7 @@ struct Show {
 
 // Shows: d20; upper face of each row, what follows, text, ending table.
 // clang-format off
-constexpr auto kShows = MakeTable<Show>("show", 20, {
+constexpr auto kShows = MakeTable<Show>("show", 20)({
     { 1, {Next::Sentence,    "One of the performers accuses a character of theft."}},
     { 4, {Next::Sentence,    "The troupe is putting on a bawdy act.  ",                                      {kBawdyCrowd,    &Desk::Roll1}}},
     { 8, {Next::Sentence,    "The troupe is putting on a show of real quality, a delight to watch."}},
@@ -66,7 +66,7 @@ constexpr auto kShows = MakeTable<Show>("show", 20, {
 
 // What rivals make of the spies' handover: d20.
 // clang-format off
-constexpr auto kRivals = TextTable("rival agents", 20, {
+constexpr auto kRivals = TextTable("rival agents", 20)({
     {15, "Rival agents have seen the handover.  They will come after the message."},
     {20, "Rival agents in the crowd are distracted and notice nothing."},
 });

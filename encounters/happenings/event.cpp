@@ -17,7 +17,7 @@ struct Mishap {
 
 // Mishaps: d20; upper face of each row, sentence or opening, what follows.
 // clang-format off
-constexpr auto kMishaps = MakeTable<Mishap>("mishap", 20, {
+constexpr auto kMishaps = MakeTable<Mishap>("mishap", 20)({
     { 3, {"Someone empties a basin of dishwater out of a window above, drenching one of the characters.", Next::Sentence}},
     { 4, {"The contents of a chamber pot come pouring down from above onto one of the characters.",    Next::Sentence}},
     { 5, {"Masonry breaks loose from a roof and comes crashing down beside one of the characters.",     Next::Sentence}},
@@ -39,7 +39,7 @@ struct FoundItem {
 
 // Found items: d20; upper face of each row, item, what it needs.
 // clang-format off
-constexpr auto kFoundItems = MakeTable<FoundItem>("found item", 20, {
+constexpr auto kFoundItems = MakeTable<FoundItem>("found item", 20)({
     { 3, {"a map showing the way to a secret door",        Find::Item}},
     { 5, {"a map leading to a treasure",                   Find::Item}},
     { 6, {"a map marking a buried cache of arms",          Find::Item}},
@@ -55,7 +55,7 @@ constexpr Dice kGold{1, 4, 1, "tens of gold"};
 // How the beaten woman reacts: d20, after the scream; upper face of each row, end of
 // the sentence.
 // clang-format off
-constexpr auto kReactions = MakeTable<Clause>("woman's reaction", 20, {
+constexpr auto kReactions = MakeTable<Clause>("woman's reaction", 20)({
     { 7, {"stays kneeling on the ground and weeps."}},
     {10, {"runs to hug her children."}},
     {14, {"hurries the children out of harm's way."}},
@@ -67,7 +67,7 @@ constexpr auto kReactions = MakeTable<Clause>("woman's reaction", 20, {
 // What the scream was: d20; upper face of each row, the reaction that follows (its face in
 // Roll1), text.
 // clang-format off
-constexpr auto kScreamOutcomes = MakeTable<Clause>("scream", 20, {
+constexpr auto kScreamOutcomes = MakeTable<Clause>("scream", 20)({
     {10, {                            "a man hard at work with knife and saw in a rough surgery, "
                                       "his patient strapped to a table and armed warriors standing "
                                       "guard.  The warriors warn the characters not to interfere."}},

@@ -6,7 +6,7 @@ namespace {
 
 // Tongues: d58; upper face of each row (two faces each), name.
 // clang-format off
-constexpr auto kLanguages = TextTable("language", 58, {
+constexpr auto kLanguages = TextTable("language", 58)({
     { 2, "human"},
     { 4, "orcish"},
     { 6, "dwarvish"},

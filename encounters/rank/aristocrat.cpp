@@ -16,7 +16,7 @@ struct Origin {
 
 // Origin: d100; upper face, fragment, whether the aristocrat is local.
 // clang-format off
-constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100, {
+constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100)({
     { 75, {"Local ",       true }},
     { 90, {"Non human ",   false}},
     { 97, {"Foreign ",     false}},
@@ -63,7 +63,7 @@ struct Rank {
 // Rank: d100; upper face, word, then the retinue when local and when not. Retinue
 // columns: personal guard, squire, knight, men at arms, mercenary knight, retainer.
 // clang-format off
-constexpr auto kRanks = MakeTable<Rank>("aristocrat's rank", 100, {
+constexpr auto kRanks = MakeTable<Rank>("aristocrat's rank", 100)({
     { 25, {"merchant",
            {kNone,       DLess(2),  kNone,       kNone,       kNone,     kNone},
            {kNone,       Fixed(1),  kNone,       kNone,       kNone,     DLess(6)}}},
@@ -107,7 +107,7 @@ std::array<int, 6> Muster(Desk& desk, const Retinue& retinue) {
 
 // Reward: d20.
 // clang-format off
-constexpr auto kReward = MakeTable<Clause>("reward", 20, {
+constexpr auto kReward = MakeTable<Clause>("reward", 20)({
     { 5, {"his daughter's hand."}},
     {10, {"wealth."}},
     {15, {"glory."}},
@@ -115,14 +115,14 @@ constexpr auto kReward = MakeTable<Clause>("reward", 20, {
 });
 
 // Information sought: d20.
-constexpr auto kInformation = MakeTable<Clause>("information", 20, {
+constexpr auto kInformation = MakeTable<Clause>("information", 20)({
     { 8, {"specific goods."}},
     {16, {"specific people."}},
     {20, {"specific places."}},
 });
 
 // Where the characters see him: d20.
-constexpr auto kSighting = MakeTable<Clause>("sighting", 20, {
+constexpr auto kSighting = MakeTable<Clause>("sighting", 20)({
     {10, {"taking his ease in town."}},
     {13, {"being set upon by robbers who are after his money."}},
     {14, {"arranging a kidnapping."}},
@@ -132,7 +132,7 @@ constexpr auto kSighting = MakeTable<Clause>("sighting", 20, {
 });
 
 // What the deposed noble's loyal few are doing: d20.
-constexpr auto kDeposed = MakeTable<Clause>("deposed noble", 20, {
+constexpr auto kDeposed = MakeTable<Clause>("deposed noble", 20)({
     { 5, {"drowning their sorrows."}},
     {10, {"raising a mercenary company."}},
     {15, {"scheming to win back lost power, lands or franchise."}},
@@ -144,18 +144,18 @@ constexpr auto kDeposed = MakeTable<Clause>("deposed noble", 20, {
 constexpr std::string_view kTrap = "It is really a trap set by thieves.";
 
 // The lost son's check: d10; the escaped captive's: d100.
-constexpr auto kSonCheck = MakeTable<Clause>("lost son's trap", 10, {
+constexpr auto kSonCheck = MakeTable<Clause>("lost son's trap", 10)({
     { 2, {kTrap}},
     {10, {""}},
 });
-constexpr auto kEscapeCheck = MakeTable<Clause>("escaped captive's trap", 100, {
+constexpr auto kEscapeCheck = MakeTable<Clause>("escaped captive's trap", 100)({
     { 14, {kTrap}},
     {100, {""}},
 });
 
 // Situation: d100; upper face, the table that ends it (for the escaped captive's trap
 // check, a d100 kept in EncounterRoll like the other d100s), text.
-constexpr auto kSituations = MakeTable<Clause>("aristocrat's situation", 100, {
+constexpr auto kSituations = MakeTable<Clause>("aristocrat's situation", 100)({
     { 20, {                                      "A grand pageant with banners flying and warhorses "
                                                  "prancing passes the characters."}},
     { 25, {                                      "The aristocrat is on a quest."}},

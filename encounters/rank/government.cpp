@@ -15,7 +15,7 @@ struct Activity {
 // What the proclamation announces: d20. The occasion is a list in brackets and ends
 // the paragraph without a full stop.
 // clang-format off
-constexpr auto kProclamation = TextTable("proclamation", 20, {
+constexpr auto kProclamation = TextTable("proclamation", 20)({
     { 5, "a reward for catching a criminal."},
     { 8, "a new law/tax."},
     {12, "a public execution."},
@@ -25,13 +25,13 @@ constexpr auto kProclamation = TextTable("proclamation", 20, {
 });
 
 // Why the urchins pester him: d6.
-constexpr auto kUrchins = TextTable("urchins", 6, {
+constexpr auto kUrchins = TextTable("urchins", 6)({
     {4, "who are begging for alms."},
     {6, "who are only a diversion, so that one of them can steal the official's purse."},
 });
 
 // What the characters see happen to his papers: d20.
-constexpr auto kPapers = TextTable("papers", 20, {
+constexpr auto kPapers = TextTable("papers", 20)({
     { 6, "the official's papers blowing about in the wind."},
     {15, "the official's papers being stolen."},
     {20, "a figure running past with official papers.  "
@@ -39,7 +39,7 @@ constexpr auto kPapers = TextTable("papers", 20, {
 });
 
 // Whether he recognises a character rightly: d6.
-constexpr auto kRecognition = TextTable("recognition", 6, {
+constexpr auto kRecognition = TextTable("recognition", 6)({
     {3, "mistakenly believes he recognizes one of the characters."},
     {6, "recognizes one of the characters."},
 });
@@ -48,7 +48,7 @@ constexpr std::string_view kGoesOn = " ";
 constexpr std::string_view kStops = ".  Characters see ";
 
 // Activity: d20; upper face, join to the opening, text, follow-on.
-constexpr auto kActivities = MakeTable<Activity>("government worker's activity", 20, {
+constexpr auto kActivities = MakeTable<Activity>("government worker's activity", 20)({
     { 4, {kGoesOn, "bumps into the character by accident."}},
     {10, {kGoesOn, "is reading out a proclamation that announces ", kProclamation}},
     {14, {kGoesOn, "is tailing an enemy agent."}},

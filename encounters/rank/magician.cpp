@@ -17,14 +17,14 @@ struct Activity {
 
 // Teleporting away, by the escort die: d6.
 // clang-format off
-constexpr auto kTeleportAway = TextTable("escort", 6, {
+constexpr auto kTeleportAway = TextTable("escort", 6)({
     {1, "teleports away, vanishing before the characters' eyes."},
     {2, "teleports away, leaving the guard behind."},
     {6, "teleports away, leaving the guards behind."},
 });
 
 // Where he appears when teleporting in, by the escort die: d6.
-constexpr auto kTeleportPlace = TextTable("escort", 6, {
+constexpr auto kTeleportPlace = TextTable("escort", 6)({
     {1, "next to character"},
     {2, "next to guard"},
     {6, "among guards"},
@@ -41,7 +41,7 @@ struct Arrival {
 };
 
 // clang-format off
-constexpr auto kArrival = MakeTable<Arrival>("arrival", 20, {
+constexpr auto kArrival = MakeTable<Arrival>("arrival", 20)({
     { 4, {" empty handed."}},
     { 9, {" with $",                            " in sacks."}},
     {16, {" bringing a newly acquired magic item."}},
@@ -62,14 +62,14 @@ void Teleport(Desk& desk, bool) {
 }
 
 // clang-format off
-constexpr auto kPowerfulRecognition = TextTable("recognition", 20, {
+constexpr auto kPowerfulRecognition = TextTable("recognition", 20)({
     {15, "mistakes a character for a friend, a former subject, a rival's agent or the like."},
     {20, "rightly takes a character for a friend, a former subject, a rival's agent or the like."},
 });
 
 // Activity of a powerful magician, read on the points die itself: no die of its own.
 // Upper face, text, follow-on table, rule.
-constexpr auto kPowerful = MakeTable<Activity>("points", 20, {
+constexpr auto kPowerful = MakeTable<Activity>("points", 20)({
     { 4, {"bumps into a character by accident."}},
     { 6, {"wants to hire an assassin to strike at a rival."}},
     { 8, {"wants to hire warriors to recover a magic item."}},
@@ -87,7 +87,7 @@ constexpr auto kPowerful = MakeTable<Activity>("points", 20, {
 
 // Its pets: d20; the fragment for one pet, and for several after "with " and the count.
 // clang-format off
-constexpr auto kPets = FormsTable("pets", 20, {
+constexpr auto kPets = FormsTable("pets", 20)({
     { 2, {"with an insect/crawlie pet ", " insect/crawlie pets "}},
     { 4, {"with a reptile pet ",         " reptile pets "}},
     {14, {"with small mammal pet ",      " small mammal pets "}},
@@ -95,7 +95,7 @@ constexpr auto kPets = FormsTable("pets", 20, {
 });
 
 // What the begging magician does if given nothing: d10, after "she will " or "he will ".
-constexpr auto kCurse = TextTable("curse", 10, {
+constexpr auto kCurse = TextTable("curse", 10)({
     { 2, "lay a real curse on the character."},
     {10, "only pretend to curse the character."},
 });
@@ -106,19 +106,19 @@ void BegOrCurse(Desk& desk, bool female) {
 }
 
 // clang-format off
-constexpr auto kQuarrel = TextTable("quarrel", 20, {
+constexpr auto kQuarrel = TextTable("quarrel", 20)({
     {10, "purely for the pleasure of arguing."},
     {17, "out of anger at the world."},
     {20, "because the character looks like someone the magician hates."},
 });
 
-constexpr auto kLesserRecognition = TextTable("recognition", 20, {
+constexpr auto kLesserRecognition = TextTable("recognition", 20)({
     { 6, "mistakes one of the characters for someone it knows."},
     {20, "recognizes one of the characters."},
 });
 
 // Activity of a lesser magician: d20; upper face, text, follow-on table, rule.
-constexpr auto kLesser = MakeTable<Activity>("lesser magician's activity", 20, {
+constexpr auto kLesser = MakeTable<Activity>("lesser magician's activity", 20)({
     { 4, {"bumps into a character by accident."}},
     { 6, {"is begging, and if the character gives nothing, ",  {},                 BegOrCurse}},
     { 7, {"is plagued by street urchins."}},

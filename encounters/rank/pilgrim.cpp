@@ -14,7 +14,7 @@ void Muggers(Desk& desk) {
 // Whether they know the character rightly: d20. Its clause reads the same for one
 // pilgrim and for a band.
 // clang-format off
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr auto kRecognition = TextTable("recognition", 20)({
     {10, "mistakenly recognized the character as a friend, an enemy or the like."},
     {20, "correctly recognized the character as a friend, an enemy or the like."},
 });
@@ -31,7 +31,7 @@ struct Activity {
 // Activity: d20; upper face, wording for one pilgrim and for a band, follow-on table,
 // rule.
 // clang-format off
-constexpr auto kActivities = MakeTable<Activity>("pilgrim's activity", 20, {
+constexpr auto kActivities = MakeTable<Activity>("pilgrim's activity", 20)({
     { 4, {{"bumps into the character by accident.",
            "pass by, and one of them bumps into the character by accident."}}},
     {11, {{"is hiring guards for a holy quest.",

@@ -8,7 +8,7 @@ namespace {
 
 // What a sermon is about: d20.
 // clang-format off
-constexpr auto kSermon = TextTable("sermon", 20, {
+constexpr auto kSermon = TextTable("sermon", 20)({
     { 4, "damnation."},
     {10, "salvation."},
     {18, "conversion to a new faith."},
@@ -21,7 +21,7 @@ constexpr auto kSermon = TextTable("sermon", 20, {
 constexpr Number kCoins{{1, 20, 0, "thousands of coins"}, ",000 coins."};
 
 // clang-format off
-constexpr auto kCargo = MakeTable<Clause>("cargo", 20, {
+constexpr auto kCargo = MakeTable<Clause>("cargo", 20)({
     { 8, {              "a holy relic."}},
     {14, {Tell<kCoins>, "$"}},
     {16, {              "a magic item."}},
@@ -55,7 +55,7 @@ struct Disguised {
 };
 
 // clang-format off
-constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20, {
+constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20)({
     { 5, {"A nobleman is disguised as a priest.",
           {"nobleman is disguised as a priest.", "noblemen are disguised as priests."}}},
     {12, {"A thief is disguised as a priest.",
@@ -76,7 +76,7 @@ void Disguise(Desk& desk) {
 }
 
 // clang-format off
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr auto kRecognition = TextTable("recognition", 20)({
     { 8, "A priest mistakenly believes he recognizes one of the characters."},
     {20, "A priest recognizes one of the characters."},
 });
@@ -97,7 +97,7 @@ struct Situation {
 // Situation: d20; upper face, group die, one priest, group before and after the count,
 // follow-on table, rule.
 // clang-format off
-constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20, {
+constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20)({
     { 4, { 4, "A priest bumps into a character by accident.",
               "",                     " priests bump into a character by accident."}},
     { 6, { 4, "Characters see a priest preaching on ",

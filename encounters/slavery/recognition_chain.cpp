@@ -11,7 +11,7 @@ namespace {
 // clang-format off
 
 // The relation: d17, not d20; upper face, relation with its full stop.
-constexpr auto kRelation = MakeTable<Clause>("relation", 17, {
+constexpr auto kRelation = MakeTable<Clause>("relation", 17)({
     { 1, {"a relative."}},
     { 4, {"a friend."}},
     { 7, {"an enemy."}},
@@ -23,14 +23,14 @@ constexpr auto kRelation = MakeTable<Clause>("relation", 17, {
 });
 
 // Who in the coffle is recognised: d19, not d20; upper face, follow-on, piece.
-constexpr auto kWhom = MakeTable<Clause>("recognized in the coffle", 19, {
+constexpr auto kWhom = MakeTable<Clause>("recognized in the coffle", 19)({
     {17, {{kRelation, &Desk::Roll1}, "slave as "}},
     {18, {{kRelation, &Desk::Roll1}, "overseer as "}},
     {19, {{kRelation, &Desk::Roll1}, "guard as "}},
 });
 
 // Whether the recognition is true: d20; upper face, follow-on, piece.
-constexpr auto kRecognizes = MakeTable<Clause>("recognizes", 20, {
+constexpr auto kRecognizes = MakeTable<Clause>("recognizes", 20)({
     {19, {{kWhom, &Desk::Roll1}, "recognizes "}},
     {20, {{kWhom, &Desk::Roll1}, "mistakenly recognizes "}},
 });

@@ -28,13 +28,13 @@ struct CoffleEvent {
 // clang-format off
 
 // The overseer die: d2; face, opening of the make-up.
-constexpr auto kOverseers = TextTable("overseers", 2, {
+constexpr auto kOverseers = TextTable("overseers", 2)({
     {1, "One overseer, "},
     {2, "Two overseers, "},
 });
 
 // Slave kind: d20; upper face, the make-up's last words, slaves per guard.
-constexpr auto kSlaveKind = MakeTable<SlaveKind>("slave kind", 20, {
+constexpr auto kSlaveKind = MakeTable<SlaveKind>("slave kind", 20)({
     { 5, {"slaves of every station: commoners, artisans and nobles.", 10}},
     {10, {"common laborer slaves.",                                     10}},
     {15, {"galley rowing slaves.",                                      10}},
@@ -43,7 +43,7 @@ constexpr auto kSlaveKind = MakeTable<SlaveKind>("slave kind", 20, {
 });
 
 // The hidden message: fresh d20; upper face, entry.
-constexpr auto kMessage = TextTable("message", 20, {
+constexpr auto kMessage = TextTable("message", 20)({
     { 5, "offering wealth."},
     {10, "offering power."},
     {13, "offering rank and prestige."},
@@ -53,14 +53,14 @@ constexpr auto kMessage = TextTable("message", 20, {
 });
 
 // Who jostles the character: fresh d20; upper face, entry.
-constexpr auto kJostler = TextTable("jostled by", 20, {
+constexpr auto kJostler = TextTable("jostled by", 20)({
     { 2, "an overseer."},
     {14, "a guard."},
     {20, "a slave."},
 });
 
 // Who the coffle really is: fresh d20; upper face, entry.
-constexpr auto kTrueIdentity = TextTable("true identity", 20, {
+constexpr auto kTrueIdentity = TextTable("true identity", 20)({
     { 3, "assassins"},
     { 9, "thieves"},
     {13, "merchants transporting expensive goods"},
@@ -71,7 +71,7 @@ constexpr auto kTrueIdentity = TextTable("true identity", 20, {
 
 // What happens: d20; upper face, text (an opener ends with a space), follow-on and the
 // register that keeps its face, chain link, closing clause.
-constexpr auto kEvent = MakeTable<CoffleEvent>("coffle event", 20, {
+constexpr auto kEvent = MakeTable<CoffleEvent>("coffle event", 20)({
     { 3, {"The coffle is being marched through the street and passes the characters by."}},
     { 5, {"One of the slavers beats a slave in plain view of the characters."}},
     { 8, {"The slaves are put on display to attract buyers."}},

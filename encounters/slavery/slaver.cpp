@@ -38,7 +38,7 @@ constexpr Dice kLargeParty{4, 6, 0, "large party"};
 // clang-format off
 
 // What the slaver means to do with a strong character: fresh d20; upper face, entry.
-constexpr auto kIntent = MakeTable<Clause>("intent", 20, {
+constexpr auto kIntent = MakeTable<Clause>("intent", 20)({
     { 8, {"shadow the character, waiting for a chance to seize him or her."}},
     {18, {"trick the character into some deserted spot and seize him or her there."}},
     {19, {"offer the character work as his assistant."}},
@@ -46,19 +46,19 @@ constexpr auto kIntent = MakeTable<Clause>("intent", 20, {
 });
 
 // Why the urchins pester the slavers: d6; upper face, entry.
-constexpr auto kUrchins = MakeTable<Clause>("urchins' reason", 6, {
+constexpr auto kUrchins = MakeTable<Clause>("urchins' reason", 6)({
     {5, {"for no reason but principle."}},
     {6, {"as a distraction so that one of them can free a captured relative or gang member."}},
 });
 
 // Whether the slavers take the character for their runaway: fresh d20.
-constexpr auto kForThatSlave = MakeTable<Clause>("taken for the runaway", 20, {
+constexpr auto kForThatSlave = MakeTable<Clause>("taken for the runaway", 20)({
     { 5, {"  They take one of the characters for that very slave."}},
     {20, {""}},
 });
 
 // Whether the acquaintance is real: fresh d20; upper face, the second sentence's end.
-constexpr auto kMainAcquaintance = MakeTable<Clause>("acquaintance", 20, {
+constexpr auto kMainAcquaintance = MakeTable<Clause>("acquaintance", 20)({
     {12, {"wrongly takes one of the characters for someone he knows: a friend, a partner, "
           "a former slave or the like."}},
     {20, {"rightly recognizes one of the characters as someone he knows: a friend, a "
@@ -66,20 +66,20 @@ constexpr auto kMainAcquaintance = MakeTable<Clause>("acquaintance", 20, {
 });
 
 // Whether the hunters take the character for a runaway: fresh d10.
-constexpr auto kForARunaway = MakeTable<Clause>("taken for a runaway", 10, {
+constexpr auto kForARunaway = MakeTable<Clause>("taken for a runaway", 10)({
     { 3, {"  They take one of the characters for one of the runaways."}},
     {10, {""}},
 });
 
 // Whether the slaver truly knows the character: fresh d20.
-constexpr auto kLesserAcquaintance = MakeTable<Clause>("acquaintance", 20, {
+constexpr auto kLesserAcquaintance = MakeTable<Clause>("acquaintance", 20)({
     {15, {"wrongly believes that he knows one of the characters."}},
     {20, {"truly knows one of the characters."}},
 });
 
 // Main street: d20; upper face, party, text before the count, text after it, follow-on
 // and the register that keeps its face.
-constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20, {
+constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20)({
     { 4, {Party::Small, "",                " slavers.  One of them bumps into one of the "
                                            "characters by accident."}},
     { 7, {Party::Small, "",                " slavers.  One of them jostles one of the characters "
@@ -95,7 +95,7 @@ constexpr auto kMainStreet = MakeTable<SlaverRow>("slaver in a main street", 20,
 
 // Lesser street: d20; upper face, party, text before the count, text after it, follow-on
 // and the register that keeps its face.
-constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street", 20, {
+constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street", 20)({
     { 6, {Party::Large, "",                " slavers are hunting runaway slaves.",  {kForARunaway, &Desk::Roll3}}},
     {10, {Party::Large, "",                " slavers.  One of them tries to lure one of the "
                                            "characters into a trap in an alley or a tavern."}},
@@ -113,7 +113,7 @@ constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street",
 
 // What the slavers do about the characters, once the captives fight back: fresh d20;
 // upper face, entry, and what the money is for, after its sum.
-constexpr auto kOffer = MakeTable<Offer>("offer", 20, {
+constexpr auto kOffer = MakeTable<Offer>("offer", 20)({
     {15, {"They offer the characters $", " for help in overpowering the captives."}},
     {20, {"They turn on the characters instead, as \"easier\" prey."}},
 });

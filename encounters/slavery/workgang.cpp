@@ -14,13 +14,13 @@ constexpr Dice kWorkers{4, 6, 0, "workers"};
 // clang-format off
 
 // Who jostles the character: fresh d20; upper face, noun phrase.
-constexpr auto kJostler = MakeTable<Clause>("jostled by", 20, {
+constexpr auto kJostler = MakeTable<Clause>("jostled by", 20)({
     {18, {"a worker."}},
     {20, {"the foreman."}},
 });
 
 // What damaged the building, after the opener's article: d20; upper face, noun phrase.
-constexpr auto kDamage = MakeTable<Clause>("damage", 20, {
+constexpr auto kDamage = MakeTable<Clause>("damage", 20)({
     { 4, {"magi's duel."}},
     {10, {"tunnel dug by thieves."}},
     {15, {"street fight between rival political factions."}},
@@ -29,20 +29,20 @@ constexpr auto kDamage = MakeTable<Clause>("damage", 20, {
 });
 
 // What the characters take for foul play at the pay table: d12; upper face, entry.
-constexpr auto kMisreading = MakeTable<Clause>("misreading", 12, {
+constexpr auto kMisreading = MakeTable<Clause>("misreading", 12)({
     { 4, {"wrongly believe that the slower-witted workers are being cheated."}},
     {12, {"wrongly believe that thieves are extorting the workers who have just been paid."}},
 });
 
 // Whether the foreman noticed them: d2; upper face, sentence or nothing.
-constexpr auto kSeen = MakeTable<Clause>("foreman saw them", 2, {
+constexpr auto kSeen = MakeTable<Clause>("foreman saw them", 2)({
     {1, {"  The foreman knows that he was seen."}},
     {2, {""}},
 });
 
 // What the characters see at the pay table: d20; upper face, follow-on and the register
 // that keeps its face, entry.
-constexpr auto kPay = MakeTable<Clause>("pay", 20, {
+constexpr auto kPay = MakeTable<Clause>("pay", 20)({
     { 4, {                             "see the slower-witted workers being cheated of their wages."}},
     {12, {                             "see thieves extorting money from the workers who have just "
                                        "been paid."}},
@@ -51,19 +51,19 @@ constexpr auto kPay = MakeTable<Clause>("pay", 20, {
 });
 
 // Whether the recognition is right: second fresh d20; upper face, rest of the sentence.
-constexpr auto kHow = MakeTable<Clause>("recognition", 20, {
+constexpr auto kHow = MakeTable<Clause>("recognition", 20)({
     {17, {" mistakes one of the characters for someone he once knew."}},
     {20, {" recognizes one of the characters, and rightly so."}},
 });
 
 // Who recognises a character: first fresh d20; upper face, follow-on, subject.
-constexpr auto kWho = MakeTable<Clause>("recognized by", 20, {
+constexpr auto kWho = MakeTable<Clause>("recognized by", 20)({
     {15, {{kHow, &Desk::Roll1}, "A worker"}},
     {20, {{kHow, &Desk::Roll1}, "The foreman"}},
 });
 
 // What happens: d20; upper face, follow-on, the row's text (an opener ends with a space).
-constexpr auto kEvent = MakeTable<Clause>("workgang event", 20, {
+constexpr auto kEvent = MakeTable<Clause>("workgang event", 20)({
     { 3, {{kJostler, &Desk::Roll1}, "One of the characters is accidentally jostled by "}},
     { 6, {                          "The gang is cleaning the streets and sewers.  The stench is foul, "
                                     "there is a real risk of disease, and street urchins keep pestering "

@@ -16,14 +16,14 @@ constexpr Forms kAccomplice{"accomplice.", "accomplices."};
 // of them the row speaks of.
 // clang-format off
 // First figure: d3; upper face, figure.
-constexpr auto kFirstFigure = MakeTable<Forms>("first figure", 3, {
+constexpr auto kFirstFigure = MakeTable<Forms>("first figure", 3)({
     {1, kBeggar},
     {2, kThief},
     {3, kUrchin},
 });
 
 // Second figure: d2; upper face, figure. Never an urchin.
-constexpr auto kSecondFigure = MakeTable<Forms>("second figure", 2, {
+constexpr auto kSecondFigure = MakeTable<Forms>("second figure", 2)({
     {1, kBeggar},
     {2, kThief},
 });
@@ -83,7 +83,7 @@ void Ambush(Desk&, std::string& text, const Forms& figure, int count, const Begg
 
 // clang-format off
 // Disguise: d20; upper face, whom the con man pretends to be.
-constexpr auto kDisguise = TextTable("disguise", 20, {
+constexpr auto kDisguise = TextTable("disguise", 20)({
     { 1, "Barbarian"},
     { 2, "Warrior"},
     { 3, "Town guardsman"},
@@ -148,18 +148,18 @@ constexpr Forms kRightly{" recognizes the character and knows exactly who he rea
 constexpr Forms kWrongly{" mistakes the character for someone else he once knew."};
 
 // Recognition: d20; upper face, whether the figure knows the character rightly.
-constexpr auto kNightRecognition  = FormsTable("recognition", 20, {{14, kWrongly}, {20, kRightly}});
-constexpr auto kLesserRecognition = FormsTable("recognition", 20, {{12, kRightly}, {20, kWrongly}});
-constexpr auto kMainRecognition   = FormsTable("recognition", 20, {{12, kWrongly}, {20, kRightly}});
+constexpr auto kNightRecognition  = FormsTable("recognition", 20)({{14, kWrongly}, {20, kRightly}});
+constexpr auto kLesserRecognition = FormsTable("recognition", 20)({{12, kRightly}, {20, kWrongly}});
+constexpr auto kMainRecognition   = FormsTable("recognition", 20)({{12, kWrongly}, {20, kRightly}});
 
 // If given nothing: d6; upper face, what the main street's beggars do then, for one, more.
-constexpr auto kThreat = FormsTable("if given nothing", 6, {
+constexpr auto kThreat = FormsTable("if given nothing", 6)({
     {2, {"he will try to trip the character.", "they will try to trip the character."}},
     {6, {"he will insult the character.",      "they will insult the character."}},
 });
 
 // Beggar tables: d20; upper face, who, how many, shape, text, follow-on.
-constexpr auto kNight = MakeTable<BeggarRow>("beggar by night", 20, {
+constexpr auto kNight = MakeTable<BeggarRow>("beggar by night", 20)({
     { 1, {Subject::First,  kGroup,    Told,      kBegsAndCurses}},
     { 5, {Subject::Second, kGroup,    Told,      kFeignsDrunk}},
     { 7, {Subject::First,  kOne,      Disguised}},
@@ -170,7 +170,7 @@ constexpr auto kNight = MakeTable<BeggarRow>("beggar by night", 20, {
     {20, {Subject::First,  kOne,      Told,      {},             kNightRecognition}},
 });
 
-constexpr auto kLesserStreet = MakeTable<BeggarRow>("beggar in a lesser street", 20, {
+constexpr auto kLesserStreet = MakeTable<BeggarRow>("beggar in a lesser street", 20)({
     { 5, {Subject::First,  kGroup,    Told,      kBegs}},
     { 9, {Subject::First,  kGroup,    Told,      kJostles}},
     {13, {Subject::First,  kGang,     Ambush,    kLuresHim}},
@@ -179,7 +179,7 @@ constexpr auto kLesserStreet = MakeTable<BeggarRow>("beggar in a lesser street",
     {20, {Subject::Second, kOne,      Told,      {},             kLesserRecognition}},
 });
 
-constexpr auto kMainStreet = MakeTable<BeggarRow>("beggar in a main street", 20, {
+constexpr auto kMainStreet = MakeTable<BeggarRow>("beggar in a main street", 20)({
     { 2, {Subject::First,  kOne,      Told,      kCollides}},
     { 5, {Subject::First,  kGroup,    Told,      kBegsOrElse,    kThreat}},
     { 9, {Subject::First,  kGroup,    Told,      kJostles}},

@@ -20,18 +20,18 @@ struct Scene {
 
 // clang-format off
 // The twists: d10; upper face, the sentence a 1 adds.
-constexpr auto kNoblesForces = TextTable("noble's forces", 10, {
+constexpr auto kNoblesForces = TextTable("noble's forces", 10)({
     { 1, "  Whoever buys it will be hunted down by the noble's forces."},
     {10, ""},
 });
 
-constexpr auto kAssassinsTarget = TextTable("assassin's target", 10, {
+constexpr auto kAssassinsTarget = TextTable("assassin's target", 10)({
     { 1, "  The character is the target."},
     {10, ""},
 });
 
 // Drunk's reaction: d20; upper face, one drunk, two; completes "...by accident, and ".
-constexpr auto kReaction = MakeTable<Outcome>("drunk's reaction", 20, {
+constexpr auto kReaction = MakeTable<Outcome>("drunk's reaction", 20)({
     { 8, {{"turns belligerent.",
            "turn belligerent."}}},
     {12, {{"is full of apologies.",
@@ -43,7 +43,7 @@ constexpr auto kReaction = MakeTable<Outcome>("drunk's reaction", 20, {
 });
 
 // Drug: d20; upper face, one dealer, two, the twist.
-constexpr auto kDrug = MakeTable<Outcome>("drug", 20, {
+constexpr auto kDrug = MakeTable<Outcome>("drug", 20)({
     { 7, {{"The drug is genuine but contaminated.  Anyone who takes it must make a saving "
            "throw against illness."}}},
     {10, {{"The drug is very pure: it comes from a powerful noble's diverted shipment, which "
@@ -55,14 +55,14 @@ constexpr auto kDrug = MakeTable<Outcome>("drug", 20, {
 });
 
 // Drunk's misfortune: d20; upper face, for one or two; completes "...a drunk being ".
-constexpr auto kVictim = MakeTable<Outcome>("drunk's misfortune", 20, {
+constexpr auto kVictim = MakeTable<Outcome>("drunk's misfortune", 20)({
     { 5, {{"mugged."}}},
     {12, {{"robbed, though without violence."}}},
     {20, {{"harassed by urchins."}}},
 });
 
 // Impostor: d20; upper face, one, two, the twist; completes "...he is " (they are).
-constexpr auto kImpostor = MakeTable<Outcome>("impostor", 20, {
+constexpr auto kImpostor = MakeTable<Outcome>("impostor", 20)({
     { 5, {{"an underground recruiter for a political faction, and he is after the character.",
            "underground recruiters for a political faction, and they are after the character."}}},
     { 9, {{"an assassin on a mission.",
@@ -78,7 +78,7 @@ constexpr auto kImpostor = MakeTable<Outcome>("impostor", 20, {
 
 // Drunk scene: d20; upper face, follow-on (its face kept in Roll1 too), one drunk, two
 // drunks.
-constexpr auto kScene = MakeTable<Scene>("drunk scene", 20, {
+constexpr auto kScene = MakeTable<Scene>("drunk scene", 20)({
     {10, {{kReaction, &Desk::Roll1}, {"A drunk staggers into the character by accident, and ",
                                       "Two drunks stagger into the character by accident, and "}}},
     {13, {{},                        {"A drunk picks a fight with the character.",

@@ -28,21 +28,21 @@ struct Activity {
 
 // clang-format off
 // Witch: d10; upper face, whether a witch in disguise is among them (one time in five).
-constexpr auto kWitchPresent = MakeTable<bool>("witch", 10, {
+constexpr auto kWitchPresent = MakeTable<bool>("witch", 10)({
     { 2, true},
     {10, false},
 });
 
 // Curse: d10; upper face, what follows "if refused, ...". Whoever curses "pretends" or
 // "lays", so one verb form serves all.
-constexpr auto kCurse = MakeTable<Clause>("curse", 10, {
+constexpr auto kCurse = MakeTable<Clause>("curse", 10)({
     { 2, {"pretends to lay a curse on one of the characters."}},
     {10, {"lays a real curse on one of the characters."}},
 });
 
 // Hag activity: d20; upper face, follow-on, then one per line: one hag, a group (after
 // "N Hags "), the witch alone, the witch in a group (after "..., ").
-constexpr auto kActivities = MakeTable<Activity>("hag activity", 20, {
+constexpr auto kActivities = MakeTable<Activity>("hag activity", 20)({
     { 5, {{kCurse, ""},   "The hag begs the characters for alms; if refused, she ",
                           "beg the characters for alms; if refused, one of the hags ",
                           "She begs the characters for alms; if refused, she ",

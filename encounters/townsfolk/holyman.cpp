@@ -16,33 +16,33 @@ void Save(Desk&, std::string& target) { target.append("  Each of them gets a sav
 
 // clang-format off
 // Acolyte: d2; upper face, who assists him.
-constexpr auto kAcolyte = TextTable("acolyte", 2, {
+constexpr auto kAcolyte = TextTable("acolyte", 2)({
     {1, ", assisted by an acolyte with a begging bowl,"},
     {2, ""},
 });
 
 // Geas: d20; upper face, on whom he lays it.
-constexpr auto kGeasTarget = MakeTable<Clause>("geas", 20, {
+constexpr auto kGeasTarget = MakeTable<Clause>("geas", 20)({
     {15, {"the non-human characters in the party."}},
     {20, {"the characters."}},
 });
 
 // Holy war: d20; upper face, how the crowd takes his preaching.
-constexpr auto kHolyWar = MakeTable<Clause>("holy war", 20, {
+constexpr auto kHolyWar = MakeTable<Clause>("holy war", 20)({
     {10, {"The crowd ignores him."}},
     {19, {"The town guard arrives to arrest him for stirring up a riot."}},
     {20, {"The crowd roars for blood and will follow him anywhere."}},
 });
 
 // Odd religion: d20; upper face, how the crowd takes his preaching.
-constexpr auto kOddReligion = MakeTable<Clause>("odd religion", 20, {
+constexpr auto kOddReligion = MakeTable<Clause>("odd religion", 20)({
     {10, {"The crowd ignores him."}},
     {19, {"The town guard arrives to arrest him for heresy."}},
     {20, {"A small band of converts attacks the characters as unbelievers."}},
 });
 
 // Holy man: d20; upper face, follow-on, what he does.
-constexpr auto kPredicates = MakeTable<Clause>("holy man", 20, {
+constexpr auto kPredicates = MakeTable<Clause>("holy man", 20)({
     { 1, {Prophecy,          " is prophesying.  "}},
     { 5, {                   " preaches to a crowd for the cult of a local deity."}},
     {11, {Tell<kDaysLeft>,   " is predicting that the world will end in "}},

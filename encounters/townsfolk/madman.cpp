@@ -10,21 +10,21 @@ constexpr Number kPremonition{{1, 20, 15, "premonition"},
 
 // clang-format off
 // Madman's pursuer: d20; upper face, who or what chases him.
-constexpr auto kPursuer = MakeTable<Clause>("madman's pursuer", 20, {
+constexpr auto kPursuer = MakeTable<Clause>("madman's pursuer", 20)({
     { 6, {"The town guard is hot on his heels."}},
     {10, {"A pack of dogs is chasing him."}},
     {20, {"He is fleeing from a figment of his own imagination."}},
 });
 
 // Magician's subject: d20; upper face, what completes "...experimented on him, and ".
-constexpr auto kMagician = MakeTable<Clause>("magician's subject", 20, {
+constexpr auto kMagician = MakeTable<Clause>("magician's subject", 20)({
     { 6, {"now the magician is chasing him."}},
     {12, {"now a large bat is chasing him."}},
     {20, {"he turns to the characters for help."}},
 });
 
 // Madman: d20; upper face, follow-on, what the characters meet.
-constexpr auto kMadman = MakeTable<Clause>("madman", 20, {
+constexpr auto kMadman = MakeTable<Clause>("madman", 20)({
     { 3, {kPursuer,            "A madman races screaming along the street.  "}},
     { 7, {kMagician,           "A madman races screaming along the street.  A magician "
                                "experimented on him, and "}},

@@ -10,7 +10,7 @@ constexpr Number kHoursHeld{{1, 9, 1, "hours held"}, " hours."};
 
 // clang-format off
 // Retainers: d6; upper face, who walks along with the merchant.
-constexpr auto kRetainers = TextTable("retainers", 6, {
+constexpr auto kRetainers = TextTable("retainers", 6)({
     {2, ""},
     {3, ", accompanied by a retainer,"},
     {4, ", accompanied by two retainers,"},
@@ -19,14 +19,14 @@ constexpr auto kRetainers = TextTable("retainers", 6, {
 });
 
 // Crowd: d20; upper face, how the street takes the merchant's arrest.
-constexpr auto kCrowd = MakeTable<Clause>("crowd", 20, {
+constexpr auto kCrowd = MakeTable<Clause>("crowd", 20)({
     { 6, {"Urchins and other onlookers laugh and point."}},
     {10, {"A crowd gathers, muttering and growing angry."}},
     {20, {"The crowd pays no attention."}},
 });
 
 // Sack: d20; upper face, follow-on, what becomes of the urchin's sack.
-constexpr auto kSack = MakeTable<Clause>("sack", 20, {
+constexpr auto kSack = MakeTable<Clause>("sack", 20)({
     { 8, {                   "The merchant sees it and accuses the characters of conspiracy."}},
     {15, {                   "The merchant sees it and thinks the characters mean to help him."}},
     {20, {Tell<kSackValue>,  "The merchant does not notice.  The sack holds money, gems and "
@@ -34,14 +34,14 @@ constexpr auto kSack = MakeTable<Clause>("sack", 20, {
 });
 
 // Wares price: d20; upper face, the price.
-constexpr auto kWaresPrice = MakeTable<Clause>("wares price", 20, {
+constexpr auto kWaresPrice = MakeTable<Clause>("wares price", 20)({
     { 6, {"a bargain price."}},
     {14, {"the market price."}},
     {20, {"an inflated price."}},
 });
 
 // Shoplifting: d20; upper face, follow-on, what the accusation comes to.
-constexpr auto kShoplifting = MakeTable<Clause>("shoplifting", 20, {
+constexpr auto kShoplifting = MakeTable<Clause>("shoplifting", 20)({
     {10, {                  "He only wants to be soothed."}},
     {12, {                  "He angrily takes a swing at the accused character."}},
     {16, {                  "The guards come to see about the noise.  They dismiss the charge."}},
@@ -51,7 +51,7 @@ constexpr auto kShoplifting = MakeTable<Clause>("shoplifting", 20, {
 
 // Merchant activity: d20; upper face, follow-on, what the merchant does. The verbs stay
 // singular: the retainers only walk along.
-constexpr auto kActivities = MakeTable<Clause>("merchant activity", 20, {
+constexpr auto kActivities = MakeTable<Clause>("merchant activity", 20)({
     { 1, {              " collides with one of the characters by accident."}},
     { 4, {              " wants to buy something from one of the characters."}},
     { 7, {              " wants to hire guards for a caravan, a ship, a warehouse, a display or "

@@ -11,14 +11,14 @@ struct Activity {
 
 // clang-format off
 // Townsfolk class: d6; upper face, the class word for one and for more.
-constexpr auto kClass = FormsTable("townsfolk class", 6, {
+constexpr auto kClass = FormsTable("townsfolk class", 6)({
     {3, {"commoner ", "commoners "}},
     {5, {"artisan ",  "artisans "}},
     {6, {"noble ",    "nobles "}},
 });
 
 // Townsfolk count: d4; upper face, the count word. The face is the count.
-constexpr auto kCount = TextTable("townsfolk count", 4, {
+constexpr auto kCount = TextTable("townsfolk count", 4)({
     {1, "One "},
     {2, "Two "},
     {3, "Three "},
@@ -26,7 +26,7 @@ constexpr auto kCount = TextTable("townsfolk count", 4, {
 });
 
 // Recognition: d20; upper face, for one, for more.
-constexpr auto kRecognition = FormsTable("recognition", 20, {
+constexpr auto kRecognition = FormsTable("recognition", 20)({
     {16, {"mistakes the character for someone he knows.",
           "mistake the character for someone they know."}},
     {20, {"correctly recognizes the character.",
@@ -35,7 +35,7 @@ constexpr auto kRecognition = FormsTable("recognition", 20, {
 
 // Townsfolk activity: d20; upper face, for one, for more, follow-on. Where one wording
 // serves one person and a group alike, it is written once.
-constexpr auto kActivity = MakeTable<Activity>("townsfolk activity", 20, {
+constexpr auto kActivity = MakeTable<Activity>("townsfolk activity", 20)({
     { 5, {{"bumps into or insults the character by accident.",
            "bump into or insult the character by accident."}}},
     { 8, {{"from a guild that is recruiting for an expedition would like the character to "

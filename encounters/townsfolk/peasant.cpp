@@ -8,7 +8,7 @@ namespace {
 
 // clang-format off
 // Peasant's reason: d20; upper face, for one, for more; completes "...the characters' help".
-constexpr auto kReason = FormsTable("peasant's reason", 20, {
+constexpr auto kReason = FormsTable("peasant's reason", 20)({
     { 3, {" against monsters raiding his home.",
           " against monsters raiding their homes."}},
     { 6, {" against bandits raiding his home.",
@@ -26,7 +26,7 @@ constexpr auto kReason = FormsTable("peasant's reason", 20, {
 });
 
 // Recognition: d20; upper face, for one, for more.
-constexpr auto kRecognition = FormsTable("recognition", 20, {
+constexpr auto kRecognition = FormsTable("recognition", 20)({
     {10, {"mistakes the character for someone he knows.",
           "mistake the character for someone they know."}},
     {20, {"correctly recognizes the character.",
@@ -35,7 +35,7 @@ constexpr auto kRecognition = FormsTable("recognition", 20, {
 
 // Peasant activity: d20; upper face, follow-on table, scene, one peasant, more (after the
 // number), the opening before the number.
-constexpr auto kActivity = MakeTable<CountedActivity>("peasant activity", 20, {
+constexpr auto kActivity = MakeTable<CountedActivity>("peasant activity", 20)({
     { 4, {{},           nullptr, {"A peasant bumps into the character by accident.",
                                   " peasants bump into the character by accident."}}},
     {10, {kReason,      nullptr, {"A peasant needs the characters' help",

@@ -10,13 +10,13 @@ constexpr Number kGuards{{1, 3, 1, "brothel guards"}, " brothel guards."};
 
 // clang-format off
 // Followed: d10; upper face, whether a guard from her house shadows her.
-constexpr auto kFollowed = MakeTable<Clause>("followed", 10, {
+constexpr auto kFollowed = MakeTable<Clause>("followed", 10)({
     { 2, {"  A guard from her brothel is secretly following her."}},
     {10, {""}},
 });
 
 // Approach: d20; upper face, follow-on, who approaches the character.
-constexpr auto kApproach = MakeTable<Clause>("approach", 20, {
+constexpr auto kApproach = MakeTable<Clause>("approach", 20)({
     { 7, {           "A street-walker who is being harassed by a brothel bouncer asks the "
                      "character for help."}},
     {14, {           "A street-walker propositions the character."}},
@@ -27,21 +27,21 @@ constexpr auto kApproach = MakeTable<Clause>("approach", 20, {
 });
 
 // Quarrel: d20; upper face, who quarrels.
-constexpr auto kQuarrel = MakeTable<Clause>("quarrel", 20, {
+constexpr auto kQuarrel = MakeTable<Clause>("quarrel", 20)({
     { 6, {"Prostitutes from the same brothel are quarrelling over which of them is favoured."}},
     {11, {"Prostitutes from rival brothels trade blows over insults."}},
     {20, {"Two street-walkers fight like cats over their territory."}},
 });
 
 // Accusation: d20; upper face, what the guard accuses the character of.
-constexpr auto kAccusation = MakeTable<Clause>("accusation", 20, {
+constexpr auto kAccusation = MakeTable<Clause>("accusation", 20)({
     { 7, {"of mistreating one of the girls."}},
     {14, {"of having stolen one of the girls."}},
     {20, {"of trying to take one of the girls away."}},
 });
 
 // Flight: d20; upper face, follow-on, how the runaway goes on.
-constexpr auto kFlight = MakeTable<Clause>("flight", 20, {
+constexpr auto kFlight = MakeTable<Clause>("flight", 20)({
     {10, {Tell<kGuards>, "She is being chased by "}},
     {16, {               "She is hysterical with fear."}},
     {20, {               "She hands him a note naming a meeting place and a reward, then flees."}},
@@ -49,7 +49,7 @@ constexpr auto kFlight = MakeTable<Clause>("flight", 20, {
 
 // Prostitute: d20; upper face, follow-on, the row's own text (an opener ends with the
 // space its follow-on needs).
-constexpr auto kProstitute = MakeTable<Clause>("prostitute", 20, {
+constexpr auto kProstitute = MakeTable<Clause>("prostitute", 20)({
     { 8, {kApproach,   ""}},
     {13, {             "A young girl touts for a brothel, while one of its guards keeps a "
                        "discreet watch over her."}},

@@ -7,7 +7,7 @@ namespace {
 
 // Scheme worth: d20; upper face, what the scheme's information is worth.
 // clang-format off
-constexpr auto kSchemeWorth = MakeTable<Clause>("scheme worth", 20, {
+constexpr auto kSchemeWorth = MakeTable<Clause>("scheme worth", 20)({
     {10, {"the information is reliable."}},
     {17, {"the information is bad."}},
     {20, {"it is common knowledge.  The characters may try to resell it to another rumormonger.  "
@@ -16,7 +16,7 @@ constexpr auto kSchemeWorth = MakeTable<Clause>("scheme worth", 20, {
 });
 
 // Rumor: d20; upper face, follow-on, the tale.
-constexpr auto kRumors = MakeTable<Clause>("rumor", 20, {
+constexpr auto kRumors = MakeTable<Clause>("rumor", 20)({
     {10, {              "The rumormonger offers to sell the characters some common gossip."}},
     {13, {              "The rumormonger offers to sell the characters reliable word of where a "
                         "treasure lies."}},

@@ -12,7 +12,7 @@ constexpr Forms kMilitiaMan{"militia man ", "militia men "};
 
 // clang-format off
 // Recognition: d20; upper face, for one, for more.
-constexpr auto kRecognition = FormsTable("recognition", 20, {
+constexpr auto kRecognition = FormsTable("recognition", 20)({
     {12, {"mistakes the character for someone he knows.",
           "mistake the characters for people they know."}},
     {20, {"correctly recognizes the character.",
@@ -21,7 +21,7 @@ constexpr auto kRecognition = FormsTable("recognition", 20, {
 
 // Sailor activity: d20; upper face, follow-on table, scene, for one, for more. Told after
 // the number and the kind, the same whether sailors or militia men.
-constexpr auto kActivity = MakeTable<CountedActivity>("sailor activity", 20, {
+constexpr auto kActivity = MakeTable<CountedActivity>("sailor activity", 20)({
     { 3, {{},           nullptr, {"bumps into the character by accident.",
                                   "bump into the character by accident."}}},
     { 6, {{},           nullptr, {"insults the character.",
