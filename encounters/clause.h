@@ -22,9 +22,9 @@ struct Clause {
   using Last = void (*)(Desk&, std::string& text);
   using More = Last;  // until every table is written text first
 
-  Forms text;              // for one and for many; a text that reads the same is written once
-  FollowOn<Clause> then;   // the follow-on table, whose clause is told after the text
-  Last last = nullptr;     // after both
+  Forms text;             // for one and for many; a text that reads the same is written once
+  FollowOn<Clause> then;  // the follow-on table, whose clause is told after the text
+  Last last = nullptr;    // after both
 
   constexpr Clause() = default;
   // A text alone, as most rows are: `{4, "damnation."}`.
@@ -58,6 +58,9 @@ struct Number {
   Dice dice;
   std::string_view after;
   std::int32_t Desk::*keep = nullptr;
+
+  constexpr Number(Dice dice_, std::string_view after_, std::int32_t Desk::*keep_ = nullptr)
+      : dice(dice_), after(after_), keep(keep_) {}
 };
 
 // What comes last for `number`: the number and the words that follow it.

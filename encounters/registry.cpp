@@ -6,6 +6,8 @@ namespace quendrel {
 
 namespace {
 
+// The formatter would break std::array's double braces apart.
+// clang-format off
 constexpr KindRegistry kKinds{{
     {Kind::Already, "Already", Already},
     {Kind::Barbarian, "Barbarian", Barbarian},
@@ -36,6 +38,7 @@ constexpr KindRegistry kKinds{{
     {Kind::Event, "Event", Event},
     {Kind::Special, "Special", Special},
 }};
+// clang-format on
 
 // Entry i is kind i, so a look-up by kind is an index.
 consteval bool InKindOrder(const KindRegistry& kinds) {

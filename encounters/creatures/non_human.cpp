@@ -56,10 +56,7 @@ extern const Table<Clause, 2> kRecognition;
 
 constexpr Forms kMissingCompanion{"searching for a missing companion."};
 constexpr Forms kRecruiting{"recruiting for an expedition."};
-constexpr Number kWarriors{
-    {1, 9, 1, "warriors"},
-    " warriors.", &Desk::Roll4
-};  // 2 to 10
+constexpr Number kWarriors({1, 9, 1, "warriors"}, " warriors.", &Desk::Roll4);  // 2 to 10
 
 // clang-format off
 // Activity of a small party: d20; upper face, activity.

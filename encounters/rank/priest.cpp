@@ -55,10 +55,7 @@ constexpr Table<Clause, 5> kSermon = MakeTable<Clause>("sermon", 20)({
 });
 
 // What the priests escort: d20; one row is a sum of coins of its own die.
-constexpr Number kCoins{
-    {1, 20, 0, "thousands of coins"},
-    ",000 coins."
-};
+constexpr Number kCoins({1, 20, 0, "thousands of coins"}, ",000 coins.");
 
 // clang-format off
 constexpr auto kCargo = MakeTable<Clause>("cargo", 20)({

@@ -45,20 +45,16 @@ struct Count {
   }
 };
 
+// The counts as the tables write them.
+constexpr Count GroupSizeAnd(Dice dice) { return {true, dice}; }
+constexpr Count Own(Dice dice) { return {false, dice}; }
+
 constexpr Count kOne{};
 constexpr Count kGroupSize{true};
-constexpr Count kGroupSizeAnd3d4{
-    true, {3, 4, 0, "muggers"}
-};
-constexpr Count kD10{
-    false, {1, 10, 0, "offering a mission"}
-};
-constexpr Count k2d10{
-    false, {2, 10, 0, "at the ceremony"}
-};
-constexpr Count k2d6{
-    false, {2, 6, 0, "hirers"}
-};
+constexpr Count kGroupSizeAnd3d4 = GroupSizeAnd({3, 4, 0, "muggers"});
+constexpr Count kD10 = Own({1, 10, 0, "offering a mission"});
+constexpr Count k2d10 = Own({2, 10, 0, "at the ceremony"});
+constexpr Count k2d6 = Own({2, 6, 0, "hirers"});
 
 // A row: who and how many it speaks of, and what is told of them after the figure in
 // the group's form ("Thief", "3 Thieves"). One row frames the figure with words of its

@@ -82,14 +82,8 @@ constexpr Table<Clause, 2> kCurse = MakeTable<Clause>("curse", 10)({
     {10, "lays a real curse on one of the characters."      },
 });
 
-constexpr Number kPrice{
-    {1, 10, 1, "fortune price"},
-    " copper pieces.  "
-};
-constexpr Number kChance{
-    {1, 10, 10, "fortune chance"},
-    "% chance it's true."
-};
+constexpr Number kPrice({1, 10, 1, "fortune price"}, " copper pieces.  ");
+constexpr Number kChance({1, 10, 10, "fortune chance"}, "% chance it's true.");
 
 void Fortune(Desk& desk, std::string& text) {
   Tell<kPrice>(desk, text);

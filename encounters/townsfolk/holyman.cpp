@@ -19,10 +19,7 @@ extern const Table<Clause, 2> kGeasTarget;
 extern const Table<Clause, 3> kHolyWar;
 extern const Table<Clause, 3> kOddReligion;
 
-constexpr Number kDaysLeft{
-    {1, 19, 1, "days left"},
-    " days."
-};
+constexpr Number kDaysLeft({1, 19, 1, "days left"}, " days.");
 
 void Save(Desk&, std::string& text) { Append(text, "  Each of them gets a save of 5D vs. IQ."); }
 

@@ -8,10 +8,8 @@ namespace {
 extern const Table<Clause, 3> kPursuer;
 extern const Table<Clause, 3> kMagician;
 
-constexpr Number kPremonition{
-    {1, 20, 15, "premonition"},
-    "% chance that it is a real premonition."
-};
+constexpr Number kPremonition({1, 20, 15, "premonition"},
+                              "% chance that it is a real premonition.");
 
 // clang-format off
 // Madman: d20; upper face, what the characters meet, follow-on, what comes last.

@@ -46,10 +46,7 @@ constexpr Table<Clause, 3> kCrowd = MakeTable<Clause>("crowd", 20)({
     {20, "The crowd pays no attention."                 },
 });
 
-constexpr Number kSackValue{
-    {1, 20, 0, "sack value"},
-    ",00."
-};
+constexpr Number kSackValue({1, 20, 0, "sack value"}, ",00.");
 
 // clang-format off
 // Sack: d20; upper face, what becomes of the urchin's sack, what comes last.
@@ -68,10 +65,7 @@ constexpr Table<Clause, 3> kWaresPrice = MakeTable<Clause>("wares price", 20)({
     {20, "an inflated price."},
 });
 
-constexpr Number kHoursHeld{
-    {1, 9, 1, "hours held"},
-    " hours."
-};
+constexpr Number kHoursHeld({1, 9, 1, "hours held"}, " hours.");
 
 // clang-format off
 // Shoplifting: d20; upper face, what the accusation comes to, what comes last.

@@ -13,10 +13,7 @@ extern const Table<Clause, 3> kSermon;
 extern const Table<Clause, 5> kCharge;
 extern const Table<Clause, 2> kRecognition;
 
-constexpr Number kTrance{
-    {1, 10, 1, "trance minutes"},
-    " minutes."
-};
+constexpr Number kTrance({1, 10, 1, "trance minutes"}, " minutes.");
 
 // clang-format off
 // Prophet: d20; upper face, what the characters meet, follow-on, what comes last.

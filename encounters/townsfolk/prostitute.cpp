@@ -60,10 +60,7 @@ constexpr Table<Clause, 3> kAccusation = MakeTable<Clause>("accusation", 20)({
     {20, "of trying to take one of the girls away."},
 });
 
-constexpr Number kGuards{
-    {1, 3, 1, "brothel guards"},
-    " brothel guards."
-};
+constexpr Number kGuards({1, 3, 1, "brothel guards"}, " brothel guards.");
 
 // clang-format off
 // Flight: d20; upper face, how the runaway goes on, what comes last.
