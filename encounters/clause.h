@@ -20,7 +20,6 @@ struct Clause {
   // What comes last: a number, a scene told apart, a closing of the row's own. It appends
   // to the text it is given.
   using Last = void (*)(Desk&, std::string& text);
-  using More = Last;  // until every table is written text first
 
   Forms text;             // for one and for many; a text that reads the same is written once
   FollowOn<Clause> then;  // the follow-on table, whose clause is told after the text
@@ -35,19 +34,13 @@ struct Clause {
   constexpr Clause(Forms text_, FollowOn<Clause> then_ = {},  // NOLINT: a row is its text
                    Last last_ = nullptr)
       : text(text_), then(then_), last(last_) {}
-
-  // Until every table is written text first.
-  constexpr Clause(FollowOn<Clause> then_, std::string_view text_) : text(text_), then(then_) {}
-  constexpr Clause(Last more_, std::string_view text_) : text(text_), last(more_) {}
-  constexpr Clause(FollowOn<Clause> then_, Last more_, std::string_view text_)
-      : text(text_), then(then_), last(more_) {}
 };
 
 // Tells a clause: its text in the form that agrees with `count`, then its follow-on's
 // clause told the same way, then what comes last. A row without a follow-on, or with
 // nothing to come last, adds nothing there.
 inline void Tell(Desk& desk, std::string& text, const Clause& clause, int count = 1) {
-  text.append(clause.text.For(count));
+  Append(text, clause.text.For(count));
   if (clause.then) Tell(desk, text, desk.Roll(clause.then), count);
   if (clause.last != nullptr) clause.last(desk, text);
 }

@@ -51,14 +51,14 @@ constexpr Table<Clause, 2> kPetition = MakeTable<Clause>("petition", 20)({
     {14, "The characters arrive too late, or are not let in."},
     {20, {"The characters are let into the deity's presence, ", {kOutcome, &Desk::Roll1}}},
 });
+// clang-format on
 
 // Completes "...let into the deity's presence, ": d20; upper face, clause.
 constexpr Table<Clause, 3> kOutcome = MakeTable<Clause>("petition's outcome", 20)({
-    {12, "but their petition is refused."},
-    {19, "and their petition is granted."},
+    {12, "but their petition is refused."                                                    },
+    {19, "and their petition is granted."                                                    },
     {20, "and, according to their plea, the deity either grants a wish or slays one of them."},
 });
-// clang-format on
 
 // The deity in the guise of a drunk: the drunk scene, which carries its own full stop,
 // then what the deity may do about the characters.

@@ -9,15 +9,13 @@ namespace quendrel {
 namespace {
 
 // Terrain: d20; upper face, fragment (spaced both sides, it stands between words).
-// clang-format off
 constexpr auto kTerrain = TextTable("terrain", 20)({
-    { 5, " mountain "},
-    { 9, " forest "},
-    {13, " steppes "},
-    {18, " swamp "},
-    {20, " desert "},
+    {5,  " mountain "},
+    {9,  " forest "  },
+    {13, " steppes " },
+    {18, " swamp "   },
+    {20, " desert "  },
 });
-// clang-format on
 
 // A group row: its number word and noun, or a band whose size comes from further dice.
 enum class Size { Few, BandOfBandDie, BandOfFreshDie };

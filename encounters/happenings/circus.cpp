@@ -56,14 +56,12 @@ constexpr Table<Clause, 2> kBawdyCrowd = MakeTable<Clause>("crowd at the bawdy a
     {20, "The crowd takes offence."     },
 });
 
-// clang-format off
 // The crowd at a dreadful show: d20; only a 20 brings the guard.
 constexpr Table<Clause, 3> kDreadfulCrowd = MakeTable<Clause>("crowd at the dreadful show", 20)({
-    {10, "The crowd watches without much interest."},
-    {19, "The crowd jeers gleefully."},
+    {10, "The crowd watches without much interest."                                },
+    {19, "The crowd jeers gleefully."                                              },
     {20, "The crowd is close to rioting.  The town guard hurries in to contain it."},
 });
-// clang-format on
 
 // The fortune-teller's fortunes: d20.
 constexpr Table<Clause, 2> kFortunes = MakeTable<Clause>("fortunes", 20)({

@@ -78,13 +78,11 @@ constexpr Table<Clause, 4> kIntent = MakeTable<Clause>("intent", 20)({
     {20, "try to hire the character for a mission."                               },
 });
 
-// clang-format off
 // Why the urchins pester the slavers: d6; upper face, entry.
 constexpr Table<Clause, 2> kUrchins = MakeTable<Clause>("urchins' reason", 6)({
-    {5, "for no reason but principle."},
+    {5, "for no reason but principle."                                                     },
     {6, "as a distraction so that one of them can free a captured relative or gang member."},
 });
-// clang-format on
 
 // Whether the slavers take the character for their runaway: fresh d20.
 constexpr Table<Clause, 2> kForThatSlave = MakeTable<Clause>("taken for the runaway", 20)({

@@ -44,14 +44,12 @@ constexpr Table<Clause, 2> kFollowed = MakeTable<Clause>("followed", 10)({
     {10, ""                                                     },
 });
 
-// clang-format off
 // Quarrel: d20; upper face, who quarrels.
 constexpr Table<Clause, 3> kQuarrel = MakeTable<Clause>("quarrel", 20)({
-    { 6, "Prostitutes from the same brothel are quarrelling over which of them is favoured."},
-    {11, "Prostitutes from rival brothels trade blows over insults."},
-    {20, "Two street-walkers fight like cats over their territory."},
+    {6,  "Prostitutes from the same brothel are quarrelling over which of them is favoured."},
+    {11, "Prostitutes from rival brothels trade blows over insults."                        },
+    {20, "Two street-walkers fight like cats over their territory."                         },
 });
-// clang-format on
 
 // Accusation: d20; upper face, what the guard accuses the character of.
 constexpr Table<Clause, 3> kAccusation = MakeTable<Clause>("accusation", 20)({
