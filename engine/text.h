@@ -24,7 +24,7 @@ struct Forms {
   std::string_view many;
 
   constexpr Forms() = default;
-  constexpr Forms(std::string_view both) : one(both), many(both) {}  // NOLINT: same in both
+  constexpr Forms(std::string_view both) : one(both), many(both) {}     // NOLINT: same in both
   constexpr Forms(const char* both) : Forms(std::string_view(both)) {}  // NOLINT: a literal
   constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
 
