@@ -12,13 +12,15 @@ struct Dead {
   std::string_view band = {};
 };
 
+// clang-format off
 // Undead: d20; upper face, lone undead, band.
 constexpr auto kDead = MakeTable<Dead>("undead", 20)({
-    {2,  "One skeleton of ST: 100", ""                  },
-    {10, "",                        " skeletons of ST: "},
-    {18, "",                        " zombies of ST: "  },
-    {20, "One zombie of ST: 100",   ""                  },
+    { 2, {"One skeleton of ST: 100"}},
+    {10, {{},                        " skeletons of ST: "}},
+    {18, {{},                        " zombies of ST: "}},
+    {20, {"One zombie of ST: 100"}},
 });
+// clang-format on
 
 constexpr Dice kBand{1, 28, 1, "undead in the band"};   // 2 to 29
 constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27

@@ -14,13 +14,15 @@ struct Origin {
   bool local;
 };
 
+// clang-format off
 // Origin: d100; upper face, fragment, whether the aristocrat is local.
 constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100)({
-    {75,  "Local ",      true },
-    {90,  "Non human ",  false},
-    {97,  "Foreign ",    false},
-    {100, "Indepedent ", false},
+    { 75, {"Local ",       true }},
+    { 90, {"Non human ",   false}},
+    { 97, {"Foreign ",     false}},
+    {100, {"Indepedent ",  false}},
 });
+// clang-format on
 
 // One count of the retinue as the table writes it: dice ("d4 - 1", "10 x 2d6"; a fixed
 // count is a bonus alone), plus, for the retainers, so many for each of the rest of the

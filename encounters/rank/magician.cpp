@@ -54,12 +54,14 @@ struct Arrival {
   constexpr bool ShowsSum() const { return !afterSum.empty(); }
 };
 
+// clang-format off
 constexpr auto kArrival = MakeTable<Arrival>("arrival", 20)({
-    {4,  " empty handed.",                         ""          },
-    {9,  " with $",                                " in sacks."},
-    {16, " bringing a newly acquired magic item.", ""          },
-    {20, " holding another person in both arms.",  ""          },
+    { 4, {" empty handed."}},
+    { 9, {" with $",                            " in sacks."}},
+    {16, {" bringing a newly acquired magic item."}},
+    {20, {" holding another person in both arms."}},
 });
+// clang-format on
 
 // Where he appears when teleporting in, by the escort die: d6.
 constexpr auto kTeleportPlace = TextTable("escort", 6)({

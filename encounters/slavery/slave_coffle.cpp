@@ -23,14 +23,16 @@ struct SlaveKind {
   int slavesPerGuard;
 };
 
+// clang-format off
 // Slave kind: d20; upper face, the make-up's last words, slaves per guard.
 constexpr auto kSlaveKind = MakeTable<SlaveKind>("slave kind", 20)({
-    {5,  "slaves of every station: commoners, artisans and nobles.", 10},
-    {10, "common laborer slaves.",                                   10},
-    {15, "galley rowing slaves.",                                    10},
-    {19, "pleasure slaves.",                                         5 },
-    {20, "masons, doomed because they built a secret passage.",      5 },
+    { 5, {"slaves of every station: commoners, artisans and nobles.", 10}},
+    {10, {"common laborer slaves.",                                     10}},
+    {15, {"galley rowing slaves.",                                      10}},
+    {19, {"pleasure slaves.",                                            5}},
+    {20, {"masons, doomed because they built a secret passage.",         5}},
 });
+// clang-format on
 
 // The event's follow-ons stand after it, in the order of its rows, declared here so
 // that the rows may name them.

@@ -11,19 +11,21 @@ struct TownspersonKind {
   void (*describe)(Desk&, std::string&);
 };
 
+// clang-format off
 // Townsperson kind: d20; upper face, heading, the kind's description.
 constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind", 20)({
-    {4,  " Townsperson: Non-descript", nondescript},
-    {5,  " Townsperson: Madman",       madman     },
-    {7,  " Townsperson: Drunk",        Drunk      },
-    {11, " Townsperson: Peasant",      peasant    },
-    {12, " Townsperson: Hag",          hag        },
-    {14, " Townsperson: Rumormonger",  rumormonger},
-    {15, " Townsperson: Sailor",       sailor     },
-    {16, " Townsperson: Prophet",      prophet    },
-    {17, " Townsperson: Holyman",      holyman    },
-    {20, " Townsperson: Merchant",     merchant   },
+    { 4, {" Townsperson: Non-descript", nondescript}},
+    { 5, {" Townsperson: Madman",       madman}},
+    { 7, {" Townsperson: Drunk",        Drunk}},
+    {11, {" Townsperson: Peasant",      peasant}},
+    {12, {" Townsperson: Hag",          hag}},
+    {14, {" Townsperson: Rumormonger",  rumormonger}},
+    {15, {" Townsperson: Sailor",       sailor}},
+    {16, {" Townsperson: Prophet",      prophet}},
+    {17, {" Townsperson: Holyman",      holyman}},
+    {20, {" Townsperson: Merchant",     merchant}},
 });
+// clang-format on
 
 }  // namespace
 
