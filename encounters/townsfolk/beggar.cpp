@@ -94,7 +94,7 @@ void Accomplices(Desk& desk, std::string& text) {
   Append(text, Group{desk.Roll(dice), "accomplice.", "", " accomplices."});
 }
 
-// Three rows of each table tell of a con man: "Thief is in disguise as some Priest and
+// One row of each table tells of a con man: "Thief is in disguise as some Priest and
 // tries to con the character."
 constexpr Clause kInDisguise{" is in disguise as some ", kDisguise, ConsTheCharacter};
 
