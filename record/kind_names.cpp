@@ -10,37 +10,42 @@ namespace quendrel {
 namespace {
 
 // clang-format off
-// Kind: operation name, then the heading's words as the output shows them (its spelling
-// kept: it is what the reader sees) and the things a slashed heading names one by one.
+// Kind: its heading as the output shows it without the roll (an assassin may turn out a
+// spy, and a townsperson's sort follows a colon: both are headed by their own name most
+// of the time); then its operation name, and the heading's words (the spelling kept: it is
+// what the reader sees) and the things a slashed heading names one by one.
 constexpr std::array<KindNames, kKindCount> kKindNames{{
-    {Kind::Already,      {"Already", "Already Occurring"}},
-    {Kind::Barbarian,    {"Barbarian", "Uncivilized barbarian"}},
-    {Kind::Warrior,      {"Warrior"}},
-    {Kind::Town,         {"Town", "Town Watch"}},
-    {Kind::Slaver,       {"Slaver"}},
-    {Kind::Magician,     {"Magician"}},
-    {Kind::Government,   {"Government", "Government Worker"}},
-    {Kind::Pilgrim,      {"Pilgrim"}},
-    {Kind::Beggar,       {"Beggar", "Beggar/Theif/Urchin", "Theif", "Urchin"}},
-    {Kind::Soldier,      {"Soldier"}},
-    {Kind::Aristocrat,   {"Aristocrat"}},
-    {Kind::Slave,        {"Slave", "Slave Coffle"}},
-    {Kind::Workgang,     {"Workgang"}},
-    {Kind::Priest,       {"Priest", "Preist"}},
-    {Kind::Adventurer,   {"Adventurer"}},
-    {Kind::Townsperson,  {"Townsperson"}},
-    {Kind::Prostitute,   {"Prostitute"}},
-    {Kind::Assassin,     {"Assassin", "Spy"}},
-    {Kind::Major,        {"Major", "Major Personage"}},
-    {Kind::Local,        {"Local", "Local Character"}},
-    {Kind::Animal,       {"Animal"}},
-    {Kind::Protest,      {"Protest", "Protest Group/strikers", "Protest Group", "Strikers"}},
-    {Kind::Circus,       {"Circus", "Circus/carnival/gypsies", "Carnival", "Gypsies"}},
-    {Kind::Non_human,    {"Non_human", "Non-human"}},
-    {Kind::God,          {"God", "God/Goddess", "Goddess"}},
-    {Kind::No_encounter, {"No_encounter", "No Encounter"}},
-    {Kind::Event,        {"Event"}},
-    {Kind::Special,      {"Special"}},
+    {Kind::Already,     "Already Occurring",      {"Already", "Already Occurring"}},
+    {Kind::Barbarian,   "Uncivilized barbarian",  {"Barbarian", "Uncivilized barbarian"}},
+    {Kind::Warrior,     "Warrior",                {"Warrior"}},
+    {Kind::Town,        "Town Watch",             {"Town", "Town Watch"}},
+    {Kind::Slaver,      "Slaver",                 {"Slaver"}},
+    {Kind::Magician,    "Magician",               {"Magician"}},
+    {Kind::Government,  "Government Worker",      {"Government", "Government Worker"}},
+    {Kind::Pilgrim,     "Pilgrim",                {"Pilgrim"}},
+    {Kind::Beggar,      "Beggar/Theif/Urchin",
+        {"Beggar", "Beggar/Theif/Urchin", "Theif", "Urchin"}},
+    {Kind::Soldier,     "Soldier",                {"Soldier"}},
+    {Kind::Aristocrat,  "Aristocrat",             {"Aristocrat"}},
+    {Kind::Slave,       "Slave Coffle",           {"Slave", "Slave Coffle"}},
+    {Kind::Workgang,    "Workgang",               {"Workgang"}},
+    {Kind::Priest,      "Preist",                 {"Priest", "Preist"}},
+    {Kind::Adventurer,  "Adventurer",             {"Adventurer"}},
+    {Kind::Townsperson, "Townsperson",            {"Townsperson"}},
+    {Kind::Prostitute,  "Prostitute",             {"Prostitute"}},
+    {Kind::Assassin,    "Assassin",               {"Assassin", "Spy"}},
+    {Kind::Major,       "Major Personage",        {"Major", "Major Personage"}},
+    {Kind::Local,       "Local Character",        {"Local", "Local Character"}},
+    {Kind::Animal,      "Animal",                 {"Animal"}},
+    {Kind::Protest,     "Protest Group/strikers",
+        {"Protest", "Protest Group/strikers", "Protest Group", "Strikers"}},
+    {Kind::Circus,      "Circus/carnival/gypsies",
+        {"Circus", "Circus/carnival/gypsies", "Carnival", "Gypsies"}},
+    {Kind::Non_human,   "Non-human",              {"Non_human", "Non-human"}},
+    {Kind::God,         "God/Goddess",            {"God", "God/Goddess", "Goddess"}},
+    {Kind::No_encounter, "No Encounter",          {"No_encounter", "No Encounter"}},
+    {Kind::Event,       "Event",                  {"Event"}},
+    {Kind::Special,     "Special",                {"Special"}},
 }};
 // clang-format on
 
@@ -58,13 +63,18 @@ constexpr bool SameKey(std::string_view a, std::string_view b) {
   }
 }
 
-// A name means one kind only, and the table is in kind order, so that its index is
-// the kind.
+// A name means one kind only, each heading is one of its kind's names, and the table is in
+// kind order, so that its index is the kind.
 consteval bool WellFormed() {
   for (std::size_t k = 0; k < kKindNames.size(); ++k) {
     if (static_cast<std::size_t>(kKindNames[k].kind) != k || kKindNames[k].names[0] == nullptr) {
       return false;
     }
+    bool headingNamed = false;
+    for (const char* name : kKindNames[k].names) {
+      headingNamed = headingNamed || (name != nullptr && SameKey(name, kKindNames[k].heading));
+    }
+    if (!headingNamed) return false;
     for (const char* name : kKindNames[k].names) {
       if (name == nullptr) continue;
       for (std::size_t other = 0; other < kKindNames.size(); ++other) {
@@ -77,7 +87,9 @@ consteval bool WellFormed() {
   }
   return true;
 }
-static_assert(WellFormed(), "the kind names are in kind order and no name means two kinds");
+static_assert(WellFormed(),
+              "the kind names are in kind order, each heading is a name of its kind, and no name "
+              "means two kinds");
 
 // The kind's operation name, which leads its names.
 std::string_view OperationName(const KindNames& entry) { return entry.names[0]; }

@@ -16,6 +16,9 @@ namespace quendrel {
 
 struct KindNames {
   Kind kind;
+  // The heading its encounters open with, without the roll in front (as a tool offering
+  // the kinds shows them).
+  const char* heading;
   // The operation's name first, then the heading and, where a heading names several
   // things with slashes, each of them; the rest of the array is null.
   const char* names[5];

@@ -10,17 +10,28 @@ import { fileURLToPath } from "node:url";
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
 const root = join(web, "..");
-const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
-
-// The module and its declaration.
-for (const file of moduleFiles) copyFileSync(join(out, "cmake", file), join(out, file));
+// The emscripten glue with the API (web/api.js), and the wasm; each entry of the package
+// is the two with its own load() after them (web/entries/).
+const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
+const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
+const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
+const entries = {
+  "quendrel.mjs": glue + entry("browser"),
+  "quendrel.node.mjs": glue + entry("node"),
+  "quendrel.inline.mjs": glue + entry("inline").replace("@WASM_BASE64@", wasm.toString("base64")),
+};
+for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
+copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
 copyFileSync(join(web, "quendrel.d.ts"), join(out, "quendrel.d.ts"));
+// The page needs the browser's entry only.
+const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
+const packageFiles = [...Object.keys(entries), "quendrel.wasm", "quendrel.d.ts"];
 
 // The package, packed into build-web/quendrel-VERSION.tgz.
 const pkg = join(out, "package");
 rmSync(pkg, { recursive: true, force: true });
 mkdirSync(pkg);
-for (const file of [...moduleFiles, "quendrel.d.ts"]) copyFileSync(join(out, file), join(pkg, file));
+for (const file of packageFiles) copyFileSync(join(out, file), join(pkg, file));
 copyFileSync(join(root, "LICENSE"), join(pkg, "LICENSE"));
 copyFileSync(join(web, "package-readme.md"), join(pkg, "README.md"));
 writeFileSync(

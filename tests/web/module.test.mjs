@@ -11,7 +11,7 @@ import { test } from "node:test";
 const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
-const { load } = await import(join(web, "quendrel.mjs"));
+const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
 const selections = [];
