@@ -159,11 +159,13 @@ web-serve: web
 	@echo "Serving $(WEB)/site/ (Ctrl-C ends it):"
 	@node web/serve.mjs $(WEB)/site $(WEB_PORT)
 
-# The module in Node against the real roller, then the page in headless chromium. Part
-# of `make test`; only there, so the sanitizer and compiler runs do not repeat them.
+# The module in Node against the real roller (and its declaration under tsc), then the
+# page, and the package bundled by each bundler, in headless chromium. Part of
+# `make test`; only there, so the sanitizer and compiler runs do not repeat them.
 web-test: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 
 test: web-test
 

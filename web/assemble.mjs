@@ -5,7 +5,7 @@ import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
@@ -22,7 +22,16 @@ const entries = {
 };
 for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
 copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
-copyFileSync(join(web, "quendrel.d.ts"), join(out, "quendrel.d.ts"));
+// The declaration, with the kinds' names as the engine's registry gives them.
+const { load } = await import(pathToFileURL(join(out, "quendrel.node.mjs")));
+const kindNames = (await load()).kinds.map(({ name }) => JSON.stringify(name));
+const union = [[]];
+for (const name of kindNames) {
+  if (`  | ${[...union.at(-1), name].join(" | ")}`.length > 92) union.push([]);
+  union.at(-1).push(name);
+}
+writeFileSync(join(out, "quendrel.d.ts"), readFileSync(join(web, "quendrel.d.ts"), "utf8")
+  .replace('= "@KIND_NAMES@"', "=" + union.map((line) => `\n  | ${line.join(" | ")}`).join("")));
 // The page needs the browser's entry only.
 const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
 const packageFiles = [...Object.keys(entries), "quendrel.wasm", "quendrel.d.ts"];
