@@ -194,22 +194,23 @@ function parseDice(core, dice) {
     throw badArgument(`session(): dice is an array of faces or a list such as "45,6,2", not ` +
       `${shown(dice)}`, dice);
   }
-  const faces = new Array(dice.length);
+  // An array of faces that are all numbers is passed on as it is; faces written as texts
+  // are read into a copy.
+  let faces = dice;
   for (let i = 0; i < dice.length; ++i) {
+    const face = dice[i];
+    if (typeof face === "number" && fits(face)) continue;
     if (!(i in dice)) {
       throw new QuendrelError("bad-face", `session(): dice[${i}] is empty: the array has a ` +
         "hole where a face should be", undefined);
     }
-    const face = dice[i];
-    if (typeof face === "number") {
-      if (!fits(face)) throw badFace(String(face), face);
-      faces[i] = face;
-    } else if (typeof face === "string") {
-      faces[i] = read(face);
-    } else {
+    if (typeof face === "number") throw badFace(String(face), face);
+    if (typeof face !== "string") {
       throw new QuendrelError("bad-face", `session(): dice[${i}] is a face, a whole number, ` +
         `not ${shown(face)}`, face);
     }
+    if (faces === dice) faces = dice.slice();
+    faces[i] = read(face);
   }
   return faces;
 }
