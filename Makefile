@@ -169,10 +169,11 @@ web-test: build web
 
 test: web-test
 
-# The module against the native roller, the page's cold load against a control page,
-# and the bytes (docs/web.md).
+# The module against the native roller, its memory and a long dice script, the page's
+# cold load against a control page, and the bytes (docs/web.md).
 web-bench: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
+	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
 
