@@ -146,6 +146,7 @@ WEB       ?= build-web
 WEB_ENV    = NODE_PATH=/usr/share/nodejs
 WEB_VERSION = $(shell grep -o 'Quendrel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WEB_PORT  ?= 8080
+WEB_HOST  ?= 127.0.0.1
 
 .PHONY: web web-serve web-test web-bench web-screenshot
 
@@ -154,10 +155,11 @@ web: deps
 	@$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
 	@$(WEB_ENV) node web/assemble.mjs $(WEB) $(WEB_VERSION)
 
-# Serves the page on 127.0.0.1 until Ctrl-C; WEB_PORT=0 takes a free port.
+# Serves the page on 127.0.0.1 until Ctrl-C; WEB_PORT=0 takes a free port, and
+# WEB_HOST=0.0.0.0 serves the local network too (a phone at the table).
 web-serve: web
 	@echo "Serving $(WEB)/site/ (Ctrl-C ends it):"
-	@node web/serve.mjs $(WEB)/site $(WEB_PORT)
+	@node web/serve.mjs $(WEB)/site $(WEB_PORT) --host $(WEB_HOST)
 
 # The module in Node against the real roller (and its declaration under tsc), then the
 # page, and the package bundled by each bundler, in headless chromium. Part of
