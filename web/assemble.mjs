@@ -4,8 +4,9 @@
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { dirname, join, relative } from "node:path";
+import { dirname, extname, join, relative } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
 
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
@@ -85,4 +86,34 @@ const worker = readFileSync(join(web, "site", "sw.js"), "utf8")
   .replace('"@CACHE@"', JSON.stringify(`quendrel-${version}-${hash.digest("hex").slice(0, 12)}`))
   .replace('["@FILES@"]', JSON.stringify(["./", ...files.filter((f) => f !== "index.html")]));
 writeFileSync(join(site, "sw.js"), worker);
+
+// Precompressed copies of every file that compresses (not the icons' PNG), beside it:
+// FILE.gz and FILE.br, which `make web-serve` sends to a browser that takes them and
+// docs/web.md tells other hosts how to send. Node's zlib writes both, gzip at its best
+// level and brotli at its best quality, so no other tool is needed. Written last, so that
+// neither the service worker's list nor its cache's name holds them.
+const compressible = new Set([".html", ".js", ".mjs", ".css", ".wasm", ".svg", ".webmanifest",
+  ".json"]);
+const written = [];
+const compressAll = (dir) => {
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) compressAll(path);
+    else if (compressible.has(extname(entry.name))) written.push(path);
+  }
+};
+compressAll(site);
+for (const path of written) {
+  const bytes = readFileSync(path);
+  const copies = {
+    ".gz": gzipSync(bytes, { level: zlib.constants.Z_BEST_COMPRESSION }),
+    ".br": brotliCompressSync(bytes, { params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    } }),
+  };
+  for (const [suffix, copy] of Object.entries(copies)) {
+    if (copy.length < bytes.length) writeFileSync(path + suffix, copy);
+  }
+}
 console.log(`web: ${out}/quendrel.mjs, ${out}/quendrel-${version}.tgz, ${out}/site/`);

@@ -3,12 +3,14 @@
 // its message. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
+  from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { test } from "node:test";
 import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
 const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
@@ -422,4 +424,31 @@ test("a session dropped without free() gives its memory back once collected", as
     await settle();
   }
   assert.equal(quendrel.memoryBytes, before);
+});
+
+test("the site's files that compress have gzip and brotli copies of the same bytes", () => {
+  const site = join(web, "site");
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) walk(path);
+      else if (!/\.(gz|br)$/.test(entry.name)) files.push(path);
+    }
+  };
+  walk(site);
+  const copied = files.filter((file) => !file.endsWith(".png"));
+  for (const name of ["index.html", "app.js", "quendrel.mjs", "quendrel.wasm", "sw.js"]) {
+    assert.ok(copied.includes(join(site, name)), name);
+  }
+  for (const file of copied) {
+    const bytes = readFileSync(file);
+    assert.deepEqual(gunzipSync(readFileSync(`${file}.gz`)), bytes, file);
+    assert.deepEqual(brotliDecompressSync(readFileSync(`${file}.br`)), bytes, file);
+  }
+  for (const file of files.filter((f) => f.endsWith(".png"))) {
+    assert.ok(!existsSync(`${file}.gz`) && !existsSync(`${file}.br`), file);
+  }
+  // The service worker keeps the site's own files, not the copies the server sends.
+  assert.doesNotMatch(readFileSync(join(site, "sw.js"), "utf8"), /\.(gz|br)"/);
 });
