@@ -16,10 +16,15 @@ const root = join(web, "..");
 const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
 const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
 const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
+// The comments are for the sources: every line that is only a comment is left out of what
+// ships, which spares a tenth of the module's bytes (no text of the code spans lines, so
+// no such line is inside a string).
+const shipped = (code) => code.split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n");
 const entries = {
-  "quendrel.mjs": glue + entry("browser"),
-  "quendrel.node.mjs": glue + entry("node"),
-  "quendrel.inline.mjs": glue + entry("inline").replace("@WASM_BASE64@", wasm.toString("base64")),
+  "quendrel.mjs": shipped(glue + entry("browser")),
+  "quendrel.node.mjs": shipped(glue + entry("node")),
+  "quendrel.inline.mjs": shipped(glue + entry("inline"))
+    .replace("@WASM_BASE64@", wasm.toString("base64")),
 };
 for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
 copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
