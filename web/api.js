@@ -71,7 +71,10 @@ function badArgument(message, value) {
 const NO_KEYS = Object.freeze([]);
 function ownKeys(call, argument, known, example) {
   if (argument === undefined) return NO_KEYS;
-  if (argument === null || typeof argument !== "object" || Array.isArray(argument)) {
+  // Any object of its own properties, of a class or of another realm; not an array, nor
+  // an object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
+  if (argument === null || typeof argument !== "object" ||
+    Object.prototype.toString.call(argument) !== "[object Object]") {
     throw badArgument(`${call} takes an object such as ${example}, not ${shown(argument)}`,
       argument);
   }
@@ -327,11 +330,13 @@ class Session {
     this.#handle = 0;
   }
 
-  // A roll that did not come back: memory that ran out part way leaves the session's run
-  // unknown, so the session ends there and gives its memory back; the module goes on.
+  // A roll that did not come back: memory that ran out part way through it leaves the
+  // session's run unknown, so the session ends there and gives its memory back; the
+  // module goes on. (Memory refused before the roll began, for the kind's name, leaves
+  // the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
-    if (error instanceof QuendrelError && error.code === "out-of-memory") {
+    if (typeof thrown === "number" && error.code === "out-of-memory") {
       this.#gone = new QuendrelError("out-of-memory", `${error.message}; this session ran out ` +
         "part way through a roll and cannot go on", undefined);
       this.#release();

@@ -289,6 +289,8 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
     [() => s.roll(null), null, /not null$/],
     [() => s.roll([]), [], /not an array$/],
     [() => s.roll(3), 3, /not 3$/],
+    [() => s.roll(new Map([["setting", "town"]])), undefined, /not an object$/],
+    [() => s.roll(new String("poor")), undefined, /not an object$/],
     [() => s.roll({ settting: "town" }), "settting", /"settting".*did you mean "setting"\?/],
     [() => s.roll({ Light: "day" }), "Light", /did you mean "light"\?/],
     [() => s.roll({ strete: "main" }), "strete", /did you mean "street"\?/],
@@ -307,7 +309,7 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
     assert.throws(call, (error) => {
       assert.ok(error instanceof QuendrelError, String(error));
       assert.equal(error.code, "bad-argument");
-      assert.deepEqual(error.value, value);
+      if (value !== undefined) assert.deepEqual(error.value, value);
       assert.match(error.message, message);
       return true;
     }, String(value));
@@ -326,6 +328,7 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
 
   for (const [options, message] of [
     [5, /^load\(\) takes an object/],
+    [new URL("file:///quendrel.wasm"), /^load\(\) takes an object such as \{ wasmURL \}, not an object$/],
     [{ wasm: "quendrel.wasm" }, /takes no "wasm": did you mean "wasmURL"\?/],
     [{ wasmURL: 5 }, /wasmURL is a URL or a text, not 5$/],
     [{ wasmModule: new Uint8Array(4) }, /wasmModule is a WebAssembly\.Module, not an object$/],
