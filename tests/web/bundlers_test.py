@@ -1,8 +1,8 @@
 """The package in the bundlers a tool author uses, each as the package README says (the
 tiny app in tests/web/bundlers/app/, bundled by esbuild, webpack, rollup and vite, and by
-esbuild as a classic script with the inline entry), and in Web Workers; each run in
-Debian's headless chromium, rolling the roller's encounters for a seed. Run by
-`make test` with /usr/bin/python3 after `make web`."""
+esbuild as a classic script with the inline entry; and vite's dev server), and in Web
+Workers; each run in Debian's headless chromium, rolling the roller's encounters for a
+seed. Run by `make test` with /usr/bin/python3 after `make web`."""
 
 import json
 import os
@@ -76,6 +76,26 @@ class Bundlers(unittest.TestCase):
         lines = roller_lines(seed)
         self.assertEqual(self.run_page("worker", seed), lines + ["--"] + lines + ["--"] + lines,
                          f"seed {seed}")
+
+    def test_vites_dev_server_serves_the_app_and_its_wasm(self):
+        # Vite bundles a package's dependencies again for its dev server; the wasm must
+        # still be found there.
+        server = subprocess.Popen(["node", os.path.join(HERE, "vite-dev.mjs"),
+                                   os.path.join(self.folder, "src")],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            url = server.stdout.readline().strip()
+            self.assertTrue(url.startswith("http://127.0.0.1:"), url)
+            seed = random.randrange(2 ** 53)
+            self.driver.get("about:blank")
+            self.driver.get(f"{url}?seed={seed}")
+            WebDriverWait(self.driver, 30).until(lambda d: d.title in ("rolled", "failed"))
+            text = self.driver.find_element(By.ID, "out").text
+            self.assertEqual(text.split("\n"), roller_lines(seed) + ["bad-setting"], f"seed {seed}")
+        finally:
+            server.stdin.close()
+            server.wait(timeout=10)
+            server.stdout.close()
 
     def test_the_classic_script_refers_to_no_module_address(self):
         # What lets it run as a classic script at all: esbuild would put an empty object

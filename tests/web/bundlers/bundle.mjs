@@ -34,7 +34,10 @@ writeFileSync(join(src, "index.html"), readFileSync(join(here, "app", "index.htm
 
 // The page that runs a bundle, as a module or as a classic script.
 function page(folder, script, classic = false) {
-  const tag = classic ? `<script src="./${script}"></script>` : `<script type="module" src="./${script}"></script>`;
+  // A classic script waits for the page as a module script does, so that the app finds
+  // its element whenever the wasm comes in.
+  const tag = classic ? `<script defer src="./${script}"></script>`
+    : `<script type="module" src="./${script}"></script>`;
   writeFileSync(join(folder, "index.html"), readFileSync(join(here, "app", "index.html"), "utf8")
     .replace('<script type="module" src="./app.js"></script>', tag));
 }
