@@ -34,7 +34,8 @@ install_debian_packages() {
   fi
 
   if ! command -v apt-get >/dev/null 2>&1; then
-    echo "install-deps: apt-get was not found. Install these packages by hand, then run make again:" >&2
+    echo "install-deps: apt-get was not found." \
+      "Install these packages by hand, then run make again:" >&2
     echo "  ${missing[*]}" >&2
     exit 1
   fi

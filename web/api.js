@@ -17,7 +17,6 @@ const MiB = 1024 * 1024;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 // `using` finds it where the runtime has it, and TypeScript's helpers find it where not.
 const dispose = Symbol.dispose ?? Symbol.for("Symbol.dispose");
 
@@ -51,7 +50,8 @@ function nearest(key, known) {
     for (let i = 1; i <= a.length; ++i) {
       const next = [i];
       for (let j = 1; j <= b.length; ++j) {
-        next[j] = Math.min(row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] === b[j - 1] ? 0 : 1));
+        const change = a[i - 1] === b[j - 1] ? 0 : 1;
+        next[j] = Math.min(row[j] + 1, next[j - 1] + 1, row[j - 1] + change);
       }
       row = next;
     }
@@ -330,15 +330,16 @@ class Session {
     this.#handle = 0;
   }
 
-  // A roll that did not come back: memory that ran out part way through it leaves the
-  // session's run unknown, so the session ends there and gives its memory back; the
-  // module goes on. (Memory refused before the roll began, for the kind's name, leaves
+  // A roll that did not come back: memory that ran out part way through it (or any other
+  // C++ exception) leaves the session's run unknown, so the session ends there and gives
+  // its memory back; the module goes on. (Memory refused before the roll began, for the kind's name, leaves
   // the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
-    if (typeof thrown === "number" && error.code === "out-of-memory") {
-      this.#gone = new QuendrelError("out-of-memory", `${error.message}; this session ran out ` +
-        "part way through a roll and cannot go on", undefined);
+    if (typeof thrown === "number") {
+      this.#gone = new QuendrelError(error.code, error.code === "out-of-memory"
+        ? `${error.message}; this session ran out part way through a roll and cannot go on`
+        : `${error.message}; this session cannot go on`, undefined);
       this.#release();
       return this.#gone;
     }
@@ -478,10 +479,14 @@ async function start(options, locate) {
 
 async function instantiate({ key, value }, imports) {
   try {
-    if (key === "wasmModule") return { instance: await WebAssembly.instantiate(value, imports), module: value };
+    if (key === "wasmModule") {
+      return { instance: await WebAssembly.instantiate(value, imports), module: value };
+    }
     if (key === "wasmBinary") return await WebAssembly.instantiate(value, imports);
     const response = await fetch(value, { credentials: "same-origin" });
-    if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText}`);
+    if (!response.ok) {
+      throw new Error(`the server answered ${response.status} ${response.statusText}`);
+    }
     // Compiled while it downloads where the server says it is wasm; read whole otherwise.
     if (typeof WebAssembly.instantiateStreaming === "function" &&
       response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm") {

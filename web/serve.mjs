@@ -176,7 +176,8 @@ server.on("error", (error) => {
   fail(`serve.mjs: cannot listen on ${host}:${port}: ${why[error.code] ?? error.message}`);
 });
 
-const addressOf = (address, at) => `http://${isIP(address) === 6 ? `[${address}]` : address}:${at}/`;
+const addressOf = (address, at) =>
+  `http://${isIP(address) === 6 ? `[${address}]` : address}:${at}/`;
 server.listen(Number(port), host, () => {
   const at = server.address().port;
   const everywhere = host === "0.0.0.0" || host === "::";

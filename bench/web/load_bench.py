@@ -112,7 +112,8 @@ def main():
         for folder in folders.values():
             write_control(folder, text)
 
-        print(f"cold load to the first painted encounter, unthrottled, median of {LOADS} loads each:")
+        print("cold load to the first painted encounter, unthrottled, median of "
+              f"{LOADS} loads each:")
         runs = {"control": [], **{way: [] for way in ways}}
         for _ in range(LOADS):
             runs["control"].append(load("uncompressed", "control.html")["painted"])

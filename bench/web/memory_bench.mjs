@@ -60,4 +60,5 @@ const short = await perRoll((timed + 1) * perEncounter, timed);
 const long = await perRoll(10_000_000, timed);
 console.log(`a roll of a dice script of ones (${timed} rolls, ${perEncounter} faces each):`);
 console.log(`  script of ${(timed + 1) * perEncounter} faces   ${short.toFixed(2)} µs a roll`);
-console.log(`  script of 10^7 faces  ${long.toFixed(2)} µs a roll (${(long / short).toFixed(1)}x)`);
+console.log(`  script of 10^7 faces  ${long.toFixed(2)} µs a roll ` +
+  `(${(long / short).toFixed(1)}x)`);

@@ -317,7 +317,8 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
   // A face missing from an array, or one that is no number, is no face 0.
   for (const [dice, value, message] of [[[45, , 6], undefined, /dice\[1\] is empty/],
     [[45, null], null, /dice\[1\] is a face, a whole number, not null$/],
-    [[45, 6, true], true, /dice\[2\] is a face/], [new Array(3), undefined, /dice\[0\] is empty/]]) {
+    [[45, 6, true], true, /dice\[2\] is a face/],
+    [new Array(3), undefined, /dice\[0\] is empty/]]) {
     assert.throws(() => quendrel.session({ dice }), { code: "bad-face", value, message });
   }
   // A long value is cut short in the message, whole in the error.
@@ -328,12 +329,14 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
 
   for (const [options, message] of [
     [5, /^load\(\) takes an object/],
-    [new URL("file:///quendrel.wasm"), /^load\(\) takes an object such as \{ wasmURL \}, not an object$/],
+    [new URL("file:///quendrel.wasm"),
+      /^load\(\) takes an object such as \{ wasmURL \}, not an object$/],
     [{ wasm: "quendrel.wasm" }, /takes no "wasm": did you mean "wasmURL"\?/],
     [{ wasmURL: 5 }, /wasmURL is a URL or a text, not 5$/],
     [{ wasmModule: new Uint8Array(4) }, /wasmModule is a WebAssembly\.Module, not an object$/],
     [{ wasmBinary: "AGFzbQ==" }, /wasmBinary is an ArrayBuffer or a Uint8Array/],
-    [{ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array(4) }, /not both wasmURL and wasmBinary/],
+    [{ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array(4) },
+      /not both wasmURL and wasmBinary/],
   ]) {
     await assert.rejects(load(options), { name: "QuendrelError", code: "bad-argument", message });
   }
@@ -348,7 +351,7 @@ test("only a selection's and an option object's own properties are read", () => 
     for (const key of inherited) Object.prototype[key] = values[key];
     assert.equal(JSON.stringify(quendrel.session({ seed: 9 }).roll()), expected);
     assert.equal(quendrel.session({ seed: 9 }).line({}), expected);
-    assert.notEqual(quendrel.session({}).seed, null, "a seed from the clock, not the inherited dice");
+    assert.notEqual(quendrel.session({}).seed, null, "a clock's seed, not the inherited dice");
   } finally {
     for (const key of inherited) delete Object.prototype[key];
   }

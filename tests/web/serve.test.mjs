@@ -208,7 +208,9 @@ test("--host serves another address, and says what offline use needs off this ma
     t.after(() => all.child.kill("SIGKILL"));
     assert.match(all.first, /^http:\/\/127\.0\.0\.1:[0-9]+\/$/);
     const said = await all.lines;
-    for (const line of said.slice(1, -1)) assert.match(line, /^ {2}also http:\/\/[0-9.]+:[0-9]+\/$/);
+    for (const line of said.slice(1, -1)) {
+      assert.match(line, /^ {2}also http:\/\/[0-9.]+:[0-9]+\/$/);
+    }
     assert.equal((await raw("", {}, "GET", all.first)).body.toString(), "<p>page</p>\n");
   });
 

@@ -3,5 +3,8 @@
 // that webpack, rollup, vite and the browser all read, so that a bundler that follows it
 // ships the wasm with the bundle.
 export function load(options) {
-  return start(options, () => ({ key: "wasmURL", value: new URL("./quendrel.wasm", import.meta.url) }));
+  return start(options, () => ({
+    key: "wasmURL",
+    value: new URL("./quendrel.wasm", import.meta.url),
+  }));
 }

@@ -72,7 +72,8 @@ async function rollup(name, entry) {
   const folder = join(out, name);
   const { rollup: bundle } = require("rollup");
   const { nodeResolve } = require("@rollup/plugin-node-resolve");
-  const build = await bundle({ input: join(src, entry), plugins: [nodeResolve()], logLevel: "warn" });
+  const build = await bundle({ input: join(src, entry), plugins: [nodeResolve()],
+    logLevel: "warn" });
   await build.write({ dir: folder, format: "es", entryFileNames: "app.js" });
   await build.close();
   page(folder, "app.js");
@@ -98,8 +99,9 @@ async function worker(name) {
     cpSync(join(src, "node_modules", "quendrel", file), join(folder, file));
   }
   const code = readFileSync(join(here, "app", "worker.js"), "utf8");
-  writeFileSync(join(folder, "worker.js"), code.replace('from "quendrel"', 'from "./quendrel.mjs"'));
-  writeFileSync(join(src, "worker-inline.js"), code.replace('from "quendrel"', 'from "quendrel/inline"'));
+  const importing = (specifier) => code.replace('from "quendrel"', `from "${specifier}"`);
+  writeFileSync(join(folder, "worker.js"), importing("./quendrel.mjs"));
+  writeFileSync(join(src, "worker-inline.js"), importing("quendrel/inline"));
   await require("esbuild").build({
     entryPoints: [join(src, "worker-inline.js")],
     bundle: true,
