@@ -144,6 +144,7 @@ WEB       ?= build-web
 WEB_ENV    = NODE_PATH=/usr/share/nodejs
 WEB_VERSION = $(shell grep -o 'Quendrel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WEB_PORT  ?= 8080
+WEB_HOST  ?= 127.0.0.1
 
 .PHONY: web web-serve web-test web-bench web-screenshot
 
@@ -152,21 +153,25 @@ web: deps
 	@$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
 	@$(WEB_ENV) node web/assemble.mjs $(WEB) $(WEB_VERSION)
 
-# Serves the page on 127.0.0.1 until Ctrl-C; WEB_PORT=0 takes a free port.
+# Serves the page on 127.0.0.1 until Ctrl-C; WEB_PORT=0 takes a free port, and
+# WEB_HOST=0.0.0.0 serves the local network too (a phone at the table).
 web-serve: web
 	@echo "Serving $(WEB)/site/ (Ctrl-C ends it):"
-	@node web/serve.mjs $(WEB)/site $(WEB_PORT)
+	@node web/serve.mjs $(WEB)/site $(WEB_PORT) --host $(WEB_HOST)
 
-# The module in Node against the real roller, then the page in headless chromium. Part
-# of `make test`; only there, so the sanitizer and compiler runs do not repeat them.
+# The module in Node against the real roller (and its declaration under tsc), then the
+# page, and the package bundled by each bundler, in headless chromium. Part of
+# `make test`; only there, so the sanitizer and compiler runs do not repeat them.
 web-test: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 
-# The module against the native roller, the page's cold load against a control page,
-# and the bytes (docs/web.md).
+# The module against the native roller, its memory and a long dice script, the page's
+# cold load against a control page, and the bytes (docs/web.md).
 web-bench: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
+	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
 

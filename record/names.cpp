@@ -22,13 +22,18 @@ constexpr bool SameName(std::string_view a, std::string_view b) {
   }
 }
 
-// A name means one kind only, and the table is in kind order, so that its index is
-// the kind.
+// A name means one kind only, each heading is one of its kind's names, and the table is in
+// kind order, so that its index is the kind.
 consteval bool WellFormed() {
   for (std::size_t k = 0; k < kKindNames.size(); ++k) {
     if (static_cast<std::size_t>(kKindNames[k].kind) != k || kKindNames[k].names[0] == nullptr) {
       return false;
     }
+    bool headingNamed = false;
+    for (const char* name : kKindNames[k].names) {
+      headingNamed = headingNamed || (name != nullptr && SameName(name, kKindNames[k].heading));
+    }
+    if (!headingNamed) return false;
     for (const char* name : kKindNames[k].names) {
       if (name == nullptr) continue;
       for (std::size_t other = 0; other < kKindNames.size(); ++other) {
@@ -41,7 +46,9 @@ consteval bool WellFormed() {
   }
   return true;
 }
-static_assert(WellFormed(), "the kind names are in kind order and no name means two kinds");
+static_assert(WellFormed(),
+              "the kind names are in kind order, each heading is a name of its kind, and no name "
+              "means two kinds");
 
 }  // namespace
 

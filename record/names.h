@@ -26,44 +26,52 @@ std::string_view LightName(int light);
 
 struct KindNames {
   Kind kind;
+  // The heading its encounters open with, without the roll in front (as a tool offering
+  // the kinds shows them).
+  const char* heading;
   // The operation's name first, then the heading and, where a heading names several
   // things with slashes, each of them; the rest of the array is null.
   const char* names[5];
 };
 
 // clang-format off
-// Kind: operation name (as the registry, --odds and the record's "kind" give it), then
-// the heading's words as the output shows them (its spelling kept: it is what the reader
-// sees) and the things a slashed heading names one by one. In kind order.
+// Kind: its heading as the output shows it without the roll (an assassin may turn out a
+// spy, and a townsperson's sort follows a colon: both are headed by their own name most
+// of the time); then its operation name (as the registry, --odds and the record's "kind"
+// give it), the heading's words (the spelling kept: it is what the reader sees) and the
+// things a slashed heading names one by one. In kind order.
 inline constexpr std::array<KindNames, kKindCount> kKindNames{{
-    {Kind::Already,      {"Already", "Already Occurring"}},
-    {Kind::Barbarian,    {"Barbarian", "Uncivilized barbarian"}},
-    {Kind::Warrior,      {"Warrior"}},
-    {Kind::Town,         {"Town", "Town Watch"}},
-    {Kind::Slaver,       {"Slaver"}},
-    {Kind::Magician,     {"Magician"}},
-    {Kind::Government,   {"Government", "Government Worker"}},
-    {Kind::Pilgrim,      {"Pilgrim"}},
-    {Kind::Beggar,       {"Beggar", "Beggar/Theif/Urchin", "Theif", "Urchin"}},
-    {Kind::Soldier,      {"Soldier"}},
-    {Kind::Aristocrat,   {"Aristocrat"}},
-    {Kind::Slave,        {"Slave", "Slave Coffle"}},
-    {Kind::Workgang,     {"Workgang"}},
-    {Kind::Priest,       {"Priest", "Preist"}},
-    {Kind::Adventurer,   {"Adventurer"}},
-    {Kind::Townsperson,  {"Townsperson"}},
-    {Kind::Prostitute,   {"Prostitute"}},
-    {Kind::Assassin,     {"Assassin", "Spy"}},
-    {Kind::Major,        {"Major", "Major Personage"}},
-    {Kind::Local,        {"Local", "Local Character"}},
-    {Kind::Animal,       {"Animal"}},
-    {Kind::Protest,      {"Protest", "Protest Group/strikers", "Protest Group", "Strikers"}},
-    {Kind::Circus,       {"Circus", "Circus/carnival/gypsies", "Carnival", "Gypsies"}},
-    {Kind::Non_human,    {"Non_human", "Non-human"}},
-    {Kind::God,          {"God", "God/Goddess", "Goddess"}},
-    {Kind::No_encounter, {"No_encounter", "No Encounter"}},
-    {Kind::Event,        {"Event"}},
-    {Kind::Special,      {"Special"}},
+    {Kind::Already,      "Already Occurring",       {"Already", "Already Occurring"}},
+    {Kind::Barbarian,    "Uncivilized barbarian",   {"Barbarian", "Uncivilized barbarian"}},
+    {Kind::Warrior,      "Warrior",                 {"Warrior"}},
+    {Kind::Town,         "Town Watch",              {"Town", "Town Watch"}},
+    {Kind::Slaver,       "Slaver",                  {"Slaver"}},
+    {Kind::Magician,     "Magician",                {"Magician"}},
+    {Kind::Government,   "Government Worker",       {"Government", "Government Worker"}},
+    {Kind::Pilgrim,      "Pilgrim",                 {"Pilgrim"}},
+    {Kind::Beggar,       "Beggar/Theif/Urchin",     {"Beggar", "Beggar/Theif/Urchin", "Theif",
+                                                     "Urchin"}},
+    {Kind::Soldier,      "Soldier",                 {"Soldier"}},
+    {Kind::Aristocrat,   "Aristocrat",              {"Aristocrat"}},
+    {Kind::Slave,        "Slave Coffle",            {"Slave", "Slave Coffle"}},
+    {Kind::Workgang,     "Workgang",                {"Workgang"}},
+    {Kind::Priest,       "Preist",                  {"Priest", "Preist"}},
+    {Kind::Adventurer,   "Adventurer",              {"Adventurer"}},
+    {Kind::Townsperson,  "Townsperson",             {"Townsperson"}},
+    {Kind::Prostitute,   "Prostitute",              {"Prostitute"}},
+    {Kind::Assassin,     "Assassin",                {"Assassin", "Spy"}},
+    {Kind::Major,        "Major Personage",         {"Major", "Major Personage"}},
+    {Kind::Local,        "Local Character",         {"Local", "Local Character"}},
+    {Kind::Animal,       "Animal",                  {"Animal"}},
+    {Kind::Protest,      "Protest Group/strikers",  {"Protest", "Protest Group/strikers",
+                                                     "Protest Group", "Strikers"}},
+    {Kind::Circus,       "Circus/carnival/gypsies", {"Circus", "Circus/carnival/gypsies",
+                                                     "Carnival", "Gypsies"}},
+    {Kind::Non_human,    "Non-human",               {"Non_human", "Non-human"}},
+    {Kind::God,          "God/Goddess",             {"God", "God/Goddess", "Goddess"}},
+    {Kind::No_encounter, "No Encounter",            {"No_encounter", "No Encounter"}},
+    {Kind::Event,        "Event",                   {"Event"}},
+    {Kind::Special,      "Special",                 {"Special"}},
 }};
 // clang-format on
 

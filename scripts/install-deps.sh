@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quendrel builds and tests with. Safe to run again:
-# it asks apt-get only for what dpkg does not already report as installed.
+# Installs the Debian packages Quendrel builds and tests with, and the npm packages its
+# web tests bundle with. Safe to run again: it asks apt-get only for what dpkg does not
+# already report as installed, and npm only when the lockfile changed.
 set -euo pipefail
 
 packages=(
@@ -18,34 +19,57 @@ packages=(
   emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+cd "$(dirname "$0")/.."
+
+# The Debian packages dpkg does not report as installed, through apt-get.
+install_debian_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
   fi
-done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if ! command -v apt-get >/dev/null 2>&1; then
-  echo "install-deps: apt-get was not found. Install these packages by hand, then run make again:" >&2
-  echo "  ${missing[*]}" >&2
-  exit 1
-fi
-
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    sudo=(sudo)
-  else
-    echo "install-deps: not root and sudo is missing; as root, install: ${missing[*]}" >&2
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "install-deps: apt-get was not found." \
+      "Install these packages by hand, then run make again:" >&2
+    echo "  ${missing[*]}" >&2
     exit 1
   fi
-fi
 
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "install-deps: not root and sudo is missing; as root, install: ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The bundlers and the TypeScript compiler the web tests build with, exactly as the
+# lockfile pins them (npm ci checks each package against its recorded hash), without
+# running their install scripts. Skipped while what is installed came from this very
+# lockfile: the lockfile is copied beside the packages once they are in.
+install_test_npm_packages() {
+  local folder=tests/web/bundlers
+  local stamp="$folder/node_modules/.quendrel-lock"
+  if cmp -s "$folder/package-lock.json" "$stamp"; then
+    return 0
+  fi
+  echo "install-deps: installing the npm packages of the web tests ($folder)"
+  (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$folder/package-lock.json" "$stamp"
+}
+
+install_debian_packages
+install_test_npm_packages

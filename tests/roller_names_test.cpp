@@ -104,7 +104,8 @@ TEST(RollerKindNames, TheFormsPeopleTypeAsTheyReadThem) {
 }
 
 // The table of names follows the output: every heading an encounter of a kind shows
-// names that kind (a townsperson's heading before its colon).
+// names that kind (a townsperson's heading before its colon), and the heading the table
+// gives a kind is one its encounters show.
 TEST(RollerKindNames, EveryHeadingRolledNamesItsKind) {
   for (const KindEntry& entry : Kinds()) {
     const Result r = Roll({"--kind", std::string(entry.name), "--seed", "11", "--count", "300"});
@@ -123,6 +124,8 @@ TEST(RollerKindNames, EveryHeadingRolledNamesItsKind) {
       ASSERT_TRUE(kind.has_value()) << "heading '" << heading << "' of " << entry.name;
       EXPECT_EQ(*kind, entry.kind) << heading;
     }
+    const char* listed = kKindNames[static_cast<std::size_t>(entry.kind)].heading;
+    EXPECT_EQ(headings.count(listed), 1u) << "heading '" << listed << "' of " << entry.name;
   }
 }
 

@@ -1,63 +1,104 @@
 // The module's API, appended by the link to the emscripten glue, which defines
-// createEngine. Everything a caller sees is here: load(), sessions, and the roller's
-// checks for the values a caller gives. The messages are the roller's own, built in wasm
-// by record/ once a value has been refused (the Node tests hold them against the real
-// quendrel-roll).
+// createEngine. Everything a caller sees is here but load(), which each entry of the
+// package adds for its environment (web/entries/): sessions, the kinds, the errors, and
+// the roller's checks for the values a caller gives. The messages are the roller's own,
+// built in wasm by record/ once a value has been refused (the Node tests hold them against
+// the real quendrel-roll); what the roller never sees (a value of the wrong type, a key no
+// call takes) has the module's own.
 
 const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
 const LIGHTS = ["day", "evening", "night"];
+const GROUPS = ["setting", "street", "light"];
+const SELECTION_KEYS = ["setting", "street", "light", "kind"];
+const SESSION_KEYS = ["seed", "dice"];
+const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
+const MiB = 1024 * 1024;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+// `using` finds it where the runtime has it, and TypeScript's helpers find it where not.
+const dispose = Symbol.dispose ?? Symbol.for("Symbol.dispose");
+
+// Every failure the module reports: `code` tells them apart, `value` is what was refused.
+export class QuendrelError extends Error {
+  constructor(code, message, value, cause) {
+    super(message, cause === undefined ? undefined : { cause });
+    this.code = code;
+    this.value = value;
+  }
+}
+QuendrelError.prototype.name = "QuendrelError";
+
+// A value as a message shows it: short, and a text always in quotes, so that a long or
+// odd one cannot swamp or disguise the message.
+function shown(value) {
+  if (typeof value === "string") {
+    return JSON.stringify(value.length > 40 ? `${value.slice(0, 40)}…` : value);
+  }
+  if (typeof value === "bigint") return `${value}n`;
+  if (value === null || typeof value !== "object") {
+    return typeof value === "function" ? "a function" : String(value);
+  }
+  return Array.isArray(value) ? "an array" : "an object";
+}
+
+// The known key nearest to an unknown one, by edit distance.
+function nearest(key, known) {
+  const distance = (a, b) => {
+    let row = Array.from({ length: b.length + 1 }, (_, j) => j);
+    for (let i = 1; i <= a.length; ++i) {
+      const next = [i];
+      for (let j = 1; j <= b.length; ++j) {
+        const change = a[i - 1] === b[j - 1] ? 0 : 1;
+        next[j] = Math.min(row[j] + 1, next[j - 1] + 1, row[j - 1] + change);
+      }
+      row = next;
+    }
+    return row[b.length];
+  };
+  const lower = key.toLowerCase();
+  return known.reduce((best, name) => (distance(lower, name.toLowerCase()) <
+    distance(lower, best.toLowerCase()) ? name : best));
+}
+
+function badArgument(message, value) {
+  return new QuendrelError("bad-argument", message, value);
+}
+
+// The argument of `call` must be absent or an object whose own keys are all `known`: gives
+// its own enumerable keys, so that only its own properties are read, never inherited ones.
+const NO_KEYS = Object.freeze([]);
+function ownKeys(call, argument, known, example) {
+  if (argument === undefined) return NO_KEYS;
+  // Any object of its own properties, of a class or of another realm; not an array, nor
+  // an object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
+  if (argument === null || typeof argument !== "object" ||
+    Object.prototype.toString.call(argument) !== "[object Object]") {
+    throw badArgument(`${call} takes an object such as ${example}, not ${shown(argument)}`,
+      argument);
+  }
+  const keys = Object.keys(argument);
+  for (let i = 0; i < keys.length; ++i) {
+    if (!known.includes(keys[i])) {
+      throw badArgument(`${call} takes no ${shown(keys[i])}: did you mean ` +
+        `${shown(nearest(keys[i], known))}? It takes ${known.join(", ")}`, keys[i]);
+    }
+  }
+  return keys;
+}
 
 // The roller lowers ASCII letters only (C's tolower), so "İ" is not "i" here either.
 function asciiLower(text) {
   return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
 }
 
-// A selection by name in any case, or by item index; the roller's default when absent.
-// `group` is the selection's place (setting 0, street 1, light 2), for the message.
-function selectionIndex(engine, group, value, names, fallback) {
-  if (value === undefined) return fallback;
-  const text = String(value);
-  const index = names.findIndex((name, i) => text === name || text === String(i));
-  if (index >= 0) return index;
-  // Lowering costs more than the rest of a roll's checks, so only a name not written as
-  // listed pays for it.
-  const lower = names.indexOf(asciiLower(text));
-  if (lower >= 0) return lower;
-  withText(engine, text, (at, length) => engine._quendrel_bad_selection(group, at, length));
-  throw failure(engine);
-}
-
-// Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array.
-// A face is a whole number that fits a C int; whether it fits its die is seen when the
-// die is drawn. An empty list or array is no script at all, which the module refuses as
-// the roller refuses an empty --dice.
-function parseDice(engine, dice) {
-  const text = Array.isArray(dice) ? null : String(dice);
-  const tokens = text === null ? dice.map(String) : text === "" ? [] : text.split(",");
-  return tokens.map((token) => {
-    const face = Number(token);
-    if (!/^-?[0-9]+$/.test(token) || face < -(2 ** 31) || face > 2 ** 31 - 1) {
-      withText(engine, token, (at, length) => engine._quendrel_bad_face(at, length));
-      throw failure(engine);
-    }
-    return face;
-  });
-}
-
-function clockSeed() {
-  // Microseconds of the clock, below 2^53 for a few centuries yet; the random part
-  // keeps sessions opened in the same millisecond apart.
-  return Math.floor(Date.now() * 1000 + Math.random() * 1000);
-}
-
 // Copies a text into wasm memory for the length of one call: `use(at, length)`.
-function withText(engine, text, use) {
+function withText(core, text, use) {
+  const engine = core.engine;
   const bytes = encoder.encode(text);
   const at = engine._malloc(bytes.length + 1);
+  if (at === 0) throw outOfMemory(core, bytes.length + 1);
   engine.HEAPU8.set(bytes, at);
   try {
     return use(at, bytes.length);
@@ -72,21 +113,130 @@ function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
 }
 
-// The error of the call that just failed, with the roller's message.
-function failure(engine) {
-  return new Error(readText(engine, engine._quendrel_message(), engine._quendrel_message_length()));
+function outOfMemory(core, wanted) {
+  const size = Math.round(core.engine.HEAPU8.length / MiB);
+  return new QuendrelError("out-of-memory", `the module is out of memory (${size} MiB in use` +
+    `${wanted === undefined ? "" : `, ${wanted} bytes more wanted`}): free the sessions no ` +
+    "longer needed", wanted);
+}
+
+// What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
+// which the wasm stack is put back where it rests between calls. Memory that ran out is
+// said so; any other exception is a fault, said as one.
+function escaped(core, thrown) {
+  if (thrown instanceof QuendrelError) return thrown;
+  if (typeof thrown !== "number") return thrown;
+  core.engine.stackRestore(core.restingStack);
+  if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
+  return new QuendrelError("internal", "the engine failed inside a call (a C++ exception " +
+    "reached JavaScript)", thrown);
+}
+
+// The message of the call that just failed, or the one that `call` leaves.
+function message(core, call) {
+  const engine = core.engine;
+  try {
+    if (call !== undefined) call();
+    return readText(engine, engine._quendrel_message(), engine._quendrel_message_length());
+  } catch (thrown) {
+    throw escaped(core, thrown);
+  }
+}
+
+// A selection by name in any case, or by item index; the roller's default when absent.
+// `group` is the selection's place (setting 0, street 1, light 2).
+function selectionIndex(core, call, group, value, names, fallback) {
+  if (value === undefined) return fallback;
+  if (typeof value === "number") {
+    if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
+  } else if (typeof value === "string") {
+    const index = names.findIndex((name, i) => value === name || value === String(i));
+    if (index >= 0) return index;
+    // Lowering costs more than the rest of a roll's checks, so only a name not written as
+    // listed pays for it.
+    const lower = names.indexOf(asciiLower(value));
+    if (lower >= 0) return lower;
+  } else {
+    throw badArgument(`${call}: ${GROUPS[group]} is a name or an index, not ${shown(value)}`,
+      value);
+  }
+  const text = String(value);
+  throw new QuendrelError(`bad-${GROUPS[group]}`, message(core, () =>
+    withText(core, text, (at, length) => core.engine._quendrel_bad_selection(group, at, length))),
+  value);
+}
+
+// A failed roll's message and what it refused: the kind, or the dice script.
+function rollFailure(core, kind) {
+  const text = message(core);
+  if (text.startsWith("--kind: the table")) return new QuendrelError("kind-not-here", text, kind);
+  if (text.startsWith("--kind")) return new QuendrelError("bad-kind", text, kind);
+  const ranOut = /^the dice script ran out at draw ([0-9]+)/.exec(text);
+  if (ranOut) return new QuendrelError("dice-run-out", text, Number(ranOut[1]));
+  const wrong = /^draw [0-9]+ is a d[0-9]+, but the script gives (-?[0-9]+)/.exec(text);
+  if (wrong) return new QuendrelError("face-not-on-die", text, Number(wrong[1]));
+  return new QuendrelError("internal", text);
+}
+
+// Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array of
+// faces (a face in an array may be written as a text, as in the list). A face is a whole
+// number that fits a C int; whether it fits its die is seen when the die is drawn. An
+// empty list or array is no script at all, which the module refuses as the roller
+// refuses an empty --dice.
+function parseDice(core, dice) {
+  const badFace = (token, value) => new QuendrelError("bad-face", message(core, () =>
+    withText(core, token, (at, length) => core.engine._quendrel_bad_face(at, length))), value);
+  const fits = (face) => Number.isInteger(face) && face >= -(2 ** 31) && face <= 2 ** 31 - 1;
+  const read = (token) => {
+    const face = Number(token);
+    if (!/^-?[0-9]+$/.test(token) || !fits(face)) throw badFace(token, token);
+    return face;
+  };
+  if (typeof dice === "string") return dice === "" ? [] : dice.split(",").map(read);
+  if (!Array.isArray(dice)) {
+    throw badArgument(`session(): dice is an array of faces or a list such as "45,6,2", not ` +
+      `${shown(dice)}`, dice);
+  }
+  // An array of faces that are all numbers is passed on as it is; faces written as texts
+  // are read into a copy.
+  let faces = dice;
+  for (let i = 0; i < dice.length; ++i) {
+    const face = dice[i];
+    if (typeof face === "number" && fits(face)) continue;
+    if (!(i in dice)) {
+      throw new QuendrelError("bad-face", `session(): dice[${i}] is empty: the array has a ` +
+        "hole where a face should be", undefined);
+    }
+    if (typeof face === "number") throw badFace(String(face), face);
+    if (typeof face !== "string") {
+      throw new QuendrelError("bad-face", `session(): dice[${i}] is a face, a whole number, ` +
+        `not ${shown(face)}`, face);
+    }
+    if (faces === dice) faces = dice.slice();
+    faces[i] = read(face);
+  }
+  return faces;
+}
+
+function clockSeed() {
+  // Microseconds of the clock, below 2^53 for a few centuries yet; the random part
+  // keeps sessions opened in the same millisecond apart.
+  return Math.floor(Date.now() * 1000 + Math.random() * 1000);
 }
 
 class Session {
-  #engine;
+  #core;
   #handle;
   #seed;
   #count = 0;
+  // Why the session can no longer roll: it was freed, or memory ran out part way.
+  #gone = null;
 
-  constructor(engine, handle, seed) {
-    this.#engine = engine;
+  constructor(core, handle, seed) {
+    this.#core = core;
     this.#handle = handle;
     this.#seed = seed;
+    core.sessions.register(this, handle, this);
   }
 
   // The seed of a seeded session (to replay it), or null for a dice script.
@@ -101,42 +251,121 @@ class Session {
 
   // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
   // no object is built).
-  line(selection = {}) {
-    const engine = this.#engine;
-    const setting = selectionIndex(engine, 0, selection.setting, SETTINGS, 1);
-    const street = selectionIndex(engine, 1, selection.street, STREETS, 0);
-    const light = selectionIndex(engine, 2, selection.light, LIGHTS, 0);
+  line(selection) {
+    return this.#roll("line()", selection);
+  }
+
+  // The encounter as an object: JSON.stringify gives the roller's line again.
+  roll(selection) {
+    return JSON.parse(this.#roll("roll()", selection));
+  }
+
+  #roll(call, selection) {
+    const core = this.#core;
+    const engine = core.engine;
+    if (this.#gone !== null) throw this.#gone;
+    let setting = 1;
+    let street = 0;
+    let light = 0;
+    let kind;
+    const keys = ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }');
+    for (let i = 0; i < keys.length; ++i) {
+      const key = keys[i];
+      const value = selection[key];
+      if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
+      else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
+      else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+      else if (value === undefined || typeof value === "string") kind = value;
+      else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
+    }
     const handle = this.#handle;
-    const failed =
-      selection.kind === undefined
-        ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
-        : withText(engine, String(selection.kind), (kind, length) =>
-            engine._quendrel_roll(handle, setting, street, light, kind, length),
-          );
-    if (failed) throw failure(engine);
+    let failed;
+    try {
+      failed =
+        kind === undefined
+          ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
+          : withText(core, kind, (at, length) =>
+              engine._quendrel_roll(handle, setting, street, light, at, length),
+            );
+    } catch (thrown) {
+      throw this.#lost(thrown);
+    }
+    if (failed) throw rollFailure(core, kind);
     ++this.#count;
     return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
   }
 
-  // The encounter as an object: JSON.stringify gives the roller's line again.
-  roll(selection = {}) {
-    return JSON.parse(this.line(selection));
-  }
-
   // Ends a dice script's run as the roller ends it: faces left over are an error.
   finish() {
-    if (this.#engine._quendrel_finish(this.#handle)) throw failure(this.#engine);
+    if (this.#gone !== null) throw this.#gone;
+    const core = this.#core;
+    let failed;
+    try {
+      failed = core.engine._quendrel_finish(this.#handle);
+    } catch (thrown) {
+      throw escaped(core, thrown);
+    }
+    if (failed) {
+      const text = message(core);
+      throw new QuendrelError("faces-left-over", text, Number(/has ([0-9]+)/.exec(text)?.[1]));
+    }
+  }
+
+  // Gives the session's wasm memory back now; the session can no longer roll. Once is
+  // enough: again does nothing.
+  free() {
+    if (this.#handle === 0) return;
+    this.#gone ??= new QuendrelError("freed", "this session was freed: start another",
+      undefined);
+    this.#release();
+  }
+
+  [dispose]() {
+    this.free();
+  }
+
+  #release() {
+    this.#core.sessions.unregister(this);
+    this.#core.engine._quendrel_free(this.#handle);
+    this.#handle = 0;
+  }
+
+  // A roll that did not come back: memory that ran out part way through it (or any other
+  // C++ exception) leaves the session's run unknown, so the session ends there and gives
+  // its memory back; the module goes on. (Memory refused before the roll began, for the kind's name, leaves
+  // the session as it was.)
+  #lost(thrown) {
+    const error = escaped(this.#core, thrown);
+    if (typeof thrown === "number") {
+      this.#gone = new QuendrelError(error.code, error.code === "out-of-memory"
+        ? `${error.message}; this session ran out part way through a roll and cannot go on`
+        : `${error.message}; this session cannot go on`, undefined);
+      this.#release();
+      return this.#gone;
+    }
+    return error;
   }
 }
 
 class Quendrel {
-  #engine;
-  // A session's memory in wasm goes when the session is collected.
-  #sessions;
+  #core;
+  #kinds;
 
   constructor(engine) {
-    this.#engine = engine;
-    this.#sessions = new FinalizationRegistry((handle) => engine._quendrel_free(handle));
+    // A session's memory in wasm goes when the session is collected, if it was not freed.
+    const core = {
+      engine,
+      sessions: new FinalizationRegistry((handle) => engine._quendrel_free(handle)),
+      // Where the wasm stack stands between calls: a C++ exception that reaches
+      // JavaScript leaves it lower, and it is put back.
+      restingStack: engine.stackSave(),
+    };
+    this.#core = core;
+    const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
+    this.#kinds = Object.freeze(list.split("\n").map((line) => {
+      const [name, heading, ...names] = line.split("\t");
+      return Object.freeze({ name, heading, names: Object.freeze(names) });
+    }));
   }
 
   get settings() {
@@ -148,44 +377,125 @@ class Quendrel {
   get lights() {
     return LIGHTS.slice();
   }
+  // The kinds, in the roller's order: each one's operation name, its heading, and every
+  // name it answers to.
+  get kinds() {
+    return this.#kinds;
+  }
+  // The bytes of wasm memory the module holds: it grows as sessions need and never
+  // shrinks, but memory freed is used again.
+  get memoryBytes() {
+    return this.#core.engine.HEAPU8.length;
+  }
 
-  session(options = {}) {
-    const engine = this.#engine;
-    if (options.seed !== undefined && options.dice !== undefined) {
-      engine._quendrel_seed_and_dice();
-      throw failure(engine);
+  session(options) {
+    const core = this.#core;
+    const engine = core.engine;
+    const call = "session()";
+    let seed;
+    let dice;
+    for (const key of ownKeys(call, options, SESSION_KEYS, "{ seed: 5 }")) {
+      if (key === "seed") seed = options.seed;
+      else dice = options.dice;
     }
-    let session;
-    if (options.dice !== undefined) {
-      const faces = parseDice(engine, options.dice);
-      const at = engine._malloc(faces.length * 4 + 4);
-      new Int32Array(engine.HEAPU8.buffer, at, faces.length).set(faces);
-      const handle = engine._quendrel_scripted(at, faces.length);
-      engine._free(at);
-      if (handle === 0) throw failure(engine);
-      session = new Session(engine, handle, null);
-      this.#sessions.register(session, handle);
-    } else {
-      // The seed is read in wasm as the roller reads its --seed.
-      const text = String(options.seed === undefined ? clockSeed() : options.seed);
-      const handle = withText(engine, text, (at, length) => engine._quendrel_seeded(at, length));
-      if (handle === 0) throw failure(engine);
-      session = new Session(engine, handle, engine._quendrel_seed(handle));
-      this.#sessions.register(session, handle);
+    if (seed !== undefined && typeof seed !== "number" && typeof seed !== "string") {
+      throw badArgument(`${call}: seed is a number or a text of digits, not ${shown(seed)}`, seed);
     }
-    return session;
+    if (seed !== undefined && dice !== undefined) {
+      throw badArgument(message(core, () => engine._quendrel_seed_and_dice()), options);
+    }
+    let handle;
+    if (dice !== undefined) {
+      const faces = parseDice(core, dice);
+      if (faces.length === 0) {
+        // Refused in wasm, which gives the roller's message for an empty --dice.
+        this.#make(() => engine._quendrel_scripted(0, 0));
+        throw new QuendrelError("no-dice", message(core), dice);
+      }
+      const at = engine._malloc(faces.length * 4);
+      if (at === 0) throw outOfMemory(core, faces.length * 4);
+      try {
+        new Int32Array(engine.HEAPU8.buffer, at, faces.length).set(faces);
+        handle = this.#make(() => engine._quendrel_scripted(at, faces.length));
+      } finally {
+        engine._free(at);
+      }
+      if (handle === 0) throw new QuendrelError("bad-face", message(core), dice);
+      return new Session(core, handle, null);
+    }
+    // The seed is read in wasm as the roller reads its --seed.
+    const text = String(seed === undefined ? clockSeed() : seed);
+    handle = withText(core, text, (at, length) => this.#make(() =>
+      engine._quendrel_seeded(at, length)));
+    if (handle === 0) throw new QuendrelError("bad-seed", message(core), seed);
+    return new Session(core, handle, engine._quendrel_seed(handle));
+  }
+
+  #make(call) {
+    try {
+      return call();
+    } catch (thrown) {
+      throw escaped(this.#core, thrown);
+    }
   }
 }
 
-// Instantiates the wasm. In a browser it is fetched beside this file; in Node it is read
-// from there; `wasmBinary` gives the bytes instead.
-export async function load(options = {}) {
-  const settings = {};
-  if (options.wasmBinary !== undefined) {
-    settings.wasmBinary = options.wasmBinary;
-  } else if (typeof process === "object" && process.versions?.node !== undefined) {
-    const { readFile } = await import("node:fs/promises");
-    settings.wasmBinary = await readFile(new URL("quendrel.wasm", import.meta.url));
+// Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or
+// wasmBinary) or, without one, from `locate()`, which the entry of each environment gives.
+async function start(options, locate) {
+  let source = null;
+  for (const key of ownKeys("load()", options, LOAD_KEYS, "{ wasmURL }")) {
+    const value = options[key];
+    if (value === undefined) continue;
+    if (source !== null) {
+      throw badArgument(`load() takes one of ${LOAD_KEYS.join(", ")}, not both ` +
+        `${source.key} and ${key}`, key);
+    }
+    const fits =
+      key === "wasmURL" ? typeof value === "string" || value instanceof URL
+      : key === "wasmModule" ? value instanceof WebAssembly.Module
+      : value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+    if (!fits) {
+      const wanted = { wasmURL: "a URL or a text", wasmModule: "a WebAssembly.Module",
+        wasmBinary: "an ArrayBuffer or a Uint8Array" }[key];
+      throw badArgument(`load(): ${key} is ${wanted}, not ${shown(value)}`, value);
+    }
+    source = { key, value };
   }
-  return new Quendrel(await createEngine(settings));
+  if (source === null) source = await locate();
+  const engine = await new Promise((resolve, reject) => {
+    createEngine({
+      // Emscripten's own loader is set aside: the module fetches, compiles or takes the
+      // wasm itself, so that it says why when that fails.
+      instantiateWasm(imports, receive) {
+        instantiate(source, imports).then(({ instance, module }) => receive(instance, module))
+          .catch(reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+  return new Quendrel(engine);
+}
+
+async function instantiate({ key, value }, imports) {
+  try {
+    if (key === "wasmModule") {
+      return { instance: await WebAssembly.instantiate(value, imports), module: value };
+    }
+    if (key === "wasmBinary") return await WebAssembly.instantiate(value, imports);
+    const response = await fetch(value, { credentials: "same-origin" });
+    if (!response.ok) {
+      throw new Error(`the server answered ${response.status} ${response.statusText}`);
+    }
+    // Compiled while it downloads where the server says it is wasm; read whole otherwise.
+    if (typeof WebAssembly.instantiateStreaming === "function" &&
+      response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm") {
+      return await WebAssembly.instantiateStreaming(response, imports);
+    }
+    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  } catch (error) {
+    const from = key === "wasmURL" ? ` from ${value}` : "";
+    throw new QuendrelError("load-failed", `the engine cannot be loaded${from}: ${error.message}`,
+      key === "wasmURL" ? String(value) : undefined, error);
+  }
 }

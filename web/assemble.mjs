@@ -4,23 +4,49 @@
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { dirname, join, relative } from "node:path";
-import { fileURLToPath } from "node:url";
+import { dirname, extname, join, relative } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
 
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
 const root = join(web, "..");
+// The emscripten glue with the API (web/api.js), and the wasm; each entry of the package
+// is the two with its own load() after them (web/entries/).
+const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
+const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
+const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
+// The comments are for the sources: every line that is only a comment is left out of what
+// ships, which spares a tenth of the module's bytes (no text of the code spans lines, so
+// no such line is inside a string).
+const shipped = (code) => code.split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n");
+const entries = {
+  "quendrel.mjs": shipped(glue + entry("browser")),
+  "quendrel.node.mjs": shipped(glue + entry("node")),
+  "quendrel.inline.mjs": shipped(glue + entry("inline"))
+    .replace("@WASM_BASE64@", wasm.toString("base64")),
+};
+for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
+copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
+// The declaration, with the kinds' names as the engine's registry gives them.
+const { load } = await import(pathToFileURL(join(out, "quendrel.node.mjs")));
+const kindNames = (await load()).kinds.map(({ name }) => JSON.stringify(name));
+const union = [[]];
+for (const name of kindNames) {
+  if (`  | ${[...union.at(-1), name].join(" | ")}`.length > 92) union.push([]);
+  union.at(-1).push(name);
+}
+writeFileSync(join(out, "quendrel.d.ts"), readFileSync(join(web, "quendrel.d.ts"), "utf8")
+  .replace('= "@KIND_NAMES@"', "=" + union.map((line) => `\n  | ${line.join(" | ")}`).join("")));
+// The page needs the browser's entry only.
 const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
-
-// The module and its declaration.
-for (const file of moduleFiles) copyFileSync(join(out, "cmake", file), join(out, file));
-copyFileSync(join(web, "quendrel.d.ts"), join(out, "quendrel.d.ts"));
+const packageFiles = [...Object.keys(entries), "quendrel.wasm", "quendrel.d.ts"];
 
 // The package, packed into build-web/quendrel-VERSION.tgz.
 const pkg = join(out, "package");
 rmSync(pkg, { recursive: true, force: true });
 mkdirSync(pkg);
-for (const file of [...moduleFiles, "quendrel.d.ts"]) copyFileSync(join(out, file), join(pkg, file));
+for (const file of packageFiles) copyFileSync(join(out, file), join(pkg, file));
 copyFileSync(join(root, "LICENSE"), join(pkg, "LICENSE"));
 copyFileSync(join(web, "package-readme.md"), join(pkg, "README.md"));
 writeFileSync(
@@ -65,4 +91,34 @@ const worker = readFileSync(join(web, "site", "sw.js"), "utf8")
   .replace('"@CACHE@"', JSON.stringify(`quendrel-${version}-${hash.digest("hex").slice(0, 12)}`))
   .replace('["@FILES@"]', JSON.stringify(["./", ...files.filter((f) => f !== "index.html")]));
 writeFileSync(join(site, "sw.js"), worker);
+
+// Precompressed copies of every file that compresses (not the icons' PNG), beside it:
+// FILE.gz and FILE.br, which `make web-serve` sends to a browser that takes them and
+// docs/web.md tells other hosts how to send. Node's zlib writes both, gzip at its best
+// level and brotli at its best quality, so no other tool is needed. Written last, so that
+// neither the service worker's list nor its cache's name holds them.
+const compressible = new Set([".html", ".js", ".mjs", ".css", ".wasm", ".svg", ".webmanifest",
+  ".json"]);
+const written = [];
+const compressAll = (dir) => {
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) compressAll(path);
+    else if (compressible.has(extname(entry.name))) written.push(path);
+  }
+};
+compressAll(site);
+for (const path of written) {
+  const bytes = readFileSync(path);
+  const copies = {
+    ".gz": gzipSync(bytes, { level: zlib.constants.Z_BEST_COMPRESSION }),
+    ".br": brotliCompressSync(bytes, { params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    } }),
+  };
+  for (const [suffix, copy] of Object.entries(copies)) {
+    if (copy.length < bytes.length) writeFileSync(path + suffix, copy);
+  }
+}
 console.log(`web: ${out}/quendrel.mjs, ${out}/quendrel-${version}.tgz, ${out}/site/`);

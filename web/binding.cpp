@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -149,6 +150,58 @@ EMSCRIPTEN_KEEPALIVE void quendrel_bad_face(const char* text, int length) {
 }
 EMSCRIPTEN_KEEPALIVE void quendrel_seed_and_dice() {
   quendrel::lastMessage = quendrel::TogetherMessage("--seed", "--dice", quendrel::kDiceSourcesWhy);
+}
+
+}  // extern "C"
+
+// What a program asks of the module beyond rolling: the kinds it may ask for, and whether
+// the C++ exception that just reached JavaScript was an allocation that failed.
+namespace quendrel {
+namespace {
+
+// Set when operator new finds no memory, just before it throws: an exception that reaches
+// JavaScript with it set is the module running out of memory, not a fault.
+bool outOfMemory = false;
+
+void NoteOutOfMemory() {
+  outOfMemory = true;
+  throw std::bad_alloc();
+}
+
+[[maybe_unused]] const bool handlerSet = (std::set_new_handler(NoteOutOfMemory), true);
+
+// Each kind on a line of its own: its operation name, its heading, then every name it
+// answers to, separated by tabs (no name holds a tab or a line break).
+std::string KindList() {
+  std::string list;
+  for (const KindNames& entry : kKindNames) {
+    list.append(list.empty() ? "" : "\n").append(entry.names[0]).append("\t").append(entry.heading);
+    for (const char* name : entry.names) {
+      if (name != nullptr) list.append("\t").append(name);
+    }
+  }
+  return list;
+}
+
+}  // namespace
+}  // namespace quendrel
+
+extern "C" {
+
+// The list of the kinds, built once.
+EMSCRIPTEN_KEEPALIVE const char* quendrel_kinds() {
+  static const std::string list = quendrel::KindList();
+  return list.data();
+}
+EMSCRIPTEN_KEEPALIVE int quendrel_kinds_length() {
+  return static_cast<int>(std::string_view(quendrel_kinds()).size());
+}
+
+// Whether memory ran out since the last call, which clears it.
+EMSCRIPTEN_KEEPALIVE int quendrel_out_of_memory() {
+  const bool was = quendrel::outOfMemory;
+  quendrel::outOfMemory = false;
+  return was ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,33 +1,47 @@
 // The Quendrel engine as an ES module: random street encounters, the same for the same
-// seed as quendrel-roll.
+// seed as quendrel-roll. One declaration for every entry: "quendrel" (Node, browsers,
+// bundlers) and "quendrel/inline" (the wasm inside).
 
-/** An item by name in any case ("poor", "Poor") or by index (1, "1"). */
-export type Item = string | number;
+/** A name as listed, capitalised, or in capitals: "poor", "Poor", "POOR". (The module
+ * takes any case; these are the forms a program writes.) */
+type AnyCase<Name extends string> = Name | Capitalize<Name> | Uppercase<Name>;
+
+/** town, poor, merchant, wealthy: by name or by index (0-3, as a number or a text). */
+export type Setting = AnyCase<"town" | "poor" | "merchant" | "wealthy"> | 0 | 1 | 2 | 3 |
+  "0" | "1" | "2" | "3";
+/** main, lesser: by name or by index. */
+export type Street = AnyCase<"main" | "lesser"> | 0 | 1 | "0" | "1";
+/** day, evening, night: by name or by index. */
+export type Light = AnyCase<"day" | "evening" | "night"> | 0 | 1 | 2 | "0" | "1" | "2";
+
+/** The kinds' operation names (written in by the build from the engine's registry);
+ * `kind` takes any of the names in `quendrel.kinds` too. */
+export type KindName = "@KIND_NAMES@";
 
 export interface Selection {
-  /** town, poor, merchant, wealthy (0-3); poor when absent. */
-  setting?: Item;
-  /** main, lesser (0-1); main when absent. The town ignores it. */
-  street?: Item;
-  /** day, evening, night (0-2); day when absent. */
-  light?: Item;
+  /** Poor when absent. */
+  setting?: Setting;
+  /** Main when absent. The town ignores it. */
+  street?: Street;
+  /** Day when absent. */
+  light?: Light;
   /** Only this kind, by its operation name or its heading's words, ignoring case, spaces,
    * hyphens and underscores ("aristocrat", "town watch", "Non-Human"): the d100 is rolled
    * again until it reaches it. */
-  kind?: string;
+  kind?: KindName | (string & {});
 }
 
 /** One encounter: the roller's --json line as an object, fields in its order. */
 export interface Encounter {
-  setting: string;
-  street: string;
-  light: string;
+  setting: "town" | "poor" | "merchant" | "wealthy";
+  street: "main" | "lesser";
+  light: "day" | "evening" | "night";
   /** The location table, such as "PoorMainDay". */
   table: string;
   /** The click's d100 (with a kind asked for, the roll that reached it). */
   roll: number;
   /** The kind's operation name, such as "Townsperson". */
-  kind: string;
+  kind: KindName;
   /** The encounter as the window shows it, one string per line. */
   lines: string[];
   /** Every draw in order: [sides, face]. */
@@ -39,43 +53,98 @@ export interface Encounter {
   n?: number;
 }
 
-export interface SessionOptions {
-  /** 0 to 2^53 - 1, as a number or a string of digits: the same seed gives the same
+/** A seeded session, or a dice script; not both. */
+export type SessionOptions =
+  /** 0 to 2^53 - 1, as a number or a text of digits: the same seed gives the same
    * encounters. */
-  seed?: number | string;
+  | { seed?: number | string; dice?: undefined }
   /** Die faces answering the draws in order, as an array or as "45,6,2". */
-  dice?: number[] | string;
-}
+  | { dice: readonly number[] | string; seed?: undefined };
 
+/** A run of the roller. Every call throws a QuendrelError when it cannot do what it is
+ * asked, and the session is then as it was before the call (but for "out-of-memory" in
+ * a roll, which ends the session). */
 export interface Session {
   /** The seed of a seeded session, or null for a dice script. */
   readonly seed: number | null;
   /** Encounters rolled so far. */
   readonly count: number;
-  /** Rolls one encounter. Throws an Error with the roller's message for a bad selection,
-   * a kind unknown or the table lacks, or a script that does not fit its dice; the session
-   * is then as it was before the call. The message is the roller's whole message, which
-   * may run to several lines, without "quendrel-roll: " in front and without the hint
-   * "Run with --help for the options." after it. */
+  /** Rolls one encounter. */
   roll(selection?: Selection): Encounter;
   /** Rolls one encounter as roll() does, in the same run, and gives the roller's --json
    * line for it as a string (without its newline), building no object. */
   line(selection?: Selection): string;
-  /** For a dice script: throws the roller's message when faces are left over. */
+  /** For a dice script: throws "faces-left-over" when faces are left over. */
   finish(): void;
+  /** Gives the session's memory back at once; any later call throws "freed". Without it
+   * the memory goes when the session is collected, which a long loop may never allow. */
+  free(): void;
+  /** free(), for `using session = quendrel.session(...)`. */
+  [Symbol.dispose](): void;
+}
+
+/** A kind as `quendrel.kinds` lists it. */
+export interface Kind {
+  /** Its operation name, as the encounter's `kind` shows it: "Town". */
+  readonly name: KindName;
+  /** Its heading, as its encounters open with it after the roll: "Town Watch". */
+  readonly heading: string;
+  /** Every name `kind` takes for it, the operation name first. */
+  readonly names: readonly string[];
 }
 
 export interface Quendrel {
   readonly settings: string[];
   readonly streets: string[];
   readonly lights: string[];
+  /** The 28 kinds, in the roller's order. */
+  readonly kinds: readonly Kind[];
+  /** The bytes of the module's wasm memory: it grows as sessions need and never shrinks,
+   * but memory freed is used again. */
+  readonly memoryBytes: number;
   /** A seeded session ({ seed }), a dice script ({ dice }), or a seed from the clock ({}). */
   session(options?: SessionOptions): Session;
 }
 
-export interface LoadOptions {
-  /** The bytes of quendrel.wasm, instead of fetching or reading the file beside the module. */
-  wasmBinary?: ArrayBuffer | Uint8Array;
-}
+/** Where the wasm comes from; at most one of them. Without any, the entry finds it:
+ * Node reads the file beside the module, a browser or a bundle fetches it from beside
+ * the module, and "quendrel/inline" has it inside. */
+export type LoadOptions =
+  /** Fetched from there (a text is resolved as fetch() resolves it). */
+  | { wasmURL: string | URL; wasmModule?: undefined; wasmBinary?: undefined }
+  /** Compiled already: for a worker handed it, or a runtime that imports wasm as a module. */
+  | { wasmModule: WebAssembly.Module; wasmURL?: undefined; wasmBinary?: undefined }
+  /** The bytes of quendrel.wasm. */
+  | { wasmBinary: ArrayBuffer | ArrayBufferView; wasmURL?: undefined; wasmModule?: undefined }
+  | { wasmURL?: undefined; wasmModule?: undefined; wasmBinary?: undefined };
 
 export function load(options?: LoadOptions): Promise<Quendrel>;
+
+/** What every refusal and failure throws, told apart by `code`:
+ * - "bad-argument": an argument of the wrong type, a key no call takes (the message names
+ *   the nearest one), seed and dice together, or two wasm sources; `value` is the value
+ *   or the key.
+ * - "bad-setting", "bad-street", "bad-light": no such item; `value` as given.
+ * - "bad-kind": no kind of that name; "kind-not-here": the chosen table never has it
+ *   (the message names the tables that do); `value` is the name given.
+ * - "bad-seed": not a seed from 0 to 2^53 - 1; `value` as given.
+ * - "bad-face": a die face that is no whole number fitting a C int, or a hole in an array
+ *   of faces; `value` is the face as given. "no-dice": an empty script.
+ * - "face-not-on-die": a face the die drawn cannot show; `value` is the face.
+ * - "dice-run-out": the script ended before the encounter; `value` is the draw's number.
+ * - "faces-left-over": finish() on a script with faces left; `value` is how many.
+ * - "freed": the session was freed.
+ * - "out-of-memory": the module's memory is full; free sessions no longer needed. Other
+ *   sessions go on; a session that ran out in a roll ends there.
+ * - "load-failed": load() could not fetch or compile the wasm; `cause` says why.
+ * - "internal": a fault in the engine.
+ * The message is the roller's own where the roller has one, without "quendrel-roll: "
+ * in front and without its hint to --help. */
+export class QuendrelError extends Error {
+  readonly code:
+    | "bad-argument" | "bad-setting" | "bad-street" | "bad-light" | "bad-kind"
+    | "kind-not-here" | "bad-seed" | "bad-face" | "no-dice" | "face-not-on-die"
+    | "dice-run-out" | "faces-left-over" | "freed" | "out-of-memory" | "load-failed"
+    | "internal";
+  readonly value: unknown;
+}

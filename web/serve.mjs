@@ -1,19 +1,39 @@
-// Serves a folder on 127.0.0.1 for trying the page and for the browser tests: static
-// files only, with the types a browser insists on for wasm, modules and the manifest.
-// Usage: node web/serve.mjs DIR [PORT]   (port 0, the default, takes a free one)
-// Prints the address on its first line; ends on SIGINT or SIGTERM, or when its parent's
-// standard input closes if started with --until-stdin-closes.
+// Serves a folder for trying the page and for the browser tests: static files only (GET
+// and HEAD), with the types a browser insists on for wasm, modules and the manifest, and
+// a file's precompressed copy beside it (FILE.br, FILE.gz, as `make web` writes them)
+// when the browser takes that encoding.
+// Usage: node web/serve.mjs DIR [PORT] [--host ADDR] [--until-stdin-closes]
+// Port 0, the default, takes a free one; the host is 127.0.0.1 unless given (0.0.0.0 is
+// every address of this machine, for a phone on the same network). Prints the address on
+// its first line; ends at once on SIGINT or SIGTERM, or when its parent's standard input
+// closes if started with --until-stdin-closes. A port it cannot listen on is one line on
+// stderr and exit status 2.
 import { createReadStream, fstatSync, realpathSync, statSync } from "node:fs";
 import { createServer } from "node:http";
+import { isIP } from "node:net";
+import { networkInterfaces } from "node:os";
 import { extname, join, normalize, sep } from "node:path";
 
-const usage = "usage: node web/serve.mjs DIR [PORT] [--until-stdin-closes]";
-const args = process.argv.slice(2);
-const untilStdinCloses = args.includes("--until-stdin-closes");
-const [dir, port = "0", ...extra] = args.filter((a) => !a.startsWith("--"));
-if (dir === undefined || extra.length > 0 || !/^[0-9]+$/.test(port)) {
-  console.error(usage);
+const usage = "usage: node web/serve.mjs DIR [PORT] [--host ADDR] [--until-stdin-closes]";
+const fail = (message) => {
+  console.error(message);
   process.exit(2);
+};
+const args = process.argv.slice(2);
+let untilStdinCloses = false;
+let host = "127.0.0.1";
+const positional = [];
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === "--until-stdin-closes") untilStdinCloses = true;
+  else if (args[i] === "--host" && i + 1 < args.length) host = args[++i];
+  else if (args[i].startsWith("--host=")) host = args[i].slice("--host=".length);
+  else if (args[i].startsWith("-")) fail(`serve.mjs: unknown option ${args[i]}\n${usage}`);
+  else positional.push(args[i]);
+}
+const [dir, port = "0", ...extra] = positional;
+if (dir === undefined || extra.length > 0) fail(usage);
+if (!/^[0-9]+$/.test(port) || Number(port) > 65535) {
+  fail(`serve.mjs: the port is a number from 0 to 65535, not '${port}'`);
 }
 // The folder as the file system resolves it, links and all: what is served must resolve
 // inside it too.
@@ -22,8 +42,7 @@ try {
   root = realpathSync(dir);
   if (!statSync(root).isDirectory()) throw new Error();
 } catch {
-  console.error(`serve.mjs: ${dir} is not a folder\n${usage}`);
-  process.exit(2);
+  fail(`serve.mjs: ${dir} is not a folder\n${usage}`);
 }
 const rootPrefix = root.endsWith(sep) ? root : root + sep;
 const inside = (file) => file === root || file.startsWith(rootPrefix);
@@ -37,7 +56,14 @@ const types = {
   ".json": "application/json",
   ".png": "image/png",
   ".svg": "image/svg+xml",
+  ".gz": "application/gzip",
+  ".br": "application/x-brotli",
 };
+// The precompressed copies a file may have, best first: the suffix and its encoding.
+const encodings = [
+  [".br", "br"],
+  [".gz", "gzip"],
+];
 
 function notFound(response) {
   response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
@@ -57,7 +83,48 @@ function resolve(path) {
   }
 }
 
+// The encodings the request takes (Accept-Encoding, where q=0 refuses one).
+function accepted(request) {
+  const taken = new Set();
+  for (const part of (request.headers["accept-encoding"] ?? "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name !== "" && (q === undefined || Number(q.slice(2)) > 0)) taken.add(name);
+  }
+  return taken;
+}
+
+// A precompressed copy of a file: beside it, inside the folder, and not older than it (a
+// copy left from before the file changed is not sent for it).
+function copyOf(file, suffix) {
+  try {
+    const copy = realpathSync(file + suffix);
+    const stat = statSync(copy);
+    return inside(copy) && stat.isFile() && stat.mtimeMs >= statSync(file).mtimeMs ? copy : null;
+  } catch {
+    return null;
+  }
+}
+
+// What to send for a file: the best precompressed copy the request takes, or the file.
+// Any file with a copy varies with Accept-Encoding, whichever is sent.
+function chooseCopy(file, request) {
+  const copies = encodings.map(([suffix, encoding]) => [copyOf(file, suffix), encoding])
+    .filter(([copy]) => copy !== null);
+  if (copies.length === 0) return { file, headers: {} };
+  const taken = accepted(request);
+  const chosen = copies.find(([, encoding]) => taken.has(encoding));
+  const headers = { Vary: "Accept-Encoding" };
+  if (chosen === undefined) return { file, headers };
+  return { file: chosen[0], headers: { ...headers, "Content-Encoding": chosen[1] } };
+}
+
 const server = createServer((request, response) => {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    response.writeHead(405, { Allow: "GET, HEAD", "Content-Type": "text/plain" })
+      .end("only GET and HEAD\n");
+    return;
+  }
   let path;
   try {
     path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -65,11 +132,13 @@ const server = createServer((request, response) => {
     response.writeHead(400).end();
     return;
   }
-  const file = resolve(path);
-  if (file === null) return notFound(response);
+  const named = resolve(path);
+  if (named === null) return notFound(response);
+  const { file, headers: encoded } = chooseCopy(named, request);
   const headers = {
-    "Content-Type": types[extname(file)] ?? "application/octet-stream",
+    "Content-Type": types[extname(named)] ?? "application/octet-stream",
     "Cache-Control": "no-cache",
+    ...encoded,
   };
   if (request.method === "HEAD") {
     try {
@@ -97,10 +166,48 @@ const server = createServer((request, response) => {
   response.on("close", () => stream.destroy());
 });
 
-server.listen(Number(port), "127.0.0.1", () => {
-  console.log(`http://127.0.0.1:${server.address().port}/`);
+const why = {
+  EADDRINUSE: "the port is in use (another server, or WEB_PORT=0 for a free one)",
+  EACCES: "this user may not listen on that port (ports below 1024 need root)",
+  EADDRNOTAVAIL: "that address is not one of this machine's",
+  ENOTFOUND: "there is no such host",
+};
+server.on("error", (error) => {
+  fail(`serve.mjs: cannot listen on ${host}:${port}: ${why[error.code] ?? error.message}`);
 });
-const stop = () => server.close(() => process.exit(0));
+
+const addressOf = (address, at) =>
+  `http://${isIP(address) === 6 ? `[${address}]` : address}:${at}/`;
+server.listen(Number(port), host, () => {
+  const at = server.address().port;
+  const everywhere = host === "0.0.0.0" || host === "::";
+  console.log(addressOf(everywhere ? "127.0.0.1" : host, at));
+  const loopback = host === "localhost" || host.startsWith("127.") || host === "::1";
+  if (loopback) return;
+  // Every address of this machine a phone on the network may open, when all are served.
+  if (everywhere) {
+    for (const nets of Object.values(networkInterfaces())) {
+      for (const net of nets ?? []) {
+        if (!net.internal && (host === "::" || net.family === "IPv4")) {
+          console.log(`  also ${addressOf(net.address, at)}`);
+        }
+      }
+    }
+  }
+  console.log("The page works here, but to install it for offline use a browser needs https " +
+    "or localhost: over plain http from another machine it does not keep it.");
+});
+
+// A stop closes every connection, even one a client holds open, and exits; a second
+// signal exits at once, whatever is left.
+let stopping = false;
+function stop() {
+  if (stopping) process.exit(0);
+  stopping = true;
+  server.close(() => process.exit(0));
+  server.closeAllConnections();
+  setTimeout(() => process.exit(0), 1000).unref();
+}
 process.on("SIGINT", stop);
 process.on("SIGTERM", stop);
 if (untilStdinCloses) {

@@ -1,9 +1,16 @@
 """Cold load to the first painted encounter in headless chromium: the page on the
-module against a control page with the same controls, styles and text and no module.
-Each load has the cache and the service worker bypassed. Not a test: it prints the
-figures for docs/web.md. Usage (make web-bench): /usr/bin/python3 bench/web/load_bench.py"""
+module against a control page with the same controls, styles and text and no module (and
+nothing preloaded for it), unthrottled; and on a slow link (150 ms of latency, 1.6 Mbit/s,
+chromium's network emulation) against the floor its bytes allow. Each load has the cache
+and the service worker bypassed. The site is served by web/serve.mjs as `make web` wrote
+it (gzip and brotli copies beside the files), with only gzip, and with no copies.
+Not a test: it prints the figures for docs/web.md.
+Usage (make web-bench): /usr/bin/python3 bench/web/load_bench.py"""
 
+import glob
+import json
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -13,7 +20,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 import browser  # noqa: E402
 
 LOADS = int(os.environ.get("LOADS", "15"))
+SLOW_LOADS = int(os.environ.get("SLOW_LOADS", "5"))
 FRAGMENT = "#setting=poor&street=main&light=day&seed=1"
+LATENCY_MS = 150
+RATE = 1.6e6 / 8  # bytes a second
 
 # Before any script of the page: the time of the first frame after the output area
 # first holds text, which is when the encounter is painted.
@@ -28,17 +38,58 @@ window.__painted = new Promise((resolve) => {
 });
 """
 
+# When the encounter is painted, and the bytes that came over the wire by then (the
+# page's and every resource's that had finished, headers included).
+MEASURE = """
+const done = arguments[0];
+window.__painted.then((painted) => {
+  const navigation = performance.getEntriesByType('navigation')[0];
+  let bytes = navigation.transferSize;
+  const files = [];
+  for (const entry of performance.getEntriesByType('resource')) {
+    if (entry.responseEnd > painted) continue;
+    bytes += entry.transferSize;
+    files.push(entry.name.split('/').pop() + ' ' + entry.transferSize);
+  }
+  done({painted, bytes, files});
+});
+"""
+
 CONTROL = """// The control: the same first encounter written with no module.
 document.getElementById('output').value = %s;
 document.getElementById('roll-button').disabled = false;
 """
 
 
-def main():
-    site = os.path.join(browser.WEB, "site")
+def serve_copy(site, keep):
+    """A copy of the site with only the precompressed copies whose suffix is in `keep`."""
     folder = tempfile.mkdtemp(prefix="quendrel-load-")
     shutil.copytree(site, folder, dirs_exist_ok=True)
-    server = browser.Server(folder)
+    for suffix in (".br", ".gz"):
+        if suffix not in keep:
+            for path in glob.glob(os.path.join(folder, "**", "*" + suffix), recursive=True):
+                os.remove(path)
+    return folder
+
+
+def write_control(folder, text):
+    """control.html: the page with control.js for its script, and nothing preloaded."""
+    with open(os.path.join(folder, "index.html")) as f:
+        html = f.read()
+    html = re.sub(r'<script type="module" src="app\.js"></script>',
+                  '<script type="module" src="control.js"></script>', html)
+    html = re.sub(r'<link rel="(modulepreload|preload)"[^>]*>\n?', "", html)
+    with open(os.path.join(folder, "control.html"), "w") as f:
+        f.write(html)
+    with open(os.path.join(folder, "control.js"), "w") as f:
+        f.write(CONTROL % json.dumps(text))
+
+
+def main():
+    site = os.path.join(browser.WEB, "site")
+    ways = {"brotli and gzip": (".br", ".gz"), "gzip only": (".gz",), "uncompressed": ()}
+    folders = {name: serve_copy(site, keep) for name, keep in ways.items()}
+    servers = {name: browser.Server(folder) for name, folder in folders.items()}
     driver = browser.chromium()
     try:
         driver.execute_cdp_cmd("Network.enable", {})
@@ -46,38 +97,57 @@ def main():
         driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
 
-        def load(page):
+        def load(way, page):
             driver.get("about:blank")
-            driver.get(server.url + page + FRAGMENT)
-            return driver.execute_async_script(
-                "const done = arguments[0]; window.__painted.then(done);")
+            driver.get(servers[way].url + page + FRAGMENT)
+            return driver.execute_async_script(MEASURE)
 
-        load("")
+        def throttle(on):
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": LATENCY_MS if on else 0,
+                "downloadThroughput": RATE if on else -1, "uploadThroughput": RATE if on else -1})
+
+        load("uncompressed", "")
         text = driver.find_element("id", "output").get_attribute("value")
-        import json
-        with open(os.path.join(folder, "index.html")) as f:
-            html = f.read()
-        html = html.replace('<script type="module" src="app.js"></script>',
-                            '<script type="module" src="control.js"></script>')
-        html = html.replace('<link rel="modulepreload" href="quendrel.mjs">\n', "")
-        with open(os.path.join(folder, "control.html"), "w") as f:
-            f.write(html)
-        with open(os.path.join(folder, "control.js"), "w") as f:
-            f.write(CONTROL % json.dumps(text))
+        for folder in folders.values():
+            write_control(folder, text)
 
-        page, control = [], []
+        print("cold load to the first painted encounter, unthrottled, median of "
+              f"{LOADS} loads each:")
+        runs = {"control": [], **{way: [] for way in ways}}
         for _ in range(LOADS):
-            page.append(load(""))
-            control.append(load("control.html"))
-        p, c = statistics.median(page), statistics.median(control)
-        print(f"cold load to the first painted encounter, median of {LOADS} loads each:")
-        print(f"  page with the module  {p:.1f} ms")
-        print(f"  control, no module    {c:.1f} ms")
-        print(f"  ratio                 {p / c:.2f}x")
+            runs["control"].append(load("uncompressed", "control.html")["painted"])
+            for way in ways:
+                runs[way].append(load(way, "")["painted"])
+        control = statistics.median(runs["control"])
+        print(f"  control, no module, nothing preloaded  {control:7.1f} ms")
+        for way in ways:
+            page = statistics.median(runs[way])
+            print(f"  page, {way:<33} {page:7.1f} ms  {page / control:.2f}x the control")
+
+        throttle(True)
+        print(f"on a slow link ({LATENCY_MS} ms latency, {RATE * 8 / 1e6:.1f} Mbit/s), median of "
+              f"{SLOW_LOADS} loads each; the floor is two round trips (the page, then what it "
+              "loads, all at once) and the bytes at the link's rate:")
+        for way in list(ways) + ["control"]:
+            page = "control.html" if way == "control" else ""
+            served = "uncompressed" if way == "control" else way
+            measured = [load(served, page) for _ in range(SLOW_LOADS)]
+            painted = statistics.median(m["painted"] for m in measured)
+            bytes_ = statistics.median(m["bytes"] for m in measured)
+            floor = 2 * LATENCY_MS + bytes_ / RATE * 1000
+            name = "control, no module" if way == "control" else f"page, {way}"
+            print(f"  {name:<24} {painted:7.1f} ms for {bytes_ / 1000:6.1f} kB: floor "
+                  f"{floor:6.1f} ms, {painted / floor:.2f}x")
+        throttle(False)
+        print("  what the page loaded before its encounter, gzip only: "
+              + ", ".join(load("gzip only", "")["files"]))
     finally:
         driver.quit()
-        server.stop()
-        shutil.rmtree(folder, ignore_errors=True)
+        for server in servers.values():
+            server.stop()
+        for folder in folders.values():
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const count = Number(process.env.COUNT ?? 300000);
 const rounds = 5;
 const selection = { setting: "wealthy", street: "lesser", light: "night" };
-const { load } = await import(join(web, "quendrel.mjs"));
+const { load } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
 function native() {

@@ -1,5 +1,6 @@
 // The bytes of the module and of the whole site, raw and gzipped (level 9, each file as
-// a server would send it). Usage: QUENDREL_WEB=build-web node bench/web/size_bench.mjs
+// a server would send it; the precompressed copies beside the files are not counted).
+// Usage: QUENDREL_WEB=build-web node bench/web/size_bench.mjs
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -11,7 +12,7 @@ const walk = (dir) => {
   for (const entry of readdirSync(dir)) {
     const path = join(dir, entry);
     if (statSync(path).isDirectory()) walk(path);
-    else files.push(path);
+    else if (!/\.(gz|br)$/.test(entry)) files.push(path);
   }
 };
 walk(site);

@@ -3,15 +3,19 @@
 // its message. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
+  from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { test } from "node:test";
+import { setFlagsFromString } from "node:v8";
+import { runInNewContext } from "node:vm";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
 const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
-const { load } = await import(join(web, "quendrel.mjs"));
+const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
 const selections = [];
@@ -20,10 +24,8 @@ for (const setting of ["town", "poor", "merchant", "wealthy"]) {
     for (const light of ["day", "evening", "night"]) selections.push({ setting, street, light });
   }
 }
-const kinds = ["Already", "Barbarian", "Warrior", "Town", "Slaver", "Magician", "Government",
-  "Pilgrim", "Beggar", "Soldier", "Aristocrat", "Slave", "Workgang", "Priest", "Adventurer",
-  "Townsperson", "Prostitute", "Assassin", "Major", "Local", "Animal", "Protest", "Circus",
-  "Non_human", "God", "No_encounter", "Event", "Special"];
+// The kinds as the module lists them, which the roller's list is held against below.
+const kinds = quendrel.kinds.map(({ name }) => name);
 
 function selectionArgs({ setting, street, light }) {
   return ["--setting", setting, "--street", street, "--light", light];
@@ -45,19 +47,23 @@ function roll(args) {
 }
 
 // Runs `use` on the module, which pushes what it rolls to `out`, and holds the outcome
-// against the roller's for `args`: the same lines, and the same message or none.
+// against the roller's for `args`: the same lines, and the same message or none. Gives
+// the error thrown, if any.
 function same(args, use) {
   const expected = roll(args);
   const out = [];
   let message = null;
+  let thrown = null;
   try {
     use(out);
   } catch (error) {
-    assert.ok(error instanceof Error);
+    assert.ok(error instanceof QuendrelError, `${args.join(" ")}: ${error}`);
     message = error.message;
+    thrown = error;
   }
   assert.deepEqual(out.map((e) => JSON.stringify(e)), expected.lines, `lines of ${args.join(" ")}`);
   assert.equal(message, expected.message, `message of ${args.join(" ")}`);
+  return thrown;
 }
 
 test("a seed and K rolls on a selection give the roller's run", () => {
@@ -134,37 +140,54 @@ test("a dice script gives the roller's --dice encounters, across rolls", () => {
   }
 });
 
-test("each error is the roller's message", () => {
+test("each error is the roller's message, with a code and the value refused", () => {
   const cases = [
-    [["--setting", "x"], (s) => s.roll({ setting: "x" })],
-    [["--street", "7"], (s) => s.roll({ street: 7 })],
-    [["--light", "Noon"], (s) => s.roll({ light: "Noon" })],
-    [["--setting", "İ"], (s) => s.roll({ setting: "İ" })],
-    [["--seed", "1", "--dice", "4"], () => quendrel.session({ seed: 1, dice: [4] })],
-    [["--dice", "45,x"], () => quendrel.session({ dice: "45,x" })],
-    [["--dice", "45,x"], () => quendrel.session({ dice: [45, "x"] })],
-    [["--dice", ","], () => quendrel.session({ dice: "," })],
-    [["--dice="], () => quendrel.session({ dice: [] })],
-    [["--dice", ""], () => quendrel.session({ dice: "" })],
-    [["--dice", "45,1.5"], () => quendrel.session({ dice: [45, 1.5] })],
-    [["--dice", "45,99999999999"], () => quendrel.session({ dice: [45, 99999999999] })],
-    [["--dice", "45,6,9"], (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll())],
-    [["--dice", "45"], (_, out) => out.push(quendrel.session({ dice: [45] }).roll())],
-    [["--dice", "0"], (_, out) => out.push(quendrel.session({ dice: "0" }).roll())],
+    [["--setting", "x"], (s) => s.roll({ setting: "x" }), "bad-setting", "x"],
+    [["--street", "7"], (s) => s.roll({ street: 7 }), "bad-street", 7],
+    [["--light", "Noon"], (s) => s.line({ light: "Noon" }), "bad-light", "Noon"],
+    [["--setting", "İ"], (s) => s.roll({ setting: "İ" }), "bad-setting", "İ"],
+    [["--setting", "1.5"], (s) => s.roll({ setting: 1.5 }), "bad-setting", 1.5],
+    [["--kind", "nobody"], (s) => s.roll({ kind: "nobody" }), "bad-kind", "nobody"],
+    [["--kind", ""], (s) => s.roll({ kind: "" }), "bad-kind", ""],
+    [["--setting", "town", "--light", "night", "--kind", "Government"],
+      (s) => s.roll({ setting: "town", light: "night", kind: "Government" }), "kind-not-here",
+      "Government"],
+    [["--seed", "1", "--dice", "4"], () => quendrel.session({ seed: 1, dice: [4] }), "bad-argument",
+      { seed: 1, dice: [4] }],
+    [["--dice", "45,x"], () => quendrel.session({ dice: "45,x" }), "bad-face", "x"],
+    [["--dice", "45,x"], () => quendrel.session({ dice: [45, "x"] }), "bad-face", "x"],
+    [["--dice", ","], () => quendrel.session({ dice: "," }), "bad-face", ""],
+    [["--dice="], () => quendrel.session({ dice: [] }), "no-dice", []],
+    [["--dice", ""], () => quendrel.session({ dice: "" }), "no-dice", ""],
+    [["--dice", "45,1.5"], () => quendrel.session({ dice: [45, 1.5] }), "bad-face", 1.5],
+    [["--dice", "45,99999999999"], () => quendrel.session({ dice: [45, 99999999999] }), "bad-face",
+      99999999999],
+    [["--dice", "45,6,9"], (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll()),
+      "face-not-on-die", 9],
+    [["--dice", "45"], (_, out) => out.push(quendrel.session({ dice: [45] }).roll()),
+      "dice-run-out", 2],
+    [["--dice", "0"], (_, out) => out.push(quendrel.session({ dice: "0" }).roll()),
+      "face-not-on-die", 0],
     [["--dice", "45,6,1,3,5,6"], (_, out) => {
       const s = quendrel.session({ dice: "45,6,1,3,5,6" });
       out.push(s.roll());
       s.finish();
-    }],
+    }, "faces-left-over", 1],
   ];
-  for (const [args, use] of cases) same(args, (out) => use(quendrel.session({ seed: 1 }), out));
+  for (const [args, use, code, value] of cases) {
+    const error = same(args, (out) => use(quendrel.session({ seed: 1 }), out));
+    assert.equal(error?.code, code, args.join(" "));
+    assert.deepEqual(error.value, value, args.join(" "));
+    assert.ok(error instanceof Error && error.name === "QuendrelError");
+  }
 
   // The module takes the seeds a number holds exactly, and says so of any other, whether
   // the roller refuses it or takes it: one message, naming the module's range.
   const seedMessage = (seed) => `--seed takes a number from 0 to 9007199254740991, not '${seed}'`;
   for (const seed of [-1, 1.5, "abc", "1e3", "", " 5", "+5", "18446744073709551616"]) {
     assert.notEqual(roll(["--seed", String(seed)]).message, null, `the roller refuses '${seed}'`);
-    assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed) });
+    assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed), code: "bad-seed",
+      value: seed });
   }
   for (const seed of [2 ** 53, "9007199254740992", "18446744073709551615"]) {
     assert.equal(roll(["--seed", String(seed)]).message, null, `the roller takes '${seed}'`);
@@ -233,4 +256,205 @@ console.log(JSON.stringify(session.roll({ setting: "merchant", street: "lesser" 
   assert.equal(used.status, 0, used.stderr);
   assert.equal(used.stdout, roll(["--seed", "5", "--setting", "merchant", "--street", "lesser"])
     .lines.join("\n") + "\n");
+});
+
+test("the kinds are the roller's, and each answers to every name listed for it", () => {
+  // The roller lists its kinds in the message for a kind it does not know.
+  const listed = roll(["--kind", "nobody"]).message.split("\n").slice(1)
+    .filter((line) => line.startsWith("  ")).flatMap((line) => line.trim().split(" "));
+  assert.deepEqual(kinds, listed);
+  assert.ok(Object.isFrozen(quendrel.kinds) && Object.isFrozen(quendrel.kinds[0].names));
+  for (const { name, heading, names } of quendrel.kinds) {
+    assert.equal(names[0], name);
+    for (const each of [...names, heading, name.toUpperCase()]) {
+      assert.equal(quendrel.session({ seed: 3 }).roll({ kind: each }).kind, name, each);
+    }
+    // The heading is the one its encounters show after the roll (a townsperson's sort
+    // follows it after a colon, and an assassin is now and then a spy).
+    const session = quendrel.session({ seed: 17 });
+    const headings = new Set();
+    for (let i = 0; i < 40; ++i) {
+      const e = session.roll({ kind: name });
+      headings.add(e.lines[0].slice(String(e.roll).length + 1).split(":")[0]);
+    }
+    assert.ok(headings.has(heading), `${name}: ${heading} among ${[...headings]}`);
+  }
+});
+
+test("arguments of the wrong type and keys no call takes are refused, naming them", async () => {
+  const s = quendrel.session({ seed: 1 });
+  const cases = [
+    [() => s.roll("wealthy"), "wealthy", /^roll\(\) takes an object such as .*, not "wealthy"$/],
+    [() => s.line("wealthy"), "wealthy", /^line\(\) takes an object/],
+    [() => s.roll(null), null, /not null$/],
+    [() => s.roll([]), [], /not an array$/],
+    [() => s.roll(3), 3, /not 3$/],
+    [() => s.roll(new Map([["setting", "town"]])), undefined, /not an object$/],
+    [() => s.roll(new String("poor")), undefined, /not an object$/],
+    [() => s.roll({ settting: "town" }), "settting", /"settting".*did you mean "setting"\?/],
+    [() => s.roll({ Light: "day" }), "Light", /did you mean "light"\?/],
+    [() => s.roll({ strete: "main" }), "strete", /did you mean "street"\?/],
+    [() => s.roll({ setting: true }), true, /setting is a name or an index, not true$/],
+    [() => s.roll({ street: null }), null, /street is a name or an index, not null$/],
+    [() => s.roll({ kind: 5 }), 5, /kind is a name, not 5$/],
+    [() => quendrel.session(5), 5, /^session\(\) takes an object such as \{ seed: 5 \}, not 5$/],
+    [() => quendrel.session("5"), "5", /not "5"$/],
+    [() => quendrel.session({ sead: 5 }), "sead", /did you mean "seed"\?/],
+    [() => quendrel.session({ seed: null }), null, /seed is a number or a text of digits/],
+    [() => quendrel.session({ seed: [5] }), [5], /not an array$/],
+    [() => quendrel.session({ dice: 45 }), 45, /dice is an array of faces or a list/],
+    [() => quendrel.session({ dice: { 0: 45 } }), { 0: 45 }, /not an object$/],
+  ];
+  for (const [call, value, message] of cases) {
+    assert.throws(call, (error) => {
+      assert.ok(error instanceof QuendrelError, String(error));
+      assert.equal(error.code, "bad-argument");
+      if (value !== undefined) assert.deepEqual(error.value, value);
+      assert.match(error.message, message);
+      return true;
+    }, String(value));
+  }
+  // A face missing from an array, or one that is no number, is no face 0.
+  for (const [dice, value, message] of [[[45, , 6], undefined, /dice\[1\] is empty/],
+    [[45, null], null, /dice\[1\] is a face, a whole number, not null$/],
+    [[45, 6, true], true, /dice\[2\] is a face/],
+    [new Array(3), undefined, /dice\[0\] is empty/]]) {
+    assert.throws(() => quendrel.session({ dice }), { code: "bad-face", value, message });
+  }
+  // A long value is cut short in the message, whole in the error.
+  const long = "x".repeat(100000);
+  assert.throws(() => s.roll(long), (error) => error.value === long && error.message.length < 120);
+  // The refusals drew nothing: the run goes on as the roller's.
+  assert.equal(JSON.stringify(s.roll()), roll(["--seed", "1", "--json"]).lines[0]);
+
+  for (const [options, message] of [
+    [5, /^load\(\) takes an object/],
+    [new URL("file:///quendrel.wasm"),
+      /^load\(\) takes an object such as \{ wasmURL \}, not an object$/],
+    [{ wasm: "quendrel.wasm" }, /takes no "wasm": did you mean "wasmURL"\?/],
+    [{ wasmURL: 5 }, /wasmURL is a URL or a text, not 5$/],
+    [{ wasmModule: new Uint8Array(4) }, /wasmModule is a WebAssembly\.Module, not an object$/],
+    [{ wasmBinary: "AGFzbQ==" }, /wasmBinary is an ArrayBuffer or a Uint8Array/],
+    [{ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array(4) },
+      /not both wasmURL and wasmBinary/],
+  ]) {
+    await assert.rejects(load(options), { name: "QuendrelError", code: "bad-argument", message });
+  }
+});
+
+test("only a selection's and an option object's own properties are read", () => {
+  const expected = roll(["--seed", "9", "--json"]).lines[0];
+  const inherited = ["setting", "street", "light", "kind", "seed", "dice"];
+  const values = { setting: "town", street: "lesser", light: "night", kind: "God", seed: 9,
+    dice: [1] };
+  try {
+    for (const key of inherited) Object.prototype[key] = values[key];
+    assert.equal(JSON.stringify(quendrel.session({ seed: 9 }).roll()), expected);
+    assert.equal(quendrel.session({ seed: 9 }).line({}), expected);
+    assert.notEqual(quendrel.session({}).seed, null, "a clock's seed, not the inherited dice");
+  } finally {
+    for (const key of inherited) delete Object.prototype[key];
+  }
+  const selection = Object.create({ setting: "wealthy", light: "night" });
+  assert.equal(quendrel.session({ seed: 9 }).line(selection), expected);
+});
+
+test("load() takes the wasm as bytes or compiled, and says why it cannot load", async () => {
+  const bytes = readFileSync(join(web, "quendrel.wasm"));
+  const expected = quendrel.session({ seed: 4 }).line();
+  for (const options of [{ wasmBinary: bytes }, { wasmBinary: bytes.buffer.slice(bytes.byteOffset,
+    bytes.byteOffset + bytes.length) }, { wasmModule: await WebAssembly.compile(bytes) }]) {
+    assert.equal((await load(options)).session({ seed: 4 }).line(), expected);
+  }
+  await assert.rejects(load({ wasmBinary: bytes.subarray(0, 1000) }), (error) =>
+    error instanceof QuendrelError && error.code === "load-failed" &&
+    error.cause instanceof WebAssembly.CompileError && /cannot be loaded/.test(error.message));
+  // The inline entry carries the same wasm.
+  const inline = await import(join(web, "quendrel.inline.mjs"));
+  assert.equal((await inline.load()).session({ seed: 4 }).line(), expected);
+});
+
+test("a freed session gives its memory back and refuses to roll", () => {
+  const session = quendrel.session({ seed: 2 });
+  session.roll();
+  session.free();
+  session.free();
+  for (const call of [() => session.roll(), () => session.line(), () => session.finish()]) {
+    assert.throws(call, { name: "QuendrelError", code: "freed" });
+  }
+  const disposed = quendrel.session({ dice: [45, 6, 1, 3] });
+  disposed[Symbol.dispose ?? Symbol.for("Symbol.dispose")]();
+  assert.throws(() => disposed.roll(), { code: "freed" });
+
+  // Sessions made and freed in one synchronous loop, where no collection can run, and
+  // many rolls of one session: the memory stays where it was once warm.
+  const warm = () => {
+    for (let i = 0; i < 1000; ++i) {
+      const s = quendrel.session({ seed: i });
+      s.line();
+      s.free();
+    }
+  };
+  warm();
+  const before = quendrel.memoryBytes;
+  const dice = quendrel.session({ seed: 4 }).roll().draws.map(([, face]) => face);
+  for (let i = 0; i < 100000; ++i) {
+    const s = quendrel.session(i % 2 ? { seed: i } : { dice });
+    s.line();
+    s.free();
+  }
+  assert.equal(quendrel.memoryBytes, before, "10^5 sessions made and freed");
+  const long = quendrel.session({ seed: 5 });
+  for (let i = 0; i < 100000; ++i) long.line({ setting: i % 4, light: i % 3 });
+  assert.equal(quendrel.memoryBytes, before, "10^5 rolls of one session");
+});
+
+test("a session dropped without free() gives its memory back once collected", async () => {
+  setFlagsFromString("--expose-gc");
+  const gc = runInNewContext("gc");
+  const drop = () => {
+    for (let i = 0; i < 20000; ++i) quendrel.session({ seed: i }).line();
+  };
+  const settle = async () => {
+    for (let i = 0; i < 5; ++i) {
+      gc();
+      await new Promise((done) => setTimeout(done, 10));
+    }
+  };
+  drop();
+  await settle();
+  const before = quendrel.memoryBytes;
+  // Without the registry each round would hold some 50 MB more.
+  for (let round = 0; round < 5; ++round) {
+    drop();
+    await settle();
+  }
+  assert.equal(quendrel.memoryBytes, before);
+});
+
+test("the site's files that compress have gzip and brotli copies of the same bytes", () => {
+  const site = join(web, "site");
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) walk(path);
+      else if (!/\.(gz|br)$/.test(entry.name)) files.push(path);
+    }
+  };
+  walk(site);
+  const copied = files.filter((file) => !file.endsWith(".png"));
+  for (const name of ["index.html", "app.js", "quendrel.mjs", "quendrel.wasm", "sw.js"]) {
+    assert.ok(copied.includes(join(site, name)), name);
+  }
+  for (const file of copied) {
+    const bytes = readFileSync(file);
+    assert.deepEqual(gunzipSync(readFileSync(`${file}.gz`)), bytes, file);
+    assert.deepEqual(brotliDecompressSync(readFileSync(`${file}.br`)), bytes, file);
+  }
+  for (const file of files.filter((f) => f.endsWith(".png"))) {
+    assert.ok(!existsSync(`${file}.gz`) && !existsSync(`${file}.br`), file);
+  }
+  // The service worker keeps the site's own files, not the copies the server sends.
+  assert.doesNotMatch(readFileSync(join(site, "sw.js"), "utf8"), /\.(gz|br)"/);
 });

@@ -1,0 +1,31 @@
+// What a program in TypeScript writes with the package, under --strict: it must compile.
+import { load, QuendrelError, type Encounter, type Kind, type Selection } from "quendrel";
+import { load as loadInline } from "quendrel/inline";
+
+const quendrel = await load();
+const selections: Selection[] = [
+  { setting: "town" },
+  { setting: "Wealthy", street: "lesser", light: "night" },
+  { setting: 2, street: 1, light: "2" },
+  { kind: "Aristocrat" },
+  { kind: "town watch" },
+];
+{
+  using session = quendrel.session({ seed: 5 });
+  for (const selection of selections) {
+    const encounter: Encounter = session.roll(selection);
+    const line: string = session.line(selection);
+    console.log(encounter.lines.join("\n"), line, encounter.kind, session.count);
+  }
+}
+const scripted = quendrel.session({ dice: [45, 6, 1, 3] });
+try {
+  scripted.finish();
+} catch (error) {
+  if (error instanceof QuendrelError && error.code === "faces-left-over") console.log(error.value);
+}
+scripted.free();
+const kinds: readonly Kind[] = quendrel.kinds;
+console.log(kinds.map((kind) => kind.heading), quendrel.memoryBytes, quendrel.session().seed);
+await loadInline({ wasmURL: new URL("https://example.invalid/quendrel.wasm") });
+await load({ wasmBinary: new Uint8Array() });
