@@ -57,9 +57,10 @@ def main():
         import json
         with open(os.path.join(folder, "index.html")) as f:
             html = f.read()
-        html = html.replace('<script type="module" src="app.js"></script>',
+        html = html.replace('<script src="boot.js" defer></script>',
                             '<script type="module" src="control.js"></script>')
-        html = html.replace('<link rel="modulepreload" href="quendrel.mjs">\n', "")
+        for preload in ("app.js", "quendrel.mjs"):
+            html = html.replace(f'<link rel="modulepreload" href="{preload}">\n', "")
         with open(os.path.join(folder, "control.html"), "w") as f:
             f.write(html)
         with open(os.path.join(folder, "control.js"), "w") as f:

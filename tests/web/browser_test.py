@@ -4,8 +4,11 @@ bad links, history, offline after a first visit, and a phone's width. Run by
 `make test` with /usr/bin/python3 (Debian's selenium)."""
 
 import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from urllib.parse import urlencode
@@ -258,6 +261,131 @@ class Offline(unittest.TestCase):
         finally:
             driver.quit()
             server.stop()
+
+
+def deploy(folder, build=None):
+    """A copy of the site in folder; with a build number, a new build of it as the build
+    script would make one: the page changed, and the worker's cache named anew."""
+    shutil.copytree(SITE, folder)
+    if build is not None:
+        page = os.path.join(folder, "index.html")
+        with open(page) as f:
+            html = f.read()
+        with open(page, "w") as f:
+            f.write(html.replace("<title>", f'<meta name="build" content="{build}">\n<title>'))
+        worker = os.path.join(folder, "sw.js")
+        with open(worker) as f:
+            text = f.read()
+        renamed = re.sub(r'^(const BUILD = "[^"]*)"', rf'\1-{build}"', text, count=1, flags=re.M)
+        assert renamed != text
+        with open(worker, "w") as f:
+            f.write(renamed)
+    return folder
+
+
+class Updates(unittest.TestCase):
+    """The copy kept on the device, on a host that lets every file be cached for ten
+    minutes: each test on a host of its own, so an origin of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser.chromium()
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-deploys-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def host(self, name, build=None):
+        host = browser.Host(deploy(os.path.join(self.folder, name, "1")))
+        self.addCleanup(host.stop)
+        return host, deploy(os.path.join(self.folder, name, "2"), build)
+
+    def visit(self, url=None):
+        if url:
+            self.driver.get("about:blank")
+            self.driver.get(url)
+        else:
+            self.driver.refresh()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+
+    def js(self, script):
+        return self.driver.execute_async_script(
+            "const done = arguments[0]; (async () => {" + script + "})().then(done, "
+            "(e) => done('error: ' + e));")
+
+    def build(self):
+        return self.driver.execute_script(
+            "const m = document.querySelector('meta[name=build]'); return m && m.content")
+
+    def rolls(self):
+        self.driver.find_element(By.ID, "roll-button").click()
+        self.assertRegex(self.driver.find_element(By.ID, "output").get_attribute("value"),
+                         r"^\d+ \S")
+
+    def test_a_new_build_is_offered_after_one_reload_and_taken_on_request(self):
+        host, new = self.host("new", build=2)
+        self.visit(host.url)
+        ours = self.js("return caches.keys()")
+        self.assertEqual(len(ours), 1)
+        # Another app of the origin, and the cache an earlier build of ours named its own.
+        self.js("await (await caches.open('another app')).put('x', new Response('kept'));"
+                "await caches.open('quendrel-0.0.9-0123456789ab');")
+        # An entry the browser dropped is fetched again.
+        self.assertIs(self.js(f"return (await caches.open({ours[0]!r})).delete('quendrel.wasm')"),
+                      True)
+        self.visit()
+        self.rolls()
+        self.assertIs(self.js(
+            f"return !!(await (await caches.open({ours[0]!r})).match('quendrel.wasm'))"), True)
+        self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+        # A new build: the first reload still shows this one, and says the new one is ready.
+        host.root = new
+        self.visit()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.find_element(By.ID, "update").is_displayed())
+        self.assertEqual(self.driver.find_element(By.ID, "update").text,
+                         "A new version of Quendrel is ready: Reload")
+        self.assertIsNone(self.build())
+        self.driver.find_element(By.CSS_SELECTOR, "#update button").click()
+        WebDriverWait(self.driver, 20).until(lambda d: self.build() == "2")
+        self.visit()
+        self.assertEqual(self.build(), "2")
+        self.rolls()
+        names = self.js("return caches.keys()")
+        self.assertEqual(sorted(names), sorted(["another app", ours[0] + "-2"]))
+        self.assertEqual(self.severe_logs(), [])
+
+    def severe_logs(self):
+        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def test_a_failed_update_keeps_the_working_version(self):
+        for fault in ("404", "cut"):
+            with self.subTest(fault=fault):
+                host, new = self.host("failed-" + fault, build=2)
+                self.visit(host.url)
+                ours = self.js("return caches.keys()")
+                host.root = new
+                host.faults["quendrel.wasm"] = fault
+                self.visit()
+                # The new worker fails its install, and its cache goes with it.
+                WebDriverWait(self.driver, 20).until(lambda d: self.js(
+                    "const r = await navigator.serviceWorker.getRegistration();"
+                    "return r.installing === null && r.waiting === null"))
+                self.assertEqual(self.js("return caches.keys()"), ours)
+                self.visit()
+                self.assertIsNone(self.build())
+                self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+                self.rolls()
+                # Put right, the build arrives.
+                del host.faults["quendrel.wasm"]
+                self.visit()
+                WebDriverWait(self.driver, 20).until(
+                    lambda d: d.find_element(By.ID, "update").is_displayed())
 
 
 if __name__ == "__main__":

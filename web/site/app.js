@@ -219,12 +219,6 @@ $("session").addEventListener("submit", (event) => {
 
 window.addEventListener("hashchange", openFragment);
 
-if ("serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch(() => {
-    // Without it the page still works; it just needs the network next time.
-  });
-}
-
 quendrel = await load();
 startSession({});
 openFragment();
