@@ -53,7 +53,8 @@ class Host:
     """A static host as others run them, for what our own server does not do: it lets
     every file be cached (by default `Cache-Control: max-age=600`, and Last-Modified),
     serves `root`, which a test changes as a deploy would, adds the `headers` it is
-    given, and answers a path in `faults` with "404" or "cut" (the file's first half)."""
+    given, and answers a path in `faults` with "404", "cut" (the file's first half) or
+    "hold" (nothing until `release` is set)."""
 
     TYPES = {".wasm": "application/wasm", ".mjs": "text/javascript", ".js": "text/javascript",
              ".webmanifest": "application/manifest+json", ".html": "text/html; charset=utf-8"}
@@ -62,6 +63,7 @@ class Host:
         self.root = root
         self.headers = {"Cache-Control": "max-age=600"} if headers is None else headers
         self.faults = {}
+        self.release = threading.Event()
         host = self
 
         class Handler(SimpleHTTPRequestHandler):
@@ -81,6 +83,8 @@ class Host:
                     self.end_headers()
                     self.wfile.write(body)
                 else:
+                    if fault == "hold":
+                        host.release.wait(timeout=60)
                     super().do_GET()
 
             def end_headers(self):
@@ -98,6 +102,7 @@ class Host:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
+        self.release.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 

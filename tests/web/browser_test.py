@@ -388,5 +388,97 @@ class Updates(unittest.TestCase):
                     lambda d: d.find_element(By.ID, "update").is_displayed())
 
 
+class Failures(unittest.TestCase):
+    """A module that cannot load says why, and tries again when asked."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser.chromium()
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-failures-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def message(self):
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.failed"))
+        return self.driver.find_element(By.ID, "message").text
+
+    def test_each_failure_says_why_and_offers_to_try_again(self):
+        cases = [
+            ("wasm missing", {"quendrel.wasm": "404"}, {},
+             "the server answered 404 Not Found for quendrel.wasm"),
+            ("wasm cut", {"quendrel.wasm": "cut"}, {},
+             "Quendrel's encounter tables arrived damaged: quendrel.wasm is cut short"),
+            ("module missing", {"quendrel.mjs": "404"}, {},
+             "the server answered 404 Not Found for quendrel.mjs"),
+            ("wasm forbidden", {}, {"Content-Security-Policy": "default-src 'self'"},
+             "its Content Security Policy) do not let the page run its encounter tables"),
+        ]
+        for name, faults, headers, words in cases:
+            with self.subTest(name):
+                host = browser.Host(deploy(os.path.join(self.folder, name)),
+                                    {"Cache-Control": "max-age=600", **headers})
+                try:
+                    host.faults.update(faults)
+                    self.driver.get(host.url)
+                    self.assertIn(words, self.message())
+                    self.assertTrue(self.driver.find_element(By.ID, "roll-button").get_property(
+                        "disabled"))
+                    # Put right, Try again brings the page.
+                    host.faults.clear()
+                    host.headers = {}
+                    self.driver.find_element(By.CSS_SELECTOR, "#message button").click()
+                    WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                        "return document.documentElement.dataset.ready"))
+                    self.assertEqual(self.driver.find_element(By.ID, "message").text, "")
+                finally:
+                    host.stop()
+
+    def test_while_loading_it_says_so(self):
+        host = browser.Host(deploy(os.path.join(self.folder, "slow")))
+        self.addCleanup(host.stop)
+        host.faults["quendrel.wasm"] = "hold"
+        self.driver.get(host.url)
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         "Loading the encounter tables…")
+        self.assertTrue(self.driver.find_element(By.ID, "roll-button").get_property("disabled"))
+        host.release.set()
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready"))
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, "")
+
+    def test_a_page_opened_as_a_file_or_without_webassembly_says_so(self):
+        self.driver.get("file://" + os.path.join(SITE, "index.html"))
+        self.assertIn("Quendrel was opened as a file", self.message())
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#message button"), [])
+        host = browser.Host(deploy(os.path.join(self.folder, "no-wasm")))
+        self.addCleanup(host.stop)
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": "delete globalThis.WebAssembly"})
+        try:
+            self.driver.get(host.url)
+            self.assertIn("This browser does not run WebAssembly", self.message())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+
+    def test_a_partial_copy_offline_says_what_is_missing(self):
+        host = browser.Host(deploy(os.path.join(self.folder, "partial")))
+        self.driver.get(host.url)
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return navigator.serviceWorker.controller !== null"))
+        self.driver.execute_async_script("""
+            const done = arguments[0];
+            caches.keys().then((names) => caches.open(names[0]))
+              .then((cache) => cache.delete('quendrel.wasm')).then(done);""")
+        host.stop()
+        self.driver.refresh()
+        self.assertIn("Quendrel could not fetch quendrel.wasm: the network or the server does "
+                      "not answer", self.message())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

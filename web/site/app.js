@@ -220,6 +220,7 @@ $("session").addEventListener("submit", (event) => {
 window.addEventListener("hashchange", openFragment);
 
 quendrel = await load();
+say("");
 startSession({});
 openFragment();
 rollButton.disabled = false;
