@@ -388,6 +388,50 @@ class Updates(unittest.TestCase):
                     lambda d: d.find_element(By.ID, "update").is_displayed())
 
 
+POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+          "img-src 'self'; manifest-src 'self'; connect-src 'self'; worker-src 'self'; "
+          "base-uri 'none'; form-action 'none'")
+
+
+class Policy(unittest.TestCase):
+    def test_the_page_works_under_the_policy_it_ships_and_the_one_docs_recommend(self):
+        driver = browser.chromium()
+        folder = tempfile.mkdtemp(prefix="quendrel-policy-")
+        try:
+            # Every report of the policy, from before the page's first script.
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                window.__violations = [];
+                document.addEventListener('securitypolicyviolation', (e) =>
+                  window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));"""})
+            with open(os.path.join(SITE, "index.html")) as f:
+                self.assertIn(f'content="{POLICY}"', f.read())
+            for headers in ({}, {"Content-Security-Policy": POLICY + "; frame-ancestors 'none'"}):
+                with self.subTest(headers=headers):
+                    host = browser.Host(deploy(os.path.join(folder, str(len(headers)))), headers)
+                    try:
+                        for _ in range(2):  # the first visit, then under the worker
+                            driver.get("about:blank")
+                            driver.get(host.url + "#setting=town&light=night&seed=9")
+                            WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+                                "return document.documentElement.dataset.ready"))
+                            WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+                                "return navigator.serviceWorker.controller !== null"))
+                            driver.find_element(By.ID, "roll-button").click()
+                            self.assertEqual(
+                                driver.find_element(By.ID, "output").get_attribute("value"),
+                                roller_texts("--setting", "town", "--light", "night", "--seed",
+                                             "9", "--count", "2")[1])
+                            self.assertEqual(driver.execute_script("return window.__violations"),
+                                             [])
+                        self.assertEqual(
+                            [e for e in driver.get_log("browser") if e["level"] == "SEVERE"], [])
+                    finally:
+                        host.stop()
+        finally:
+            driver.quit()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 class Failures(unittest.TestCase):
     """A module that cannot load says why, and tries again when asked."""
 
