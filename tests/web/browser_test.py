@@ -180,33 +180,52 @@ class Page(unittest.TestCase):
                              "--count", "2"))]])
         self.assertEqual(self.severe_logs(), [])
 
-    def test_a_bad_link_says_so_and_the_page_still_rolls(self):
+    def test_a_bad_link_says_so_in_the_pages_terms_and_the_page_still_rolls(self):
+        seed_range = "must be a whole number from 0 to 9007199254740991, not "
+        long = "x" * 100000
         cases = [
-            ("#setting=moon&seed=1", roller_message("--setting", "moon")),
-            ("#seed=-4", "its seed is a number from 0 to 9007199254740991, not '-4'."),
-            ("#seed=1e3", "its seed is a number from 0 to 9007199254740991, not '1e3'."),
-            ("#seed=9007199254740992",
-             "its seed is a number from 0 to 9007199254740991, not '9007199254740992'."),
-            ("#dice=45,six", roller_message("--dice", "45,six")),
-            ("#dice=45,6,9", roller_message("--dice", "45,6,9")),
-            ("#seed=1&dice=45", "either a seed or dice"),
-            ("#setting=poor", "either a seed or dice"),
-            ("#seed=1&seed=2", "twice"),
-            ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "is not a link's part"),
-            ("#seed=%E0%A4%A", "its seed is a number from 0 to 9007199254740991"),
+            ("#setting=castle&seed=1", "This link names a setting Quendrel does not know: "
+             "“castle”. Settings: Town, Poor Quarter, Merchant Quarter, Wealthy Quarter."),
+            ("#street=alley&seed=1", "This link names a street Quendrel does not know: "
+             "“alley”. Streets: Main Street, Lesser Street."),
+            ("#light=dusk&dice=1", "This link names a light Quendrel does not know: “dusk”. "
+             "Lights: Day, Evening, Night."),
+            ("#seed=-4", f"This link's seed {seed_range}“-4”."),
+            ("#seed=1e3", f"This link's seed {seed_range}“1e3”."),
+            ("#seed=9007199254740992", f"This link's seed {seed_range}“9007199254740992”."),
+            ("#seed=%E0%A4%A", f"This link's seed {seed_range}“\ufffd%A”."),
+            ("#dice=45,six", "This link's dice must be whole numbers separated by commas; "
+             "“six” is not one."),
+            ("#dice=45,6,9", "This link's dice do not fit their encounter: die 3 is a d2, but "
+             "the link gives it 9."),
+            ("#dice=45", "This link's dice run out before their encounter is whole: die 2, a "
+             "d20, has no face."),
+            ("#seed=1&dice=45", "This link gives both a seed and dice; a link gives one or the "
+             "other."),
+            ("#setting=poor", "This link gives neither a seed nor dice, so it names no encounter."),
+            ("#seed=1&seed=2", "This link gives the seed twice."),
+            ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "This link has a part Quendrel does not "
+             "know: “<img src”. A link gives a setting, a street, a light, "
+             "and a seed or dice."),
+            # Bounded, and nothing invisible or reordering reaches the page as it is.
+            (f"#setting={long}&seed=1", "This link names a setting Quendrel does not know: "
+             f"“{'x' * 40}…”. Settings: Town, Poor Quarter, Merchant Quarter, Wealthy Quarter."),
+            ("#setting=%E2%80%AEltsac%00%0A&seed=1", "This link names a setting Quendrel does "
+             "not know: “U+202EltsacU+0000U+000A”."),
         ]
         for fragment, words in cases:
-            with self.subTest(fragment=fragment):
+            with self.subTest(fragment=fragment[:60]):
                 self.open(fragment)
-                self.assertIn("This link cannot be opened", self.el("message").text)
-                self.assertIn(words, self.el("message").text)
+                self.assertEqual(self.el("output").get_attribute("value"), "")
+                self.assertIn(words, self.el("message").get_attribute("textContent"))
                 self.assertEqual(self.driver.find_elements(By.TAG_NAME, "img"), [])
                 self.el("roll-button").click()
                 self.assertRegex(self.output(), r"^\d+ \S")
-        # Faces beyond the encounter: shown, with the roller's word on the rest.
-        self.open("#dice=45,6,1,3,5,6")
+        # Faces beyond the encounter: it is shown, and the rest said.
+        self.open("#dice=45,6,1,3,5,6,7")
         self.assertEqual(self.output(), roller_texts("--dice", "45,6,1,3,5")[0])
-        self.assertIn("1 face left over", self.el("message").text)
+        self.assertEqual(self.el("message").text, "This link has 2 dice more than its "
+                         "encounter uses; the encounter they give is shown.")
 
     def test_a_seed_typed_in_starts_a_session(self):
         self.open()
@@ -219,7 +238,8 @@ class Page(unittest.TestCase):
         self.el("new-seed").clear()
         self.el("new-seed").send_keys("x7", Keys.ENTER)
         self.assertEqual(self.el("message").text,
-                         "No new session: a seed is a number from 0 to 9007199254740991, not 'x7'.")
+                         "No new session: a seed is a whole number from 0 to 9007199254740991, "
+                         "not “x7”.")
         self.assertEqual(self.el("seed").text, "77")
 
     def test_at_a_phone_width_nothing_scrolls_sideways(self):

@@ -73,10 +73,55 @@ function remember(encounter) {
   history.prepend(item);
 }
 
+// A value from outside (a link, a typed seed) as the page shows it: cut to a few dozen
+// characters, and each control, bidirectional or invisible character written as U+XXXX,
+// so that it can neither reorder nor hide the words around it.
+const HIDDEN = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\p{Cs}]/u;
+function quoted(value, limit = 40) {
+  let shown = "";
+  let count = 0;
+  for (const char of String(value)) {
+    if (count++ === limit) return `“${shown}…”`;
+    const code = char.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
+    shown += HIDDEN.test(char) ? `U+${code}` : char;
+  }
+  return `“${shown}”`;
+}
+
+const MAX_SEED = Number.MAX_SAFE_INTEGER;
+
 // The module takes the seeds a JavaScript number holds exactly; the page says so in its
 // own words, since its users type a seed, not a --seed option.
 function seedProblem(text) {
-  return `is a number from 0 to ${Number.MAX_SAFE_INTEGER}, not '${text}'`;
+  return `a whole number from 0 to ${MAX_SEED}, not ${quoted(text)}`;
+}
+
+// A link's setting, street or light as the page's own item, by name in any case or by
+// index, as the module takes them; null if there is none.
+function itemOf(group, value) {
+  const radios = [...rollForm.elements[group]];
+  const lower = value.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
+  const index = radios.findIndex((radio, i) => radio.value === lower || String(i) === value);
+  return index < 0 ? null : radios[index].value;
+}
+
+function itemsOf(group) {
+  return [...rollForm.elements[group]].map((radio) => radio.labels[0].textContent.trim());
+}
+
+// The module's word on dice that do not give an encounter, said of a link.
+function diceProblem(error) {
+  const text = String(error.message);
+  let m = /^draw (\d+) is a d(\d+), but the script gives (-?\d+)$/.exec(text);
+  if (m) return `This link's dice do not fit their encounter: die ${m[1]} is a d${m[2]}, but the link gives it ${m[3]}.`;
+  m = /^the dice script ran out at draw (\d+) \(a d(\d+)\)$/.exec(text);
+  if (m) return `This link's dice run out before their encounter is whole: die ${m[1]}, a d${m[2]}, has no face.`;
+  m = /^the dice script has (\d+) faces? left over/.exec(text);
+  if (m) {
+    const dice = m[1] === "1" ? "1 die" : `${m[1]} dice`;
+    return `This link has ${dice} more than its encounter uses; the encounter they give is shown.`;
+  }
+  return `This link's dice do not give an encounter: ${quoted(text, 120)}`;
 }
 
 function startSession(options) {
@@ -104,6 +149,47 @@ function roll() {
 }
 
 const linkKeys = new Set(["setting", "street", "light", "seed", "dice"]);
+const groupNames = { setting: "settings", street: "streets", light: "lights" };
+
+// What is wrong with a link, in the page's own terms, or null; `chosen` gets its items.
+function linkProblem(params, chosen) {
+  for (const key of params.keys()) {
+    if (!linkKeys.has(key)) {
+      return `This link has a part Quendrel does not know: ${quoted(key)}. A link gives a setting, a street, a light, and a seed or dice.`;
+    }
+    if (params.getAll(key).length > 1) return `This link gives the ${key} twice.`;
+  }
+  if (params.has("seed") && params.has("dice")) {
+    return "This link gives both a seed and dice; a link gives one or the other.";
+  }
+  if (!params.has("seed") && !params.has("dice")) {
+    return "This link gives neither a seed nor dice, so it names no encounter.";
+  }
+  for (const group of groups) {
+    if (!params.has(group)) continue;
+    const item = itemOf(group, params.get(group));
+    if (item === null) {
+      const names = groupNames[group];
+      return `This link names a ${group} Quendrel does not know: ${quoted(params.get(group))}. ${names[0].toUpperCase()}${names.slice(1)}: ${itemsOf(group).join(", ")}.`;
+    }
+    chosen[group] = item;
+  }
+  if (params.has("seed")) {
+    const seed = params.get("seed");
+    if (!/^[0-9]+$/.test(seed) || Number(seed) > MAX_SEED) {
+      return `This link's seed must be ${seedProblem(seed)}.`;
+    }
+  } else {
+    const bad = params
+      .get("dice")
+      .split(",")
+      .find((face) => !/^[0-9]+$/.test(face));
+    if (bad !== undefined) {
+      return `This link's dice must be whole numbers separated by commas; ${quoted(bad)} is not one.`;
+    }
+  }
+  return null;
+}
 
 // Opens what the fragment names: a seeded session and its first encounter, or the one
 // encounter a dice script gives, each added to the history. Anything else is said and
@@ -114,46 +200,36 @@ function openFragment() {
   const fragment = location.hash.slice(1);
   if (fragment === "") return;
   const params = new URLSearchParams(fragment);
-  const problem = (text) => say(`This link cannot be opened: ${text}`);
-  for (const key of params.keys()) {
-    if (!linkKeys.has(key)) return problem(`it has '${key}', which is not a link's part.`);
-    if (params.getAll(key).length > 1) return problem(`it gives '${key}' twice.`);
-  }
-  if (params.has("seed") === params.has("dice")) {
-    return problem("it must give either a seed or dice.");
-  }
   const chosen = { setting: "poor", street: "main", light: "day" };
-  for (const group of groups) if (params.has(group)) chosen[group] = params.get(group);
+  const problem = linkProblem(params, chosen);
+  if (problem !== null) return say(problem);
+  if (params.has("seed")) {
+    // Nothing changes until the link's first encounter has been rolled.
+    const next = quendrel.session({ seed: params.get("seed") });
+    const encounter = next.roll(chosen);
+    adopt(next, { newHistory: false });
+    select(encounter);
+    remember(encounter);
+    show(encounter);
+    say("");
+    return;
+  }
+  let script;
+  let encounter;
   try {
-    if (params.has("seed")) {
-      // Nothing changes until the link's first encounter has been rolled.
-      let next;
-      try {
-        next = quendrel.session({ seed: params.get("seed") });
-      } catch {
-        return problem(`its seed ${seedProblem(params.get("seed"))}.`);
-      }
-      const encounter = next.roll(chosen);
-      adopt(next, { newHistory: false });
-      select(encounter);
-      remember(encounter);
-      show(encounter);
-      say("");
-    } else {
-      const script = quendrel.session({ dice: params.get("dice") });
-      const encounter = script.roll(chosen);
-      select(encounter);
-      remember(encounter);
-      show(encounter);
-      try {
-        script.finish();
-        say("");
-      } catch (error) {
-        say(`This link's dice go beyond its encounter: ${error.message}`);
-      }
-    }
+    script = quendrel.session({ dice: params.get("dice") });
+    encounter = script.roll(chosen);
   } catch (error) {
-    problem(error.message);
+    return say(diceProblem(error));
+  }
+  select(encounter);
+  remember(encounter);
+  show(encounter);
+  try {
+    script.finish();
+    say("");
+  } catch (error) {
+    say(diceProblem(error));
   }
 }
 
@@ -210,7 +286,7 @@ $("session").addEventListener("submit", (event) => {
   try {
     next = quendrel.session(typed === "" ? {} : { seed: typed });
   } catch {
-    say(`No new session: a seed ${seedProblem(typed)}.`);
+    say(`No new session: a seed is ${seedProblem(typed)}.`);
     return;
   }
   adopt(next);
