@@ -47,9 +47,13 @@ class Page(unittest.TestCase):
         cls.driver.quit()
         cls.server.stop()
 
-    def open(self, fragment=""):
+    def open(self, fragment="", fresh=True):
         # A page opened with only a new fragment would not load again: go elsewhere first.
+        # Each test starts its own evening, unless it goes on with the one kept.
         self.driver.get("about:blank")
+        if fresh:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
         self.driver.get(self.server.url + fragment)
         WebDriverWait(self.driver, 20).until(
             lambda d: d.execute_script("return document.documentElement.dataset.ready"))
@@ -61,7 +65,11 @@ class Page(unittest.TestCase):
         return self.el("output").get_attribute("value")
 
     def history(self):
-        return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history button")]
+        """The headings of the history's entries, newest first."""
+        return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history .heading")]
+
+    def entries(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
 
     def severe_logs(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -227,14 +235,15 @@ class Page(unittest.TestCase):
         self.assertEqual(self.el("message").text, "This link has 2 dice more than its "
                          "encounter uses; the encounter they give is shown.")
 
-    def test_a_seed_typed_in_starts_a_session(self):
+    def test_a_seed_typed_in_starts_a_session_in_the_same_evening(self):
         self.open()
         self.el("roll-button").click()
         self.el("new-seed").send_keys("77", Keys.ENTER)
         self.assertEqual(self.el("seed").text, "77")
-        self.assertEqual(self.history(), [])
+        self.assertEqual(len(self.history()), 1)
         self.el("roll-button").click()
         self.assertEqual(self.output(), roller_texts("--seed", "77")[0])
+        self.assertEqual(len(self.history()), 2)
         self.el("new-seed").clear()
         self.el("new-seed").send_keys("x7", Keys.ENTER)
         self.assertEqual(self.el("message").text,
