@@ -28,7 +28,7 @@ GROW = """
 const [count, done] = arguments;
 const button = document.getElementById('roll-button');
 for (let i = 0; i < count; i++) button.click();
-requestAnimationFrame(() => done(document.querySelectorAll('#history li').length));
+requestAnimationFrame(() => done(Number(document.querySelector('#history .number').textContent)));
 """
 
 

@@ -377,8 +377,9 @@ class Updates(unittest.TestCase):
         self.visit()
         WebDriverWait(self.driver, 20).until(
             lambda d: d.find_element(By.ID, "update").is_displayed())
-        self.assertEqual(self.driver.find_element(By.ID, "update").text,
-                         "A new version of Quendrel is ready: Reload")
+        self.assertEqual(
+            " ".join(self.driver.find_element(By.ID, "update").get_attribute("textContent").split()),
+            "A new version of Quendrel is ready: Reload")
         self.assertIsNone(self.build())
         self.driver.find_element(By.CSS_SELECTOR, "#update button").click()
         WebDriverWait(self.driver, 20).until(lambda d: self.build() == "2")

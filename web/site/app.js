@@ -70,13 +70,20 @@ function itemOf(group, value) {
   return index < 0 ? null : radios(group)[index].value;
 }
 
+// The items' captions, read once: a radio's labels are looked up through the document.
+const captions = Object.fromEntries(
+  groups.map((group) => [
+    group,
+    new Map(radios(group).map((r) => [r.value, r.labels[0].textContent.trim()])),
+  ]),
+);
+
 function labelOf(group, value) {
-  const radio = radios(group).find((r) => r.value === value);
-  return radio ? radio.labels[0].textContent.trim() : quoted(value, 20);
+  return captions[group].get(value) ?? quoted(value, 20);
 }
 
 function itemsOf(group) {
-  return radios(group).map((radio) => radio.labels[0].textContent.trim());
+  return [...captions[group].values()];
 }
 
 // Where an encounter was rolled, in the page's words.
@@ -119,8 +126,47 @@ function show(entry) {
   $("copy-link").disabled = href === null;
   // Only the two buttons that change: a roll costs the same however long the evening.
   current?.removeAttribute("aria-current");
-  current = entry.button;
-  current.setAttribute("aria-current", "true");
+  current = entry.button?.isConnected ? entry.button : null;
+  current?.setAttribute("aria-current", "true");
+}
+
+// The history lists the newest entries, a hundred more at each "Show older": a roll adds
+// one entry and takes the oldest listed away, so that it costs the same however long the
+// evening.
+const PAGE = 100;
+const older = $("older");
+let listing = PAGE; // how many entries the list may hold
+let listed = 0; // how many it holds: the newest ones
+
+function showOlder() {
+  const rest = entries.length - listed;
+  older.hidden = rest <= 0;
+  older.textContent = `Show ${Math.min(PAGE, rest)} older of ${rest}`;
+}
+
+function prepend(entry) {
+  history.prepend(item(entry));
+  if (++listed > listing) {
+    history.lastElementChild.remove();
+    --listed;
+  }
+}
+
+older.addEventListener("click", () => {
+  listing = listed + PAGE;
+  const items = document.createDocumentFragment();
+  for (let i = entries.length - listed - 1; i >= 0 && listed < listing; --i, ++listed) {
+    items.append(item(entries[i]));
+  }
+  history.append(items);
+  showOlder();
+});
+
+function clearHistory() {
+  history.replaceChildren();
+  listed = 0;
+  listing = PAGE;
+  showOlder();
 }
 
 function item(entry) {
@@ -152,13 +198,12 @@ function item(entry) {
 
 // Entries into the evening: numbered, newest first in the list, and kept.
 function add(found, state) {
-  const items = document.createDocumentFragment();
   for (const entry of found) {
     entries.push(entry);
     entry.number = entries.length;
-    items.prepend(item(entry));
+    prepend(entry);
   }
-  history.prepend(items);
+  showOlder();
   keep(found, state);
 }
 
@@ -296,7 +341,7 @@ async function restore() {
   entries = [];
   shown = null;
   current = null;
-  history.replaceChildren();
+  clearHistory();
   output.value = "";
   grow();
   where.textContent = "";
@@ -315,13 +360,12 @@ async function restore() {
       // A record that is no longer a line of JSON is no encounter; the rest is the evening.
     }
   }
-  const items = document.createDocumentFragment();
   for (const entry of found) {
     entries.push(entry);
     entry.number = entries.length;
-    items.prepend(item(entry));
   }
-  history.append(items);
+  for (const entry of entries.slice(-PAGE)) prepend(entry);
+  showOlder();
   select(state.selection);
   const ofSession = found.filter(
     ({ encounter: e }) => e.seed === state.seed && Number.isSafeInteger(e.n) && e.n <= state.count,
@@ -353,7 +397,7 @@ $("confirm-yes").addEventListener("click", () => {
   entries = [];
   shown = null;
   current = null;
-  history.replaceChildren();
+  clearHistory();
   output.value = "";
   grow();
   where.textContent = "";

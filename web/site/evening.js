@@ -114,7 +114,10 @@ export function notesOnly(entry) {
 
 // The encounter's own text must not turn into Markdown of its own.
 function plain(text) {
-  return text.replace(/[\\`*_[\]<>|~]/g, "\\$&").replace(/^(\s*)([#+=-]|\d+[.)])/, "$1\\$2");
+  return text
+    .replace(/[\\`*_[\]<>|~]/g, "\\$&")
+    .replace(/^(\s*)([#+=-])/, "$1\\$2")
+    .replace(/^(\s*\d+)([.)])/, "$1\\$2");
 }
 
 // For chat and notes apps: the heading bold, each paragraph, the notes as a quote.
