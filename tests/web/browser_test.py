@@ -179,7 +179,8 @@ class Page(unittest.TestCase):
         # Back to the encounter's link adds it once more, and clears nothing.
         self.driver.back()
         WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 4)
-        self.assertEqual(self.driver.current_url, href)
+        # Opened, a link leaves the address bar: a reload brings back the evening kept.
+        self.assertEqual(self.driver.current_url, self.server.url)
         self.assertEqual(self.output(), shown)
         self.assertEqual(self.history()[1:], [
             roller_texts("--setting", "wealthy", "--seed", "7")[0].split("\n")[0],
@@ -290,6 +291,309 @@ class Offline(unittest.TestCase):
         finally:
             driver.quit()
             server.stop()
+
+
+class Evening(unittest.TestCase):
+    """The evening kept on the device: its notes, its history and its session across a
+    reload and a restart of the browser, a new evening, storage refused, two tabs, and
+    the evening exported and imported. One browser on a profile of its own, restarted on
+    it where a test says so."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(SITE)
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-evening-")
+        cls.profile = os.path.join(cls.folder, "profile")
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        cls.start()
+
+    @classmethod
+    def start(cls):
+        cls.driver = browser.chromium(profile=cls.profile)
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+            "behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def open(self, fragment="", fresh=True):
+        self.driver.get("about:blank")
+        if fresh:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+        self.driver.get(self.server.url + fragment)
+        self.ready()
+
+    def ready(self):
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def saved(self):
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return (document.documentElement.dataset.saving ?? '0') === '0'"))
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def output(self):
+        return self.el("output").get_attribute("value")
+
+    def message(self):
+        return " ".join(self.el("message").get_attribute("textContent").split())
+
+    def entries(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
+
+    def history(self):
+        """Each entry as it reads, newest first: number, heading, place and light."""
+        return [" | ".join(s.text for s in b.find_elements(By.TAG_NAME, "span"))
+                for b in self.entries()]
+
+    def choose(self, value):
+        self.driver.find_element(By.CSS_SELECTOR, f"input[value={value}]").click()
+
+    def note(self, text):
+        self.el("output").send_keys(Keys.END, Keys.ENTER, text)
+
+    def roll(self, times=1):
+        for _ in range(times):
+            self.el("roll-button").click()
+
+    def selected(self):
+        return self.driver.execute_script(
+            "return ['setting', 'street', 'light'].map("
+            "g => document.querySelector(`input[name=${g}]:checked`).value)")
+
+    def test_notes_stay_with_their_encounter(self):
+        self.open()
+        self.roll(3)
+        third = self.output()
+        self.note("the third: a trap")
+        self.entries()[2].click()  # the first
+        first = self.output()
+        self.note("the first: a friend")
+        self.entries()[0].click()
+        self.assertEqual(self.output(), third + "\nthe third: a trap")
+        self.entries()[2].click()
+        self.assertEqual(self.output(), first + "\nthe first: a friend")
+        # A roll shows its encounter alone; the notes stay with theirs.
+        self.roll()
+        self.assertNotIn("a friend", self.output())
+        self.entries()[3].click()
+        self.assertEqual(self.output(), first + "\nthe first: a friend")
+
+    def test_reopening_an_entry_shows_where_it_was_rolled_and_keeps_the_selection(self):
+        self.open("#setting=town&street=lesser&light=night&seed=3")
+        self.choose("wealthy")
+        self.choose("evening")
+        self.roll()
+        expected = [roller_texts("--setting", "town", "--street", "lesser", "--light", "night",
+                                 "--seed", "3")[0].split("\n")[0]]
+        self.assertEqual(self.history()[1], f"1 | {expected[0]} | Town, Lesser Street, Night")
+        self.assertRegex(self.history()[0], r"^2 \| \d+ .* \| Wealthy Quarter, Lesser Street, "
+                         r"Evening$")
+        self.entries()[1].click()
+        self.assertEqual(self.el("where").text, "Encounter 1: Town, Lesser Street, Night")
+        self.assertEqual(self.selected(), ["wealthy", "lesser", "evening"])
+
+    def test_an_evening_survives_a_reload_and_a_restart_and_goes_on_with_its_seed(self):
+        selection = ["--setting", "merchant", "--street", "lesser", "--light", "evening"]
+        expected = roller_texts("--seed", "4242", "--count", "22", *selection)
+        self.open()
+        self.el("new-seed").send_keys("4242", Keys.ENTER)
+        for value in ("merchant", "lesser", "evening"):
+            self.choose(value)
+        notes = {}
+        for n in range(1, 21):
+            self.roll()
+            if n % 5 == 0:
+                self.note(f"notes of {n}")
+                notes[n] = expected[n - 1] + f"\nnotes of {n}"
+        self.assertEqual(self.output(), notes[20])
+        history = self.history()
+        self.saved()
+
+        def check(count):
+            self.assertEqual(self.history(), history)
+            self.assertEqual(self.el("seed").text, "4242")
+            self.assertEqual(self.selected(), ["merchant", "lesser", "evening"])
+            self.assertEqual(self.output(), notes.get(count, expected[count - 1]))
+            for n, text in notes.items():
+                self.entries()[count - n].click()
+                self.assertEqual(self.output(), text)
+            self.roll()
+            self.assertEqual(self.output(), expected[count])
+            history.insert(0, self.history()[0])
+            self.saved()
+
+        self.driver.refresh()
+        self.ready()
+        check(20)
+        # The browser closed and opened again on the same profile: the 22nd is the roller's.
+        self.driver.quit()
+        self.start()
+        self.driver.get(self.server.url)
+        self.ready()
+        check(21)
+
+    def test_a_new_evening_clears_it_after_asking(self):
+        self.open("#seed=8")
+        self.roll(2)
+        self.saved()
+        self.el("new-evening").click()
+        self.assertEqual(self.el("confirm-text").text, "Clear this evening (3 encounters and "
+                         "their notes) from this device, and start a new session?")
+        self.el("confirm-no").click()
+        self.assertEqual(len(self.entries()), 3)
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.assertEqual(self.entries(), [])
+        self.assertEqual(self.output(), "")
+        self.assertNotEqual(self.el("seed").text, "8")
+        self.assertEqual(self.message(), f"A new evening, seed {self.el('seed').text}.")
+        seed = self.el("seed").text
+        self.saved()
+        self.driver.refresh()
+        self.ready()
+        self.assertEqual(self.entries(), [])
+        self.assertEqual(self.el("seed").text, seed)
+
+    def test_storage_refused_is_said_once_and_the_page_goes_on(self):
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
+        try:
+            self.open("#seed=5")
+            self.assertIn("This browser does not let Quendrel keep the evening on this device",
+                          self.message())
+            self.assertIn("Not kept on this device", self.el("kept").text)
+            self.roll(3)
+            self.assertEqual(self.output(), roller_texts("--seed", "5", "--count", "4")[3])
+            self.note("still working")
+            self.entries()[1].click()
+            self.assertEqual(self.message(), "")
+            self.assertEqual(len(self.entries()), 4)
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+
+    def test_two_tabs_say_when_the_other_changed_the_evening(self):
+        self.open("#seed=6")
+        self.saved()
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        try:
+            self.driver.get(self.server.url)
+            self.ready()
+            self.assertEqual(len(self.entries()), 1)
+            self.roll(2)
+            self.saved()
+            self.driver.switch_to.window(first)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            # A roll here does not overwrite the other tab's evening unseen.
+            self.roll()
+            self.saved()
+            self.el("load-elsewhere").click()
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "3")[2])
+            self.assertFalse(self.el("elsewhere").is_displayed())
+            self.roll()
+            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "4")[3])
+        finally:
+            self.driver.switch_to.window(first)
+            for handle in self.driver.window_handles:
+                if handle != first:
+                    self.driver.switch_to.window(handle)
+                    self.driver.close()
+            self.driver.switch_to.window(first)
+
+    def exported(self, button, extension):
+        for name in os.listdir(self.downloads) if os.path.isdir(self.downloads) else []:
+            os.remove(os.path.join(self.downloads, name))
+        self.el(button).click()
+
+        def done(_):
+            names = os.listdir(self.downloads) if os.path.isdir(self.downloads) else []
+            return [n for n in names if n.endswith("." + extension)]
+        name = WebDriverWait(self.driver, 10).until(done)[0]
+        self.assertRegex(name, r"^quendrel-evening-\d{4}-\d\d-\d\d\." + extension + "$")
+        with open(os.path.join(self.downloads, name), encoding="utf-8") as f:
+            return f.read(), os.path.join(self.downloads, name)
+
+    def test_export_in_three_forms_and_import_back(self):
+        self.open("#setting=town&seed=77")
+        self.roll(2)
+        self.entries()[1].click()
+        self.note("a friend")
+        self.entries()[0].click()
+        texts = roller_texts("--setting", "town", "--seed", "77", "--count", "3")
+        text, _ = self.exported("export-text", "txt")
+        self.assertEqual(text, subprocess.run(
+            [ROLLER, "--setting", "town", "--seed", "77", "--count", "3"],
+            capture_output=True, text=True, check=True).stdout)
+        markdown, _ = self.exported("export-markdown", "md")
+        heading, _, paragraph = texts[1].split("\n")[:3]
+        self.assertIn(f"**{heading}**\n\n{paragraph}\n\n> a friend\n\n---\n\n", markdown)
+        lines, path = self.exported("export-jsonl", "jsonl")
+        rolled = subprocess.run(
+            [ROLLER, "--setting", "town", "--seed", "77", "--count", "3", "--json"],
+            capture_output=True, text=True, check=True).stdout.splitlines()
+        self.assertEqual(lines.splitlines(), [
+            rolled[0], rolled[1],
+            '{"notes":' + json_string(texts[1] + "\na friend") + ',"of":{"seed":77,"n":2}}',
+            rolled[2]])
+        # A new evening, and the file brought back: the history, the notes, the session.
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.el("import").send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+        self.assertIn("3 encounters (1 with notes) added to the history. The session goes on "
+                      "with seed 77 after encounter 3.", self.message())
+        self.entries()[1].click()
+        self.assertEqual(self.output(), texts[1] + "\na friend")
+        self.roll()
+        self.assertEqual(self.output(), roller_texts("--setting", "town", "--seed", "77",
+                                                     "--count", "4")[3])
+
+    def test_a_windows_log_imports_and_its_bad_line_is_named(self):
+        self.open()
+        self.el("import").send_keys(os.path.join(os.path.dirname(__file__), "window-log.jsonl"))
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+        self.assertEqual(self.message(), "“window-log.jsonl”: 3 encounters (1 with notes) "
+                         "added to the history. The session goes on with seed 5 after "
+                         "encounter 3. Skipped: line 4 cannot be read: it is not a line of "
+                         "JSON.")
+        texts = roller_texts("--seed", "5", "--count", "4")
+        self.entries()[2].click()
+        self.assertEqual(self.output(), texts[0] + "\nOld Marta the fishwife: owes the party a "
+                         "favour")
+        self.assertEqual(self.el("seed").text, "5")
+        self.roll()
+        self.assertEqual(self.output(), texts[3])
+
+    def test_at_a_phone_the_history_is_one_tap_away_and_an_entry_opens_in_view(self):
+        browser.emulate(self.driver, 360, 640, mobile=True)
+        try:
+            self.open("#seed=11")
+            self.roll(9)
+            self.el("to-history").click()
+            in_view = "const r = arguments[0].getBoundingClientRect(); " \
+                "return r.top >= 0 && r.bottom <= innerHeight"
+            entry = self.entries()[6]
+            self.assertTrue(self.driver.execute_script(in_view, self.entries()[0]))
+            entry.click()
+            self.assertEqual(self.output(), roller_texts("--seed", "11", "--count", "4")[3])
+            self.assertTrue(self.driver.execute_script(in_view, self.el("output")))
+            self.assertTrue(self.driver.execute_script(in_view, self.el("where")))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def json_string(text):
+    import json
+    return json.dumps(text, ensure_ascii=False)
 
 
 def deploy(folder, build=None):

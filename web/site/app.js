@@ -554,6 +554,8 @@ function linkProblem(params, chosen) {
 function openFragment() {
   const fragment = location.hash.slice(1);
   if (fragment === "") return;
+  // Opened once: a reload then brings back the evening as it stands, not the link again.
+  window.history.replaceState(null, "", location.pathname + location.search);
   const params = new URLSearchParams(fragment);
   const chosen = { setting: "poor", street: "main", light: "day" };
   const problem = linkProblem(params, chosen);
