@@ -805,6 +805,10 @@ class Failures(unittest.TestCase):
                     self.assertIn(words, self.message())
                     self.assertTrue(self.driver.find_element(By.ID, "roll-button").get_property(
                         "disabled"))
+                    if not faults:
+                        # The worker has kept the page, with the policy it came with.
+                        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                            "return navigator.serviceWorker.controller !== null"))
                     # Put right, Try again brings the page.
                     host.faults.clear()
                     host.headers = {}

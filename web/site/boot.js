@@ -67,6 +67,17 @@
     // The browser may keep what failed for as long as the host lets it: fetch the page's
     // files anew first, which puts the fresh ones in its cache, then load again.
     button.addEventListener("click", async () => {
+      // A copy kept under a policy that refuses it can never start: it goes, and the page
+      // comes from the host again, under the policy the host sends now.
+      if (refused && "serviceWorker" in navigator) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const scope = registration?.scope;
+        await registration?.unregister();
+        const names = await caches.keys();
+        await Promise.all(
+          names.filter((n) => n.startsWith(`quendrel ${scope} `)).map((n) => caches.delete(n)),
+        );
+      }
       const files = [location.href.split("#")[0], "app.js", "quendrel.mjs", "quendrel.wasm"];
       await Promise.allSettled(files.map((file) => fetch(file, { cache: "reload" })));
       location.reload();
