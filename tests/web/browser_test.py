@@ -252,23 +252,55 @@ class Page(unittest.TestCase):
                          "not “x7”.")
         self.assertEqual(self.el("seed").text, "77")
 
-    def test_at_a_phone_width_nothing_scrolls_sideways(self):
-        for scheme in ("light", "dark"):
-            browser.emulate(self.driver, 360, 740, mobile=True, scheme=scheme)
-            try:
-                self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
-                for _ in range(3):
-                    self.el("roll-button").click()
-                widths = self.driver.execute_script(
-                    "return [document.documentElement.scrollWidth, window.innerWidth]")
-                self.assertLessEqual(widths[0], widths[1])
-                self.assertEqual(widths[1], 360)
-                dark = self.driver.execute_script(
-                    "return matchMedia('(prefers-color-scheme: dark)').matches")
-                self.assertEqual(dark, scheme == "dark")
-            finally:
-                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    def test_at_a_phone_the_button_the_encounter_and_a_message_are_in_view(self):
+        # The encounter that takes the most lines at this width, found by rolling many.
+        longest = "#setting=wealthy&light=evening&dice=33,79,49,4,93,5"
+        layout = """
+            const box = (e) => e.getBoundingClientRect();
+            const inView = (e) => box(e).top >= 0 && box(e).bottom <= innerHeight;
+            const output = document.getElementById('output');
+            const single = [...document.querySelectorAll('fieldset label')].filter((label) => {
+              const range = document.createRange();
+              range.selectNodeContents(label);
+              range.setStartAfter(label.querySelector('input'));
+              const words = [...range.getClientRects()].filter((r) => r.width > 0);
+              const radio = box(label.querySelector('input'));
+              const middle = (r) => (r.top + r.bottom) / 2;
+              return words.length === 1 && Math.abs(middle(words[0]) - middle(radio)) < 6;
+            }).length;
+            return {
+              button: inView(document.getElementById('roll-button')),
+              output: inView(output),
+              whole: output.scrollHeight <= output.clientHeight,
+              message: inView(document.getElementById('message')),
+              sideways: document.documentElement.scrollWidth > innerWidth,
+              single, labels: document.querySelectorAll('fieldset label').length,
+            };"""
+        for height in (640, 740):
+            for scheme in ("light", "dark"):
+                with self.subTest(height=height, scheme=scheme):
+                    browser.emulate(self.driver, 360, height, mobile=True, scheme=scheme)
+                    try:
+                        self.open(longest)
+                        seen = self.driver.execute_script(layout)
+                        self.assertEqual({k: seen[k] for k in ("button", "output", "whole")},
+                                         {"button": True, "output": True, "whole": True})
+                        self.assertFalse(seen["sideways"])
+                        self.assertEqual(seen["single"], seen["labels"])
+                        self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
+                        for _ in range(3):
+                            self.el("roll-button").click()
+                            seen = self.driver.execute_script(layout)
+                            self.assertTrue(seen["button"] and seen["output"] and seen["whole"])
+                        self.open("#setting=castle&seed=1")
+                        self.assertTrue(self.driver.execute_script(layout)["message"])
+                        dark = self.driver.execute_script(
+                            "return matchMedia('(prefers-color-scheme: dark)').matches")
+                        self.assertEqual(dark, scheme == "dark")
+                    finally:
+                        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                                    {"features": []})
 
 
 class Offline(unittest.TestCase):
@@ -396,7 +428,7 @@ class Evening(unittest.TestCase):
         self.assertRegex(self.history()[0], r"^2 \| \d+ .* \| Wealthy Quarter, Lesser Street, "
                          r"Evening$")
         self.entries()[1].click()
-        self.assertEqual(self.el("where").text, "Encounter 1: Town, Lesser Street, Night")
+        self.assertEqual(self.el("where").text, "No. 1: Town, Lesser Street, Night")
         self.assertEqual(self.selected(), ["wealthy", "lesser", "evening"])
 
     def test_an_evening_survives_a_reload_and_a_restart_and_goes_on_with_its_seed(self):

@@ -118,7 +118,7 @@ function show(entry) {
   output.value = entry.shown;
   grow();
   announce.textContent = entry.text;
-  where.textContent = `Encounter ${entry.number}: ${placeOf(entry.encounter)}`;
+  where.textContent = `No. ${entry.number}: ${placeOf(entry.encounter)}`;
   const href = linkOf(entry.encounter);
   link.hidden = href === null;
   if (href !== null) link.href = href;
@@ -188,8 +188,9 @@ function item(entry) {
   button.addEventListener("click", () => {
     show(entry);
     say("");
-    const box = output.getBoundingClientRect();
-    if (box.top < 0 || box.bottom > innerHeight) where.scrollIntoView({ block: "start" });
+    const top = where.getBoundingClientRect().top;
+    const bottom = output.getBoundingClientRect().bottom;
+    if (top < 0 || bottom > innerHeight) where.scrollIntoView({ block: "start" });
   });
   entry.button = button;
   li.append(button);

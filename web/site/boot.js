@@ -21,8 +21,13 @@
   let asked = false;
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     const workers = navigator.serviceWorker;
-    // Another tab asked for the new version, or this one did.
-    workers.addEventListener("controllerchange", () => (asked ? location.reload() : offer(null)));
+    // This tab asked for the new version, or another did; on a first visit the worker
+    // only takes the page on, and nothing is new.
+    const replacing = workers.controller !== null;
+    workers.addEventListener("controllerchange", () => {
+      if (asked) location.reload();
+      else if (replacing) offer(null);
+    });
     workers
       .register("sw.js")
       .then((registration) => {
