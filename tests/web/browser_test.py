@@ -611,8 +611,9 @@ class Evening(unittest.TestCase):
             self.open("#seed=11")
             self.roll(9)
             self.el("to-history").click()
+            # Scrolled to, an element may stand a fraction of a pixel above the top.
             in_view = "const r = arguments[0].getBoundingClientRect(); " \
-                "return r.top >= 0 && r.bottom <= innerHeight"
+                "return r.top >= -1 && r.bottom <= innerHeight"
             entry = self.entries()[6]
             self.assertTrue(self.driver.execute_script(in_view, self.entries()[0]))
             entry.click()
