@@ -218,7 +218,8 @@ class Page(unittest.TestCase):
              "and a seed or dice."),
             # Bounded, and nothing invisible or reordering reaches the page as it is.
             (f"#setting={long}&seed=1", "This link names a setting Quendrel does not know: "
-             f"“{'x' * 40}…”. Settings: Town, Poor Quarter, Merchant Quarter, Wealthy Quarter."),
+             f"“{'x' * 40}…”. Settings: Town, Poor Quarter, Merchant Quarter, "
+             "Wealthy Quarter."),
             ("#setting=%E2%80%AEltsac%00%0A&seed=1", "This link names a setting Quendrel does "
              "not know: “U+202EltsacU+0000U+000A”."),
         ]
@@ -714,9 +715,8 @@ class Updates(unittest.TestCase):
         self.visit()
         WebDriverWait(self.driver, 20).until(
             lambda d: d.find_element(By.ID, "update").is_displayed())
-        self.assertEqual(
-            " ".join(self.driver.find_element(By.ID, "update").get_attribute("textContent").split()),
-            "A new version of Quendrel is ready: Reload")
+        words = self.driver.find_element(By.ID, "update").get_attribute("textContent")
+        self.assertEqual(" ".join(words.split()), "A new version of Quendrel is ready: Reload")
         self.assertIsNone(self.build())
         self.driver.find_element(By.CSS_SELECTOR, "#update button").click()
         WebDriverWait(self.driver, 20).until(lambda d: self.build() == "2")

@@ -41,8 +41,10 @@ test("a window's log: its encounters in order, the notes on theirs, the junk lin
 test("lines that cannot be read are named by number, and every other line is kept", () => {
   const [a, b] = jsonLines("--seed", "9", "--count", "2");
   const cases = [
-    ["a cut last line", `${a}\n${b.slice(0, 40)}`, 1, ["line 2 cannot be read: it is not a line of JSON"]],
-    ["an array", `[1,2]\n${a}\n`, 1, ["line 1 cannot be read: it is neither an encounter nor notes"]],
+    ["a cut last line", `${a}\n${b.slice(0, 40)}`, 1,
+      ["line 2 cannot be read: it is not a line of JSON"]],
+    ["an array", `[1,2]\n${a}\n`, 1,
+      ["line 1 cannot be read: it is neither an encounter nor notes"]],
     ["lines not texts", `${a}\n{"lines":[1],"setting":"poor","street":"main","light":"day"}\n`, 1,
       ["line 2 cannot be read: it is neither an encounter nor notes"]],
     ["notes before their encounter", `{"notes":"x","of":{"seed":9,"n":1}}\n${a}\n`, 1,
@@ -119,7 +121,8 @@ test("as text it is what quendrel-roll prints; as Markdown, heading, paragraphs,
       "gathered crowd.\n\n> all rewritten\n",
   );
   // The encounter's own words never turn into Markdown.
-  const odd = new Entry(JSON.stringify({ ...entries[0].encounter, lines: ["1. *x*", "", "# <b>"] }));
+  const lines = ["1. *x*", "", "# <b>"];
+  const odd = new Entry(JSON.stringify({ ...entries[0].encounter, lines }));
   assert.equal(asMarkdown([odd]), "**1\\. \\*x\\***\n\n\\# \\<b\\>\n");
 });
 
@@ -131,10 +134,13 @@ test("the session goes on where the file's last seed stands, or says why not", (
   const changed = JSON.stringify({ ...JSON.parse(lines[1]), roll: 1 });
   const cases = [
     ["whole", lines, 3, null],
-    ["after another seed", [...other, ...lines], 3, "2 sessions here; continuing the last, seed 5, after encounter 3"],
-    ["a gap", [lines[0], lines[2]], 1, "seed 5 goes on after encounter 1, since its encounter 2 is missing"],
+    ["after another seed", [...other, ...lines], 3,
+      "2 sessions here; continuing the last, seed 5, after encounter 3"],
+    ["a gap", [lines[0], lines[2]], 1,
+      "seed 5 goes on after encounter 1, since its encounter 2 is missing"],
     ["changed", [lines[0], changed, lines[2]], 1,
-      "seed 5 goes on after encounter 1, since its encounter 2 comes out otherwise when rolled again"],
+      "seed 5 goes on after encounter 1, since its encounter 2 comes out otherwise when " +
+        "rolled again"],
   ];
   for (const [name, list, count, said] of cases) {
     const resumed = resume(entries(list), open);

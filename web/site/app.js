@@ -491,11 +491,17 @@ function diceProblem(error) {
   const text = String(error.message);
   let m = /^draw (\d+) is a d(\d+), but the script gives (-?\d+)$/.exec(text);
   if (m) {
-    return `This link's dice do not fit their encounter: die ${m[1]} is a d${m[2]}, but the link gives it ${m[3]}.`;
+    return (
+      "This link's dice do not fit their encounter: " +
+      `die ${m[1]} is a d${m[2]}, but the link gives it ${m[3]}.`
+    );
   }
   m = /^the dice script ran out at draw (\d+) \(a d(\d+)\)$/.exec(text);
   if (m) {
-    return `This link's dice run out before their encounter is whole: die ${m[1]}, a d${m[2]}, has no face.`;
+    return (
+      "This link's dice run out before their encounter is whole: " +
+      `die ${m[1]}, a d${m[2]}, has no face.`
+    );
   }
   m = /^the dice script has (\d+) faces? left over/.exec(text);
   if (m) {
@@ -512,7 +518,10 @@ const groupNames = { setting: "Settings", street: "Streets", light: "Lights" };
 function linkProblem(params, chosen) {
   for (const key of params.keys()) {
     if (!linkKeys.has(key)) {
-      return `This link has a part Quendrel does not know: ${quoted(key)}. A link gives a setting, a street, a light, and a seed or dice.`;
+      return (
+        `This link has a part Quendrel does not know: ${quoted(key)}. ` +
+        "A link gives a setting, a street, a light, and a seed or dice."
+      );
     }
     if (params.getAll(key).length > 1) return `This link gives the ${key} twice.`;
   }
@@ -526,7 +535,10 @@ function linkProblem(params, chosen) {
     if (!params.has(group)) continue;
     const item = itemOf(group, params.get(group));
     if (item === null) {
-      return `This link names a ${group} Quendrel does not know: ${quoted(params.get(group))}. ${groupNames[group]}: ${itemsOf(group).join(", ")}.`;
+      return (
+        `This link names a ${group} Quendrel does not know: ${quoted(params.get(group))}. ` +
+        `${groupNames[group]}: ${itemsOf(group).join(", ")}.`
+      );
     }
     chosen[group] = item;
   }
@@ -541,7 +553,10 @@ function linkProblem(params, chosen) {
       .split(",")
       .find((face) => !/^[0-9]+$/.test(face));
     if (bad !== undefined) {
-      return `This link's dice must be whole numbers separated by commas; ${quoted(bad)} is not one.`;
+      return (
+        "This link's dice must be whole numbers separated by commas; " +
+        `${quoted(bad)} is not one.`
+      );
     }
   }
   return null;

@@ -94,23 +94,42 @@
   // got is the answer a fetch gets, through the same worker and cache.
   async function why(error) {
     if (typeof WebAssembly !== "object") {
-      return "This browser does not run WebAssembly (its security settings may turn it off), and Quendrel's encounter tables need it. Allow it for this site, or open Quendrel in another browser.";
+      return (
+        "This browser does not run WebAssembly (its security settings may turn it off), " +
+        "and Quendrel's encounter tables need it. Allow it for this site, or open " +
+        "Quendrel in another browser."
+      );
     }
     if (refused || /Content.Security.Policy|wasm-eval/i.test(String(error))) {
-      return "This site's security rules (its Content Security Policy) do not let the page run its encounter tables. Whoever hosts Quendrel must allow them: 'wasm-unsafe-eval' in script-src.";
+      return (
+        "This site's security rules (its Content Security Policy) do not let the page run " +
+        "its encounter tables. Whoever hosts Quendrel must allow them: 'wasm-unsafe-eval' " +
+        "in script-src."
+      );
     }
     for (const file of ["app.js", "quendrel.mjs", "quendrel.wasm"]) {
       let response;
       try {
         response = await fetch(file, { cache: "no-cache" });
       } catch {
-        return `Quendrel could not fetch ${file}: the network or the server does not answer, and this device has not kept the file from an earlier visit. Connect to the network, then try again.`;
+        return (
+          `Quendrel could not fetch ${file}: the network or the server does not answer, ` +
+          "and this device has not kept the file from an earlier visit. Connect to the " +
+          "network, then try again."
+        );
       }
       if (!response.ok) {
-        return `One of Quendrel's files did not arrive: the server answered ${response.status} ${response.statusText} for ${file}. The copy of Quendrel on this server is incomplete.`;
+        return (
+          "One of Quendrel's files did not arrive: the server answered " +
+          `${response.status} ${response.statusText} for ${file}. ` +
+          "The copy of Quendrel on this server is incomplete."
+        );
       }
       if (file.endsWith(".wasm") && !WebAssembly.validate(await response.arrayBuffer())) {
-        return `Quendrel's encounter tables arrived damaged: ${file} is cut short or is not the right file. The copy of Quendrel on this server must be put there again.`;
+        return (
+          `Quendrel's encounter tables arrived damaged: ${file} is cut short or is not ` +
+          "the right file. The copy of Quendrel on this server must be put there again."
+        );
       }
     }
     const text = String(error?.message ?? error).slice(0, 200);
@@ -120,7 +139,9 @@
   if (location.protocol === "file:") {
     // A module cannot run from a file: browsers refuse it, before app.js could say so.
     fail(
-      "Quendrel was opened as a file, and browsers run its encounter tables only from a web address. Serve its folder (make web-serve, or python3 -m http.server in the folder) and open the address that prints.",
+      "Quendrel was opened as a file, and browsers run its encounter tables only from a " +
+        "web address. Serve its folder (make web-serve, or python3 -m http.server in the " +
+        "folder) and open the address that prints.",
       false,
     );
   } else {

@@ -91,7 +91,8 @@ export function write(entries) {
     ++number;
     if (entry.notes === null || entry.notes === entry.text) continue;
     const { seed, n } = entry.encounter;
-    const of = seed !== undefined && n !== undefined ? { seed, n } : n !== undefined ? { n } : { line: number };
+    let of = { line: number };
+    if (n !== undefined) of = seed !== undefined ? { seed, n } : { n };
     out += `${JSON.stringify({ notes: entry.notes, of })}\n`;
     ++number;
   }
@@ -128,7 +129,8 @@ export function asMarkdown(entries) {
       const parts = [`**${plain(heading ?? "")}**`];
       for (const line of body) if (line.trim() !== "") parts.push(plain(line));
       const notes = notesOnly(entry);
-      if (notes !== "") parts.push(notes.split("\n").map((line) => `> ${line}`.trimEnd()).join("\n"));
+      const quote = notes.split("\n").map((line) => `> ${line}`.trimEnd());
+      if (notes !== "") parts.push(quote.join("\n"));
       return `${parts.join("\n\n")}\n`;
     })
     .join("\n---\n\n");
@@ -143,7 +145,10 @@ export function asMarkdown(entries) {
 // null when no line has a seed, else { session, seed, count, said }, said being null when
 // all went as written, else what the game master should know.
 export function resume(entries, open) {
-  const seeded = entries.filter(({ encounter: e }) => Number.isSafeInteger(e.seed) && Number.isSafeInteger(e.n) && e.reshapes === undefined);
+  const seeded = entries.filter(
+    ({ encounter: e }) =>
+      Number.isSafeInteger(e.seed) && Number.isSafeInteger(e.n) && e.reshapes === undefined,
+  );
   if (seeded.length === 0) return null;
   const seeds = new Set(seeded.map((entry) => entry.encounter.seed)).size;
   const seed = seeded.at(-1).encounter.seed;
@@ -189,5 +194,6 @@ export function resume(entries, open) {
 // encounter when it holds the same values for every key of the roller's line.
 function sameEncounter(line, encounter) {
   const rolled = JSON.parse(line);
-  return Object.keys(rolled).every((key) => JSON.stringify(rolled[key]) === JSON.stringify(encounter[key]));
+  const same = (key) => JSON.stringify(rolled[key]) === JSON.stringify(encounter[key]);
+  return Object.keys(rolled).every(same);
 }
