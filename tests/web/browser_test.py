@@ -630,10 +630,10 @@ def json_string(text):
     return json.dumps(text, ensure_ascii=False)
 
 
-def deploy(folder, build=None):
+def deploy(folder, build=None, site=SITE):
     """A copy of the site in folder; with a build number, a new build of it as the build
     script would make one: the page changed, and the worker's cache named anew."""
-    shutil.copytree(SITE, folder)
+    shutil.copytree(site, folder)
     if build is not None:
         page = os.path.join(folder, "index.html")
         with open(page) as f:
@@ -643,7 +643,8 @@ def deploy(folder, build=None):
         worker = os.path.join(folder, "sw.js")
         with open(worker) as f:
             text = f.read()
-        renamed = re.sub(r'^(const BUILD = "[^"]*)"', rf'\1-{build}"', text, count=1, flags=re.M)
+        renamed = re.sub(r'^(const (?:BUILD|CACHE) = "[^"]*)"', rf'\1-{build}"', text, count=1,
+                         flags=re.M)
         assert renamed != text
         with open(worker, "w") as f:
             f.write(renamed)
