@@ -59,7 +59,7 @@ def main():
             html = f.read()
         html = html.replace('<script src="boot.js" defer></script>',
                             '<script type="module" src="control.js"></script>')
-        for preload in ("app.js", "quendrel.mjs"):
+        for preload in ("app.js", "evening.js", "store.js", "quendrel.mjs"):
             html = html.replace(f'<link rel="modulepreload" href="{preload}">\n', "")
         with open(os.path.join(folder, "control.html"), "w") as f:
             f.write(html)

@@ -331,14 +331,18 @@ $("keep-this").addEventListener("click", () => {
 // Opens the evening kept on this device: its history and notes, its selection, and its
 // session rolled again to where it stood, so the next roll is the roller's next one for
 // that seed. Without one, a new evening starts.
-async function restore() {
-  let stored = null;
+async function readKept() {
   try {
     store ??= await Store.open(folder);
-    stored = await store.load();
+    return await store.load();
   } catch {
     refused();
+    return null;
   }
+}
+
+async function restore(reading = readKept()) {
+  const stored = await reading;
   entries = [];
   shown = null;
   current = null;
@@ -682,9 +686,11 @@ $("session").addEventListener("submit", (event) => {
 window.addEventListener("hashchange", openFragment);
 window.addEventListener("resize", grow);
 
+// The evening is read while the module loads.
+const reading = readKept();
 quendrel = await load();
 say("");
-await restore();
+await restore(reading);
 openFragment();
 // Said once, and not lost under what a link says on the same load.
 if (refusedOnce && message.textContent === "") say(REFUSED);
