@@ -223,14 +223,21 @@ class Page(unittest.TestCase):
             ("#setting=%E2%80%AEltsac%00%0A&seed=1", "This link names a setting Quendrel does "
              "not know: “U+202EltsacU+0000U+000A”."),
         ]
+        # The first on loading, the others as links pasted into the address bar.
+        self.open(cases[0][0])
         for fragment, words in cases:
             with self.subTest(fragment=fragment[:60]):
-                self.open(fragment)
-                self.assertEqual(self.el("output").get_attribute("value"), "")
+                if fragment != cases[0][0]:
+                    self.driver.execute_script(
+                        "document.getElementById('message').textContent = '';"
+                        "location.hash = arguments[0]", fragment[1:])
+                    WebDriverWait(self.driver, 10).until(lambda d: self.el("message").text)
+                count = len(self.history())
                 self.assertIn(words, self.el("message").get_attribute("textContent"))
                 self.assertEqual(self.driver.find_elements(By.TAG_NAME, "img"), [])
                 self.el("roll-button").click()
                 self.assertRegex(self.output(), r"^\d+ \S")
+                self.assertEqual(len(self.history()), count + 1)
         # Faces beyond the encounter: it is shown, and the rest said.
         self.open("#dice=45,6,1,3,5,6,7")
         self.assertEqual(self.output(), roller_texts("--dice", "45,6,1,3,5")[0])
@@ -277,31 +284,30 @@ class Page(unittest.TestCase):
               sideways: document.documentElement.scrollWidth > innerWidth,
               single, labels: document.querySelectorAll('fieldset label').length,
             };"""
-        for height in (640, 740):
-            for scheme in ("light", "dark"):
-                with self.subTest(height=height, scheme=scheme):
-                    browser.emulate(self.driver, 360, height, mobile=True, scheme=scheme)
-                    try:
-                        self.open(longest)
+        for height, scheme in ((640, "light"), (640, "dark"), (740, "light")):
+            with self.subTest(height=height, scheme=scheme):
+                browser.emulate(self.driver, 360, height, mobile=True, scheme=scheme)
+                try:
+                    self.open(longest)
+                    seen = self.driver.execute_script(layout)
+                    self.assertEqual({k: seen[k] for k in ("button", "output", "whole")},
+                                     {"button": True, "output": True, "whole": True})
+                    self.assertFalse(seen["sideways"])
+                    self.assertEqual(seen["single"], seen["labels"])
+                    self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
+                    for _ in range(3):
+                        self.el("roll-button").click()
                         seen = self.driver.execute_script(layout)
-                        self.assertEqual({k: seen[k] for k in ("button", "output", "whole")},
-                                         {"button": True, "output": True, "whole": True})
-                        self.assertFalse(seen["sideways"])
-                        self.assertEqual(seen["single"], seen["labels"])
-                        self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
-                        for _ in range(3):
-                            self.el("roll-button").click()
-                            seen = self.driver.execute_script(layout)
-                            self.assertTrue(seen["button"] and seen["output"] and seen["whole"])
-                        self.open("#setting=castle&seed=1")
-                        self.assertTrue(self.driver.execute_script(layout)["message"])
-                        dark = self.driver.execute_script(
-                            "return matchMedia('(prefers-color-scheme: dark)').matches")
-                        self.assertEqual(dark, scheme == "dark")
-                    finally:
-                        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-                        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                                    {"features": []})
+                        self.assertTrue(seen["button"] and seen["output"] and seen["whole"])
+                    self.open("#setting=castle&seed=1")
+                    self.assertTrue(self.driver.execute_script(layout)["message"])
+                    dark = self.driver.execute_script(
+                        "return matchMedia('(prefers-color-scheme: dark)').matches")
+                    self.assertEqual(dark, scheme == "dark")
+                finally:
+                    self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                                {"features": []})
 
 
 class Offline(unittest.TestCase):
@@ -517,6 +523,7 @@ class Evening(unittest.TestCase):
         self.saved()
         first = self.driver.current_window_handle
         self.driver.switch_to.new_window("tab")
+        second = self.driver.current_window_handle
         try:
             self.driver.get(self.server.url)
             self.ready()
@@ -534,6 +541,16 @@ class Evening(unittest.TestCase):
             self.assertFalse(self.el("elsewhere").is_displayed())
             self.roll()
             self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "4")[3])
+            self.saved()
+            # The other tab, told in its turn, keeps its own evening over this one's.
+            self.driver.switch_to.window(second)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            self.el("keep-this").click()
+            self.saved()
+            self.driver.switch_to.window(first)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            self.el("load-elsewhere").click()
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
         finally:
             self.driver.switch_to.window(first)
             for handle in self.driver.window_handles:

@@ -263,14 +263,21 @@ function queue(write) {
   if (store === null || staleShown) return;
   const using = store;
   ++pending;
-  document.documentElement.dataset.saving = String(pending);
+  marked();
   saving = saving
     .then(() => write(using))
     .then((revision) => channel?.postMessage(revision))
     .catch((error) => (error instanceof Stale ? changedElsewhere() : refused()))
     .finally(() => {
-      document.documentElement.dataset.saving = String(--pending);
+      --pending;
+      marked();
     });
+}
+
+// How many changes are not yet written, notes still being typed included: 0 when what the
+// page shows is what the device keeps.
+function marked() {
+  document.documentElement.dataset.saving = String(pending + (notesTimer === null ? 0 : 1));
 }
 
 function keep(found, state = {}) {
@@ -285,6 +292,7 @@ function keepNotes() {
   clearTimeout(notesTimer);
   notesTimer = null;
   if (shown !== null) keep([shown]);
+  marked();
 }
 
 output.addEventListener("input", () => {
@@ -293,6 +301,7 @@ output.addEventListener("input", () => {
   grow();
   clearTimeout(notesTimer);
   notesTimer = setTimeout(keepNotes, 400);
+  marked();
 });
 addEventListener("pagehide", keepNotes);
 document.addEventListener("visibilitychange", () => {
