@@ -121,9 +121,9 @@ test("as text it is what quendrel-roll prints; as Markdown, heading, paragraphs,
       "gathered crowd.\n\n> all rewritten\n",
   );
   // The encounter's own words never turn into Markdown.
-  const lines = ["1. *x*", "", "# <b>"];
+  const lines = ["1. *x*", "", "# <b>", "    squire: 0"];
   const odd = new Entry(JSON.stringify({ ...entries[0].encounter, lines }));
-  assert.equal(asMarkdown([odd]), "**1\\. \\*x\\***\n\n\\# \\<b\\>\n");
+  assert.equal(asMarkdown([odd]), "**1\\. \\*x\\***\n\n\\# \\<b\\>\n\nsquire: 0\n");
 });
 
 test("the session goes on where the file's last seed stands, or says why not", () => {

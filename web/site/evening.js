@@ -127,7 +127,8 @@ export function asMarkdown(entries) {
     .map((entry) => {
       const [heading, ...body] = entry.encounter.lines;
       const parts = [`**${plain(heading ?? "")}**`];
-      for (const line of body) if (line.trim() !== "") parts.push(plain(line));
+      // A line's leading spaces (a stat block's alignment) would make it a code block.
+      for (const line of body) if (line.trim() !== "") parts.push(plain(line.trimStart()));
       const notes = notesOnly(entry);
       const quote = notes.split("\n").map((line) => `> ${line}`.trimEnd());
       if (notes !== "") parts.push(quote.join("\n"));
