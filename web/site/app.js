@@ -94,13 +94,17 @@ function placeOf(encounter) {
 // The encounter's own dice: a link that gives exactly this encounter, whatever came
 // before it in its session.
 function linkOf(encounter) {
-  if (!Array.isArray(encounter.draws)) return null;
+  // An imported line may hold anything: only dice it really has make a link.
+  const draws = encounter.draws;
+  if (!Array.isArray(draws) || !draws.every((d) => Array.isArray(d) && Number.isInteger(d[1]))) {
+    return null;
+  }
   const params = new URLSearchParams({
     setting: encounter.setting,
     street: encounter.street,
     light: encounter.light,
   });
-  const faces = encounter.draws.map(([, face]) => face).join(",");
+  const faces = draws.map(([, face]) => face).join(",");
   return `${location.origin}${location.pathname}#${params}&dice=${faces}`;
 }
 
