@@ -1,5 +1,5 @@
-"""Renders the page after a seeded link and two rolls, at a phone's width and a
-desktop's, into docs/web-phone.png and docs/web-desktop.png for the README.
+"""Renders the page after a seeded link and two rolls, on a phone of 360 x 640 and on a
+desktop, into docs/web-phone.png and docs/web-desktop.png for the README.
 Usage (make web-screenshot): /usr/bin/python3 web/screenshot.py"""
 
 import os
@@ -14,10 +14,12 @@ def main():
     server = browser.Server(os.path.join(browser.WEB, "site"))
     driver = browser.chromium()
     try:
-        for name, width, height, mobile in (("web-phone.png", 360, 760, True),
+        for name, width, height, mobile in (("web-phone.png", 360, 640, True),
                                             ("web-desktop.png", 1024, 760, False)):
             browser.emulate(driver, width, height, mobile=mobile)
             driver.get("about:blank")
+            driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": server.url.rstrip("/"), "storageTypes": "indexeddb"})
             driver.get(server.url + "#setting=merchant&street=main&light=evening&seed=2024")
             WebDriverWait(driver, 20).until(
                 lambda d: d.execute_script("return document.documentElement.dataset.ready"))

@@ -8,6 +8,8 @@ import shutil
 import subprocess
 import tempfile
 import threading
+from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -47,10 +49,70 @@ class Server:
             self.process.stdout.close()
 
 
-def chromium(width=1024, height=900):
-    """A fresh headless chromium that makes no connection of its own; its profile goes
-    when it quits."""
-    profile = tempfile.mkdtemp(prefix="quendrel-chromium-")
+class Host:
+    """A static host as others run them, for what our own server does not do: it lets
+    every file be cached (by default `Cache-Control: max-age=600`, and Last-Modified),
+    serves `root`, which a test changes as a deploy would, adds the `headers` it is
+    given, and answers a path in `faults` with "404", "cut" (the file's first half) or
+    "hold" (nothing until `release` is set)."""
+
+    TYPES = {".wasm": "application/wasm", ".mjs": "text/javascript", ".js": "text/javascript",
+             ".webmanifest": "application/manifest+json", ".html": "text/html; charset=utf-8"}
+
+    def __init__(self, root, headers=None):
+        self.root = root
+        self.headers = {"Cache-Control": "max-age=600"} if headers is None else headers
+        self.faults = {}
+        self.release = threading.Event()
+        host = self
+
+        class Handler(SimpleHTTPRequestHandler):
+            extensions_map = {**SimpleHTTPRequestHandler.extensions_map, **Host.TYPES}
+
+            def do_GET(self):
+                fault = host.faults.get(urlsplit(self.path).path.lstrip("/"))
+                if fault == "404":
+                    self.send_error(404)
+                elif fault == "cut":
+                    with open(self.translate_path(self.path), "rb") as f:
+                        body = f.read()
+                    body = body[:len(body) // 2]
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(self.path))
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                else:
+                    if fault == "hold":
+                        host.release.wait(timeout=60)
+                    super().do_GET()
+
+            def end_headers(self):
+                for name, value in host.headers.items():
+                    self.send_header(name, value)
+                super().end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a: Handler(*a, directory=self.root))
+        self.httpd.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.release.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def chromium(width=1024, height=900, profile=None):
+    """A headless chromium that makes no connection of its own. Its profile is fresh and
+    goes when it quits, unless a folder is given: a browser started again on it is the
+    same browser restarted."""
+    keep = profile is not None
+    profile = profile or tempfile.mkdtemp(prefix="quendrel-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -69,7 +131,8 @@ def chromium(width=1024, height=900):
         try:
             quit_()
         finally:
-            shutil.rmtree(profile, ignore_errors=True)
+            if not keep:
+                shutil.rmtree(profile, ignore_errors=True)
 
     driver.quit = quit_and_clean
     return driver

@@ -4,8 +4,11 @@ bad links, history, offline after a first visit, and a phone's width. Run by
 `make test` with /usr/bin/python3 (Debian's selenium)."""
 
 import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from urllib.parse import urlencode
@@ -44,9 +47,13 @@ class Page(unittest.TestCase):
         cls.driver.quit()
         cls.server.stop()
 
-    def open(self, fragment=""):
+    def open(self, fragment="", fresh=True):
         # A page opened with only a new fragment would not load again: go elsewhere first.
+        # Each test starts its own evening, unless it goes on with the one kept.
         self.driver.get("about:blank")
+        if fresh:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
         self.driver.get(self.server.url + fragment)
         WebDriverWait(self.driver, 20).until(
             lambda d: d.execute_script("return document.documentElement.dataset.ready"))
@@ -58,7 +65,11 @@ class Page(unittest.TestCase):
         return self.el("output").get_attribute("value")
 
     def history(self):
-        return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history button")]
+        """The headings of the history's entries, newest first."""
+        return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history .heading")]
+
+    def entries(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
 
     def severe_logs(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -168,7 +179,8 @@ class Page(unittest.TestCase):
         # Back to the encounter's link adds it once more, and clears nothing.
         self.driver.back()
         WebDriverWait(self.driver, 10).until(lambda d: len(self.history()) == 4)
-        self.assertEqual(self.driver.current_url, href)
+        # Opened, a link leaves the address bar: a reload brings back the evening kept.
+        self.assertEqual(self.driver.current_url, self.server.url)
         self.assertEqual(self.output(), shown)
         self.assertEqual(self.history()[1:], [
             roller_texts("--setting", "wealthy", "--seed", "7")[0].split("\n")[0],
@@ -177,65 +189,125 @@ class Page(unittest.TestCase):
                              "--count", "2"))]])
         self.assertEqual(self.severe_logs(), [])
 
-    def test_a_bad_link_says_so_and_the_page_still_rolls(self):
+    def test_a_bad_link_says_so_in_the_pages_terms_and_the_page_still_rolls(self):
+        seed_range = "must be a whole number from 0 to 9007199254740991, not "
+        long = "x" * 100000
         cases = [
-            ("#setting=moon&seed=1", roller_message("--setting", "moon")),
-            ("#seed=-4", "its seed is a number from 0 to 9007199254740991, not '-4'."),
-            ("#seed=1e3", "its seed is a number from 0 to 9007199254740991, not '1e3'."),
-            ("#seed=9007199254740992",
-             "its seed is a number from 0 to 9007199254740991, not '9007199254740992'."),
-            ("#dice=45,six", roller_message("--dice", "45,six")),
-            ("#dice=45,6,9", roller_message("--dice", "45,6,9")),
-            ("#seed=1&dice=45", "either a seed or dice"),
-            ("#setting=poor", "either a seed or dice"),
-            ("#seed=1&seed=2", "twice"),
-            ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "is not a link's part"),
-            ("#seed=%E0%A4%A", "its seed is a number from 0 to 9007199254740991"),
+            ("#setting=castle&seed=1", "This link names a setting Quendrel does not know: "
+             "“castle”. Settings: Town, Poor Quarter, Merchant Quarter, Wealthy Quarter."),
+            ("#street=alley&seed=1", "This link names a street Quendrel does not know: "
+             "“alley”. Streets: Main Street, Lesser Street."),
+            ("#light=dusk&dice=1", "This link names a light Quendrel does not know: “dusk”. "
+             "Lights: Day, Evening, Night."),
+            ("#seed=-4", f"This link's seed {seed_range}“-4”."),
+            ("#seed=1e3", f"This link's seed {seed_range}“1e3”."),
+            ("#seed=9007199254740992", f"This link's seed {seed_range}“9007199254740992”."),
+            ("#seed=%E0%A4%A", f"This link's seed {seed_range}“\ufffd%A”."),
+            ("#dice=45,six", "This link's dice must be whole numbers separated by commas; "
+             "“six” is not one."),
+            ("#dice=45,6,9", "This link's dice do not fit their encounter: die 3 is a d2, but "
+             "the link gives it 9."),
+            ("#dice=45", "This link's dice run out before their encounter is whole: die 2, a "
+             "d20, has no face."),
+            ("#seed=1&dice=45", "This link gives both a seed and dice; a link gives one or the "
+             "other."),
+            ("#setting=poor", "This link gives neither a seed nor dice, so it names no encounter."),
+            ("#seed=1&seed=2", "This link gives the seed twice."),
+            ("#%3Cimg%20src=x%20onerror=alert(1)%3E=1", "This link has a part Quendrel does not "
+             "know: “<img src”. A link gives a setting, a street, a light, "
+             "and a seed or dice."),
+            # Bounded, and nothing invisible or reordering reaches the page as it is.
+            (f"#setting={long}&seed=1", "This link names a setting Quendrel does not know: "
+             f"“{'x' * 40}…”. Settings: Town, Poor Quarter, Merchant Quarter, "
+             "Wealthy Quarter."),
+            ("#setting=%E2%80%AEltsac%00%0A&seed=1", "This link names a setting Quendrel does "
+             "not know: “U+202EltsacU+0000U+000A”."),
         ]
+        # The first on loading, the others as links pasted into the address bar.
+        self.open(cases[0][0])
         for fragment, words in cases:
-            with self.subTest(fragment=fragment):
-                self.open(fragment)
-                self.assertIn("This link cannot be opened", self.el("message").text)
-                self.assertIn(words, self.el("message").text)
+            with self.subTest(fragment=fragment[:60]):
+                if fragment != cases[0][0]:
+                    self.driver.execute_script(
+                        "document.getElementById('message').textContent = '';"
+                        "location.hash = arguments[0]", fragment[1:])
+                    WebDriverWait(self.driver, 10).until(lambda d: self.el("message").text)
+                count = len(self.history())
+                self.assertIn(words, self.el("message").get_attribute("textContent"))
                 self.assertEqual(self.driver.find_elements(By.TAG_NAME, "img"), [])
                 self.el("roll-button").click()
                 self.assertRegex(self.output(), r"^\d+ \S")
-        # Faces beyond the encounter: shown, with the roller's word on the rest.
-        self.open("#dice=45,6,1,3,5,6")
+                self.assertEqual(len(self.history()), count + 1)
+        # Faces beyond the encounter: it is shown, and the rest said.
+        self.open("#dice=45,6,1,3,5,6,7")
         self.assertEqual(self.output(), roller_texts("--dice", "45,6,1,3,5")[0])
-        self.assertIn("1 face left over", self.el("message").text)
+        self.assertEqual(self.el("message").text, "This link has 2 dice more than its "
+                         "encounter uses; the encounter they give is shown.")
 
-    def test_a_seed_typed_in_starts_a_session(self):
+    def test_a_seed_typed_in_starts_a_session_in_the_same_evening(self):
         self.open()
         self.el("roll-button").click()
         self.el("new-seed").send_keys("77", Keys.ENTER)
         self.assertEqual(self.el("seed").text, "77")
-        self.assertEqual(self.history(), [])
+        self.assertEqual(len(self.history()), 1)
         self.el("roll-button").click()
         self.assertEqual(self.output(), roller_texts("--seed", "77")[0])
+        self.assertEqual(len(self.history()), 2)
         self.el("new-seed").clear()
         self.el("new-seed").send_keys("x7", Keys.ENTER)
         self.assertEqual(self.el("message").text,
-                         "No new session: a seed is a number from 0 to 9007199254740991, not 'x7'.")
+                         "No new session: a seed is a whole number from 0 to 9007199254740991, "
+                         "not “x7”.")
         self.assertEqual(self.el("seed").text, "77")
 
-    def test_at_a_phone_width_nothing_scrolls_sideways(self):
-        for scheme in ("light", "dark"):
-            browser.emulate(self.driver, 360, 740, mobile=True, scheme=scheme)
-            try:
-                self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
-                for _ in range(3):
-                    self.el("roll-button").click()
-                widths = self.driver.execute_script(
-                    "return [document.documentElement.scrollWidth, window.innerWidth]")
-                self.assertLessEqual(widths[0], widths[1])
-                self.assertEqual(widths[1], 360)
-                dark = self.driver.execute_script(
-                    "return matchMedia('(prefers-color-scheme: dark)').matches")
-                self.assertEqual(dark, scheme == "dark")
-            finally:
-                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    def test_at_a_phone_the_button_the_encounter_and_a_message_are_in_view(self):
+        # The encounter that takes the most lines at this width, found by rolling many.
+        longest = "#setting=wealthy&light=evening&dice=33,79,49,4,93,5"
+        layout = """
+            const box = (e) => e.getBoundingClientRect();
+            const inView = (e) => box(e).top >= 0 && box(e).bottom <= innerHeight;
+            const output = document.getElementById('output');
+            const single = [...document.querySelectorAll('fieldset label')].filter((label) => {
+              const range = document.createRange();
+              range.selectNodeContents(label);
+              range.setStartAfter(label.querySelector('input'));
+              const words = [...range.getClientRects()].filter((r) => r.width > 0);
+              const radio = box(label.querySelector('input'));
+              const middle = (r) => (r.top + r.bottom) / 2;
+              return words.length === 1 && Math.abs(middle(words[0]) - middle(radio)) < 6;
+            }).length;
+            return {
+              button: inView(document.getElementById('roll-button')),
+              output: inView(output),
+              whole: output.scrollHeight <= output.clientHeight,
+              message: inView(document.getElementById('message')),
+              sideways: document.documentElement.scrollWidth > innerWidth,
+              single, labels: document.querySelectorAll('fieldset label').length,
+            };"""
+        for height, scheme in ((640, "light"), (640, "dark"), (740, "light")):
+            with self.subTest(height=height, scheme=scheme):
+                browser.emulate(self.driver, 360, height, mobile=True, scheme=scheme)
+                try:
+                    self.open(longest)
+                    seen = self.driver.execute_script(layout)
+                    self.assertEqual({k: seen[k] for k in ("button", "output", "whole")},
+                                     {"button": True, "output": True, "whole": True})
+                    self.assertFalse(seen["sideways"])
+                    self.assertEqual(seen["single"], seen["labels"])
+                    self.open("#setting=wealthy&street=lesser&light=night&seed=123456789")
+                    for _ in range(3):
+                        self.el("roll-button").click()
+                        seen = self.driver.execute_script(layout)
+                        self.assertTrue(seen["button"] and seen["output"] and seen["whole"])
+                    self.open("#setting=castle&seed=1")
+                    self.assertTrue(self.driver.execute_script(layout)["message"])
+                    dark = self.driver.execute_script(
+                        "return matchMedia('(prefers-color-scheme: dark)').matches")
+                    self.assertEqual(dark, scheme == "dark")
+                finally:
+                    self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                                {"features": []})
 
 
 class Offline(unittest.TestCase):
@@ -258,6 +330,587 @@ class Offline(unittest.TestCase):
         finally:
             driver.quit()
             server.stop()
+
+
+class Evening(unittest.TestCase):
+    """The evening kept on the device: its notes, its history and its session across a
+    reload and a restart of the browser, a new evening, storage refused, two tabs, and
+    the evening exported and imported. One browser on a profile of its own, restarted on
+    it where a test says so."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(SITE)
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-evening-")
+        cls.profile = os.path.join(cls.folder, "profile")
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        cls.start()
+
+    @classmethod
+    def start(cls):
+        cls.driver = browser.chromium(profile=cls.profile)
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+            "behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def open(self, fragment="", fresh=True):
+        self.driver.get("about:blank")
+        if fresh:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+        self.driver.get(self.server.url + fragment)
+        self.ready()
+
+    def ready(self):
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def saved(self):
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return (document.documentElement.dataset.saving ?? '0') === '0'"))
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def output(self):
+        return self.el("output").get_attribute("value")
+
+    def message(self):
+        return " ".join(self.el("message").get_attribute("textContent").split())
+
+    def entries(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
+
+    def history(self):
+        """Each entry as it reads, newest first: number, heading, place and light."""
+        return [" | ".join(s.text for s in b.find_elements(By.TAG_NAME, "span"))
+                for b in self.entries()]
+
+    def choose(self, value):
+        self.driver.find_element(By.CSS_SELECTOR, f"input[value={value}]").click()
+
+    def note(self, text):
+        self.el("output").send_keys(Keys.END, Keys.ENTER, text)
+
+    def roll(self, times=1):
+        for _ in range(times):
+            self.el("roll-button").click()
+
+    def selected(self):
+        return self.driver.execute_script(
+            "return ['setting', 'street', 'light'].map("
+            "g => document.querySelector(`input[name=${g}]:checked`).value)")
+
+    def test_notes_stay_with_their_encounter(self):
+        self.open()
+        self.roll(3)
+        third = self.output()
+        self.note("the third: a trap")
+        self.entries()[2].click()  # the first
+        first = self.output()
+        self.note("the first: a friend")
+        self.entries()[0].click()
+        self.assertEqual(self.output(), third + "\nthe third: a trap")
+        self.entries()[2].click()
+        self.assertEqual(self.output(), first + "\nthe first: a friend")
+        # A roll shows its encounter alone; the notes stay with theirs.
+        self.roll()
+        self.assertNotIn("a friend", self.output())
+        self.entries()[3].click()
+        self.assertEqual(self.output(), first + "\nthe first: a friend")
+
+    def test_reopening_an_entry_shows_where_it_was_rolled_and_keeps_the_selection(self):
+        self.open("#setting=town&street=lesser&light=night&seed=3")
+        self.choose("wealthy")
+        self.choose("evening")
+        self.roll()
+        expected = [roller_texts("--setting", "town", "--street", "lesser", "--light", "night",
+                                 "--seed", "3")[0].split("\n")[0]]
+        self.assertEqual(self.history()[1], f"1 | {expected[0]} | Town, Lesser Street, Night")
+        self.assertRegex(self.history()[0], r"^2 \| \d+ .* \| Wealthy Quarter, Lesser Street, "
+                         r"Evening$")
+        self.entries()[1].click()
+        self.assertEqual(self.el("where").text, "No. 1: Town, Lesser Street, Night")
+        self.assertEqual(self.selected(), ["wealthy", "lesser", "evening"])
+
+    def test_an_evening_survives_a_reload_and_a_restart_and_goes_on_with_its_seed(self):
+        selection = ["--setting", "merchant", "--street", "lesser", "--light", "evening"]
+        expected = roller_texts("--seed", "4242", "--count", "22", *selection)
+        self.open()
+        self.el("new-seed").send_keys("4242", Keys.ENTER)
+        for value in ("merchant", "lesser", "evening"):
+            self.choose(value)
+        notes = {}
+        for n in range(1, 21):
+            self.roll()
+            if n % 5 == 0:
+                self.note(f"notes of {n}")
+                notes[n] = expected[n - 1] + f"\nnotes of {n}"
+        self.assertEqual(self.output(), notes[20])
+        history = self.history()
+        self.saved()
+
+        def check(count):
+            self.assertEqual(self.history(), history)
+            self.assertEqual(self.el("seed").text, "4242")
+            self.assertEqual(self.selected(), ["merchant", "lesser", "evening"])
+            self.assertEqual(self.output(), notes.get(count, expected[count - 1]))
+            for n, text in notes.items():
+                self.entries()[count - n].click()
+                self.assertEqual(self.output(), text)
+            self.roll()
+            self.assertEqual(self.output(), expected[count])
+            history.insert(0, self.history()[0])
+            self.saved()
+
+        self.driver.refresh()
+        self.ready()
+        check(20)
+        # The browser closed and opened again on the same profile: the 22nd is the roller's.
+        self.driver.quit()
+        self.start()
+        self.driver.get(self.server.url)
+        self.ready()
+        check(21)
+
+    def test_a_new_evening_clears_it_after_asking(self):
+        self.open("#seed=8")
+        self.roll(2)
+        self.saved()
+        self.el("new-evening").click()
+        self.assertEqual(self.el("confirm-text").text, "Clear this evening (3 encounters and "
+                         "their notes) from this device, and start a new session?")
+        self.el("confirm-no").click()
+        self.assertEqual(len(self.entries()), 3)
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.assertEqual(self.entries(), [])
+        self.assertEqual(self.output(), "")
+        self.assertNotEqual(self.el("seed").text, "8")
+        self.assertEqual(self.message(), f"A new evening, seed {self.el('seed').text}.")
+        seed = self.el("seed").text
+        self.saved()
+        self.driver.refresh()
+        self.ready()
+        self.assertEqual(self.entries(), [])
+        self.assertEqual(self.el("seed").text, seed)
+
+    def test_storage_refused_is_said_once_and_the_page_goes_on(self):
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
+        try:
+            self.open("#seed=5")
+            self.assertIn("This browser does not let Quendrel keep the evening on this device",
+                          self.message())
+            self.assertIn("Not kept on this device", self.el("kept").text)
+            self.roll(3)
+            self.assertEqual(self.output(), roller_texts("--seed", "5", "--count", "4")[3])
+            self.note("still working")
+            self.entries()[1].click()
+            self.assertEqual(self.message(), "")
+            self.assertEqual(len(self.entries()), 4)
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+
+    def test_two_tabs_say_when_the_other_changed_the_evening(self):
+        self.open("#seed=6")
+        self.saved()
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        second = self.driver.current_window_handle
+        try:
+            self.driver.get(self.server.url)
+            self.ready()
+            self.assertEqual(len(self.entries()), 1)
+            self.roll(2)
+            self.saved()
+            self.driver.switch_to.window(first)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            # A roll here does not overwrite the other tab's evening unseen.
+            self.roll()
+            self.saved()
+            self.el("load-elsewhere").click()
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "3")[2])
+            self.assertFalse(self.el("elsewhere").is_displayed())
+            self.roll()
+            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "4")[3])
+            self.saved()
+            # The other tab, told in its turn, keeps its own evening over this one's.
+            self.driver.switch_to.window(second)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            self.el("keep-this").click()
+            self.saved()
+            self.driver.switch_to.window(first)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
+            self.el("load-elsewhere").click()
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+        finally:
+            self.driver.switch_to.window(first)
+            for handle in self.driver.window_handles:
+                if handle != first:
+                    self.driver.switch_to.window(handle)
+                    self.driver.close()
+            self.driver.switch_to.window(first)
+
+    def exported(self, button, extension):
+        for name in os.listdir(self.downloads) if os.path.isdir(self.downloads) else []:
+            os.remove(os.path.join(self.downloads, name))
+        self.el(button).click()
+
+        def done(_):
+            names = os.listdir(self.downloads) if os.path.isdir(self.downloads) else []
+            return [n for n in names if n.endswith("." + extension)]
+        name = WebDriverWait(self.driver, 10).until(done)[0]
+        self.assertRegex(name, r"^quendrel-evening-\d{4}-\d\d-\d\d\." + extension + "$")
+        with open(os.path.join(self.downloads, name), encoding="utf-8") as f:
+            return f.read(), os.path.join(self.downloads, name)
+
+    def test_export_in_three_forms_and_import_back(self):
+        self.open("#setting=town&seed=77")
+        self.roll(2)
+        self.entries()[1].click()
+        self.note("a friend")
+        self.entries()[0].click()
+        texts = roller_texts("--setting", "town", "--seed", "77", "--count", "3")
+        text, _ = self.exported("export-text", "txt")
+        self.assertEqual(text, subprocess.run(
+            [ROLLER, "--setting", "town", "--seed", "77", "--count", "3"],
+            capture_output=True, text=True, check=True).stdout)
+        markdown, _ = self.exported("export-markdown", "md")
+        heading, _, paragraph = texts[1].split("\n")[:3]
+        self.assertIn(f"**{heading}**\n\n{paragraph}\n\n> a friend\n\n---\n\n", markdown)
+        lines, path = self.exported("export-jsonl", "jsonl")
+        rolled = subprocess.run(
+            [ROLLER, "--setting", "town", "--seed", "77", "--count", "3", "--json"],
+            capture_output=True, text=True, check=True).stdout.splitlines()
+        self.assertEqual(lines.splitlines(), [
+            rolled[0], rolled[1],
+            '{"notes":' + json_string(texts[1] + "\na friend") + ',"of":{"seed":77,"n":2}}',
+            rolled[2]])
+        # A new evening, and the file brought back: the history, the notes, the session.
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.el("import").send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+        self.assertIn("3 encounters (1 with notes) added to the history. The session goes on "
+                      "with seed 77 after encounter 3.", self.message())
+        self.entries()[1].click()
+        self.assertEqual(self.output(), texts[1] + "\na friend")
+        self.roll()
+        self.assertEqual(self.output(), roller_texts("--setting", "town", "--seed", "77",
+                                                     "--count", "4")[3])
+
+    def test_a_windows_log_imports_and_its_bad_line_is_named(self):
+        self.open()
+        self.el("import").send_keys(os.path.join(os.path.dirname(__file__), "window-log.jsonl"))
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+        self.assertEqual(self.message(), "“window-log.jsonl”: 3 encounters (1 with notes) "
+                         "added to the history. The session goes on with seed 5 after "
+                         "encounter 3. Skipped: line 4 cannot be read: it is not a line of "
+                         "JSON.")
+        texts = roller_texts("--seed", "5", "--count", "4")
+        self.entries()[2].click()
+        self.assertEqual(self.output(), texts[0] + "\nOld Marta the fishwife: owes the party a "
+                         "favour")
+        self.assertEqual(self.el("seed").text, "5")
+        self.roll()
+        self.assertEqual(self.output(), texts[3])
+
+    def test_at_a_phone_the_history_is_one_tap_away_and_an_entry_opens_in_view(self):
+        browser.emulate(self.driver, 360, 640, mobile=True)
+        try:
+            self.open("#seed=11")
+            self.roll(9)
+            self.el("to-history").click()
+            # Scrolled to, an element may stand a fraction of a pixel above the top.
+            in_view = "const r = arguments[0].getBoundingClientRect(); " \
+                "return r.top >= -1 && r.bottom <= innerHeight"
+            entry = self.entries()[6]
+            self.assertTrue(self.driver.execute_script(in_view, self.entries()[0]))
+            entry.click()
+            self.assertEqual(self.output(), roller_texts("--seed", "11", "--count", "4")[3])
+            self.assertTrue(self.driver.execute_script(in_view, self.el("output")))
+            self.assertTrue(self.driver.execute_script(in_view, self.el("where")))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def json_string(text):
+    import json
+    return json.dumps(text, ensure_ascii=False)
+
+
+def deploy(folder, build=None, site=SITE):
+    """A copy of the site in folder; with a build number, a new build of it as the build
+    script would make one: the page changed, and the worker's cache named anew."""
+    shutil.copytree(site, folder)
+    if build is not None:
+        page = os.path.join(folder, "index.html")
+        with open(page) as f:
+            html = f.read()
+        with open(page, "w") as f:
+            f.write(html.replace("<title>", f'<meta name="build" content="{build}">\n<title>'))
+        worker = os.path.join(folder, "sw.js")
+        with open(worker) as f:
+            text = f.read()
+        renamed = re.sub(r'^(const (?:BUILD|CACHE) = "[^"]*)"', rf'\1-{build}"', text, count=1,
+                         flags=re.M)
+        assert renamed != text
+        with open(worker, "w") as f:
+            f.write(renamed)
+    return folder
+
+
+class Updates(unittest.TestCase):
+    """The copy kept on the device, on a host that lets every file be cached for ten
+    minutes: each test on a host of its own, so an origin of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser.chromium()
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-deploys-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def host(self, name, build=None):
+        host = browser.Host(deploy(os.path.join(self.folder, name, "1")))
+        self.addCleanup(host.stop)
+        return host, deploy(os.path.join(self.folder, name, "2"), build)
+
+    def visit(self, url=None):
+        if url:
+            self.driver.get("about:blank")
+            self.driver.get(url)
+        else:
+            self.driver.refresh()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+
+    def js(self, script):
+        return self.driver.execute_async_script(
+            "const done = arguments[0]; (async () => {" + script + "})().then(done, "
+            "(e) => done('error: ' + e));")
+
+    def build(self):
+        return self.driver.execute_script(
+            "const m = document.querySelector('meta[name=build]'); return m && m.content")
+
+    def rolls(self):
+        self.driver.find_element(By.ID, "roll-button").click()
+        self.assertRegex(self.driver.find_element(By.ID, "output").get_attribute("value"),
+                         r"^\d+ \S")
+
+    def test_a_new_build_is_offered_after_one_reload_and_taken_on_request(self):
+        host, new = self.host("new", build=2)
+        self.visit(host.url)
+        ours = self.js("return caches.keys()")
+        self.assertEqual(len(ours), 1)
+        # Another app of the origin, and the cache an earlier build of ours named its own.
+        self.js("await (await caches.open('another app')).put('x', new Response('kept'));"
+                "await caches.open('quendrel-0.0.9-0123456789ab');")
+        # An entry the browser dropped is fetched again.
+        self.assertIs(self.js(f"return (await caches.open({ours[0]!r})).delete('quendrel.wasm')"),
+                      True)
+        self.visit()
+        self.rolls()
+        self.assertIs(self.js(
+            f"return !!(await (await caches.open({ours[0]!r})).match('quendrel.wasm'))"), True)
+        self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+        # A new build: the first reload still shows this one, and says the new one is ready.
+        host.root = new
+        self.visit()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.find_element(By.ID, "update").is_displayed())
+        words = self.driver.find_element(By.ID, "update").get_attribute("textContent")
+        self.assertEqual(" ".join(words.split()), "A new version of Quendrel is ready: Reload")
+        self.assertIsNone(self.build())
+        self.driver.find_element(By.CSS_SELECTOR, "#update button").click()
+        WebDriverWait(self.driver, 20).until(lambda d: self.build() == "2")
+        self.visit()
+        self.assertEqual(self.build(), "2")
+        self.rolls()
+        names = self.js("return caches.keys()")
+        self.assertEqual(sorted(names), sorted(["another app", ours[0] + "-2"]))
+        self.assertEqual(self.severe_logs(), [])
+
+    def severe_logs(self):
+        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def test_a_failed_update_keeps_the_working_version(self):
+        for fault in ("404", "cut"):
+            with self.subTest(fault=fault):
+                host, new = self.host("failed-" + fault, build=2)
+                self.visit(host.url)
+                ours = self.js("return caches.keys()")
+                host.root = new
+                host.faults["quendrel.wasm"] = fault
+                self.visit()
+                # The new worker fails its install, and its cache goes with it.
+                WebDriverWait(self.driver, 20).until(lambda d: self.js(
+                    "const r = await navigator.serviceWorker.getRegistration();"
+                    "return r.installing === null && r.waiting === null"))
+                self.assertEqual(self.js("return caches.keys()"), ours)
+                self.visit()
+                self.assertIsNone(self.build())
+                self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+                self.rolls()
+                # Put right, the build arrives.
+                del host.faults["quendrel.wasm"]
+                self.visit()
+                WebDriverWait(self.driver, 20).until(
+                    lambda d: d.find_element(By.ID, "update").is_displayed())
+
+
+POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+          "img-src 'self'; manifest-src 'self'; connect-src 'self'; worker-src 'self'; "
+          "base-uri 'none'; form-action 'none'")
+
+
+class Policy(unittest.TestCase):
+    def test_the_page_works_under_the_policy_it_ships_and_the_one_docs_recommend(self):
+        driver = browser.chromium()
+        folder = tempfile.mkdtemp(prefix="quendrel-policy-")
+        try:
+            # Every report of the policy, from before the page's first script.
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                window.__violations = [];
+                document.addEventListener('securitypolicyviolation', (e) =>
+                  window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));"""})
+            with open(os.path.join(SITE, "index.html")) as f:
+                self.assertIn(f'content="{POLICY}"', f.read())
+            for headers in ({}, {"Content-Security-Policy": POLICY + "; frame-ancestors 'none'"}):
+                with self.subTest(headers=headers):
+                    host = browser.Host(deploy(os.path.join(folder, str(len(headers)))), headers)
+                    try:
+                        for _ in range(2):  # the first visit, then under the worker
+                            driver.get("about:blank")
+                            driver.get(host.url + "#setting=town&light=night&seed=9")
+                            WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+                                "return document.documentElement.dataset.ready"))
+                            WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+                                "return navigator.serviceWorker.controller !== null"))
+                            driver.find_element(By.ID, "roll-button").click()
+                            self.assertEqual(
+                                driver.find_element(By.ID, "output").get_attribute("value"),
+                                roller_texts("--setting", "town", "--light", "night", "--seed",
+                                             "9", "--count", "2")[1])
+                            self.assertEqual(driver.execute_script("return window.__violations"),
+                                             [])
+                        self.assertEqual(
+                            [e for e in driver.get_log("browser") if e["level"] == "SEVERE"], [])
+                    finally:
+                        host.stop()
+        finally:
+            driver.quit()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+class Failures(unittest.TestCase):
+    """A module that cannot load says why, and tries again when asked."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser.chromium()
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-failures-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def message(self):
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.failed"))
+        return self.driver.find_element(By.ID, "message").text
+
+    def test_each_failure_says_why_and_offers_to_try_again(self):
+        cases = [
+            ("wasm missing", {"quendrel.wasm": "404"}, {},
+             "the server answered 404 Not Found for quendrel.wasm"),
+            ("wasm cut", {"quendrel.wasm": "cut"}, {},
+             "Quendrel's encounter tables arrived damaged: quendrel.wasm is cut short"),
+            ("module missing", {"quendrel.mjs": "404"}, {},
+             "the server answered 404 Not Found for quendrel.mjs"),
+            ("wasm forbidden", {}, {"Content-Security-Policy": "default-src 'self'"},
+             "its Content Security Policy) do not let the page run its encounter tables"),
+        ]
+        for name, faults, headers, words in cases:
+            with self.subTest(name):
+                host = browser.Host(deploy(os.path.join(self.folder, name)),
+                                    {"Cache-Control": "max-age=600", **headers})
+                try:
+                    host.faults.update(faults)
+                    self.driver.get(host.url)
+                    self.assertIn(words, self.message())
+                    self.assertTrue(self.driver.find_element(By.ID, "roll-button").get_property(
+                        "disabled"))
+                    if not faults:
+                        # The worker has kept the page, with the policy it came with.
+                        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                            "return navigator.serviceWorker.controller !== null"))
+                    # Put right, Try again brings the page.
+                    host.faults.clear()
+                    host.headers = {}
+                    self.driver.find_element(By.CSS_SELECTOR, "#message button").click()
+                    WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                        "return document.documentElement.dataset.ready"))
+                    self.assertEqual(self.driver.find_element(By.ID, "message").text, "")
+                finally:
+                    host.stop()
+
+    def test_while_loading_it_says_so(self):
+        host = browser.Host(deploy(os.path.join(self.folder, "slow")))
+        self.addCleanup(host.stop)
+        host.faults["quendrel.wasm"] = "hold"
+        self.driver.get(host.url)
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         "Loading the encounter tables…")
+        self.assertTrue(self.driver.find_element(By.ID, "roll-button").get_property("disabled"))
+        host.release.set()
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready"))
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, "")
+
+    def test_a_page_opened_as_a_file_or_without_webassembly_says_so(self):
+        self.driver.get("file://" + os.path.join(SITE, "index.html"))
+        self.assertIn("Quendrel was opened as a file", self.message())
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#message button"), [])
+        host = browser.Host(deploy(os.path.join(self.folder, "no-wasm")))
+        self.addCleanup(host.stop)
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": "delete globalThis.WebAssembly"})
+        try:
+            self.driver.get(host.url)
+            self.assertIn("This browser does not run WebAssembly", self.message())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+
+    def test_a_partial_copy_offline_says_what_is_missing(self):
+        host = browser.Host(deploy(os.path.join(self.folder, "partial")))
+        self.driver.get(host.url)
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return navigator.serviceWorker.controller !== null"))
+        self.driver.execute_async_script("""
+            const done = arguments[0];
+            caches.keys().then((names) => caches.open(names[0]))
+              .then((cache) => cache.delete('quendrel.wasm')).then(done);""")
+        host.stop()
+        self.driver.refresh()
+        self.assertIn("Quendrel could not fetch quendrel.wasm: the network or the server does "
+                      "not answer", self.message())
 
 
 if __name__ == "__main__":

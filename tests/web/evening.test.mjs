@@ -1,0 +1,156 @@
+// The page's evening files against the roller: what it reads of a window's log, what it
+// writes (JSON Lines, the roller's text, Markdown), and the session it goes on with.
+// Run by `make test` (node --test tests/web/).
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { test } from "node:test";
+
+const here = import.meta.dirname ?? new URL(".", import.meta.url).pathname;
+const root = resolve(here, "../..");
+const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
+const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
+const { load } = await import(join(web, "quendrel.mjs"));
+const { Entry, asMarkdown, asText, read, resume, write } = await import(
+  join(root, "web/site/evening.js")
+);
+const quendrel = await load();
+const open = (seed) => quendrel.session({ seed });
+
+const run = (...args) => execFileSync(roller, args, { encoding: "utf8" });
+const jsonLines = (...args) => run(...args, "--json").split("\n").filter((l) => l !== "");
+
+// A window's log: three encounters of seed 5, notes under the first, and a line of junk.
+const fixture = readFileSync(join(here, "window-log.jsonl"), "utf8");
+
+test("a window's log: its encounters in order, the notes on theirs, the junk line named", () => {
+  const { entries, problems } = read(fixture);
+  assert.deepEqual(
+    entries.map((e) => e.line),
+    jsonLines("--seed", "5", "--count", "3"),
+  );
+  assert.match(entries[0].notes, /\nOld Marta the fishwife: owes the party a favour$/);
+  assert.deepEqual(
+    entries.map((e) => e.notes !== null),
+    [true, false, false],
+  );
+  assert.deepEqual(problems, ["line 4 cannot be read: it is not a line of JSON"]);
+});
+
+test("lines that cannot be read are named by number, and every other line is kept", () => {
+  const [a, b] = jsonLines("--seed", "9", "--count", "2");
+  const cases = [
+    ["a cut last line", `${a}\n${b.slice(0, 40)}`, 1,
+      ["line 2 cannot be read: it is not a line of JSON"]],
+    ["an array", `[1,2]\n${a}\n`, 1,
+      ["line 1 cannot be read: it is neither an encounter nor notes"]],
+    ["lines not texts", `${a}\n{"lines":[1],"setting":"poor","street":"main","light":"day"}\n`, 1,
+      ["line 2 cannot be read: it is neither an encounter nor notes"]],
+    ["notes before their encounter", `{"notes":"x","of":{"seed":9,"n":1}}\n${a}\n`, 1,
+      ["line 1 cannot be read: its notes name no encounter before it"]],
+    ["notes of another seed", `${a}\n{"notes":"x","of":{"seed":8,"n":1}}\n`, 1,
+      ["line 2 cannot be read: its notes name no encounter before it"]],
+    ["CRLF line ends and an empty line", `${a}\r\n\r\n${b}\r\n`, 2, []],
+  ];
+  for (const [name, text, kept, problems] of cases) {
+    const read_ = read(text);
+    assert.equal(read_.entries.length, kept, name);
+    assert.deepEqual(read_.problems, problems, name);
+  }
+});
+
+test("notes by line number and by n alone; a later notes line replaces an earlier one", () => {
+  const dice = jsonLines("--dice", "45,6,1,3,5")[0];
+  const [a] = jsonLines("--seed", "9");
+  const text = [
+    dice,
+    '{"notes":"first","of":{"line":1}}',
+    a,
+    '{"notes":"early","of":{"seed":9,"n":1}}',
+    '{"notes":"late","of":{"seed":9,"n":1}}',
+    JSON.stringify({ ...JSON.parse(dice), n: 2 }),
+    '{"notes":"by n","of":{"n":2}}',
+  ].join("\n");
+  const { entries, problems } = read(text);
+  assert.deepEqual(problems, []);
+  assert.deepEqual(
+    entries.map((e) => e.notes),
+    ["first", "late", "by n"],
+  );
+});
+
+test("written and read again, the evening is the same, and its lines are the roller's", () => {
+  const lines = jsonLines("--seed", "12", "--count", "4", "--setting", "wealthy");
+  const entries = lines.map((line) => new Entry(line));
+  entries[1].notes = `${entries[1].text}\nthe watch owes us`;
+  entries[2].notes = entries[2].text; // left as shown: no notes line
+  const dice = new Entry(jsonLines("--dice", "45,6,1,3,5")[0], undefined, "a dice note");
+  entries.push(dice);
+  const file = write(entries);
+  const written = file.split("\n").slice(0, -1);
+  assert.deepEqual(written.filter((l) => !l.startsWith('{"notes"')), [...lines, dice.line]);
+  assert.deepEqual(JSON.parse(written[2]), {
+    notes: entries[1].notes,
+    of: { seed: 12, n: 2 },
+  });
+  assert.deepEqual(JSON.parse(written.at(-1)), { notes: "a dice note", of: { line: 6 } });
+  const again = read(file);
+  assert.deepEqual(again.problems, []);
+  assert.deepEqual(
+    again.entries.map((e) => [e.line, e.notes]),
+    entries.map((e) => [e.line, e.notes === e.text ? null : e.notes]),
+  );
+});
+
+test("as text it is what quendrel-roll prints; as Markdown, heading, paragraphs, notes", () => {
+  const args = ["--seed", "5", "--count", "3"];
+  const entries = jsonLines(...args).map((line) => new Entry(line));
+  assert.equal(asText(entries), run(...args));
+  entries[0].notes = `${entries[0].text}\n\nOld Marta\nowes us`;
+  entries[1].notes = "all rewritten";
+  const markdown = asMarkdown(entries.slice(0, 2));
+  const [first, second] = markdown.split("\n---\n\n");
+  assert.equal(
+    first,
+    `**68 Local Character**\n\n${entries[0].encounter.lines[2]}\n\n> Old Marta\n> owes us\n`,
+  );
+  assert.equal(
+    second,
+    "**4 Already Occurring**\n\nA public trial is being held in the street, before a " +
+      "gathered crowd.\n\n> all rewritten\n",
+  );
+  // The encounter's own words never turn into Markdown.
+  const lines = ["1. *x*", "", "# <b>", "    squire: 0"];
+  const odd = new Entry(JSON.stringify({ ...entries[0].encounter, lines }));
+  assert.equal(asMarkdown([odd]), "**1\\. \\*x\\***\n\n\\# \\<b\\>\n\nsquire: 0\n");
+});
+
+test("the session goes on where the file's last seed stands, or says why not", () => {
+  const lines = jsonLines("--seed", "5", "--count", "3", "--light", "night");
+  const next = jsonLines("--seed", "5", "--count", "4", "--light", "night")[3];
+  const other = jsonLines("--seed", "7", "--count", "2");
+  const entries = (list) => list.map((line) => new Entry(line));
+  const changed = JSON.stringify({ ...JSON.parse(lines[1]), roll: 1 });
+  const cases = [
+    ["whole", lines, 3, null],
+    ["after another seed", [...other, ...lines], 3,
+      "2 sessions here; continuing the last, seed 5, after encounter 3"],
+    ["a gap", [lines[0], lines[2]], 1,
+      "seed 5 goes on after encounter 1, since its encounter 2 is missing"],
+    ["changed", [lines[0], changed, lines[2]], 1,
+      "seed 5 goes on after encounter 1, since its encounter 2 comes out otherwise when " +
+        "rolled again"],
+  ];
+  for (const [name, list, count, said] of cases) {
+    const resumed = resume(entries(list), open);
+    assert.equal(resumed.seed, 5, name);
+    assert.equal(resumed.count, count, name);
+    assert.equal(resumed.said, said, name);
+    // The next roll is the roller's next encounter of that seed, after `count` of them.
+    const expected = jsonLines("--seed", "5", "--count", String(count + 1), "--light", "night");
+    assert.equal(resumed.session.line({ light: "night" }), expected.at(-1), name);
+  }
+  assert.equal(resume(entries(lines), open).session.line({ light: "night" }), next);
+  assert.equal(resume(entries(jsonLines("--dice", "45,6,1,3,5")), open), null);
+});

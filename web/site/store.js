@@ -1,0 +1,102 @@
+// The evening kept on this device, in the browser's IndexedDB (nothing is sent
+// anywhere): each encounter a record of its own, so that a roll writes one record
+// however long the evening, and one record of the rest (the session's seed and count,
+// the selection). Every change of the evening counts a revision: a tab writes only over
+// the revision it knows, so that two tabs never overwrite each other's evening unseen.
+
+export class Stale extends Error {}
+
+const request = (r) =>
+  new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+
+export class Store {
+  #db;
+  revision = 0;
+
+  constructor(db) {
+    this.#db = db;
+  }
+
+  // One store per copy of the page: another Quendrel in another folder of the same
+  // host keeps its own evening.
+  static async open(folder) {
+    const opening = indexedDB.open(`quendrel ${folder}`, 1);
+    opening.onupgradeneeded = () => {
+      opening.result.createObjectStore("entries");
+      opening.result.createObjectStore("state");
+    };
+    return new Store(await request(opening));
+  }
+
+  // The evening as stored: { state, entries: [{ id, line, notes }] } in order.
+  async load() {
+    const tx = this.#db.transaction(["entries", "state"]);
+    const [state, keys, values] = await Promise.all([
+      request(tx.objectStore("state").get("evening")),
+      request(tx.objectStore("entries").getAllKeys()),
+      request(tx.objectStore("entries").getAll()),
+    ]);
+    this.revision = state?.revision ?? 0;
+    return { state: state ?? null, entries: values.map((value, i) => ({ id: keys[i], ...value })) };
+  }
+
+  // Applies `change(entries)` and the state's new values in one transaction, over the
+  // revision this tab knows, or throws Stale and changes nothing.
+  #write(state, change, force = false) {
+    return new Promise((resolve, reject) => {
+      const tx = this.#db.transaction(["entries", "state"], "readwrite");
+      const states = tx.objectStore("state");
+      let stale = false;
+      let revision;
+      request(states.get("evening")).then((stored) => {
+        if (!force && (stored?.revision ?? 0) !== this.revision) {
+          stale = true;
+          tx.abort();
+          return;
+        }
+        change(tx.objectStore("entries"));
+        revision = (stored?.revision ?? 0) + 1;
+        states.put({ ...stored, ...state, revision }, "evening");
+      });
+      tx.oncomplete = () => resolve((this.revision = revision));
+      tx.onabort = () => reject(stale ? new Stale() : tx.error);
+    });
+  }
+
+  // New encounters (or their notes), and the session as it stands after them.
+  put(records, state = {}) {
+    return this.#write(state, (entries) => {
+      for (const { id, line, notes } of records) entries.put({ line, notes }, id);
+    });
+  }
+
+  // The whole evening, in place of what is stored, whatever another tab wrote: a new
+  // evening, or this tab's kept over another's.
+  replace(records, state) {
+    return this.#write(
+      state,
+      (entries) => {
+        entries.clear();
+        for (const { id, line, notes } of records) entries.put({ line, notes }, id);
+      },
+      true,
+    );
+  }
+
+  // The selection is this tab's, and changes no revision: the last one chosen is the one
+  // the next visit starts with.
+  select(selection) {
+    const tx = this.#db.transaction("state", "readwrite");
+    const states = tx.objectStore("state");
+    request(states.get("evening")).then((stored) => {
+      states.put({ revision: 0, ...stored, selection }, "evening");
+    });
+    return new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+}
