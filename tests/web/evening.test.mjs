@@ -11,7 +11,7 @@ const here = import.meta.dirname ?? new URL(".", import.meta.url).pathname;
 const root = resolve(here, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
-const { load } = await import(join(web, "quendrel.mjs"));
+const { load } = await import(join(web, "quendrel.node.mjs"));
 const { Entry, asMarkdown, asText, read, resume, write } = await import(
   join(root, "web/site/evening.js")
 );
