@@ -31,6 +31,8 @@ void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
     menu.addAction(QStringLiteral("No session seed: the dice are the caller's"))->setEnabled(false);
   }
 
+  menu.addAction(QStringLiteral("What walks here…"), context.whatWalksHere);
+
   QMenu* keys = menu.addMenu(QStringLiteral("Keys"));
   for (const KeyEntry& key : context.keys) {
     // After a tab, the menu sets the key in its column of shortcuts.

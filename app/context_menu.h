@@ -23,7 +23,8 @@ struct KeyEntry {
 struct OutputMenuContext {
   QString text;      // the encounter shown, notes and all; empty when none is shown
   QString markdown;  // the same as Markdown
-  std::optional<std::uint64_t> seed;  // the session's, if its dice have one
+  std::optional<std::uint64_t> seed;    // the session's, if its dice have one
+  std::function<void()> whatWalksHere;  // opens "What walks here"
   std::span<const KeyEntry> keys;
 };
 

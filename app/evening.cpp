@@ -109,6 +109,11 @@ std::variant<LoggedEncounter, std::string> ReadEncounter(const json& object) {
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100
   // before the kind's own dice, and "roll" the last of them.
   const json& what = object.contains("what") ? object["what"] : json();
+  if (IsTextList(what) && what.size() == encounter.draws.size())
+    encounter.what = what.get<std::vector<std::string>>();
+  if (object.contains("roll") && object["roll"].is_number_integer() &&
+      object["roll"].get<std::int64_t>() >= 1 && object["roll"].get<std::int64_t>() <= 100)
+    encounter.roll = object["roll"].get<int>();
   if (IsTextList(what)) {
     std::size_t d100s = 0;
     while (d100s < what.size() && what[d100s].get_ref<const std::string&>() == "location table")

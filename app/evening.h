@@ -33,6 +33,9 @@ struct LoggedEncounter {
   Selections selections;
   std::vector<std::string> lines;
   std::vector<std::array<int, 2>> draws;  // [sides, face]; empty when the line has none
+  // What each of the draws was read for; empty when the line has no such list beside them.
+  std::vector<std::string> what;
+  std::optional<int> roll;  // its "roll", the d100 that reached the kind
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> n;
   // Reshaped from another encounter: not a step of its session's stream.

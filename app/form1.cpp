@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
@@ -68,6 +69,34 @@ QFont OutputFont() {
 }
 
 }  // namespace
+
+TForm1::Rolled TForm1::RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed) {
+  Rolled rolled;
+  rolled.selections = encounter.selections;
+  if (encounter.outcome.kind != nullptr) rolled.kind = encounter.outcome.kind->kind;
+  rolled.roll = encounter.outcome.roll;
+  for (const DrawRecord& draw : encounter.draws)
+    rolled.draws.push_back({draw.sides, draw.face, std::string(draw.what)});
+  rolled.seed = seed;
+  rolled.n = encounter.n;
+  return rolled;
+}
+
+TForm1::Rolled TForm1::RolledAs(const LoggedEncounter& logged) {
+  Rolled rolled;
+  rolled.selections = logged.selections;
+  rolled.kind = logged.kind;
+  rolled.roll = logged.roll;
+  if (logged.rolledForKind) rolled.asked = logged.kind;
+  if (logged.what.size() == logged.draws.size()) {
+    for (std::size_t i = 0; i < logged.draws.size(); ++i)
+      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
+  }
+  rolled.seed = logged.seed;
+  rolled.n = logged.n.value_or(0);
+  return rolled;
+}
+
 }  // namespace quendrel
 
 namespace quendrel {
@@ -166,6 +195,9 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   key("The usual text size", "Ctrl+0", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
   key("Quit", "Ctrl+Q", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
+  for (TRadioGroup* group : {RadioGroup1, RadioGroup2, RadioGroup3})
+    connect(group, &TRadioGroup::ItemIndexChanged, this, [this] { FollowWhatWalksHere(); });
+
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu* menu = OutputMenu(at);
@@ -221,9 +253,11 @@ void TForm1::Button1Click() {
   // not logged.
   QString text;
   std::vector<std::string> rolled;
+  std::optional<Rolled> as;
   try {
     const Encounter& encounter = rolls_->Roll(selections);
     rolled.assign(encounter.lines.begin(), encounter.lines.end());
+    as = RolledAs(encounter, Seed());
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(encounter.lines.size()));
     for (const std::string& line : encounter.lines) lines << QString::fromStdString(line);
@@ -240,7 +274,7 @@ void TForm1::Button1Click() {
   // What was typed under the encounter shown goes with it into the evening's list; the
   // output area itself starts afresh, as every click clears it.
   KeepShown();
-  Keep(text, std::move(rolled));
+  Keep(text, std::move(rolled), std::move(as));
   Show(kept_.size() - 1);
 }
 
@@ -271,8 +305,9 @@ void TForm1::KeepShown() {
   if (!kept_.empty()) WriteNotes(shown_);
 }
 
-void TForm1::Keep(const QString& text, std::vector<std::string> lines) {
-  Kept kept{text, text, std::move(lines), logging_};
+void TForm1::Keep(const QString& text, std::vector<std::string> lines,
+                  std::optional<Rolled> rolled) {
+  Kept kept{text, text, std::move(lines), logging_, std::move(rolled)};
   logging_.reset();
   kept_.push_back(std::move(kept));
   if (kept_.size() > kKeptEncounters) {
@@ -315,6 +350,7 @@ void TForm1::Show(std::size_t index) {
                                           .arg(firstKept_ + shown_)
                                           .arg(firstKept_ + kept_.size() - 1) +
                                       kOutputHelp);
+  FollowWhatWalksHere();
 }
 
 QMenu* TForm1::OutputMenu(const QPoint& at) {
@@ -327,6 +363,7 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
     context.markdown = QString::fromStdString(EncounterMarkdown(lines, shown.toStdString()));
   }
   context.seed = Seed();
+  context.whatWalksHere = [this] { ShowWhatWalksHere(); };
   context.keys = keys_;
   AddOutputEntries(*menu, context);
   return menu;
@@ -354,7 +391,7 @@ std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& f
     for (const std::string& line : logged.lines) lines << QString::fromStdString(line);
     const QString text = logged.notes.has_value() ? QString::fromStdString(*logged.notes)
                                                   : lines.join(QLatin1Char('\n'));
-    kept_.push_back({text, text, logged.lines, logged.Name()});
+    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged)});
   }
   if (!evening.encounters.empty()) {
     const Selections& last = evening.encounters.back().selections;
@@ -405,6 +442,46 @@ void TForm1::Zoom(int steps) {
                                : std::clamp(font.pointSize() + steps * kZoomStep, kMinOutputPoints,
                                             kMaxOutputPoints));
   RichEdit1->setFont(font);
+  if (whatWalksHere_ != nullptr) whatWalksHere_->SetPoints(font.pointSize());
+}
+
+Selections TForm1::Selected() const {
+  return {RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex()};
+}
+
+QString TForm1::PlaceOf(const Selections& selections) const {
+  const auto item = [](const TRadioGroup* group, int index) {
+    const QRadioButton* button = group->Item(index);
+    return button != nullptr ? button->text() : QStringLiteral("?");
+  };
+  // The Town has one table for both streets.
+  const QString street =
+      selections.Setting == 0 ? QStringLiteral("any street") : item(RadioGroup2, selections.Street);
+  return QStringLiteral("%1, %2, %3")
+      .arg(item(RadioGroup1, selections.Setting), street, item(RadioGroup3, selections.Light));
+}
+
+void TForm1::ShowWhatWalksHere() {
+  if (whatWalksHere_ == nullptr) {
+    whatWalksHere_ = new WhatWalksHere(this);
+    whatWalksHere_->SetPoints(RichEdit1->font().pointSize());
+    FollowWhatWalksHere();
+  }
+  whatWalksHere_->show();
+  whatWalksHere_->raise();
+  whatWalksHere_->activateWindow();
+}
+
+void TForm1::FollowWhatWalksHere() {
+  if (whatWalksHere_ == nullptr) return;
+  std::optional<WhatWalksHere::Shown> shown;
+  if (!kept_.empty() && kept_[shown_].rolled.has_value() && kept_[shown_].rolled->kind) {
+    const Rolled& rolled = *kept_[shown_].rolled;
+    shown = WhatWalksHere::Shown{rolled.selections, *rolled.kind, rolled.roll,
+                                 PlaceOf(rolled.selections)};
+  }
+  const Selections selected = Selected();
+  whatWalksHere_->Follow(selected, PlaceOf(selected), shown);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
