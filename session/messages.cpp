@@ -35,8 +35,8 @@ std::string UnknownKindMessage(std::string_view name) {
   }
   return "--kind: there is no kind '" + std::string(name) +
          "'. The kinds, as --odds names them:\n" + names +
-         "\nor a kind's heading as the output shows it, such as \"town watch\" or "
-         "\"non-human\" (any case)";
+         "\nor a kind's heading as the output shows it, such as \"town watch\", \"non-human\" "
+         "or \"Townsperson: Peasant\" (any case)";
 }
 
 std::string KindNotOnTableMessage(Kind kind, const LocationTable& chosen) {
@@ -88,12 +88,13 @@ std::string DrawName(std::size_t draw, std::string_view what, bool fromZero) {
 }  // namespace
 
 std::string NoSuchDrawMessage(std::uint64_t draw, std::size_t draws, bool fromZero) {
+  const std::string count = std::to_string(draws) + (draws == 1 ? " draw" : " draws");
   if (fromZero) {
-    return "encounter.draws has no place " + std::to_string(draw) + ": its draws are at 0 to " +
-           std::to_string(draws - 1);
+    return "encounter.draws has no place " + std::to_string(draw) + "; it has " + count +
+           (draws == 1 ? ", at 0" : ", at 0 to " + std::to_string(draws - 1));
   }
-  return "this encounter has no draw " + std::to_string(draw) + ": its draws are 1 to " +
-         std::to_string(draws);
+  return "this encounter has no draw " + std::to_string(draw) + "; it has " + count +
+         (draws == 1 ? "" : ", 1 to " + std::to_string(draws));
 }
 
 std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::int64_t face,

@@ -361,10 +361,11 @@ TEST(Shaping, ADrawOrFaceThatDoesNotFitIsRefused) {
   };
   const Case cases[] = {
       {0, std::nullopt, ShapeError::Fault::kNoSuchDraw,
-       "this encounter has no draw 0: its draws are 1 to 5"},
+       "this encounter has no draw 0; it has 5 draws, 1 to 5"},
       {6, std::nullopt, ShapeError::Fault::kNoSuchDraw,
-       "this encounter has no draw 6: its draws are 1 to 5"},
-      {6, 1, ShapeError::Fault::kNoSuchDraw, "this encounter has no draw 6: its draws are 1 to 5"},
+       "this encounter has no draw 6; it has 5 draws, 1 to 5"},
+      {6, 1, ShapeError::Fault::kNoSuchDraw,
+       "this encounter has no draw 6; it has 5 draws, 1 to 5"},
       {2, 21, ShapeError::Fault::kBadFace,
        "draw 2 (townsperson kind) is a d20: its faces are 1 to 20, not 21"},
       {1, 0, ShapeError::Fault::kBadFace,
@@ -388,7 +389,9 @@ TEST(Shaping, ADrawOrFaceThatDoesNotFitIsRefused) {
   EXPECT_EQ(ChosenFaceMessage(1, drunk.draws[1], 21, true),
             "encounter.draws[1] (townsperson kind) is a d20: its faces are 1 to 20, not 21");
   EXPECT_EQ(NoSuchDrawMessage(4, 4, true),
-            "encounter.draws has no place 4: its draws are at 0 to 3");
+            "encounter.draws has no place 4; it has 4 draws, at 0 to 3");
+  EXPECT_EQ(NoSuchDrawMessage(1, 1, true), "encounter.draws has no place 1; it has 1 draw, at 0");
+  EXPECT_EQ(NoSuchDrawMessage(2, 1), "this encounter has no draw 2; it has 1 draw");
 
   // Draws given back that are not the dice of the selections: a d6 where the townsperson
   // rolls a d20, and a secret police who would draw on after the d100.
