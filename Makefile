@@ -1,12 +1,9 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages, through scripts/install-deps.sh).
+# Each build folder has its preset in CMakePresets.json (`cmake --list-presets`), which
+# states every option, so an old cache in a folder cannot switch one behind our back.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# Every build states all its options, so an old cache in a build folder cannot turn
-# the window, the sanitizers or the benchmarks on or off behind our back.
-CONFIGURE = cmake -G Ninja -S . -B $(1) -DQUENDREL_WINDOW=$(2) -DQUENDREL_SANITIZE=$(3) \
-            -DQUENDREL_BENCH=$(4) -DCMAKE_BUILD_TYPE=$(5) -DQUENDREL_WERROR=$(or $(6),OFF) \
-            -DBUILD_TESTING=ON $(7) >/dev/null
 # The files clang-format keeps in shape: those git tracks, or, in a tree that git does
 # not track (unpacked from an archive), every source found outside the build folders.
 CLANG_FORMAT ?= clang-format-14
@@ -22,8 +19,8 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@$(call CONFIGURE,$(BUILD),ON,OFF,OFF,RelWithDebInfo)
-	@cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset default -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 
 # Without a display the window cannot open; say how to get one instead of Qt's abort.
 run: build
@@ -35,26 +32,27 @@ run: build
 	fi
 	./$(BUILD)/app/quendrel
 
-test: build
+# The native suite, and the web edition's (web-test, with the web targets below).
+test: build web-test
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more under the address and undefined-behaviour sanitizers.
 sanitize: deps
-	@$(call CONFIGURE,build-sanitize,ON,ON,OFF,Debug)
-	@cmake --build build-sanitize -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # Release with every warning an error, then the suite, as CI builds it.
 strict: deps
-	@$(call CONFIGURE,build-strict,ON,OFF,OFF,Release,ON)
-	@cmake --build build-strict -j $(JOBS)
+	cmake --preset strict
+	cmake --build build-strict -j $(JOBS)
 	cd build-strict && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The same tree through clang-14, warnings as errors: a second compiler's view.
 clang: deps
-	@$(call CONFIGURE,build-clang,ON,OFF,OFF,Debug,ON,-DCMAKE_CXX_COMPILER=clang++-14)
-	@cmake --build build-clang -j $(JOBS)
+	cmake --preset clang
+	cmake --build build-clang -j $(JOBS)
 	cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
@@ -62,8 +60,8 @@ clang: deps
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = roll-cycle roller-args
 fuzz: deps
-	@$(call CONFIGURE,build-fuzz,OFF,OFF,OFF,RelWithDebInfo,OFF,-DQUENDREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14)
-	@cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))
+	cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))
 	@for t in $(FUZZ_TARGETS); do \
 	  corpus=fuzz/corpus/$$(echo $$t | tr - _); mkdir -p build-fuzz/found/$$t build-fuzz/work/$$t; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
@@ -74,8 +72,8 @@ fuzz: deps
 # A line and branch report of the engine and the encounters under the whole suite, for
 # reading (no threshold): build-coverage/coverage.html.
 coverage: deps
-	@$(call CONFIGURE,build-coverage,OFF,OFF,OFF,Debug,OFF,-DQUENDREL_COVERAGE=ON)
-	@cmake --build build-coverage -j $(JOBS)
+	cmake --preset coverage
+	cmake --build build-coverage -j $(JOBS)
 	@find build-coverage -name '*.gcda' -delete
 	cd build-coverage && ctest -j $(JOBS) --output-on-failure
 	gcovr --root . --filter 'engine/' --filter 'encounters/' --exclude-throw-branches \
@@ -91,8 +89,8 @@ memcheck: build
 # Ten million clicks of the engine and a hundred thousand of the window, with the
 # resident memory before and after each soak.
 soak: deps
-	@$(call CONFIGURE,build-bench,ON,OFF,ON,Release)
-	@cmake --build build-bench -j $(JOBS) --target quendrel-soak quendrel-window-soak
+	cmake --preset bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-soak quendrel-window-soak
 	./build-bench/bench/quendrel-soak
 	QT_QPA_PLATFORM=offscreen ./build-bench/bench/quendrel-window-soak
 
@@ -106,8 +104,8 @@ format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
 
 bench: deps
-	@$(call CONFIGURE,build-bench,ON,OFF,ON,Release)
-	@cmake --build build-bench -j $(JOBS) --target quendrel-bench
+	cmake --preset bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-bench
 	./build-bench/bench/quendrel-bench
 
 # Rewrites the golden catalogue from today's output, on purpose: review its diff.
@@ -121,8 +119,8 @@ screenshot: build
 # A Debian package of what `cmake --install` puts in place, built in Release and stripped,
 # its dependencies computed from the binaries; checked with lintian when that is there.
 deb: deps
-	@$(call CONFIGURE,build-deb,ON,OFF,OFF,Release)
-	@cmake --build build-deb -j $(JOBS) --target quendrel quendrel-roll quendrel_compressed
+	cmake --preset deb
+	cmake --build build-deb -j $(JOBS) --target quendrel quendrel-roll quendrel_compressed
 	@rm -f build-deb/quendrel_*.deb
 	cd build-deb && cpack -G DEB
 	@# The package just built is the only one left in build-deb; older ones copied here
@@ -135,7 +133,7 @@ deb: deps
 	  if command -v lintian >/dev/null; then lintian --fail-on error "$$name"; fi; \
 	  echo "Install it with: sudo apt install ./$$name"
 
-clean:
+clean: web-clean
 	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
 	  build-deb quendrel_*.deb
 
@@ -150,7 +148,7 @@ WEB_PORT  ?= 8080
 .PHONY: web web-serve web-test web-bench web-screenshot
 
 web: deps
-	@$(WEB_ENV) emcmake cmake -G Ninja -S web -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) emcmake cmake -G Ninja -S web -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release
 	@$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
 	@$(WEB_ENV) node web/assemble.mjs $(WEB) $(WEB_VERSION)
 
@@ -165,8 +163,6 @@ web-test: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 
-test: web-test
-
 # The module against the native roller, the page's cold load against a control page,
 # and the bytes (docs/web.md).
 web-bench: build web
@@ -179,6 +175,5 @@ web-screenshot: web
 	/usr/bin/python3 web/screenshot.py
 
 .PHONY: web-clean
-clean: web-clean
 web-clean:
 	rm -rf $(WEB)

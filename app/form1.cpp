@@ -1,8 +1,10 @@
 #include "app/form1.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -11,10 +13,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
-#include <iostream>
+#include <functional>
 
+#include "app/encounter_text.h"
 #include "app/layout.h"
 #include "app/session_log.h"
+#include "app/stderr_lines.h"
 #include "record/seed.h"
 
 namespace quendrel {
@@ -134,22 +138,48 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   // An editable QTextEdit leaves Ctrl+wheel to scrolling; here it zooms, as Ctrl+Plus does.
   RichEdit1->viewport()->installEventFilter(this);
 
-  // Keys of a desktop program, for the whole window whichever control has the focus.
-  const auto shortcut = [this](std::initializer_list<QKeySequence> keys, auto action) {
-    for (const QKeySequence& key : keys)
-      connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+  // Keys of a desktop program, for the whole window whichever control has the focus;
+  // the output area's menu lists them. Enter is the default button's (keyPressEvent).
+  keys_.push_back(
+      {QStringLiteral("Roll an encounter"), QStringLiteral("Enter"), [this] { Button1->click(); }});
+  const auto key = [this](const char* what, const char* keyName,
+                          std::initializer_list<QKeySequence> sequences,
+                          std::function<void()> action) {
+    for (const QKeySequence& sequence : sequences)
+      connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+    keys_.push_back({QString::fromUtf8(what), QString::fromUtf8(keyName), std::move(action)});
   };
-  shortcut({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { Browse(shown_ - 1); });
-  shortcut({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { Browse(shown_ + 1); });
-  shortcut({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { Browse(0); });
-  shortcut({QKeySequence(Qt::ALT | Qt::Key_End)}, [this] { Browse(kept_.size() - 1); });
+  key("The encounter before", "Alt+Left", {QKeySequence(Qt::ALT | Qt::Key_Left)},
+      [this] { Browse(shown_ - 1); });
+  key("The encounter after", "Alt+Right", {QKeySequence(Qt::ALT | Qt::Key_Right)},
+      [this] { Browse(shown_ + 1); });
+  key("The first encounter", "Alt+Home", {QKeySequence(Qt::ALT | Qt::Key_Home)},
+      [this] { Browse(0); });
+  key("The newest encounter", "Alt+End", {QKeySequence(Qt::ALT | Qt::Key_End)},
+      [this] { Browse(kept_.size() - 1); });
   // Ctrl+= too, where the plus sign needs Shift. Named keys rather than the platform's
   // standard ones, which under some key schemes have no quit at all.
-  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-           [this] { Zoom(1); });
-  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Zoom(-1); });
-  shortcut({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
-  shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+  key("Larger text", "Ctrl+Plus",
+      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+      [this] { Zoom(1); });
+  key("Smaller text", "Ctrl+Minus", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Zoom(-1); });
+  key("The usual text size", "Ctrl+0", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
+  key("Quit", "Ctrl+Q", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = OutputMenu(at);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(RichEdit1->viewport()->mapToGlobal(at));
+  });
+
+  // Never so small that a control is cut: the controls' own extent, with the margin they
+  // keep on the left and at the top, and room below them for a few lines of output.
+  const QRect controls = RadioGroup1->geometry() | RadioGroup2->geometry() |
+                         RadioGroup3->geometry() | Button1->geometry();
+  const Rect output = OutputArea(OuterSize({0, 0}));
+  setMinimumSize(controls.right() + 1 + controls.left(),
+                 output.top + RichEdit1->minimumSizeHint().height());
 
   // Outer 353 x 405 at 100, 44 where the screen has room; for a top-level widget move()
   // places the frame.
@@ -190,8 +220,10 @@ void TForm1::Button1Click() {
   // stand and on stderr, and leave the window ready for the next click. Such a roll is
   // not logged.
   QString text;
+  std::vector<std::string> rolled;
   try {
     const Encounter& encounter = rolls_->Roll(selections);
+    rolled.assign(encounter.lines.begin(), encounter.lines.end());
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(encounter.lines.size()));
     for (const std::string& line : encounter.lines) lines << QString::fromStdString(line);
@@ -203,16 +235,12 @@ void TForm1::Button1Click() {
   } catch (const std::exception& fault) {
     text = QStringLiteral("The encounter could not be rolled: %1")
                .arg(QString::fromUtf8(fault.what()));
-    std::cerr << "quendrel: " << text.toStdString() << '\n';
+    Stderr().Write("quendrel: " + text.toStdString());
   }
   // What was typed under the encounter shown goes with it into the evening's list; the
   // output area itself starts afresh, as every click clears it.
   KeepShown();
-  kept_.push_back(text);
-  if (kept_.size() > kKeptEncounters) {
-    kept_.pop_front();
-    ++firstKept_;
-  }
+  Keep(text, std::move(rolled));
   Show(kept_.size() - 1);
 }
 
@@ -226,26 +254,142 @@ QString TForm1::LogEncounter(const Encounter& encounter) {
   try {
     rolls_->AppendJsonLine(line, encounter);
     problem = session_.log->Append(line);
+    if (session_.log->Took()) logging_ = EncounterName{Seed(), encounter.n, std::nullopt};
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
     problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +
               fault.what();
   }
   if (problem.empty()) return {};
-  std::cerr << "quendrel: " << problem << '\n';
+  Stderr().Write("quendrel: " + problem);
   return QString::fromStdString(problem);
 }
 
 void TForm1::KeepShown() {
-  if (!kept_.empty()) kept_[shown_] = RichEdit1->toPlainText();
+  // What was told at resume goes with the first move, whether or not an encounter is shown.
+  if (!kept_.empty()) kept_[shown_].text = ShownText();
+  told_.clear();
+  if (!kept_.empty()) WriteNotes(shown_);
+}
+
+void TForm1::Keep(const QString& text, std::vector<std::string> lines) {
+  Kept kept{text, text, std::move(lines), logging_};
+  logging_.reset();
+  kept_.push_back(std::move(kept));
+  if (kept_.size() > kKeptEncounters) {
+    kept_.pop_front();
+    ++firstKept_;
+  }
+}
+
+// The whole text left under an encounter goes to the log when it differs from what the
+// log holds for it, so the log has the notes as they were last left.
+void TForm1::WriteNotes(std::size_t index) {
+  Kept& kept = kept_[index];
+  if (session_.log == nullptr || !kept.name.has_value() || kept.text == kept.logged) return;
+  const EncounterName& name = *kept.name;
+  const std::string what = name.n.has_value()
+                               ? "The notes of encounter " + std::to_string(*name.n)
+                               : "The notes of the encounter on line " + std::to_string(*name.line);
+  std::string problem;
+  try {
+    problem = session_.log->Append(NotesLine(kept.text.toStdString(), name), what);
+  } catch (const std::exception& fault) {
+    problem =
+        what + " could not be written to the log " + session_.log->Path() + ": " + fault.what();
+  }
+  // Left to be written again when the encounter is next left, or the window closes.
+  if (session_.log->Took()) kept.logged = kept.text;
+  if (!problem.empty()) Stderr().Write("quendrel: " + problem);
+}
+
+QString TForm1::ShownText() const {
+  QString text = RichEdit1->toPlainText();
+  if (!told_.isEmpty() && text.startsWith(told_)) text.remove(0, told_.size());
+  return text;
 }
 
 void TForm1::Show(std::size_t index) {
   shown_ = index;
-  RichEdit1->setPlainText(kept_[shown_]);
+  RichEdit1->setPlainText(told_ + kept_[shown_].text);
   RichEdit1->setAccessibleDescription(QStringLiteral("Encounter %1 of %2. ")
                                           .arg(firstKept_ + shown_)
                                           .arg(firstKept_ + kept_.size() - 1) +
                                       kOutputHelp);
+}
+
+QMenu* TForm1::OutputMenu(const QPoint& at) {
+  QMenu* menu = RichEdit1->createStandardContextMenu(at);
+  OutputMenuContext context;
+  if (!kept_.empty()) {
+    const QString shown = ShownText();
+    const std::vector<std::string>& lines = kept_[shown_].lines;
+    context.text = shown.endsWith(QLatin1Char('\n')) ? shown : shown + QLatin1Char('\n');
+    context.markdown = QString::fromStdString(EncounterMarkdown(lines, shown.toStdString()));
+  }
+  context.seed = Seed();
+  context.keys = keys_;
+  AddOutputEntries(*menu, context);
+  return menu;
+}
+
+std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
+  if (rolls_->Rolled() != 0 || !kept_.empty())
+    throw std::logic_error("an evening is resumed before anything is rolled");
+  const ResumePlan plan = PlanResume(evening);
+  // The form's own dice take the seed of the session it goes on with; dice of the
+  // caller's own are the caller's to seed.
+  if (plan.seed.has_value()) Reseed(*plan.seed);
+  const ResumeResult result = Replay(
+      plan, evening,
+      [this](const Selections& selections, std::optional<Kind> kind) {
+        return RollAgain(selections, kind);
+      },
+      Seed().value_or(0));
+
+  const std::size_t from_ =
+      evening.encounters.size() > kKeptEncounters ? evening.encounters.size() - kKeptEncounters : 0;
+  for (std::size_t i = from_; i < evening.encounters.size(); ++i) {
+    const LoggedEncounter& logged = evening.encounters[i];
+    QStringList lines;
+    for (const std::string& line : logged.lines) lines << QString::fromStdString(line);
+    const QString text = logged.notes.has_value() ? QString::fromStdString(*logged.notes)
+                                                  : lines.join(QLatin1Char('\n'));
+    kept_.push_back({text, text, logged.lines, logged.Name()});
+  }
+  if (!evening.encounters.empty()) {
+    const Selections& last = evening.encounters.back().selections;
+    RadioGroup1->SetItemIndex(last.Setting);
+    RadioGroup2->SetItemIndex(last.Street);
+    RadioGroup3->SetItemIndex(last.Light);
+  }
+
+  QStringList told{QStringLiteral("The evening of %1, resumed:").arg(from)};
+  for (const std::string& sentence : result.told) told << QString::fromStdString(sentence);
+  told_ = told.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+  if (kept_.empty()) {
+    RichEdit1->setPlainText(told_);
+  } else {
+    Show(kept_.size() - 1);
+  }
+  return result.told;
+}
+
+void TForm1::Reseed(std::uint64_t seed) {
+  session_.seed = seed;
+  if (session_.dice != nullptr) {
+    rolls_.emplace(Session::WithDice(*session_.dice, seed));
+  } else {
+    rolls_.emplace(Session::Seeded(seed));
+  }
+}
+
+std::optional<ReplayedRoll> TForm1::RollAgain(const Selections& selections,
+                                              std::optional<Kind> kind) {
+  const Encounter& encounter = rolls_->Roll(selections, kind);
+  ReplayedRoll rolled;
+  rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
+  for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
+  return rolled;
 }
 
 void TForm1::Browse(std::size_t index) {
@@ -292,6 +436,12 @@ void TForm1::PlaceOnScreen() {
   const Size client = ClientSize({outer.width, outer.height});
   move(outer.left, outer.top);
   resize(client.width, client.height);
+}
+
+// Quitting leaves the encounter shown, and its notes go to the log as when it is left.
+void TForm1::closeEvent(QCloseEvent* event) {
+  KeepShown();
+  QWidget::closeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/context_menu.h"
+#include "app/evening.h"
 #include "app/radio_group.h"
 #include "app/session.h"
 #include "engine/dice.h"
 #include "session/session.h"
 
+class QCloseEvent;
 class QKeyEvent;
+class QMenu;
 class QPushButton;
 class QResizeEvent;
 class QTextEdit;
@@ -32,6 +38,13 @@ class TForm1 : public QWidget {
   // gave a source of its own, the seed it said that source stands for, if any.
   std::optional<std::uint64_t> Seed() const;
 
+  // Reopens the evening a log holds, before anything is rolled: its encounters (the last
+  // 1000) in the history with their notes, the last one shown with the selections it was
+  // rolled for, and the session of its last seeded encounter rolled again so that the
+  // next click goes on with it. `from` names the log to the game master. Gives what was
+  // told above the encounter shown, a sentence each, for standard error too.
+  std::vector<std::string> Resume(const Evening& evening, const QString& from);
+
   TRadioGroup* RadioGroup1;  // Setting
   TRadioGroup* RadioGroup2;  // Street
   TRadioGroup* RadioGroup3;  // Light
@@ -41,6 +54,7 @@ class TForm1 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -49,18 +63,40 @@ class TForm1 : public QWidget {
   void Button1Click();
   QString LogEncounter(const Encounter& encounter);
   void PlaceOnScreen();
-  // The evening's encounters, for browsing back: each as last shown, notes and all.
+  // The evening's encounters, for browsing back: each as last shown, notes and all; the
+  // notes of the one left go to the log.
   void KeepShown();
+  void Keep(const QString& text, std::vector<std::string> lines);
+  void WriteNotes(std::size_t index);
+  // RichEdit1's text without what was told above it at resume.
+  QString ShownText() const;
+  // The output area's context menu, Qt's entries and ours, for a point of its viewport.
+  QMenu* OutputMenu(const QPoint& at);
+  // One encounter of a resumed session rolled again, shown nowhere and logged nowhere.
+  std::optional<ReplayedRoll> RollAgain(const Selections& selections, std::optional<Kind> kind);
+  void Reseed(std::uint64_t seed);
   void Show(std::size_t index);
   void Browse(std::size_t index);
   // Steps larger (positive) or smaller; 0 is back to the designed size.
   void Zoom(int steps);
 
   WindowSession session_;
-  // Rolls the encounters and counts them, failed rolls too; made by FormCreate.
+  // Rolls the encounters and counts them, failed rolls too; made by FormCreate, made
+  // again by a resume that goes on with another seed.
   std::optional<Session> rolls_;
-  std::deque<QString> kept_;     // the session's latest encounters, the oldest first
-  std::uint64_t firstKept_ = 1;  // the place in the session of kept_.front()
+  // An encounter of the evening as the history keeps it.
+  struct Kept {
+    QString text;    // as last shown, notes and all
+    QString logged;  // what the log holds for it: its lines, or its notes last written
+    std::vector<std::string> lines;     // as rolled, for telling its notes apart
+    std::optional<EncounterName> name;  // how a notes line names it; none: not in the log
+  };
+  std::deque<Kept> kept_;  // the evening's latest encounters, the oldest first
+  // How the log names the encounter being rolled, once the log took it.
+  std::optional<EncounterName> logging_;
+  QString told_;                 // told above the encounter shown at resume, until left
+  std::vector<KeyEntry> keys_;   // the window's keys, for its menu
+  std::uint64_t firstKept_ = 1;  // the place in the evening of kept_.front()
   std::size_t shown_ = 0;        // the one in RichEdit1, an index into kept_
   int wheelTurn_ = 0;            // Ctrl+wheel turned but not yet a zoom step
 };

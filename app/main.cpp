@@ -1,13 +1,18 @@
 // Quendrel: the game master picks Setting, Street and Light and rolls a street encounter.
 //
-//   quendrel [--seed N] [--log FILE]
+//   quendrel [--seed N] [--log FILE] | [--resume FILE]
 //
 // The whole command line, Qt's own options (-platform, -style, -session ...) included, is
 // read before the application object exists, so that --help, --version and every usage
 // error are told even where no display can be had. The log is opened only once the
 // window can be, so a start that fails leaves no file behind.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -16,10 +21,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/evening.h"
 #include "app/form1.h"
 #include "app/session_log.h"
+#include "app/stderr_lines.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -33,19 +41,22 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<std::uint64_t> seed;
-  std::optional<std::string> log;  // the bytes as given, which need not be UTF-8
-  bool platformNamed = false;      // -platform, or -display for the X server
+  std::optional<std::string> log;     // the bytes as given, which need not be UTF-8
+  std::optional<std::string> resume;  // the same
+  bool platformNamed = false;         // -platform, or -display for the X server
   QString helpText;
   QString error;  // what is wrong, if anything
 };
 
-// The value of --log exactly as the shell passed it: the parser's text has been through
-// UTF-8, which would turn a byte that is not into U+FFFD and so name another file.
-std::optional<std::string> RawLogValue(int argc, char* argv[]) {
+// The value of a file option exactly as the shell passed it: the parser's text has been
+// through UTF-8, which would turn a byte that is not into U+FFFD and so name another file.
+std::optional<std::string> RawValue(int argc, char* argv[], std::string_view option) {
+  const std::string longName = "--" + std::string(option);
+  const std::string shortName = "-" + std::string(option);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--") break;
-    for (const std::string_view name : {"--log", "-log"}) {
+    for (const std::string_view name : {std::string_view(longName), std::string_view(shortName)}) {
       if (argument == name && i + 1 < argc) return std::string(argv[i + 1]);
       if (argument.size() > name.size() && argument.substr(0, name.size()) == name &&
           argument[name.size()] == '=')
@@ -116,9 +127,19 @@ CommandLine Parse(const QStringList& arguments) {
       QStringLiteral("log"),
       QStringLiteral("Append every encounter rolled to FILE, one JSON line each in the "
                      "schema of quendrel-roll --json, with the seed and the encounter's "
-                     "place in the session."),
+                     "place in the session; and the notes typed under an encounter, as a "
+                     "line of their own, when it is left."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, seed, log});
+  const QCommandLineOption resume(
+      QStringLiteral("resume"),
+      QStringLiteral("Reopen the evening FILE holds (a log of --log, or the page's JSON Lines "
+                     "export): its encounters and notes in the history, the selections of "
+                     "its last encounter, and its session's seed and count, so that the next "
+                     "roll is the one quendrel-roll --seed gives next. New encounters and "
+                     "notes are appended to FILE. Not with --seed; --log, if given, must name "
+                     "FILE."),
+      QStringLiteral("FILE"));
+  parser.addOptions({help, version, seed, log, resume});
   parser.addOptions(QtOptions());
 
   CommandLine line;
@@ -138,7 +159,7 @@ CommandLine Parse(const QStringList& arguments) {
     return line;
   }
   // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
-  for (const QCommandLineOption* once : {&seed, &log}) {
+  for (const QCommandLineOption* once : {&seed, &log, &resume}) {
     if (parser.values(*once).size() > 1) {
       line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
       return line;
@@ -157,22 +178,40 @@ CommandLine Parse(const QStringList& arguments) {
     line.log = parser.value(log).toStdString();
     if (line.log->empty()) line.error = QStringLiteral("--log needs a file name.");
   }
+  if (parser.isSet(resume)) {
+    line.resume = parser.value(resume).toStdString();
+    // A resumed evening goes on with its own seed, in its own file: another seed or
+    // another log would break the one or the other, so either is refused, not guessed at.
+    if (line.resume->empty()) {
+      line.error = QStringLiteral("--resume needs a file name.");
+    } else if (line.seed.has_value()) {
+      line.error = QStringLiteral(
+          "--seed cannot be given with --resume: a resumed evening goes on with the seed of "
+          "its log.");
+    } else if (line.log.has_value() && *line.log != *line.resume) {
+      line.error = QStringLiteral(
+          "--log cannot name another file than --resume: a resumed evening is appended to the "
+          "log it is read from.");
+    }
+  }
   line.platformNamed =
       parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   return line;
 }
 
 int UsageError(const QString& error) {
-  std::cerr << "quendrel: " << error.toStdString() << "\nRun with --help for the options.\n";
+  quendrel::Stderr().Write("quendrel: " + error.toStdString() +
+                           "\nRun with --help for the options.");
   return kExitUsage;
 }
 
 // One line for the game master who started the window where no display can be had,
 // instead of Qt's advice to reinstall and an abort.
 [[noreturn]] void NoDisplay(const char* why) {
-  std::cerr << "quendrel: there is no display to open the window on (" << why
-            << "); start it in a desktop session, or in a virtual display: "
-               "xvfb-run -a quendrel\n";
+  quendrel::Stderr().Write(std::string("quendrel: there is no display to open the window on (") +
+                           why +
+                           "); start it in a desktop session, or in a virtual display: "
+                           "xvfb-run -a quendrel");
   std::_Exit(kExitFailure);
 }
 
@@ -210,11 +249,11 @@ QString AvailablePlatforms(const QString& fatal) {
 
 // One line for a platform plugin Qt does not have: that, not the display, is what failed.
 [[noreturn]] void NoSuchPlatform(const UnknownPlatform& platform) {
-  std::cerr << "quendrel: there is no Qt platform plugin \"" << platform.name.toStdString()
-            << "\" (from QT_QPA_PLATFORM or -platform); "
-            << (platform.available.isEmpty() ? std::string("Qt found none")
-                                             : "Qt has: " + platform.available.toStdString())
-            << '\n';
+  quendrel::Stderr().Write(
+      "quendrel: there is no Qt platform plugin \"" + platform.name.toStdString() +
+      "\" (from QT_QPA_PLATFORM or -platform); " +
+      (platform.available.isEmpty() ? std::string("Qt found none")
+                                    : "Qt has: " + platform.available.toStdString()));
   std::_Exit(kExitFailure);
 }
 
@@ -244,11 +283,42 @@ bool NoDisplayNamed() {
   return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 }
 
+// The whole of a log to resume, or nothing after saying why it cannot be read. Only a
+// file: the evening is appended to it afterwards.
+std::optional<std::string> ReadLog(const std::string& path) {
+  const auto fail = [&path](const std::string& why) {
+    quendrel::Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string text;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return fail("it is not a file");
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 // Opens the session log, or says why it cannot be had.
 std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
   auto log = std::make_unique<quendrel::SessionLog>(path);
   if (!log->IsOpen()) {
-    std::cerr << "quendrel: cannot open the log " << path << ": " << log->Error() << '\n';
+    quendrel::Stderr().Write("quendrel: cannot open the log " + path + ": " + log->Error());
     return nullptr;
   }
   return log;
@@ -273,7 +343,8 @@ int main(int argc, char* argv[]) {
     return kExitOk;
   }
   if (!line.error.isEmpty()) return UsageError(line.error);
-  if (line.log.has_value()) line.log = RawLogValue(argc, argv);
+  if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
+  if (line.resume.has_value()) line.log = line.resume = RawValue(argc, argv, "resume");
 
   if (!line.platformNamed && NoDisplayNamed())
     NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -283,7 +354,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
-  for (const QString& message : held) std::cerr << message.toStdString() << '\n';
+  // From here on Qt's messages, like ours, never wait on stderr (see app/stderr_lines.h).
+  quendrel::SendQtMessagesToStderr();
+  for (const QString& message : held) quendrel::Stderr().Write(message.toStdString());
   QApplication::setApplicationName(QStringLiteral("Quendrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quendrel"));
   QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));
@@ -291,6 +364,11 @@ int main(int argc, char* argv[]) {
 
   // A log that cannot be had stops the program with a message instead of losing the
   // night in silence.
+  std::optional<std::string> resumed;
+  if (line.resume.has_value()) {
+    resumed = ReadLog(*line.resume);
+    if (!resumed.has_value()) return kExitFailure;
+  }
   std::unique_ptr<quendrel::SessionLog> log;
   if (line.log.has_value()) {
     log = OpenLog(*line.log);
@@ -298,13 +376,20 @@ int main(int argc, char* argv[]) {
   }
 
   quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
+  if (resumed.has_value()) {
+    // Told once, here and above the encounter shown.
+    for (const std::string& told :
+         form.Resume(quendrel::ReadEvening(*resumed), QString::fromLocal8Bit(*line.resume)))
+      quendrel::Stderr().Write("quendrel: " + *line.resume + ": " + told);
+  }
   // Told at start, so that any night can be rolled again with --seed.
-  std::cerr << "seed: " << *form.Seed() << std::endl;
+  quendrel::Stderr().Write("seed: " + std::to_string(*form.Seed()));
   form.show();
   const int status = QApplication::exec();
   if (log != nullptr) {
     const std::string unfinished = log->Finish();
-    if (!unfinished.empty()) std::cerr << "quendrel: " << unfinished << '\n';
+    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
   }
+  quendrel::Stderr().Finish();
   return status;
 }

@@ -30,6 +30,18 @@ SessionLog::SessionLog(std::string path) : path_(std::move(path)) {
   }
   struct stat status {};
   regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  // A file that ends inside a line (a writer cut short) would have the first record glued
+  // to that line, and both lost to a reader: the record starts on a line of its own.
+  // (The log is open for writing only, so its end is read through a second descriptor.)
+  if (regular_ && status.st_size > 0) {
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat read {};
+    char last = '\n';
+    if (reader >= 0 && ::fstat(reader, &read) == 0 && read.st_ino == status.st_ino &&
+        read.st_dev == status.st_dev && ::pread(reader, &last, 1, read.st_size - 1) == 1)
+      midLine_ = last != '\n';
+    if (reader >= 0) ::close(reader);
+  }
 }
 
 SessionLog::~SessionLog() {
@@ -37,10 +49,12 @@ SessionLog::~SessionLog() {
 }
 
 std::string SessionLog::Failure(const std::string& why) const {
-  return "This encounter could not be written to the log " + path_ + ": " + why;
+  return what_ + " could not be written to the log " + path_ + ": " + why;
 }
 
-std::string SessionLog::Append(const std::string& record) {
+std::string SessionLog::Append(const std::string& record, std::string_view what) {
+  what_ = what;
+  took_ = false;
   if (fd_ < 0) return Failure(error_);
   // A tail held back from the last record goes first, and while it cannot, nothing
   // else may follow it.
@@ -93,7 +107,8 @@ std::string SessionLog::Append(const std::string& record) {
       // A pipe took part of the record: the rest waits its turn, ahead of the next one.
       held_ = text.substr(done);
       midLine_ = false;
-      return "This encounter is only partly written to the log " + path_ +
+      took_ = true;
+      return what_ + " is only partly written to the log " + path_ +
              ": its reader is not reading; the rest follows when it reads";
     }
     if (regular_) {
@@ -113,6 +128,7 @@ std::string SessionLog::Append(const std::string& record) {
     return Failure(error_ + "; part of it reached the log and cannot be taken back");
   }
   midLine_ = false;
+  took_ = true;
   if (regular_ && !toldNameless_) {
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && status.st_nlink == 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quendrel {
 
@@ -25,8 +26,12 @@ class SessionLog {
   // Appends one record, a whole line, straight to the file, so a crash loses nothing
   // written before it. Never waits on the log: a pipe whose reader does not read is told,
   // not waited for. Gives nothing when all is well, otherwise what to tell the game
-  // master about this record, in a sentence that names the log.
-  std::string Append(const std::string& record);
+  // master about this record, in a sentence that names the log and starts with `what`
+  // the record is.
+  std::string Append(const std::string& record, std::string_view what = "This encounter");
+  // Whether the last record appended is in the log whole, or on its way there whole
+  // behind a pipe's reader, even where Append had something to tell.
+  bool Took() const { return took_; }
 
   // Writes what a full pipe left of the last record, waiting for its reader at most
   // `waitMs` in all; gives what to tell when that did not work. For the end of a session,
@@ -45,6 +50,8 @@ class SessionLog {
   std::string held_;
   bool midLine_ = false;  // a failed write left part of a line behind for good
   bool toldNameless_ = false;
+  bool took_ = false;
+  std::string what_ = "This encounter";  // what the record being appended is
 };
 
 }  // namespace quendrel

@@ -3,10 +3,12 @@
 //   ./build-bench/bench/quendrel-soak --benchmark_filter=Soak
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 
 #include "bench/resident.h"
 #include "encounters/registry.h"
+#include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
@@ -15,6 +17,7 @@ namespace {
 // One benchmark iteration is the whole soak: state.range(0) clicks over all 24 selections
 // in turn, on one desk, as a long session would run them.
 void Soak(benchmark::State& state) {
+  static constexpr std::array<Selections, 24> kEvery = AllSelections();
   const std::int64_t clicks = state.range(0);
   for (auto _ : state) {
     SeededDice dice(2026);
@@ -23,8 +26,7 @@ void Soak(benchmark::State& state) {
     const double before = ResidentKiB();
     std::size_t bytes = 0;
     for (std::int64_t i = 0; i < clicks; ++i) {
-      const auto n = static_cast<int>(i % 24);
-      RollCycle(desk, Selections{n / 6, (n / 3) % 2, n % 3}, Kinds());
+      RollCycle(desk, kEvery[static_cast<std::size_t>(i) % kEvery.size()], Kinds());
       for (const std::string& line : desk.lines) bytes += line.size();
     }
     benchmark::DoNotOptimize(bytes);

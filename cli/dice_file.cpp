@@ -4,44 +4,113 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace quendrel {
 namespace {
 
-bool Separator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The bytes of a bad token a message shows: more than any face needs, few enough to read.
+constexpr std::size_t kShownBytes = 16;
+
+// The largest magnitude an int holds, that of its lowest value; more is no face.
+constexpr std::int64_t kMostMagnitude = -static_cast<std::int64_t>(std::numeric_limits<int>::min());
 
 }  // namespace
 
-DiceFile ParseDiceScript(const std::string& text, const std::string& name) {
-  DiceFile script;
-  std::size_t line = 1, lineStart = 0, i = 0;
-  while (i < text.size()) {
-    if (Separator(text[i])) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-      ++i;
-      continue;
+std::string ShownToken(std::string_view token) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : token.substr(0, kShownBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
     }
-    std::size_t end = i;
-    while (end < text.size() && !Separator(text[end])) ++end;
-    int face = 0;
-    const auto [stop, error] = std::from_chars(text.data() + i, text.data() + end, face);
-    if (error != std::errc{} || stop != text.data() + end) {
-      script.faces.clear();
-      script.problem = name + ", line " + std::to_string(line) + ", column " +
-                       std::to_string(i - lineStart + 1) + ": '" + text.substr(i, end - i) +
-                       "' is not a die face";
-      return script;
-    }
-    script.faces.push_back(face);
-    i = end;
   }
-  if (script.faces.empty()) script.problem = name + " holds no die faces";
-  return script;
+  if (token.size() > kShownBytes) shown += "...";
+  return shown;
+}
+
+bool DiceScriptReader::Separates(char c) const {
+  if (separators_ == FaceSeparators::kCommas) return c == ',';
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool DiceScriptReader::Read(std::string_view piece) {
+  for (const char c : piece) {
+    if (problem_) return false;
+    if (!Separates(c)) {
+      Take(c);
+    } else if (inToken_ || separators_ == FaceSeparators::kCommas) {
+      EndToken();
+    }
+    if (c == '\n') {
+      ++line_;
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+  }
+  return !problem_;
+}
+
+void DiceScriptReader::Finish() {
+  if (problem_) return;
+  // A comma list ends on a face: "45," ends on an empty one.
+  if (inToken_ || separators_ == FaceSeparators::kCommas) EndToken();
+  if (!problem_ && faces_.empty()) problem_ = ScriptProblem{ScriptProblem::What::kNoFaces, {}};
+}
+
+// A byte of a token, read as std::from_chars reads an int: an optional minus sign, then
+// digits, and a value that fits. Only the token's first bytes are kept, for the message.
+void DiceScriptReader::Take(char c) {
+  const bool first = !inToken_;
+  if (first) {
+    inToken_ = true;
+    tokenLine_ = line_;
+    tokenColumn_ = column_;
+  }
+  if (kept_.size() <= kShownBytes) kept_ += c;
+  if (first && c == '-') {
+    negative_ = true;
+  } else if (c >= '0' && c <= '9') {
+    digits_ = true;
+    if (!notANumber_) {
+      magnitude_ = magnitude_ * 10 + (c - '0');
+      notANumber_ = magnitude_ > kMostMagnitude;
+    }
+  } else {
+    notANumber_ = true;
+  }
+  // Enough of it is kept to say what is wrong: the rest, however long, is not read.
+  if (notANumber_ && kept_.size() > kShownBytes) EndToken();
+}
+
+void DiceScriptReader::EndToken() {
+  if (!inToken_) {  // an empty token, between two commas
+    tokenLine_ = line_;
+    tokenColumn_ = column_;
+  }
+  const std::int64_t value = negative_ ? -magnitude_ : magnitude_;
+  if (notANumber_ || !digits_ || value > std::numeric_limits<int>::max()) {
+    problem_ =
+        ScriptProblem{ScriptProblem::What::kNotAFace, ShownToken(kept_), tokenLine_, tokenColumn_};
+  } else if (faces_.size() == kMaxScriptFaces) {
+    problem_ = ScriptProblem{ScriptProblem::What::kTooManyFaces, {}, tokenLine_, tokenColumn_};
+  } else {
+    faces_.push_back(static_cast<int>(value));
+  }
+  inToken_ = false;
+  kept_.clear();
+  negative_ = digits_ = notANumber_ = false;
+  magnitude_ = 0;
 }
 
 DiceFile ReadDiceFile(const std::string& name) {
@@ -49,21 +118,37 @@ DiceFile ReadDiceFile(const std::string& name) {
   const std::string shown = standardInput ? std::string("standard input") : name;
   const int fd = standardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {{}, "cannot read " + shown + ": " + std::strerror(errno)};
-  std::string text;
+  DiceScriptReader reader(FaceSeparators::kWhitespace);
+  std::string readError;
   char piece[64 * 1024];
   while (true) {
     const ssize_t got = read(fd, piece, sizeof piece);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      const std::string problem = "cannot read " + shown + ": " + std::strerror(errno);
-      if (!standardInput) close(fd);
-      return {{}, problem};
+      readError = "cannot read " + shown + ": " + std::strerror(errno);
+      break;
     }
-    text.append(piece, static_cast<std::size_t>(got));
+    if (!reader.Read({piece, static_cast<std::size_t>(got)})) break;
   }
   if (!standardInput) close(fd);
-  return ParseDiceScript(text, shown);
+  if (!readError.empty()) return {{}, readError};
+
+  reader.Finish();
+  const std::optional<ScriptProblem>& problem = reader.Problem();
+  if (!problem) return {reader.TakeFaces(), {}};
+  switch (problem->what) {
+    case ScriptProblem::What::kNotAFace:
+      return {{},
+              shown + ", line " + std::to_string(problem->line) + ", column " +
+                  std::to_string(problem->column) + ": '" + problem->token + "' is not a die face"};
+    case ScriptProblem::What::kTooManyFaces:
+      return {{},
+              shown + " holds more than " + std::to_string(kMaxScriptFaces) +
+                  " die faces, the most a dice script may hold"};
+    case ScriptProblem::What::kNoFaces: break;
+  }
+  return {{}, shown + " holds no die faces"};
 }
 
 }  // namespace quendrel

@@ -40,22 +40,16 @@ int ParseSelection(std::string_view option, const std::string& value,
 }
 
 std::vector<int> ParseDice(const std::string& list) {
-  std::vector<int> faces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = list.find(',', start);
-    const std::string_view token = std::string_view(list).substr(
-        start, comma == std::string::npos ? std::string::npos : comma - start);
-    int face = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), face);
-    if (token.empty() || error != std::errc{} || end != token.data() + token.size()) {
-      throw UsageError{BadFaceMessage(token)};
+  DiceScriptReader reader(FaceSeparators::kCommas);
+  reader.Read(list);
+  reader.Finish();
+  if (const std::optional<ScriptProblem>& problem = reader.Problem()) {
+    if (problem->what == ScriptProblem::What::kTooManyFaces) {
+      throw UsageError{"--dice takes at most " + std::to_string(kMaxScriptFaces) + " die faces"};
     }
-    faces.push_back(face);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+    throw UsageError{BadFaceMessage(problem->token)};
   }
-  return faces;
+  return reader.TakeFaces();
 }
 
 std::uint64_t ParseSeedOption(const std::string& text) {

@@ -1,18 +1,24 @@
 #include "cli/output.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ostream>
+
+#include "cli/stop_signals.h"
 
 namespace quendrel {
 
 Output::Output(int fd) : fd_(fd), threshold_(isatty(fd) == 1 ? 0 : kPiece) {
   struct stat status {};
-  regularFile_ = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  const bool known = fstat(fd, &status) == 0;
+  regularFile_ = known && S_ISREG(status.st_mode);
+  pipe_ = known && S_ISFIFO(status.st_mode);
   buffer_.reserve(kPiece + kPiece / 2);
 }
 
@@ -27,9 +33,27 @@ std::size_t Output::Write() {
     problem_ = "the stream refused the text";
     return 0;
   }
+  // To a pipe, each write is whole encounters of at most PIPE_BUF bytes, which the pipe
+  // takes whole or, interrupted by a stop signal while it waits for room, not at all: the
+  // pipe always ends on a whole encounter, and a stop is taken at once. Only an encounter
+  // longer than that is written on its own in more than one piece; once begun, it is
+  // finished, unless a stop is asked for twice.
   std::size_t written = 0;
+  std::size_t next = 0;  // the first mark after `written`
   while (written < buffer_.size()) {
-    const ssize_t piece = write(fd_, buffer_.data() + written, buffer_.size() - written);
+    while (marks_[next].first <= written) ++next;  // the last mark is the buffer's end
+    const bool whole = written == 0 || (next > 0 && marks_[next - 1].first == written);
+    if (StopSignal() != 0 && (whole ? !TakesMoreNow() : StopAskedTwice())) break;
+    std::size_t end = marks_[next].first;
+    if (!pipe_) {
+      end = buffer_.size();
+    } else if (whole) {
+      for (std::size_t m = next + 1; m < marks_.size() && marks_[m].first - written <= PIPE_BUF;
+           ++m) {
+        end = marks_[m].first;
+      }
+    }
+    const ssize_t piece = write(fd_, buffer_.data() + written, end - written);
     if (piece < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -40,6 +64,12 @@ std::size_t Output::Write() {
     written += static_cast<std::size_t>(piece);
   }
   return written;
+}
+
+bool Output::TakesMoreNow() const {
+  pollfd ready{fd_, POLLOUT, 0};
+  // An error or a reader gone counts as ready: the write then says what it is.
+  return poll(&ready, 1, 0) == 1;
 }
 
 std::size_t Output::TakeBack(std::size_t written) {
@@ -72,11 +102,11 @@ void Output::Flush() {
     marks_.clear();
     return;
   }
-  const std::size_t written = Write();
   // A buffer that does not end on a mark (a message, the help) is one piece.
   if (marks_.empty() || marks_.back().first != buffer_.size()) {
     marks_.emplace_back(buffer_.size(), followerBuffer_.size());
   }
+  const std::size_t written = Write();
   const std::size_t whole = failed_ ? TakeBack(written) : written;
   if (follower_ != nullptr) {
     std::size_t followerWhole = 0;

@@ -33,7 +33,9 @@ class Output {
     if (buffer_.size() >= threshold_) Flush();
   }
   // Writes what is buffered. After a failure it drops the text and keeps the failure; a
-  // regular file is cut back to the end of the last encounter written whole.
+  // regular file is cut back to the end of the last encounter written whole. Once a stop
+  // signal has come it waits for no reader: it writes the whole encounters the output
+  // takes at once and drops the rest.
   void Flush();
 
   bool Failed() const { return failed_; }
@@ -48,12 +50,15 @@ class Output {
 
   // Writes all of the buffer, or as much as the output takes; gives the bytes written.
   std::size_t Write();
+  // Whether the output takes more now, without waiting for its reader.
+  bool TakesMoreNow() const;
   // After a write that failed `written` bytes into the buffer: gives the bytes up to the
   // end of the last whole encounter, and takes back a fragment after it where it can.
   std::size_t TakeBack(std::size_t written);
 
   int fd_ = -1;
   bool regularFile_ = false;
+  bool pipe_ = false;
   std::ostream* stream_ = nullptr;
   std::string buffer_;
   std::string followerBuffer_;

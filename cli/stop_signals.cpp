@@ -8,8 +8,13 @@ namespace quendrel {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t stopsAsked = 0;
 
-extern "C" void AskToStop(int signal) { stopSignal = signal; }
+// The three signals are held off while it runs, so the count is never raced.
+extern "C" void AskToStop(int signal) {
+  stopSignal = signal;
+  if (stopsAsked < 2) stopsAsked = stopsAsked + 1;
+}
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -22,13 +27,17 @@ void CatchStopSignals() {
     action = {};
     action.sa_handler = AskToStop;
     sigemptyset(&action.sa_mask);
-    // Writes under way go on: what is held is written out whole.
-    action.sa_flags = SA_RESTART;
+    for (int held : kStopSignals) sigaddset(&action.sa_mask, held);
+    // No SA_RESTART: a write blocked on a reader that does not read returns, so that
+    // the stop is taken at once (see Output::Write).
+    action.sa_flags = 0;
     sigaction(signal, &action, nullptr);
   }
 }
 
 int StopSignal() { return stopSignal; }
+
+bool StopAskedTwice() { return stopsAsked >= 2; }
 
 void EndByStopSignal() {
   const int signal = stopSignal;

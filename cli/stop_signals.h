@@ -12,6 +12,9 @@ void CatchStopSignals();
 // The signal that asked the run to stop, or 0.
 int StopSignal();
 
+// A stop was asked for again: the run ends at once, even inside an encounter.
+bool StopAskedTwice();
+
 // Ends the process by the signal that asked it to stop, as if it had not been caught.
 [[noreturn]] void EndByStopSignal();
 

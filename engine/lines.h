@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <initializer_list>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -22,11 +21,6 @@ class Lines {
   using value_type = std::string;
   using iterator = std::vector<std::string>::const_iterator;
   using const_iterator = std::vector<std::string>::const_iterator;
-
-  Lines() = default;
-  Lines(std::initializer_list<std::string_view> lines) {
-    for (std::string_view line : lines) New().assign(line);
-  }
 
   // The lines written since the last Clear, in order.
   std::size_t size() const { return count_; }

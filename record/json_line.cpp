@@ -47,17 +47,86 @@ constexpr std::array<bool, 256> kCare = [] {
 
 // Copies the text to `to` as it is and tells whether any of its bytes needs care. A
 // plain loop over the bytes with no early exit and no short-circuit, so that compilers
-// copy and compare many bytes at once: the texts are short, and most have nothing to
-// escape.
+// copy and compare many bytes at once; its answer is a byte, so that they compare bytes
+// side by side and widen none. The texts are short, and most have nothing to escape.
 bool CopyNeedsCare(char* to, std::string_view text) {
-  unsigned care = 0;
+  unsigned char care = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     to[i] = text[i];
-    care |= static_cast<unsigned>((c < 0x20) | (c == '"') | (c == '\\') | (c >= 0x80));
+    care |= static_cast<unsigned char>((c < 0x20) | (c == '"') | (c == '\\') | (c >= 0x80));
   }
   return care != 0;
 }
+
+// Writes the text from `to` on, escaped as the roller has always written it: the five
+// short escapes, other control characters as \u00xx in lower case, everything else
+// (UTF-8 too) as it is; returns the end. Text that is not UTF-8 throws
+// std::invalid_argument. Few texts come here (about one in two thousand), so it stays
+// out of the way of the copy that serves the rest.
+char* WriteEscaped(char* to, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    const char* const run = p;
+    while (p != end && !kCare[static_cast<unsigned char>(*p)]) ++p;
+    std::memcpy(to, run, static_cast<std::size_t>(p - run));
+    to += p - run;
+    if (p == end) break;
+
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x80) {
+      const auto at = static_cast<std::size_t>(p - text.data());
+      const std::size_t length = Utf8Length(text.substr(at));
+      if (length == 0) {
+        throw std::invalid_argument("an encounter line is not valid UTF-8 (byte " +
+                                    std::to_string(c) + " at index " + std::to_string(at) + ")");
+      }
+      std::memcpy(to, p, length);
+      to += length;
+      p += length;
+      continue;
+    }
+    *to++ = '\\';
+    switch (c) {
+      case '"': *to++ = '"'; break;
+      case '\\': *to++ = '\\'; break;
+      case '\b': *to++ = 'b'; break;
+      case '\f': *to++ = 'f'; break;
+      case '\n': *to++ = 'n'; break;
+      case '\r': *to++ = 'r'; break;
+      case '\t': *to++ = 't'; break;
+      default:
+        *to++ = 'u';
+        *to++ = '0';
+        *to++ = '0';
+        *to++ = kHex[c >> 4];
+        *to++ = kHex[c & 0xF];
+    }
+    ++p;
+  }
+  return to;
+}
+
+// The digits of 0 to 999, worked out once: a die's sides and faces are nearly always
+// below 1000, and copying three bytes from here is quicker than working out each digit.
+struct SmallNumber {
+  char digits[3];
+  unsigned char size;
+};
+constexpr std::array<SmallNumber, 1000> kSmallNumbers = [] {
+  std::array<SmallNumber, 1000> numbers{};
+  for (int value = 0; value < 1000; ++value) {
+    SmallNumber& number = numbers[static_cast<std::size_t>(value)];
+    int size = 0;
+    if (value >= 100) number.digits[size++] = static_cast<char>('0' + value / 100);
+    if (value >= 10) number.digits[size++] = static_cast<char>('0' + value / 10 % 10);
+    number.digits[size++] = static_cast<char>('0' + value % 10);
+    number.size = static_cast<unsigned char>(size);
+  }
+  return numbers;
+}();
 
 // The schema is fixed, so a line is written straight into memory that has room for the
 // worst case: no document, no bookkeeping of nesting, no check of room at every piece.
@@ -84,70 +153,25 @@ class LineWriter {
     at_ = std::to_chars(at_, at_ + kNumberRoom, value).ptr;
     return *this;
   }
-  // A die's sides or face: nearly always below 1000, and those digits are worked out
-  // here, which is quicker than the general conversion for so few.
+  // A die's sides or face.
   LineWriter& Face(int value) {
     if (value < 0 || value >= 1000) return Number(value);
-    char* to = at_;
-    if (value >= 100) *to++ = static_cast<char>('0' + value / 100);
-    if (value >= 10) *to++ = static_cast<char>('0' + value / 10 % 10);
-    *to++ = static_cast<char>('0' + value % 10);
-    at_ = to;
+    const SmallNumber& number = kSmallNumbers[static_cast<std::size_t>(value)];
+    std::memcpy(at_, number.digits, sizeof number.digits);  // room for a number, so whole
+    at_ += number.size;
     return *this;
   }
 
-  // A JSON string as the roller has always written it: the five short escapes, other
-  // control characters as \u00xx in lower case, everything else (UTF-8 too) as it is.
-  // Text that is not UTF-8 throws std::invalid_argument.
+  // A JSON string: copied as it is, unless a byte needs care (see WriteEscaped).
   LineWriter& Text(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    // Local pointers: a store through a char* may alias the member, which would then be
+    // A local pointer: a store through a char* may alias the member, which would then be
     // reloaded and stored again for every byte.
     char* to = at_;
-    const char* p = text.data();
-    const char* const end = p + text.size();
     *to++ = '"';
-    if (!CopyNeedsCare(to, text)) {
+    if (CopyNeedsCare(to, text)) [[unlikely]] {
+      to = WriteEscaped(to, text);
+    } else {
       to += text.size();
-      p = end;
-    }
-    while (p != end) {
-      const char* const run = p;
-      while (p != end && !kCare[static_cast<unsigned char>(*p)]) ++p;
-      std::memcpy(to, run, static_cast<std::size_t>(p - run));
-      to += p - run;
-      if (p == end) break;
-
-      const auto c = static_cast<unsigned char>(*p);
-      if (c >= 0x80) {
-        const auto at = static_cast<std::size_t>(p - text.data());
-        const std::size_t length = Utf8Length(text.substr(at));
-        if (length == 0) {
-          throw std::invalid_argument("an encounter line is not valid UTF-8 (byte " +
-                                      std::to_string(c) + " at index " + std::to_string(at) + ")");
-        }
-        std::memcpy(to, p, length);
-        to += length;
-        p += length;
-        continue;
-      }
-      *to++ = '\\';
-      switch (c) {
-        case '"': *to++ = '"'; break;
-        case '\\': *to++ = '\\'; break;
-        case '\b': *to++ = 'b'; break;
-        case '\f': *to++ = 'f'; break;
-        case '\n': *to++ = 'n'; break;
-        case '\r': *to++ = 'r'; break;
-        case '\t': *to++ = 't'; break;
-        default:
-          *to++ = 'u';
-          *to++ = '0';
-          *to++ = '0';
-          *to++ = kHex[c >> 4];
-          *to++ = kHex[c & 0xF];
-      }
-      ++p;
     }
     *to++ = '"';
     at_ = to;

@@ -49,57 +49,53 @@ void Check(const Selections& selections, const std::optional<KindAsked>& kind) {
   }
 }
 
-// A desk with the dice it reads through. A draw goes from the desk, through the dice of
-// a kind asked for, to the recorder and on to the faces of the roll.
+// A desk with the dice it reads through: a draw goes from the desk, through the dice of
+// a kind asked for, to a recorder and on to the dice of the roll. A path with no kind
+// asked for has no step between that it does not need.
 struct Bench {
-  explicit Bench(DiceSource& faces) : source(faces) {}
+  explicit Bench(DiceSource& dice) : recorder(dice) {}
 
-  // One checked roll from `faces`, not counted here. A roll that throws puts the roll
-  // state back and leaves no encounter.
-  Encounter& RollOn(DiceSource& faces, const Selections& selections,
-                    const std::optional<KindAsked>& kind) {
-    // Each roll chooses where its draws come from, and no roll's choice outlives it.
+  // One checked roll, its draws kept by `faces`, not counted here. A roll that throws
+  // leaves no encounter; where `keep` says, it puts the roll state back too.
+  Encounter& RollOn(RecordingDice& faces, const Selections& selections,
+                    const std::optional<KindAsked>& kind, bool keep) {
+    // Each roll chooses the desk's dice, and no roll's choice outlives it.
     struct Rejoin {
       Bench& bench;
-      DiceSource& home;
-      ~Rejoin() {
-        bench.source.To(home);
-        bench.asked.To(bench.recorder);
-      }
-    } rejoin{*this, faces};
-    source.To(faces);
+      ~Rejoin() { bench.desk.set_dice(bench.recorder); }
+    } rejoin{*this};
     if (kind) {
-      DiceSource& below = kindDice.emplace(recorder, *ChooseTable(selections), kind->kind);
-      asked.To(kind->inner != nullptr ? innerDice.emplace(below, *kind->inner) : below);
+      DiceSource& below = kindDice.emplace(faces, *ChooseTable(selections), kind->kind);
+      desk.set_dice(kind->inner != nullptr ? innerDice.emplace(below, *kind->inner) : below);
+    } else {
+      desk.set_dice(faces);
     }
 
-    before.CopyFrom(desk);
-    recorder.Clear();
+    if (keep) before.CopyFrom(desk);
+    faces.Clear();
     last = {};
     try {
       last.outcome = RollCycle(desk, selections, Kinds());
     } catch (...) {
-      before.RestoreTo(desk);
+      if (keep) before.RestoreTo(desk);
       desk.lines.Clear();
-      recorder.Clear();
+      faces.Clear();
       throw;
     }
     last.selections = selections;
     last.lines = desk.lines;
-    last.draws = recorder.Draws();
+    last.draws = faces.Draws();
     if (kind) last.kindRoll = kindDice->Roll();
     last.asked = kind;
     return last;
   }
 
-  Relay source;
-  RecordingDice recorder{source};
-  Relay asked{recorder};
+  RecordingDice recorder;
   std::optional<KindDice> kindDice;
   std::optional<InnerKindDice> innerDice;
-  Desk desk{asked};
+  Desk desk{recorder};
 
-  RollState before;  // as the roll in progress found it, kept in storage that stays
+  RollState before;  // as a roll that may be put back found it, in storage that stays
   Encounter last;
 };
 
@@ -145,7 +141,7 @@ struct Session::Parts {
   const Encounter& Shape(std::size_t k, int face) {
     shaper.Start(k, face);
     RollState{}.RestoreTo(shaping.desk);
-    Encounter& shaped = shaping.RollOn(shaper, selections, asked);
+    Encounter& shaped = shaping.RollOn(shaping.recorder, selections, asked, false);
     // A path that ends before draw k, where the draws given said it went on, is another
     // encounter's.
     if (shaper.Drawn() <= k) {
@@ -164,6 +160,9 @@ struct Session::Parts {
   const std::optional<std::uint64_t> seed;
 
   Bench rolls{dice};
+  // RollFrom's draws go to the faces given for that roll.
+  Relay given{dice};
+  RecordingDice givenRecorder{given};
   mutable JsonLineWriter writer;
   std::uint64_t rolled = 0;
 
@@ -205,7 +204,7 @@ const Encounter& Session::Roll(const Selections& selections, std::optional<KindA
   Check(selections, kind);
   const std::size_t place = p.script.Used();
   try {
-    p.rolls.RollOn(p.dice, selections, kind);
+    p.rolls.RollOn(p.rolls.recorder, selections, kind, p.scripted);
   } catch (...) {
     if (p.scripted) {
       p.script.Rewind(place);
@@ -220,9 +219,15 @@ const Encounter& Session::Roll(const Selections& selections, std::optional<KindA
 
 const Encounter& Session::RollFrom(DiceSource& faces, const Selections& selections,
                                    std::optional<KindAsked> kind) {
+  Parts& p = *parts_;
   Check(selections, kind);
-  Encounter& last = parts_->rolls.RollOn(faces, selections, kind);
-  last.n = parts_->rolled;
+  p.given.To(faces);
+  struct Rejoin {
+    Parts& parts;
+    ~Rejoin() { parts.given.To(parts.dice); }
+  } rejoin{p};
+  Encounter& last = p.rolls.RollOn(p.givenRecorder, selections, kind, true);
+  last.n = p.rolled;
   return last;
 }
 

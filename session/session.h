@@ -64,6 +64,8 @@ class Session {
   // one from the clock).
   static Session WithDice(DiceSource& dice, std::optional<std::uint64_t> seed = std::nullopt);
 
+  // A session moves as a whole (its encounters' spans still hold); the session moved
+  // from is only to be given another or destroyed.
   Session(Session&&) noexcept;
   Session& operator=(Session&&) noexcept;
   ~Session();
@@ -73,17 +75,18 @@ class Session {
   //
   // A kind the selections' table never reaches throws std::invalid_argument with the
   // roller's message, before any die is drawn. A roll that throws part way (a script
-  // that runs out or gives a face its die lacks, a fault in a generator) puts the roll
-  // state back and shows no encounter; a script is also put back to where the roll
-  // began, so the session is as it was. Other dice cannot be put back: that roll keeps
-  // its number, so that encounter n stays the n-th of the seed's stream.
+  // that runs out or gives a face its die lacks, a fault in a generator) shows no
+  // encounter. A script goes back to where the roll began, and the roll state with it,
+  // so the session is as it was. Other dice cannot be put back: that roll keeps its
+  // number, so that encounter n stays the n-th roll of the seed's stream.
   // A kind inside a kind (KindAsked::inner) has the kind's own die rolled again the same
   // way until it gives that one.
   const Encounter& Roll(const Selections& selections, std::optional<KindAsked> kind = std::nullopt);
 
   // Rolls one encounter from `faces` instead of the session's dice, on the same desk and
   // with the same checks, leaving the session's dice and count as they are: the
-  // encounter has the number of the last one rolled.
+  // encounter has the number of the last one rolled. A roll that throws puts the roll
+  // state back.
   const Encounter& RollFrom(DiceSource& faces, const Selections& selections,
                             std::optional<KindAsked> kind = std::nullopt);
 

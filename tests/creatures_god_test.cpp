@@ -7,6 +7,7 @@
 #include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -101,38 +102,36 @@ TEST(God, IncognitoSplicesTheDrunkSceneWhole) {
   EXPECT_EQ(assassins.lines.back().find("God/Goddess"), std::string::npos);
 }
 
-// Every situation over many seeded paths: three lines under the click's d100, and a
-// paragraph that is complete; the disguise is complete around its one trailing join.
-TEST(God, SweepOverEverySituation) {
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-      PrefixDice dice({situation}, seed);
-      Desk desk(dice);
-      desk.EncounterRoll = kClick;
-      God(desk);
-      SCOPED_TRACE(situation);
-      EXPECT_EQ(desk.EncounterRoll, kClick);
-      ASSERT_EQ(desk.lines.size(), 3u);
-      EXPECT_EQ(desk.lines[0], kHeading);
-      EXPECT_EQ(desk.lines[1], "");
-      const std::string& paragraph = desk.lines[2];
-      SCOPED_TRACE(paragraph);
-      if (situation >= 19) {
-        ASSERT_TRUE(StartsWith(paragraph, kIncognito));
-        ASSERT_TRUE(EndsWith(paragraph, kFavour));
-        const std::string scene = paragraph.substr(
-            kIncognito.size(), paragraph.size() - kIncognito.size() - kFavour.size());
-        ExpectCompleteDescription(scene);
-        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(scene.front())));
-      } else {
-        ExpectCompleteDescription(paragraph);
-        EXPECT_EQ(paragraph.find("  ") == std::string::npos, situation >= 7 && situation <= 12)
-            << "only the procession stands alone";
-      }
-      if (HasFailure()) return;
+// Every situation over many seeded paths: a paragraph that is complete; the disguise is
+// complete around its one trailing join.
+std::vector<sweep::Row> Rows() {
+  const auto paragraph = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::string& paragraph = s.text;
+    if (situation >= 19) {
+      ASSERT_TRUE(StartsWith(paragraph, kIncognito));
+      ASSERT_TRUE(EndsWith(paragraph, kFavour));
+      const std::string scene = paragraph.substr(
+          kIncognito.size(), paragraph.size() - kIncognito.size() - kFavour.size());
+      ExpectCompleteDescription(scene);
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(scene.front())));
+    } else {
+      ExpectCompleteDescription(paragraph);
+      EXPECT_EQ(paragraph.find("  ") == std::string::npos, situation >= 7 && situation <= 12)
+          << "only the procession stands alone";
     }
-  }
+  };
+  return {{.name = "God",
+           .write = God,
+           .headings = {"God/Goddess"},
+           .shapes = {"HET"},
+           .axes = {{"situation", sweep::Each(1, 20)}},
+           .seeds = 60,
+           .keepsRoll = true,
+           .also = paragraph}};
 }
+
+INSTANTIATE_TEST_SUITE_P(God, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

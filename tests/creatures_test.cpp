@@ -1,6 +1,6 @@
 // The creature look-ups (beasts, peoples, the dead) and the kinds that tell them: the
 // rows at their boundaries, the registers the look-ups leave behind, the joins around a
-// spliced name, and a sweep over every situation of each kind.
+// spliced name, and the kinds' rows in the sweep over every kind (tests/sweep.h).
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -11,6 +11,7 @@
 #include "encounters/creatures/undead.h"
 #include "encounters/generators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -52,11 +53,6 @@ Looked RunLookUp(LookUp lookUp, std::vector<int> faces) {
 
 Looked RunAnimals(std::vector<int> faces) {
   return RunLookUp([](Desk& desk) { return Animals(desk); }, std::move(faces));
-}
-
-// The lines a desk holds, for the checks that take them whole.
-std::vector<std::string> LinesOf(const Desk& desk) {
-  return {desk.lines.begin(), desk.lines.end()};
 }
 
 // --- Animals -------------------------------------------------------------------
@@ -225,60 +221,6 @@ TEST(Animal, ExactJoins) {
   EXPECT_EQ(RunGenerator(Animal, {10, 59}, kStale).lines.back(),
             "This lone wolf (10 14 6, 12) follows the character and takes him for its new "
             "master.");
-}
-
-TEST(Animal, RegistersAfterTheCall) {
-  // The beast's d124 stays in EncounterRoll, after the heading showed the click's d100.
-  Written written = RunGenerator(Animal, {1, 124, 10}, kStale);
-  EXPECT_EQ(written.lines.front(), "72 Animal");
-  EXPECT_EQ(written.state.EncounterRoll, 124);
-  EXPECT_EQ(written.state.Roll1, 10) << "the follow-on d20 is the last die in Roll1";
-  // A hymenopteran's d20 goes to Roll1, and the follow-on still reads its own fresh d20.
-  written = RunGenerator(Animal, {4, 106, 20, 16}, kStale);
-  EXPECT_TRUE(Has(written.state.EncounterText,
-                  "Town guards have ringed in an angry worker hymenopteran "
-                  "(20 8 8, 8) and are trying to capture it.  "));
-  EXPECT_TRUE(Has(written.state.EncounterText, "bystanders"));
-  EXPECT_EQ(written.state.EncounterRoll, 106);
-  EXPECT_EQ(written.state.Roll1, 16);
-  // The bees draw no beast: EncounterRoll keeps the click's d100.
-  written = RunGenerator(Animal, {18, 3}, kStale);
-  EXPECT_EQ(written.state.EncounterRoll, kClick);
-  EXPECT_EQ(written.state.Roll1, 3);
-}
-
-// Every situation over many seeded paths: three lines, the click's d100 in the heading,
-// the first sentence and its follow-on set off by two spaces, urchins from 2 to 12.
-TEST(Animal, SweepOverEverySituation) {
-  const std::regex urchins(R"((\d+) urchins)");
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-      PrefixDice dice({situation}, seed);
-      Desk desk(dice);
-      desk.EncounterRoll = kClick;
-      Animal(desk);
-      SCOPED_TRACE(situation);
-      ExpectThreeLines(LinesOf(desk), "72 Animal");
-      const std::string& paragraph = desk.lines.back();
-      SCOPED_TRACE(paragraph);
-      EXPECT_EQ(paragraph.back(), '.');
-      // Two spaces set the follow-on off; the rows without one are a single sentence.
-      EXPECT_EQ(Has(paragraph, ".  "), situation <= 9);
-      const bool bees = situation == 17 || situation == 18;
-      EXPECT_EQ(Has(paragraph, "("), !bees && !Has(paragraph, "goo"));
-      if (bees) {
-        EXPECT_EQ(desk.EncounterRoll, kClick);
-      } else {
-        EXPECT_TRUE(desk.EncounterRoll >= 1 && desk.EncounterRoll <= 124);
-      }
-      std::smatch match;
-      if (std::regex_search(paragraph, match, urchins)) {
-        const int count = std::stoi(match[1].str());
-        EXPECT_TRUE(count >= 2 && count <= 12) << count;
-      }
-      if (HasFailure()) return;
-    }
-  }
 }
 
 // --- Non_humans ----------------------------------------------------------------
@@ -495,88 +437,93 @@ TEST(Non_human, WearRowIsTheEntryAlone) {
   EXPECT_EQ(hive.state.Roll1, 9) << "the hymenopteran d20 lands in Roll1";
 }
 
-TEST(Non_human, CreatureRollsStayInEncounterRoll) {
-  EXPECT_EQ(RunGenerator(Non_human, {13, 1, 136}, kStale).state.EncounterRoll, 136);
-  EXPECT_EQ(RunGenerator(Non_human, {16, 124}, kStale).state.EncounterRoll, 124);
-  const RollState dead = RunGenerator(Non_human, {17, 10, 28, 20}, kStale).state;
-  EXPECT_EQ(dead.EncounterRoll, kClick) << "the dead and the attackers leave the click's d100";
-  EXPECT_EQ(dead.Roll1, 10) << "the undead d20 lands in Roll1";
-  EXPECT_EQ(RunGenerator(Non_human, {20, 1}, kStale).state.EncounterRoll, kClick);
+// --- sweeps -------------------------------------------------------------------
+
+// The size a Non_human group paragraph opens with ("One", or a number), the words after
+// it, and how the sentence goes on.
+const std::regex kGroup(R"((One|\d+) ([^.]*?)( is | are |\.$))");
+
+// The largest group each situation's die allows.
+constexpr int kLargest[] = {0, 6, 6, 6, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
+
+int GroupSize(const std::smatch& match) {
+  return match[1] == "One" ? 1 : std::stoi(match[1].str());
 }
 
-// Each die a path draws lands in its own register, and no other register moves: the
-// situation in Roll1, a group's size in Roll2, its activity in Roll3, the recognition's
-// face or the count of warriors in Roll4, the attackers in Roll3.
-TEST(Non_human, RegistersOfEachPath) {
-  struct Case {
-    const char* what;
-    std::vector<int> faces;
-    int encounterRoll, roll1, roll2, roll3, roll4;
-  };
-  const int u = kUntouched;
-  const Case cases[] = {
-      {"recognition", {1, 3, 36, 20, 13}, 36, 1, 3, 20, 13},
-      {"warriors", {11, 2, 25, 17, 9}, 25, 11, 2, 17, 10},
-      {"activity alone", {4, 1, 41, 3}, 41, 4, 1, 3, u},
-      {"only named", {13, 1, 54}, 54, 13, 1, u, u},
-      {"attack", {20, 6}, kClick, 20, u, 6, u},
-      {"beast", {16, 59}, 59, 16, u, u, u},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const RollState state = RunGenerator(Non_human, c.faces, kStale).state;
-    EXPECT_EQ(state.EncounterRoll, c.encounterRoll);
-    EXPECT_EQ(state.Roll1, c.roll1);
-    EXPECT_EQ(state.Roll2, c.roll2);
-    EXPECT_EQ(state.Roll3, c.roll3);
-    EXPECT_EQ(state.Roll4, c.roll4);
-    EXPECT_EQ(state.Roll5, kUntouched);
-    EXPECT_EQ(state.Roll6, kUntouched);
-  }
-}
-
-// Every situation over many seeded paths: three lines, the heading with the click's
-// d100, a group as large as its die allows and told in the form of its size.
-TEST(Non_human, SweepOverEverySituation) {
-  const std::regex group(R"((One|\d+) ([^.]*?)( is | are |\.$))");
-  const int largest[] = {0, 6, 6, 6, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
-  for (int situation = 1; situation <= 20; ++situation) {
-    int biggest = 0;
-    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
-      PrefixDice dice({situation}, seed);
-      Desk desk(dice);
-      desk.EncounterRoll = kClick;
-      Non_human(desk);
-      SCOPED_TRACE(situation);
-      ASSERT_EQ(desk.lines.size(), 3u);
-      EXPECT_EQ(desk.lines[0], "72 Non-human");
-      EXPECT_EQ(desk.lines[1], "");
-      const std::string& paragraph = desk.lines[2];
-      SCOPED_TRACE(paragraph);
-      if (situation == 15) {
-        EXPECT_TRUE(StartsWith(paragraph, "Wear-"));
-        EXPECT_NE(paragraph.back(), '.');
-        continue;
-      }
-      ExpectCompleteDescription(paragraph);
-      if (situation <= 14) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(paragraph, match, group));
-        const bool one = match[1] == "One";
-        const int size = one ? 1 : std::stoi(match[1].str());
-        EXPECT_TRUE(size >= 1 && size <= largest[situation]) << size;
-        biggest = std::max(biggest, size);
-        const std::string open = one ? " is " : " are ";
-        EXPECT_EQ(match[3].str(), situation <= 12 ? open : ".");
-        EXPECT_TRUE(desk.EncounterRoll >= 1 && desk.EncounterRoll <= 136);
-      }
-      if (HasFailure()) return;
+std::vector<sweep::Row> Rows() {
+  // The first sentence and its follow-on set off by two spaces, statistics for every
+  // beast, the beast's roll in EncounterRoll, urchins from 2 to 12.
+  const auto animal = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::string& paragraph = s.text;
+    // Two spaces set the follow-on off; the rows without one are a single sentence.
+    EXPECT_EQ(Has(paragraph, ".  "), situation <= 9);
+    const bool bees = situation == 17 || situation == 18;
+    EXPECT_EQ(Has(paragraph, "("), !bees && !Has(paragraph, "goo"));
+    if (bees) {
+      EXPECT_EQ(s.state.EncounterRoll, sweep::kClick);
+    } else {
+      EXPECT_TRUE(s.state.EncounterRoll >= 1 && s.state.EncounterRoll <= 124);
     }
+    static const std::regex urchins(R"((\d+) urchins)");
+    std::smatch match;
+    if (std::regex_search(paragraph, match, urchins)) {
+      const int count = std::stoi(match[1].str());
+      EXPECT_TRUE(count >= 2 && count <= 12) << count;
+    }
+  };
+  // A group as large as its die allows and told in the form of its size; the
+  // shape-changer ends on the entry alone.
+  const auto nonHuman = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::string& paragraph = s.text;
+    if (situation == 15) {
+      EXPECT_TRUE(StartsWith(paragraph, "Wear-"));
+      EXPECT_NE(paragraph.back(), '.');
+      return;
+    }
+    ExpectCompleteDescription(paragraph);
     if (situation <= 14) {
-      EXPECT_EQ(biggest, largest[situation]) << "the largest group is reached";
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(paragraph, match, kGroup));
+      const int size = GroupSize(match);
+      EXPECT_TRUE(size >= 1 && size <= kLargest[situation]) << size;
+      const std::string open = match[1] == "One" ? " is " : " are ";
+      EXPECT_EQ(match[3].str(), situation <= 12 ? open : ".");
+      EXPECT_TRUE(s.state.EncounterRoll >= 1 && s.state.EncounterRoll <= 136);
     }
-  }
+  };
+  // Over the seeds of a situation, the largest group is reached.
+  const auto largestReached = [](const std::vector<sweep::Swept>& seeds) {
+    const int situation = seeds.front()["situation"];
+    if (situation > 14) return;
+    int biggest = 0;
+    for (const sweep::Swept& s : seeds) {
+      std::smatch match;
+      if (std::regex_search(s.text, match, kGroup)) biggest = std::max(biggest, GroupSize(match));
+    }
+    EXPECT_EQ(biggest, kLargest[situation]) << "the largest group is reached";
+  };
+  return {
+      {.name = "Animal",
+       .write = Animal,
+       .headings = {"Animal"},
+       .shapes = {"HEP"},
+       .axes = {{"situation", sweep::Each(1, 20)}},
+       .seeds = 60,
+       .also = animal},
+      {.name = "Non_human",
+       .write = Non_human,
+       .headings = {"Non-human"},
+       .shapes = {"HET"},
+       .axes = {{"situation", sweep::Each(1, 20)}},
+       .seeds = 80,
+       .also = nonHuman,
+       .together = largestReached},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Creatures, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

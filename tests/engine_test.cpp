@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -110,7 +112,7 @@ TEST(RollCycle, ClearsEmptiesRollsThenLetsTheKindWrite) {
   ScriptedDice dice({100});
   RecordingDice recorder(dice);
   Desk desk(recorder);
-  desk.lines = {"typed by the game master"};
+  desk.Line("typed by the game master");
   desk.EncounterText = "left from the last click";
   const RollOutcome outcome = RollCycle(desk, Selections{}, Kinds());
   ASSERT_NE(outcome.table, nullptr);
@@ -140,7 +142,7 @@ TEST(RollCycle, SelectionOutsideItsItemsChoosesNoTableAfterTheRoll) {
     SCOPED_TRACE(c.why);
     ScriptedDice dice({55});
     Desk desk(dice);
-    desk.lines = {"old"};
+    desk.Line("old");
     desk.EncounterText = "old";
     const RollOutcome outcome = RollCycle(desk, c.selections, Kinds());
     EXPECT_EQ(outcome.table, nullptr);
@@ -155,17 +157,14 @@ TEST(RollCycle, EverySelectionReachesItsOwnTable) {
   const char* settings[] = {"Town", "Poor", "Merchant", "Wealthy"};
   const char* streets[] = {"Main", "Lesser"};
   const char* lights[] = {"Day", "Evening", "Night"};
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) {
-        std::string expected = settings[setting];
-        if (setting != 0) expected += streets[street];  // the Town ignores the street
-        expected += lights[light];
-        const LocationTable* table = ChooseTable({setting, street, light});
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->name, expected);
-      }
-    }
+  for (const Selections& selections : AllSelections()) {
+    std::string expected = settings[selections.Setting];
+    // The Town ignores the street.
+    if (selections.Setting != 0) expected += streets[selections.Street];
+    expected += lights[selections.Light];
+    const LocationTable* table = ChooseTable(selections);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->name, expected);
   }
 }
 
@@ -215,7 +214,7 @@ TEST(Lines, TheEndsOfAnEmptyAreaThrowRatherThanShowOldLines) {
 TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
   ScriptedDice dice({50});
   Desk desk(dice);
-  desk.lines = {"one", "two", "three", "four"};
+  for (const char* line : {"one", "two", "three", "four"}) desk.Line(line);
   KindRegistry kinds = Kinds();
   for (KindEntry& entry : kinds) {
     entry.write = [](Desk& d) {
@@ -229,7 +228,7 @@ TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
 
 // --- Tables, dice values, nouns --------------------------------------------------------
 
-constexpr auto kWeather = TextTable("weather", 6, {{3, "rain"}, {5, "fog"}, {6, "hail"}});
+constexpr auto kWeather = TextTable("weather", 6)({{3, "rain"}, {5, "fog"}, {6, "hail"}});
 
 TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
   ScriptedDesk scripted({4, 6});
@@ -259,7 +258,7 @@ struct Lead {
   FollowOn<std::string_view> then = {};
 };
 constexpr auto kLeads =
-    MakeTable<Lead>("lead", 2, {{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
+    MakeTable<Lead>("lead", 2)({{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
 
 TEST(Desk, AFollowOnIsRolledOnlyWhereTheRowHasOneAndKeepsItsFace) {
   ScriptedDesk scripted({2, 5, 1});
@@ -323,16 +322,10 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
   EXPECT_EQ(dice.Draws()[0].face, 2);
   EXPECT_EQ(dice.Draws()[1].face, 5);
   EXPECT_EQ(dice.Draws()[1].what, "hirers");
-  EXPECT_EQ(k2d6.Text(), "2d6");
-  EXPECT_EQ(kD4Plus1.Text(), "d4+1");
-  EXPECT_EQ((Dice{3, 8, -2, ""}.Text()), "3d8-2");
-  EXPECT_EQ((Dice{2, 6, 0, "", 10}.Text()), "10 x 2d6");
-  EXPECT_EQ(kD4Plus1.Lowest(), 2);
-  EXPECT_EQ(kD4Plus1.Highest(), 5);
 }
 
 TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
-  constexpr Noun kGuard{"guard", "guards"};
+  constexpr Forms kGuard{"guard", "guards"};
   constexpr Forms kSame{"sheep"};
   const auto text = [](const auto&... pieces) {
     std::string written = "with ";
@@ -344,9 +337,9 @@ TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
   EXPECT_EQ(text(Counted{1, kGuard}), "with 1 guard");
   EXPECT_EQ(text(Counted{3, kGuard}, " are off duty"), "with 3 guards are off duty");
   EXPECT_EQ(text(Counted{4, kSame}), "with 4 sheep");
-  EXPECT_EQ(text(Group{1, kGuard}), "with guard");
-  EXPECT_EQ(text(Group{2, kGuard}), "with 2 guards");
-  EXPECT_EQ(text(Group{0, kGuard}), "with 0 guards");
+  EXPECT_EQ(text(GroupOf{1, kGuard}), "with guard");
+  EXPECT_EQ(text(GroupOf{2, kGuard}), "with 2 guards");
+  EXPECT_EQ(text(GroupOf{0, kGuard}), "with 0 guards");
   const auto fight = [&](int others) {
     return text(Group{others, "another priest.", "", " other priests."});
   };
@@ -380,6 +373,49 @@ TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
     std::string built = "$";
     AppendNumber(built, number);
     EXPECT_EQ(built, "$" + text);
+  }
+}
+
+// A number of any width is written whole: none is cut down to an int on the way.
+TEST(Numbers, EveryIntegerTypeWritesItsWholeValue) {
+  const auto written = [](auto number) {
+    std::string text;
+    Append(text, number);
+    return text;
+  };
+  // The widths of long and size_t differ between platforms: the library's own decimal
+  // text is the measure there.
+  const auto decimal = [](auto number) { return std::to_string(number); };
+  using std::numeric_limits;
+  struct Case {
+    std::string written;
+    std::string expected;
+  };
+  for (const auto& [got, expected] : std::vector<Case>{
+           {written(numeric_limits<signed char>::min()), "-128"},
+           {written(numeric_limits<signed char>::max()), "127"},
+           {written(numeric_limits<unsigned char>::max()), "255"},
+           {written(numeric_limits<short>::min()), "-32768"},
+           {written(numeric_limits<short>::max()), "32767"},
+           {written(numeric_limits<unsigned short>::max()), "65535"},
+           {written(numeric_limits<int>::min()), "-2147483648"},
+           {written(numeric_limits<int>::max()), "2147483647"},
+           {written(numeric_limits<unsigned>::max()), "4294967295"},
+           {written(numeric_limits<long>::min()), decimal(numeric_limits<long>::min())},
+           {written(numeric_limits<long>::max()), decimal(numeric_limits<long>::max())},
+           {written(numeric_limits<unsigned long>::max()),
+            decimal(numeric_limits<unsigned long>::max())},
+           {written(numeric_limits<long long>::min()), "-9223372036854775808"},
+           {written(numeric_limits<long long>::max()), "9223372036854775807"},
+           {written(numeric_limits<unsigned long long>::max()), "18446744073709551615"},
+           {written(std::uint64_t{5000000000}), "5000000000"},
+           {written(std::size_t{3000000000}), "3000000000"},
+           {written(std::int64_t{-5000000000}), "-5000000000"},
+           {written(std::uint8_t{0}), "0"},
+           {written(std::uint16_t{999}), "999"},
+           {written(std::uint32_t{1000}), "1000"},
+       }) {
+    EXPECT_EQ(got, expected);
   }
 }
 
@@ -461,23 +497,19 @@ TEST(Kinds, AValueThatIsNoKindHasNoEntry) {
 // Every kind of every table writes its heading first: the click's roll in digits,
 // then its literal, which begins with a space.
 TEST(Kinds, EveryRollOfEveryTableStartsWithItsHeading) {
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) {
-        for (int roll = 1; roll <= 100; ++roll) {
-          PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + light));
-          Desk desk(dice);
-          const RollOutcome outcome = RollCycle(desk, {setting, street, light}, Kinds());
-          ASSERT_FALSE(desk.lines.empty());
-          const std::string prefix = std::to_string(roll) + " ";
-          EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();
-          // The aristocrat's rank line and some of his situations keep the space their
-          // fragment ends with; no other kind leaves one.
-          if (outcome.kind->kind == Kind::Aristocrat) continue;
-          for (const std::string& line : desk.lines) {
-            EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
-          }
-        }
+  for (const Selections& selections : AllSelections()) {
+    for (int roll = 1; roll <= 100; ++roll) {
+      PrefixDice dice({roll}, static_cast<std::uint64_t>(roll * 31 + selections.Light));
+      Desk desk(dice);
+      const RollOutcome outcome = RollCycle(desk, selections, Kinds());
+      ASSERT_FALSE(desk.lines.empty());
+      const std::string prefix = std::to_string(roll) + " ";
+      EXPECT_EQ(desk.lines.front().rfind(prefix, 0), 0u) << desk.lines.front();
+      // The aristocrat's rank line and some of his situations keep the space their
+      // fragment ends with; no other kind leaves one.
+      if (outcome.kind->kind == Kind::Aristocrat) continue;
+      for (const std::string& line : desk.lines) {
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "encounters/fighters/warriors.h"
 #include "encounters/generators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -140,78 +141,6 @@ TEST(Barbarian, GroupAndActivityPaths) {
     EXPECT_EQ(w.state.EncounterText, w.lines[4]) << "EncounterText ends as the activity";
     EXPECT_EQ(w.state.PluralFlag, c.plural);
     EXPECT_EQ(w.state.EncounterRoll, 42);
-  }
-}
-
-TEST(Barbarian, PluralFlagIsSetAfreshWhateverItHeld) {
-  struct FlagCase {
-    const char* name;
-    std::vector<int> faces;
-    bool before, after;
-    std::string activity;
-  };
-  const FlagCase cases[] = {
-      {"a lone barbarian after a group: the singular again",
-       {1, 1, 1, 1, 5},
-       true,
-       false,
-       "The barbarian is seen being mocked"},
-      {"a band after a lone barbarian: the plural",
-       {1, 19, 1, 4, 1, 1, 5},
-       false,
-       true,
-       "The barbarians are seen being mocked"},
-  };
-  for (const FlagCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Written w = RunGenerator(Barbarian, c.faces, {.PluralFlag = c.before});
-    EXPECT_EQ(w.state.PluralFlag, c.after);
-    ASSERT_EQ(w.lines.size(), 5u);
-    EXPECT_TRUE(StartsWith(w.lines[4], c.activity)) << w.lines[4];
-  }
-}
-
-TEST(Barbarian, LeavesItsRegisters) {
-  // A few: Roll1 the follow-on d20, Roll3 the band die, Roll5 the escort die.
-  Written w = RunGenerator(Barbarian, {1, 2, 17, 3, 8, 19});
-  EXPECT_EQ(w.state.Roll1, 19);
-  EXPECT_EQ(w.state.Roll3, 17);
-  EXPECT_EQ(w.state.Roll5, 3);
-  // A band: Roll3 the escort-size d10 instead; no follow-on, so Roll1 the activity die.
-  w = RunGenerator(Barbarian, {1, 20, 17, 4, 5, 6, 7, 17});
-  EXPECT_EQ(w.state.Roll1, 17);
-  EXPECT_EQ(w.state.Roll3, 7);
-  EXPECT_EQ(w.state.Roll5, 4);
-}
-
-// Every group face with every activity face: five lines, and a second paragraph that
-// is a complete description.
-TEST(Barbarian, SweepKeepsFiveLines) {
-  for (int group = 1; group <= 20; ++group) {
-    for (int activity = 1; activity <= 20; ++activity) {
-      const std::vector<int> prefix =
-          group == 20 ? std::vector<int>{kFree, group, kFree, kFree, kFree, kFree, kFree, activity}
-          : group == 19 ? std::vector<int>{kFree, group, kFree, kFree, kFree, kFree, activity}
-                        : std::vector<int>{kFree, group, kFree, kFree, activity};
-      PrefixDice dice(prefix, 1000u * group + activity);
-      Desk desk(dice);
-      desk.EncounterRoll = 7;
-      Barbarian(desk);
-      SCOPED_TRACE(std::to_string(group) + "/" + std::to_string(activity));
-      ASSERT_EQ(desk.lines.size(), 5u);
-      EXPECT_EQ(desk.lines[0], "7 Uncivilized barbarian");
-      EXPECT_EQ(desk.lines[1], "");
-      EXPECT_EQ(desk.lines[3], "");
-      const std::string& first = desk.lines[2];
-      EXPECT_NE(first.back(), ' ');
-      if (group >= 19) {
-        EXPECT_TRUE(EndsWith(first, " extra points.") || EndsWith(first, " watching over them."));
-        EXPECT_NE(first.find("  "), std::string::npos);
-      } else {
-        EXPECT_TRUE(EndsWith(first, "barbarian") || EndsWith(first, "barbarians"));
-      }
-      ExpectCompleteDescription(desk.lines[4]);
-    }
   }
 }
 
@@ -386,29 +315,6 @@ TEST(Warrior, RowsLeadersAndRecognition) {
   }
 }
 
-// Every warrior row with every group row: four or six lines, two empty lines after the
-// heading, complete paragraphs.
-TEST(Warrior, SweepKeepsItsLayout) {
-  for (int row = 1; row <= 20; ++row) {
-    for (int group = 1; group <= 16; ++group) {
-      SCOPED_TRACE(std::to_string(row) + "/" + std::to_string(group));
-      PrefixDice dice({row, group}, 100u * row + group);
-      Desk desk(dice);
-      desk.EncounterRoll = 3;
-      Warrior(desk);
-      ASSERT_EQ(desk.lines.size(), row <= 16 ? 4u : 6u);
-      EXPECT_EQ(desk.lines[0], "3 Warrior");
-      EXPECT_EQ(desk.lines[1], "");
-      EXPECT_EQ(desk.lines[2], "");
-      ExpectCompleteDescription(desk.lines[3]);
-      if (row > 16) {
-        EXPECT_EQ(desk.lines[4], "");
-        ExpectCompleteDescription(desk.lines[5]);
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Soldier. Faces: three d8 for the squad, the row d20, then the row's own dice (for the
 // escort rows the d19 of Soldiers first).
@@ -515,33 +421,6 @@ TEST(Soldiers, EmptiesItsTargetAndRollsAD19) {
   EXPECT_EQ(target, "escorting documents");
   EXPECT_EQ(scripted.desk.Roll1, 19);
   EXPECT_TRUE(scripted.desk.lines.empty());
-}
-
-// Every row die face: three lines, the army its row belongs to, a complete paragraph.
-TEST(Soldier, SweepKeepsThreeLines) {
-  for (int row = 1; row <= 20; ++row) {
-    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-      SCOPED_TRACE(std::to_string(row) + "/" + std::to_string(seed));
-      PrefixDice dice({kFree, kFree, kFree, row}, seed * 31 + row);
-      Desk desk(dice);
-      desk.EncounterRoll = 88;
-      Soldier(desk);
-      ASSERT_EQ(desk.lines.size(), 3u);
-      EXPECT_EQ(desk.lines[0], "88 Soldier");
-      EXPECT_EQ(desk.lines[1], "");
-      const std::string& text = desk.lines[2];
-      const std::string army = row <= 5    ? " private soldiers "
-                               : row <= 16 ? " soldiers of the local army "
-                                           : " soldiers of the national army ";
-      EXPECT_TRUE(Contains(text, army)) << text;
-      if (row == 20) {
-        EXPECT_TRUE(Contains(text, army + " ")) << "two spaces before the verb";
-        EXPECT_TRUE(EndsWith(text, ".")) << text;
-      } else {
-        ExpectCompleteDescription(text);
-      }
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -718,23 +597,6 @@ TEST(Town, PatrolAndSituations) {
   }
 }
 
-// Every situation face, patrol and situation alike: three lines, a complete paragraph.
-TEST(Town, SweepKeepsThreeLines) {
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (int kind = 1; kind <= 2; ++kind) {
-      for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-        SCOPED_TRACE(std::to_string(situation) + "/" + std::to_string(kind));
-        PrefixDice dice({situation, kind}, seed * 977 + situation);
-        Desk desk(dice);
-        desk.EncounterRoll = 14;
-        Town(desk);
-        ExpectThreeLines(desk.lines, "14 Town Watch");
-        EXPECT_EQ(kind == 1, StartsWith(desk.lines[2], "Regular patrol of "));
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Adventurer. Faces: two d8 for the band, the warrior d10, the activity d20, then the
 // row's own die.
@@ -839,35 +701,6 @@ TEST(Adventurer, Activities) {
     EXPECT_EQ(w.state.EncounterRoll, c.encounterRoll);
     // Roll1 is the last d20: the recognition die, else the activity die.
     EXPECT_EQ(w.state.Roll1, c.rolls[0] >= 19 ? c.rolls[1] : c.rolls[0]);
-  }
-}
-
-// Every warrior count with every activity face: the roster layout and a complete
-// paragraph at the end.
-TEST(Adventurer, SweepKeepsTheRosterLayout) {
-  for (int warriors = 1; warriors <= 10; ++warriors) {
-    for (int activity = 1; activity <= 20; ++activity) {
-      SCOPED_TRACE(std::to_string(warriors) + "/" + std::to_string(activity));
-      PrefixDice dice({kFree, kFree, warriors, activity}, 50u * warriors + activity);
-      Desk desk(dice);
-      desk.EncounterRoll = 35;
-      Adventurer(desk);
-      const auto& lines = desk.lines;
-      ASSERT_GE(lines.size(), 5u);
-      EXPECT_EQ(lines[0], "35 Adventurer");
-      EXPECT_EQ(lines[1], "");
-      EXPECT_EQ(lines[lines.size() - 2], "");
-      ExpectCompleteDescription(lines.back());
-      if (lines.size() == 5) {
-        EXPECT_TRUE(StartsWith(lines[2], "Band of ") &&
-                    EndsWith(lines[2], " warrior adventurers."));
-      } else {
-        ASSERT_GE(lines.size(), 7u);
-        ASSERT_LE(lines.size(), 9u);
-        EXPECT_EQ(lines[2], "Band of adventurers.");
-        EXPECT_EQ(lines[3], warriors == 1 ? "1 Warrior" : std::to_string(warriors) + " Warriors");
-      }
-    }
   }
 }
 
@@ -1020,32 +853,131 @@ TEST(Assassin, AssassinRows) {
   }
 }
 
-// Every trade face with every row face: three lines, the heading of the trade, and a
-// paragraph that opens with it and ends with a stop.
-TEST(Assassin, SweepKeepsThreeLines) {
-  for (int trade = 1; trade <= 6; ++trade) {
-    for (int row = 1; row <= 20; ++row) {
-      for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-        SCOPED_TRACE(std::to_string(trade) + "/" + std::to_string(row));
-        PrefixDice dice({trade, kFree, row}, seed * 7919 + 20u * trade + row);
-        Desk desk(dice);
-        desk.EncounterRoll = 59;
-        Assassin(desk);
-        const bool spy = trade >= 5;
-        ASSERT_EQ(desk.lines.size(), 3u);
-        EXPECT_EQ(desk.lines[0], spy ? "59 Spy" : "59 Assassin");
-        EXPECT_EQ(desk.lines[1], "");
-        const std::string& text = desk.lines[2];
-        EXPECT_TRUE(StartsWith(text, spy ? "Spy" : "Assassin")) << text;
-        if (EndsWith(text, ".\"")) {
-          EXPECT_TRUE(Contains(text, " \"")) << text;
-        } else {
-          ExpectCompleteDescription(text);
-        }
-      }
+// ---------------------------------------------------------------------------------------
+// The sweep's rows.
+
+std::vector<sweep::Row> Rows() {
+  // The first paragraph, a group or a band, as its group face says.
+  const auto barbarian = [](const sweep::Swept& s) {
+    const std::string& first = s.lines[2];
+    if (s["group"] >= 19) {
+      EXPECT_TRUE(EndsWith(first, " extra points.") || EndsWith(first, " watching over them."));
+      EXPECT_NE(first.find("  "), std::string::npos);
+    } else {
+      EXPECT_TRUE(EndsWith(first, "barbarian") || EndsWith(first, "barbarians"));
     }
-  }
+  };
+  // The group face and the activity face, and the free dice between them: for a band
+  // its points and its escort's size, for group 20 a fresh d20 first.
+  const auto barbarianFaces = [](const sweep::Path& p) {
+    const int group = p["group"];
+    std::vector<int> forced{kFree, group};
+    forced.insert(forced.end(), group == 20 ? 5 : group == 19 ? 4 : 2, kFree);
+    forced.push_back(p["activity"]);
+    return forced;
+  };
+  // The army its row belongs to; the row of 20 sets its verb off by two spaces.
+  const auto soldier = [](const sweep::Swept& s) {
+    const int row = s["row"];
+    const std::string& text = s.text;
+    const std::string army = row <= 5    ? " private soldiers "
+                             : row <= 16 ? " soldiers of the local army "
+                                         : " soldiers of the national army ";
+    EXPECT_TRUE(Contains(text, army)) << text;
+    if (row == 20) {
+      EXPECT_TRUE(Contains(text, army + " ")) << "two spaces before the verb";
+      EXPECT_TRUE(EndsWith(text, ".")) << text;
+    } else {
+      ExpectCompleteDescription(text);
+    }
+  };
+  // A band of warriors alone, or the roster of a mixed band under its warriors.
+  const auto adventurer = [](const sweep::Swept& s) {
+    const int warriors = s["warriors"];
+    const std::vector<std::string>& lines = s.lines;
+    if (lines.size() == 5) {
+      EXPECT_TRUE(StartsWith(lines[2], "Band of ") && EndsWith(lines[2], " warrior adventurers."));
+    } else {
+      EXPECT_EQ(lines[2], "Band of adventurers.");
+      EXPECT_EQ(lines[3], warriors == 1 ? "1 Warrior" : std::to_string(warriors) + " Warriors");
+    }
+  };
+  // The heading of the trade, and a paragraph that opens with it; a quoted message
+  // closes on its quote.
+  const auto assassin = [](const sweep::Swept& s) {
+    const bool spy = s["trade"] >= 5;
+    EXPECT_EQ(s.lines[0], std::to_string(sweep::kClick) + (spy ? " Spy" : " Assassin"));
+    const std::string& text = s.text;
+    EXPECT_TRUE(StartsWith(text, spy ? "Spy" : "Assassin")) << text;
+    if (EndsWith(text, ".\"")) {
+      EXPECT_TRUE(Contains(text, " \"")) << text;
+    } else {
+      ExpectCompleteDescription(text);
+    }
+  };
+  return {
+      {.name = "Barbarian",
+       .write = Barbarian,
+       .headings = {"Uncivilized barbarian"},
+       .shapes = {"HETEP"},
+       .axes = {{"group", sweep::Each(1, 20)}, {"activity", sweep::Each(1, 20)}},
+       .forced = barbarianFaces,
+       .also = barbarian},
+      // Four lines, or six where the row tells a second paragraph; two empty lines after
+      // the heading.
+      {.name = "Warrior",
+       .write = Warrior,
+       .headings = {"Warrior"},
+       .shapes = {"HEEP", "HEEPEP"},
+       .axes = {{"row", sweep::Each(1, 20)}, {"group", sweep::Each(1, 16)}},
+       .also = [](const sweep::Swept& s) { EXPECT_EQ(s.lines.size(), s["row"] <= 16 ? 4u : 6u); }},
+      {.name = "Soldier",
+       .write = Soldier,
+       .headings = {"Soldier"},
+       .shapes = {"HET"},
+       .axes = {{"row", sweep::Each(1, 20)}},
+       .seeds = 10,
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{kFree, kFree, kFree, p["row"]};
+           },
+       .also = soldier},
+      // A patrol, or one of the situations.
+      {.name = "Town",
+       .write = Town,
+       .headings = {"Town Watch"},
+       .shapes = {"HEP"},
+       .axes = {{"situation", sweep::Each(1, 20)}, {"patrol or situation", sweep::Each(1, 2)}},
+       .seeds = 8,
+       .also =
+           [](const sweep::Swept& s) {
+             EXPECT_EQ(s["patrol or situation"] == 1, StartsWith(s.text, "Regular patrol of "));
+           }},
+      {.name = "Adventurer",
+       .write = Adventurer,
+       .headings = {"Adventurer"},
+       .shapes = {"HETEP", "HETTTEP", "HETTTTEP", "HETTTTTEP"},
+       .axes = {{"warriors", sweep::Each(1, 10)}, {"activity", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{kFree, kFree, p["warriors"], p["activity"]};
+           },
+       .also = adventurer},
+      {.name = "Assassin",
+       .write = Assassin,
+       .headings = {"Assassin", "Spy"},
+       .shapes = {"HET"},
+       .axes = {{"trade", sweep::Each(1, 6)}, {"row", sweep::Each(1, 20)}},
+       .seeds = 3,
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{p["trade"], kFree, p["row"]};
+           },
+       .also = assassin},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Fighters, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -6,14 +6,12 @@
 #include <string_view>
 
 #include "encounters/registry.h"
+#include "engine/location_tables.h"
 #include "engine/roll_cycle.h"
+#include "record/names.h"
 
 namespace quendrel::golden {
 namespace {
-
-constexpr std::array<std::string_view, 4> kSettings{"town", "poor", "merchant", "wealthy"};
-constexpr std::array<std::string_view, 2> kStreets{"main", "lesser"};
-constexpr std::array<std::string_view, 3> kLights{"day", "evening", "night"};
 
 // Encounters kept of each kind on a page: enough to show a kind's main shapes without
 // making the catalogue too long to review.
@@ -56,11 +54,9 @@ std::string PageText(int page, const Selections& selections) {
   }
 
   std::string text = "# ";
-  text.append(table->name)
-      .append(": ")
-      .append(kSettings[static_cast<std::size_t>(selections.Setting)]);
-  text.append(" ").append(kStreets[static_cast<std::size_t>(selections.Street)]).append(" ");
-  text.append(kLights[static_cast<std::size_t>(selections.Light)]).append("\n\n");
+  text.append(table->name).append(": ").append(SettingName(selections.Setting));
+  text.append(" ").append(StreetName(selections.Street)).append(" ");
+  text.append(LightName(selections.Light)).append("\n\n");
   for (const std::string& entry : entries) text.append(entry);
   return text;
 }
@@ -70,15 +66,11 @@ std::string PageText(int page, const Selections& selections) {
 std::vector<Page> Catalogue() {
   std::vector<Page> pages;
   int page = 0;
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light, ++page) {
-        std::string file(kSettings[static_cast<std::size_t>(setting)]);
-        file.append("-").append(kStreets[static_cast<std::size_t>(street)]).append("-");
-        file.append(kLights[static_cast<std::size_t>(light)]).append(".txt");
-        pages.push_back({file, PageText(page, Selections{setting, street, light})});
-      }
-    }
+  for (const Selections& selections : AllSelections()) {
+    std::string file(SettingName(selections.Setting));
+    file.append("-").append(StreetName(selections.Street)).append("-");
+    file.append(LightName(selections.Light)).append(".txt");
+    pages.push_back({file, PageText(page++, selections)});
   }
   return pages;
 }

@@ -8,6 +8,7 @@
 #include "encounters/generators.h"
 #include "encounters/happenings/languages.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -48,29 +49,6 @@ void ExpectRows(const std::vector<int>& upTo, const std::function<std::string(in
 
 using strings::Contains;
 using strings::EndsWith;
-
-// Records the sides of every die a run draws, forcing the first faces, so that a sweep
-// sees the draw order of each path.
-struct Sweep {
-  std::vector<std::string> lines;
-  std::vector<int> sides;
-  std::vector<int> faces;
-  std::int32_t encounterRoll;
-};
-
-Sweep SweepRun(void (*generator)(Desk&), std::vector<int> prefix, std::uint64_t seed) {
-  PrefixDice prefixed(std::move(prefix), seed);
-  RecordingDice recording(prefixed);
-  Desk desk(recording);
-  desk.EncounterRoll = kClickRoll;
-  generator(desk);
-  Sweep sweep{{desk.lines.begin(), desk.lines.end()}, {}, {}, desk.EncounterRoll};
-  for (const DrawRecord& draw : recording.Draws()) {
-    sweep.sides.push_back(draw.sides);
-    sweep.faces.push_back(draw.face);
-  }
-  return sweep;
-}
 
 using Sides = std::vector<int>;
 
@@ -117,29 +95,10 @@ TEST(Already, CheckpointIsThreeSentences) {
   EXPECT_EQ(stops, 2u) << checkpoint;
 }
 
-TEST(Already, LeavesItsOwnDiceInTheRollState) {
-  const Written written = RunGenerator(Already, {77, 13, 6}, kStale);
-  ASSERT_EQ(written.lines.size(), 3u);
-  EXPECT_EQ(written.lines[0], "42 Already Occurring") << "the heading shows the click's roll";
-  EXPECT_EQ(written.state.EncounterRoll, 77) << "the happening roll replaces the click's";
-  EXPECT_EQ(written.state.Roll1, 13);
-  EXPECT_EQ(written.state.Roll3, 6);
-}
-
 TEST(Already, ThroughTheRollCycleShowsTheClicksRoll) {
   const std::vector<std::string> lines = Click(Selections{0, 0, 0}, {2, 100, 1, 10});
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "2 Already Occurring");
-}
-
-TEST(Already, SweepDrawsThreeDiceOnEveryRow) {
-  for (int face = 1; face <= 100; ++face) {
-    SCOPED_TRACE(face);
-    const Sweep sweep = SweepRun(Already, {face}, static_cast<std::uint64_t>(face));
-    ExpectThreeLines(sweep.lines, "42" + kAlready);
-    EXPECT_EQ(sweep.sides, (Sides{100, 20, 10}));
-    EXPECT_EQ(sweep.encounterRoll, face);
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -180,19 +139,6 @@ TEST(Event, FoundItems) {
   });
 }
 
-TEST(Event, FoundMessageLeavesTheNonHumanRoll) {
-  const Written written = RunGenerator(Event, {11, 20, 136}, kStale);
-  ASSERT_EQ(written.lines.size(), 3u);
-  EXPECT_EQ(written.lines[0], "42 Event") << "written before the look-up";
-  EXPECT_EQ(written.state.EncounterRoll, 136);
-  EXPECT_EQ(written.state.Roll1, 20) << "the found-item roll";
-  EXPECT_TRUE(EndsWith(written.state.EncounterText, " goblin hobgoblin half-breed in the street."));
-
-  const Written money = RunGenerator(Event, {10, 7, 2}, kStale);
-  EXPECT_EQ(money.state.EncounterRoll, kClickRoll) << "money leaves the click's roll";
-  EXPECT_EQ(money.state.Roll1, 7) << "the d4 goes into no register";
-}
-
 TEST(Event, ScreamOutcomesAndReactions) {
   // Surgery: two dice only, so the script holds no third face.
   const Written surgery = RunGenerator(Event, {18, 10}, kStale);
@@ -208,28 +154,6 @@ TEST(Event, ScreamOutcomesAndReactions) {
       0u)
       << "both outcomes follow the same opening";
   ExpectRows({7, 10, 14, 18, 20}, [](int face) { return EventText({18, 20, face}); });
-}
-
-TEST(Event, SweepDrawsInTheOrderOfItsPath) {
-  for (int mishap = 1; mishap <= 20; ++mishap) {
-    for (int second = 1; second <= 20; ++second) {
-      SCOPED_TRACE(std::to_string(mishap) + ", " + std::to_string(second));
-      const Sweep sweep =
-          SweepRun(Event, {mishap, second}, static_cast<std::uint64_t>(mishap * 20 + second));
-      ExpectThreeLines(sweep.lines, "42" + kEvent);
-      Sides sides{20};
-      if (mishap == 10 || mishap == 11) {
-        sides = {20, 20};
-        if (second >= 7 && second <= 10) sides.push_back(4);  // the money's d4
-        if (second >= 16) sides.push_back(136);               // the non-human people
-      } else if (mishap >= 18) {
-        sides = second <= 10 ? Sides{20, 20} : Sides{20, 20, 20};
-      }
-      EXPECT_EQ(sweep.sides, sides);
-      const bool message = (mishap == 10 || mishap == 11) && second >= 16;
-      EXPECT_EQ(sweep.encounterRoll, message ? sweep.faces.back() : kClickRoll);
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,15 +184,6 @@ TEST(Protest, EveryFollowOnSplitsAtTenNineteenAndTwenty) {
   }
 }
 
-TEST(Protest, SituationsWithoutFollowOnKeepTheirRoll) {
-  for (const int face : {6, 10, 18, 19}) {
-    SCOPED_TRACE(face);
-    const Written written = RunGenerator(Protest, {face}, kStale);
-    EXPECT_EQ(written.state.Roll1, face);
-    EXPECT_EQ(written.state.Roll5, -1) << "no siege, no d2";
-  }
-}
-
 TEST(Protest, HostageSieges) {
   const Written business = RunGenerator(Protest, {20, 2, 1}, kStale);
   EXPECT_EQ(business.state.Roll5, 2);
@@ -279,23 +194,6 @@ TEST(Protest, HostageSieges) {
   const std::string house = ProtestText({20, 1, 1});
   EXPECT_NE(house, business.state.EncounterText);
   EXPECT_TRUE(EndsWith(house, "  The guards send the characters on their way.")) << house;
-}
-
-TEST(Protest, SweepDrawsInTheOrderOfItsPath) {
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (int second = 1; second <= 20; ++second) {
-      SCOPED_TRACE(std::to_string(situation) + ", " + std::to_string(second));
-      // The siege walks both faces of its d2 as well.
-      const std::vector<int> prefix = situation == 20 ? std::vector<int>{20, second % 2 + 1, second}
-                                                      : std::vector<int>{situation, second};
-      const Sweep sweep =
-          SweepRun(Protest, prefix, static_cast<std::uint64_t>(situation * 20 + second));
-      ExpectThreeLines(sweep.lines, "42" + kProtest);
-      const bool alone = (situation >= 6 && situation <= 10) || situation == 18 || situation == 19;
-      const Sides sides = situation == 20 ? Sides{20, 2, 20} : alone ? Sides{20} : Sides{20, 20};
-      EXPECT_EQ(sweep.sides, sides);
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -373,27 +271,6 @@ TEST(Circus, SpiesMessageCodedOrWritten) {
   EXPECT_TRUE(Contains(noticed.substr(noticed.find("coded message.  ") + 16), ".  ")) << noticed;
 }
 
-TEST(Circus, SweepDrawsInTheOrderOfItsPath) {
-  for (int show = 1; show <= 20; ++show) {
-    for (int third = 1; third <= 20; ++third) {
-      SCOPED_TRACE(std::to_string(show) + ", " + std::to_string(third));
-      const bool pickpockets = show >= 12 && show <= 14;
-      const Sweep sweep = SweepRun(Circus, {kFree, show, pickpockets ? kFree : third},
-                                   static_cast<std::uint64_t>(show * 20 + third));
-      ExpectThreeLines(sweep.lines, "42" + kCircus);
-      Sides sides{20, 20};
-      const bool ending =
-          (show >= 2 && show <= 4) || (show >= 9 && show <= 11) || (show >= 15 && show <= 17);
-      if (ending) sides.push_back(20);
-      if (pickpockets) sides.push_back(9);
-      const bool written = show == 20 && third > 10;
-      if (show == 20) sides = written ? Sides{20, 20, 20, 58, 20} : Sides{20, 20, 20, 20};
-      EXPECT_EQ(sweep.sides, sides);
-      EXPECT_EQ(sweep.encounterRoll, written ? sweep.faces[3] : kClickRoll);
-    }
-  }
-}
-
 TEST(Languages, TwentyNineTonguesOnTwoFacesEach) {
   std::set<std::string> names;
   for (int face = 1; face <= 58; ++face) {
@@ -432,6 +309,98 @@ TEST(Languages, QuotedNamesStandOnTheirFaces) {
     EXPECT_EQ(Languages(scripted.desk), c.name) << c.face;
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// The sweep's rows: every path draws its dice in the order the path says.
+
+std::vector<sweep::Row> Rows() {
+  // The money's d4 and the non-human people's d136 where the mishap's row draws them;
+  // a found message leaves the people's roll in EncounterRoll.
+  const auto event = [](const sweep::Swept& s) {
+    const int mishap = s["mishap"];
+    const int second = s["second"];
+    Sides sides{20};
+    if (mishap == 10 || mishap == 11) {
+      sides = {20, 20};
+      if (second >= 7 && second <= 10) sides.push_back(4);  // the money's d4
+      if (second >= 16) sides.push_back(136);               // the non-human people
+    } else if (mishap >= 18) {
+      sides = second <= 10 ? Sides{20, 20} : Sides{20, 20, 20};
+    }
+    EXPECT_EQ(s.sides, sides);
+    const bool message = (mishap == 10 || mishap == 11) && second >= 16;
+    EXPECT_EQ(s.state.EncounterRoll, message ? s.faces.back() : sweep::kClick);
+  };
+  // The siege's d2, and a follow-on only where the situation has one.
+  const auto protest = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const bool alone = (situation >= 6 && situation <= 10) || situation == 18 || situation == 19;
+    const Sides sides = situation == 20 ? Sides{20, 2, 20} : alone ? Sides{20} : Sides{20, 20};
+    EXPECT_EQ(s.sides, sides);
+  };
+  // The troupe's word always, then the show's own dice; a written message leaves its
+  // language's roll in EncounterRoll.
+  const auto circus = [](const sweep::Swept& s) {
+    const int show = s["show"];
+    const int third = s["third"];
+    const bool pickpockets = show >= 12 && show <= 14;
+    Sides sides{20, 20};
+    const bool ending =
+        (show >= 2 && show <= 4) || (show >= 9 && show <= 11) || (show >= 15 && show <= 17);
+    if (ending) sides.push_back(20);
+    if (pickpockets) sides.push_back(9);
+    const bool written = show == 20 && third > 10;
+    if (show == 20) sides = written ? Sides{20, 20, 20, 58, 20} : Sides{20, 20, 20, 20};
+    EXPECT_EQ(s.sides, sides);
+    EXPECT_EQ(s.state.EncounterRoll, written ? s.faces[3] : sweep::kClick);
+  };
+  return {
+      {.name = "Already",
+       .write = Already,
+       .headings = {"Already Occurring"},
+       .shapes = {"HEP"},
+       .axes = {{"happening", sweep::Each(1, 100)}},
+       .also =
+           [](const sweep::Swept& s) {
+             EXPECT_EQ(s.sides, (Sides{100, 20, 10}));
+           }},
+      {.name = "Event",
+       .write = Event,
+       .headings = {"Event"},
+       .shapes = {"HEP"},
+       .axes = {{"mishap", sweep::Each(1, 20)}, {"second", sweep::Each(1, 20)}},
+       .also = event},
+      // The siege walks both faces of its d2 as well.
+      {.name = "Protest",
+       .write = Protest,
+       .headings = {"Protest Group/strikers"},
+       .shapes = {"HEP"},
+       .axes = {{"situation", sweep::Each(1, 20)}, {"second", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             const int situation = p["situation"];
+             const int second = p["second"];
+             return situation == 20 ? std::vector<int>{20, second % 2 + 1, second}
+                                    : std::vector<int>{situation, second};
+           },
+       .also = protest},
+      // The pickpockets' d9 falls as it may.
+      {.name = "Circus",
+       .write = Circus,
+       .headings = {"Circus/carnival/gypsies"},
+       .shapes = {"HEP"},
+       .axes = {{"show", sweep::Each(1, 20)}, {"third", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             const int show = p["show"];
+             const bool pickpockets = show >= 12 && show <= 14;
+             return std::vector<int>{kFree, show, pickpockets ? kFree : p["third"]};
+           },
+       .also = circus},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Happenings, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -5,66 +5,14 @@
 
 #include "encounters/generators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
 
-// A sweep's click: dice that force the deciding faces and let the rest fall, on a desk
-// that still holds an earlier paragraph.
-Written Sweep(void (*generator)(Desk&), DiceSource& dice, std::int32_t roll) {
-  Desk desk(dice);
-  desk.EncounterRoll = roll;
-  desk.EncounterText = "STALE.";
-  generator(desk);
-  return {{desk.lines.begin(), desk.lines.end()}, RollState::Of(desk)};
-}
-
 using strings::Contains;
 using strings::EndsWith;
 using strings::StartsWith;
-
-// ---------------------------------------------------------------------------------------
-// The registers: a kind keeps its dice in its own registers and leaves the others as the
-// click before left them, for the next click reads them as this one leaves them.
-
-TEST(RankRegisters, EachKindKeepsItsOwnDice) {
-  constexpr int kOld = -7;  // what every register held before the call
-  struct Case {
-    const char* name;
-    void (*generator)(Desk&);
-    std::vector<int> faces;
-    std::array<std::int32_t, 6> registers;  // Roll1 ... Roll6 after the call
-    std::int32_t roll;                      // EncounterRoll after the call
-  };
-  const Case cases[] = {
-      {"aristocrat: its d100s in EncounterRoll, the escape check's last",
-       Aristocrat,
-       {1, 50, 95, 60},
-       {kOld, kOld, kOld, kOld, kOld, kOld},
-       60},
-      {"government worker: activity, escort, guards",
-       Government,
-       {17, 9, 4, 2},
-       {17, 9, 4, kOld, kOld, kOld},
-       42},
-      {"magician: kind, points, sex, escort",
-       Magician,
-       {13, 8, 4, 5, 3, 4},
-       {13, 8, 4, 5, kOld, kOld},
-       42},
-      {"priest keeps none", Priest, {18, 2, 12}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
-      {"pilgrim keeps none", Pilgrim, {4, 20, 11}, {kOld, kOld, kOld, kOld, kOld, kOld}, 42},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Written w = RunGenerator(c.generator, c.faces, {.registers = kOld});
-    const RollState& s = w.state;
-    EXPECT_EQ((std::array<std::int32_t, 6>{s.Roll1, s.Roll2, s.Roll3, s.Roll4, s.Roll5, s.Roll6}),
-              c.registers);
-    EXPECT_EQ(s.EncounterRoll, c.roll);
-    EXPECT_FALSE(s.PluralFlag);
-  }
-}
 
 // ---------------------------------------------------------------------------------------
 // Aristocrat. Faces: origin d100, rank d100, the retinue's dice, situation d100, then
@@ -83,7 +31,7 @@ std::vector<std::string> Retinue(const std::array<int, 6>& counts) {
   return lines;
 }
 
-TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
+TEST(Aristocrat, ElevenLinesForALocalGentleman) {
   // Local gentleman: no retinue dice at all; situation 55, the expedition recruiter.
   const Written w = RunGenerator(Aristocrat, {1, 50, 55}, {.EncounterRoll = 7});
   const std::string& text = w.state.EncounterText;
@@ -94,7 +42,6 @@ TEST(Aristocrat, ElevenLinesAndTheLastD100InEncounterRoll) {
   EXPECT_EQ(w.lines, expected);
   EXPECT_TRUE(StartsWith(text, "The aristocrat is recruiting for an expedition")) << text;
   EXPECT_FALSE(Contains(text, "STALE"));
-  EXPECT_EQ(w.state.EncounterRoll, 55) << "the situation d100 is the last one kept";
   for (const std::string& label : kLabels) EXPECT_EQ(label.size(), 19u) << label;
 }
 
@@ -238,63 +185,6 @@ TEST(Aristocrat, SituationsAndTheirFollowOns) {
   }
 }
 
-// Forces the first d100s drawn (origin, rank, situation) and lets every other die fall
-// from a seed: the situation d100 comes after a retinue whose length the rank decides.
-class HundredsForced final : public DiceSource {
- public:
-  HundredsForced(std::vector<int> hundreds, std::uint64_t seed)
-      : hundreds_(std::move(hundreds)), rest_(seed) {}
-  int Draw(int n, std::string_view what) override {
-    if (n == 100 && next_ < hundreds_.size()) return hundreds_[next_++] - 1;
-    return rest_.Draw(n, what);
-  }
-
- private:
-  std::vector<int> hundreds_;
-  std::size_t next_ = 0;
-  SeededDice rest_;
-};
-
-TEST(Aristocrat, SweepOfDrawPaths) {
-  const int origins[] = {1, 75, 76, 90, 91, 97, 98, 100};
-  const int ranks[] = {1, 25, 26, 50, 51, 75, 76, 86, 87, 92, 93, 97, 98, 99, 100};
-  std::uint64_t seed = 1;
-  for (const int origin : origins) {
-    for (const int rank : ranks) {
-      for (int situation = 1; situation <= 100; ++situation) {
-        HundredsForced dice({origin, rank, situation}, seed++);
-        const Written w = Sweep(Aristocrat, dice, 5);
-        SCOPED_TRACE(::testing::Message()
-                     << "origin " << origin << ", rank " << rank << ", situation " << situation);
-        ASSERT_EQ(w.lines.size(), 11u);
-        EXPECT_EQ(w.lines[0], "5 Aristocrat");
-        EXPECT_EQ(w.lines[1], "");
-        EXPECT_EQ(w.lines[9], "");
-        EXPECT_EQ(w.lines[2].back() == ' ', rank > 50) << w.lines[2];
-        for (std::size_t i = 0; i < kLabels.size(); ++i) {
-          const std::string& line = w.lines[3 + i];
-          ASSERT_TRUE(StartsWith(line, kLabels[i])) << line;
-          const std::string count = line.substr(kLabels[i].size());
-          ASSERT_FALSE(count.empty());
-          for (const char digit : count) EXPECT_TRUE(std::isdigit(digit)) << line;
-          EXPECT_TRUE(count == "0" || count[0] != '0') << line;
-        }
-        const std::string& text = w.lines[10];
-        EXPECT_EQ(text, w.state.EncounterText);
-        EXPECT_FALSE(Contains(text, "STALE"));
-        if (situation >= 86 && situation <= 95 && EndsWith(text, "  ")) {
-          ExpectCompleteDescription(text.substr(0, text.size() - 2));
-        } else {
-          ExpectCompleteDescription(text);
-        }
-        if (situation < 91 || situation > 95) {
-          EXPECT_EQ(w.state.EncounterRoll, situation);
-        }
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Government worker. Faces: activity d20, escort d10, guard d8, then the follow-on.
 
@@ -363,36 +253,6 @@ TEST(Government, ActivitiesAndTheirFollowOns) {
     EXPECT_EQ(w.lines[2], text);
     EXPECT_TRUE(StartsWith(text, c.start)) << text;
     EXPECT_TRUE(EndsWith(text, c.end)) << text;
-  }
-}
-
-TEST(Government, SweepOfDrawPaths) {
-  std::uint64_t seed = 1;
-  for (int activity = 1; activity <= 20; ++activity) {
-    for (int escort = 1; escort <= 10; ++escort) {
-      for (int guards = 1; guards <= 8; ++guards) {
-        for (int followOn = 1; followOn <= 20; ++followOn) {
-          PrefixDice dice({activity, escort, guards, followOn}, seed++, PrefixDice::Misfit::Wrap);
-          const Written w = Sweep(Government, dice, 3);
-          SCOPED_TRACE(::testing::Message() << "faces " << activity << "," << escort << ","
-                                            << guards << "," << followOn);
-          ASSERT_EQ(w.lines.size(), 3u);
-          EXPECT_EQ(w.lines[0], "3 Government Worker");
-          EXPECT_EQ(w.lines[1], "");
-          const std::string& text = w.lines[2];
-          EXPECT_EQ(text, w.state.EncounterText);
-          EXPECT_EQ(w.state.EncounterRoll, 3);
-          EXPECT_TRUE(StartsWith(
-              text, escort <= 5 ? "Lone government worker" : "Government worker accompanied by "))
-              << text;
-          if (activity >= 5 && activity <= 10 && EndsWith(text, ")")) {
-            ExpectCompleteDescription(text + ".");
-          } else {
-            ExpectCompleteDescription(text);
-          }
-        }
-      }
-    }
   }
 }
 
@@ -525,60 +385,6 @@ TEST(Magician, LesserActivities) {
       });
 }
 
-TEST(Magician, SweepOfDrawPaths) {
-  // The points, the sex word and the counts of guards and pets keep to their forms.
-  const std::vector<std::string> pets = {" insect/crawlie pets ", " reptile pets ",
-                                         " small mammal pets ", " pets birds "};
-  std::uint64_t seed = 1;
-  for (const int kind : {1, 12, 13, 20}) {
-    for (int points = 1; points <= 20; ++points) {
-      for (const int sex : {4, 5}) {
-        for (int escort = 1; escort <= 6; ++escort) {
-          for (int next = 1; next <= 20; ++next) {
-            PrefixDice dice({kind, points, sex, escort, next}, seed++);
-            const Written w = Sweep(Magician, dice, 100);
-            SCOPED_TRACE(::testing::Message() << "faces " << kind << "," << points << "," << sex
-                                              << "," << escort << "," << next);
-            ExpectThreeLines(w.lines, "100 Magician");
-            ASSERT_EQ(w.lines.size(), 3u);
-            const std::string& text = w.lines[2];
-            EXPECT_EQ(text, w.state.EncounterText);
-            EXPECT_EQ(w.state.EncounterRoll, 100);
-            const bool powerful = kind <= 12;
-            const int shown = powerful ? 3 * points + 32 : points + 32;
-            std::string opening = std::to_string(shown) + " point ";
-            if (sex == 4) opening += powerful ? "female " : "Female ";
-            EXPECT_TRUE(StartsWith(text, opening + "magician ")) << text;
-            EXPECT_FALSE(Contains(text, powerful ? "Female" : "female")) << text;
-            if (powerful) {
-              if (escort == 2) {
-                EXPECT_TRUE(Contains(text, "magician with one guard ")) << text;
-              }
-              if (escort >= 3) {
-                EXPECT_TRUE(
-                    Contains(text, "magician with " + std::to_string(escort - 1) + " guards "))
-                    << text;
-              }
-              if (points <= 4) {
-                EXPECT_TRUE(Contains(text, " bumps into a character")) << text;
-              }
-              if (points == 20) {
-                EXPECT_TRUE(Contains(text, " a character for a friend")) << text;
-              }
-            } else if (escort >= 4) {
-              bool counted = false;
-              for (const std::string& pet : pets) {
-                counted = counted || Contains(text, "with " + std::to_string(escort - 1) + pet);
-              }
-              EXPECT_TRUE(counted) << text;
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Priest. Faces: situation d20, the row's group die, then its follow-on.
 
@@ -631,28 +437,6 @@ TEST(Priest, FightDisguiseAndRecognition) {
       });
 }
 
-TEST(Priest, SweepOfDrawPaths) {
-  std::uint64_t seed = 1;
-  for (int situation = 1; situation <= 20; ++situation) {
-    for (int group = 1; group <= 20; ++group) {
-      for (int followOn = 1; followOn <= 20; ++followOn) {
-        PrefixDice dice({situation, group, followOn}, seed++, PrefixDice::Misfit::Wrap);
-        const Written w = Sweep(Priest, dice, 61);
-        SCOPED_TRACE(::testing::Message()
-                     << "faces " << situation << "," << group << "," << followOn);
-        ExpectThreeLines(w.lines, "61 Preist");
-        ASSERT_EQ(w.lines.size(), 3u);
-        const std::string& text = w.lines[2];
-        EXPECT_EQ(text, w.state.EncounterText);
-        EXPECT_EQ(w.state.EncounterRoll, 61);
-        // Nowhere is a lone priest counted as "1 priest".
-        EXPECT_FALSE(Contains(text, " 1 priest")) << text;
-        EXPECT_FALSE(StartsWith(text, "1 priest")) << text;
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Pilgrim. Faces: group d20, activity d20, then the mugger d10 or the recognition d20.
 
@@ -679,28 +463,155 @@ TEST(Pilgrim, OneOrABandAndEveryActivity) {
       });
 }
 
-TEST(Pilgrim, SweepOfDrawPaths) {
-  std::uint64_t seed = 1;
-  for (int pilgrims = 1; pilgrims <= 20; ++pilgrims) {
-    for (int activity = 1; activity <= 20; ++activity) {
-      for (int followOn = 1; followOn <= 20; ++followOn) {
-        PrefixDice dice({pilgrims, activity, followOn}, seed++, PrefixDice::Misfit::Wrap);
-        const Written w = Sweep(Pilgrim, dice, 8);
-        SCOPED_TRACE(::testing::Message()
-                     << "faces " << pilgrims << "," << activity << "," << followOn);
-        ExpectThreeLines(w.lines, "8 Pilgrim");
-        ASSERT_EQ(w.lines.size(), 3u);
-        const std::string& text = w.lines[2];
-        EXPECT_EQ(text, w.state.EncounterText);
-        EXPECT_EQ(w.state.EncounterRoll, 8);
-        EXPECT_TRUE(StartsWith(text, pilgrims == 1 ? std::string("One pilgrim ")
-                                                   : std::to_string(pilgrims) + " pilgrims "))
-            << text;
-        EXPECT_FALSE(Contains(text, " 1 mugger")) << text;
-      }
+// ---------------------------------------------------------------------------------------
+// The sweep's rows.
+
+std::vector<sweep::Row> Rows() {
+  // The rank line keeps its word's space from the knight on; the retinue counts each
+  // stand under their label, in plain decimal; the situation's d100 stays in
+  // EncounterRoll unless a situation rolls again; a few situations keep the space their
+  // fragment ends with.
+  const auto aristocrat = [](const sweep::Swept& s) {
+    const int situation = s["situation"];
+    const std::vector<std::string>& lines = s.lines;
+    EXPECT_EQ(lines[2].back() == ' ', s["rank"] > 50) << lines[2];
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+      const std::string& line = lines[3 + i];
+      ASSERT_TRUE(StartsWith(line, kLabels[i])) << line;
+      const std::string count = line.substr(kLabels[i].size());
+      ASSERT_FALSE(count.empty());
+      for (const char digit : count) EXPECT_TRUE(std::isdigit(digit)) << line;
+      EXPECT_TRUE(count == "0" || count[0] != '0') << line;
     }
-  }
+    const std::string& text = s.text;
+    if (situation >= 86 && situation <= 95 && EndsWith(text, "  ")) {
+      ExpectCompleteDescription(text.substr(0, text.size() - 2));
+    } else {
+      ExpectCompleteDescription(text);
+    }
+    if (situation < 91 || situation > 95) {
+      EXPECT_EQ(s.state.EncounterRoll, situation);
+    }
+  };
+  // The opening the escort die chooses; a proclamation may close on its parenthesis.
+  const auto government = [](const sweep::Swept& s) {
+    const int activity = s["activity"];
+    const std::string& text = s.text;
+    EXPECT_TRUE(StartsWith(
+        text, s["escort"] <= 5 ? "Lone government worker" : "Government worker accompanied by "))
+        << text;
+    if (activity >= 5 && activity <= 10 && EndsWith(text, ")")) {
+      ExpectCompleteDescription(text + ".");
+    } else {
+      ExpectCompleteDescription(text);
+    }
+  };
+  // The points, the sex word and the counts of guards and pets keep to their forms.
+  const auto magician = [](const sweep::Swept& s) {
+    static const std::vector<std::string> pets = {" insect/crawlie pets ", " reptile pets ",
+                                                  " small mammal pets ", " pets birds "};
+    const int points = s["points"];
+    const int escort = s["escort"];
+    const std::string& text = s.text;
+    const bool powerful = s["kind"] <= 12;
+    const int shown = powerful ? 3 * points + 32 : points + 32;
+    std::string opening = std::to_string(shown) + " point ";
+    if (s["sex"] == 4) opening += powerful ? "female " : "Female ";
+    EXPECT_TRUE(StartsWith(text, opening + "magician ")) << text;
+    EXPECT_FALSE(Contains(text, powerful ? "Female" : "female")) << text;
+    if (powerful) {
+      if (escort == 2) {
+        EXPECT_TRUE(Contains(text, "magician with one guard ")) << text;
+      }
+      if (escort >= 3) {
+        EXPECT_TRUE(Contains(text, "magician with " + std::to_string(escort - 1) + " guards "))
+            << text;
+      }
+      if (points <= 4) {
+        EXPECT_TRUE(Contains(text, " bumps into a character")) << text;
+      }
+      if (points == 20) {
+        EXPECT_TRUE(Contains(text, " a character for a friend")) << text;
+      }
+    } else if (escort >= 4) {
+      bool counted = false;
+      for (const std::string& pet : pets) {
+        counted = counted || Contains(text, "with " + std::to_string(escort - 1) + pet);
+      }
+      EXPECT_TRUE(counted) << text;
+    }
+  };
+  // Nowhere is a lone priest counted as "1 priest".
+  const auto priest = [](const sweep::Swept& s) {
+    EXPECT_FALSE(Contains(s.text, " 1 priest")) << s.text;
+    EXPECT_FALSE(StartsWith(s.text, "1 priest")) << s.text;
+  };
+  // One pilgrim or a counted band, and never "1 mugger".
+  const auto pilgrim = [](const sweep::Swept& s) {
+    const int pilgrims = s["pilgrims"];
+    EXPECT_TRUE(StartsWith(s.text, pilgrims == 1 ? std::string("One pilgrim ")
+                                                 : std::to_string(pilgrims) + " pilgrims "))
+        << s.text;
+    EXPECT_FALSE(Contains(s.text, " 1 mugger")) << s.text;
+  };
+  constexpr auto kWrap = PrefixDice::Misfit::Wrap;
+  return {
+      // Every origin and rank at their row bounds, with every situation.
+      {.name = "Aristocrat",
+       .write = Aristocrat,
+       .headings = {"Aristocrat"},
+       .shapes = {"HESTTTTTTES"},
+       .axes = {{"origin", {1, 75, 76, 90, 91, 97, 98, 100}},
+                {"rank", {1, 25, 26, 50, 51, 75, 76, 86, 87, 92, 93, 97, 98, 99, 100}},
+                {"situation", sweep::Each(1, 100)}},
+       .hundreds = true,
+       .also = aristocrat},
+      {.name = "Government",
+       .write = Government,
+       .headings = {"Government Worker"},
+       .shapes = {"HET"},
+       .axes = {{"activity", sweep::Each(1, 20)},
+                {"escort", sweep::Each(1, 10)},
+                {"guards", sweep::Each(1, 8)},
+                {"follow-on", sweep::Each(1, 20)}},
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = government},
+      {.name = "Magician",
+       .write = Magician,
+       .headings = {"Magician"},
+       .shapes = {"HEP"},
+       .axes = {{"kind", {1, 12, 13, 20}},
+                {"points", sweep::Each(1, 20)},
+                {"sex", {4, 5}},
+                {"escort", sweep::Each(1, 6)},
+                {"next", sweep::Each(1, 20)}},
+       .keepsRoll = true,
+       .also = magician},
+      {.name = "Priest",
+       .write = Priest,
+       .headings = {"Preist"},
+       .shapes = {"HEP"},
+       .axes = {{"situation", sweep::Each(1, 20)},
+                {"group", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)}},
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = priest},
+      {.name = "Pilgrim",
+       .write = Pilgrim,
+       .headings = {"Pilgrim"},
+       .shapes = {"HEP"},
+       .axes = {{"pilgrims", sweep::Each(1, 20)},
+                {"activity", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)}},
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = pilgrim},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Rank, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -73,75 +73,70 @@ std::string Describe(const Selections& s) {
 }
 
 TEST(Reach, EveryRowOfEveryTableIsReachedOnEverySelectionThatUsesIt) {
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) {
-        const Selections selections{setting, street, light};
-        SCOPED_TRACE(Describe(selections));
-        std::map<const void*, TableSeen> tables;
-        // Bare dice (counts, checks against a number) lead to tables as well: each is
-        // also thrown at its lowest and its highest face once.
-        std::set<std::tuple<std::string_view, int, int>> bareTried;
-        std::vector<std::vector<int>> queue;
-        for (const KindRange& range : ChooseTable(selections)->ranges) {
-          queue.push_back({range.from});
-          queue.push_back({range.to});
-        }
-        while (!queue.empty()) {
-          const std::vector<int> prefix = std::move(queue.back());
-          queue.pop_back();
-          // After a face changed early on, the path may take other dice: the faces kept
-          // from the old path then wrap onto them.
-          PrefixDice forced(prefix, SeedOf(prefix), PrefixDice::Misfit::Wrap);
-          RecordingDice dice(forced);
-          Watcher watcher(dice);
-          watcher.tables = &tables;
-          Desk desk(dice);
-          desk.set_watcher(&watcher);
-          RollCycle(desk, selections, Kinds());
+  for (const Selections& selections : AllSelections()) {
+    SCOPED_TRACE(Describe(selections));
+    std::map<const void*, TableSeen> tables;
+    // Bare dice (counts, checks against a number) lead to tables as well: each is
+    // also thrown at its lowest and its highest face once.
+    std::set<std::tuple<std::string_view, int, int>> bareTried;
+    std::vector<std::vector<int>> queue;
+    for (const KindRange& range : ChooseTable(selections)->ranges) {
+      queue.push_back({range.from});
+      queue.push_back({range.to});
+    }
+    while (!queue.empty()) {
+      const std::vector<int> prefix = std::move(queue.back());
+      queue.pop_back();
+      // After a face changed early on, the path may take other dice: the faces kept
+      // from the old path then wrap onto them.
+      PrefixDice forced(prefix, SeedOf(prefix), PrefixDice::Misfit::Wrap);
+      RecordingDice dice(forced);
+      Watcher watcher(dice);
+      watcher.tables = &tables;
+      Desk desk(dice);
+      desk.set_watcher(&watcher);
+      RollCycle(desk, selections, Kinds());
 
-          const std::vector<DrawRecord>& draws = dice.Draws();
-          for (std::size_t at = 0; at < draws.size(); ++at) {
-            for (int face : {1, draws[at].sides}) {
-              if (!bareTried.insert({draws[at].what, draws[at].sides, face}).second) continue;
+      const std::vector<DrawRecord>& draws = dice.Draws();
+      for (std::size_t at = 0; at < draws.size(); ++at) {
+        for (int face : {1, draws[at].sides}) {
+          if (!bareTried.insert({draws[at].what, draws[at].sides, face}).second) continue;
+          std::vector<int> next;
+          for (std::size_t i = 0; i < at; ++i) next.push_back(draws[i].face);
+          next.push_back(face);
+          queue.push_back(std::move(next));
+        }
+      }
+      for (const Watcher::ReadAt& read : watcher.reads) {
+        TableSeen& seen = tables[read.table];
+        int low = 1;
+        for (int upTo : seen.upTos) {
+          for (int face : {low, upTo}) {
+            if (seen.faces.count(face) != 0) continue;
+            // A few tries from different paths and draws: a face forced on an
+            // earlier draw can send the click elsewhere before the table is read.
+            for (std::size_t from : read.from) {
+              if (draws[from].sides < face || seen.tried[face]++ >= kTries) continue;
+              // The path up to the read, with the one face changed.
               std::vector<int> next;
-              for (std::size_t i = 0; i < at; ++i) next.push_back(draws[i].face);
-              next.push_back(face);
+              for (std::size_t i = 0; i < read.until; ++i) next.push_back(draws[i].face);
+              next[from] = face;
               queue.push_back(std::move(next));
             }
           }
-          for (const Watcher::ReadAt& read : watcher.reads) {
-            TableSeen& seen = tables[read.table];
-            int low = 1;
-            for (int upTo : seen.upTos) {
-              for (int face : {low, upTo}) {
-                if (seen.faces.count(face) != 0) continue;
-                // A few tries from different paths and draws: a face forced on an
-                // earlier draw can send the click elsewhere before the table is read.
-                for (std::size_t from : read.from) {
-                  if (draws[from].sides < face || seen.tried[face]++ >= kTries) continue;
-                  // The path up to the read, with the one face changed.
-                  std::vector<int> next;
-                  for (std::size_t i = 0; i < read.until; ++i) next.push_back(draws[i].face);
-                  next[from] = face;
-                  queue.push_back(std::move(next));
-                }
-              }
-              low = upTo + 1;
-            }
-          }
+          low = upTo + 1;
         }
-        for (const auto& [id, seen] : tables) {
-          int low = 1;
-          for (int upTo : seen.upTos) {
-            for (int face : {low, upTo}) {
-              EXPECT_TRUE(seen.faces.count(face) != 0)
-                  << "table \"" << seen.name << "\" (d" << seen.die << "): face " << face
-                  << " of its row " << low << "-" << upTo << " is never reached";
-            }
-            low = upTo + 1;
-          }
+      }
+    }
+    for (const auto& [id, seen] : tables) {
+      int low = 1;
+      for (int upTo : seen.upTos) {
+        for (int face : {low, upTo}) {
+          EXPECT_TRUE(seen.faces.count(face) != 0)
+              << "table \"" << seen.name << "\" (d" << seen.die << "): face " << face
+              << " of its row " << low << "-" << upTo << " is never reached";
         }
+        low = upTo + 1;
       }
     }
   }

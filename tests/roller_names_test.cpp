@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/dice_file.h"
 #include "cli/roller.h"
 #include "encounters/registry.h"
 #include "record/names.h"
@@ -240,8 +243,16 @@ TEST(RollerDiceFile, AMillionFacesFromAFile) {
   EXPECT_EQ(Lines(r.out).front(), "100 Special");
 }
 
-// The roller in a child process with `input` on its standard input, through a pipe.
-Result RollWithInput(std::vector<std::string> args, const std::string& input) {
+// What a child roller took on its standard input, and what it printed.
+struct FedResult {
+  Result result;
+  std::size_t sent;  // the bytes it was given before it went away or the input ended
+};
+
+// The roller in a child process with `input` `repeats` times on its standard input,
+// through a pipe. A roller that stops reading early closes the pipe: the writing stops
+// there, and what was sent tells how far it read.
+FedResult RollFed(std::vector<std::string> args, const std::string& input, std::size_t repeats) {
   int in[2], out[2];
   EXPECT_EQ(pipe(in), 0);
   EXPECT_EQ(pipe(out), 0);
@@ -261,12 +272,21 @@ Result RollWithInput(std::vector<std::string> args, const std::string& input) {
   }
   close(in[0]);
   close(out[1]);
-  // The roller reads the whole script before it writes, so one side at a time is safe.
-  for (std::size_t sent = 0; sent < input.size();) {
-    const ssize_t piece = write(in[1], input.data() + sent, input.size() - sent);
-    if (piece <= 0) break;
-    sent += static_cast<std::size_t>(piece);
+  // The roller reads the whole script before it writes, so one side at a time is safe. A
+  // reader gone gives EPIPE here rather than the signal.
+  const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+  std::size_t sent = 0;
+  for (std::size_t i = 0; i < repeats; ++i) {
+    std::size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t piece = write(in[1], input.data() + done, input.size() - done);
+      if (piece <= 0) break;
+      done += static_cast<std::size_t>(piece);
+    }
+    sent += done;
+    if (done < input.size()) break;
   }
+  std::signal(SIGPIPE, oldPipe);
   close(in[1]);
   Result result{-1, "", ""};
   char buffer[4096];
@@ -279,7 +299,11 @@ Result RollWithInput(std::vector<std::string> args, const std::string& input) {
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream errFile(err.Path());
   result.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
-  return result;
+  return {result, sent};
+}
+
+Result RollWithInput(std::vector<std::string> args, const std::string& input) {
+  return RollFed(std::move(args), input, 1).result;
 }
 
 TEST(RollerDiceFile, FromStandardInput) {
@@ -300,6 +324,149 @@ TEST(RollerDiceFile, FromStandardInput) {
                           0),
             0u)
       << bad.err;
+}
+
+// One parser reads --dice and --dice-file: a token is a face exactly when std::from_chars
+// reads all of it as an int, in either layout, however the text comes in pieces.
+TEST(RollerDiceScript, ATokenIsAFaceExactlyWhenFromCharsReadsItWhole) {
+  const std::string tokens[] = {"0",
+                                "7",
+                                "-0",
+                                "-7",
+                                "0045",
+                                "00000000000000000000000000000000045",
+                                "2147483647",
+                                "-2147483648",
+                                "2147483648",
+                                "-2147483649",
+                                "99999999999999999999999999999999999",
+                                "+5",
+                                "5-",
+                                "--5",
+                                "-",
+                                "4.5",
+                                "x3",
+                                "six",
+                                std::string("\0", 1),
+                                "\x1b[31m",
+                                "caf\xc3\xa9"};
+  struct Layout {
+    FaceSeparators separators;
+    std::string before, after;
+  };
+  const Layout layouts[] = {{FaceSeparators::kCommas, "1,", ",2"},
+                            {FaceSeparators::kWhitespace, " 1\r\n", "\t2,"}};
+  for (const Layout& layout : layouts) {
+    for (const std::string& token : tokens) {
+      int face = 0;
+      const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), face);
+      const bool isFace = error == std::errc{} && end == token.data() + token.size();
+      const std::string text = layout.before + token + layout.after;
+      for (const std::size_t pieceSize : {text.size(), std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE("token '" + ShownToken(token) + "' in pieces of " + std::to_string(pieceSize));
+        DiceScriptReader reader(layout.separators);
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+          if (!reader.Read(std::string_view(text).substr(at, pieceSize))) break;
+        }
+        reader.Finish();
+        if (isFace) {
+          EXPECT_FALSE(reader.Problem().has_value());
+          EXPECT_EQ(reader.TakeFaces(), (std::vector<int>{1, face, 2}));
+        } else {
+          ASSERT_TRUE(reader.Problem().has_value());
+          EXPECT_EQ(reader.Problem()->what, ScriptProblem::What::kNotAFace);
+          EXPECT_EQ(reader.Problem()->token, ShownToken(token));
+          if (layout.separators == FaceSeparators::kWhitespace) {
+            EXPECT_EQ(reader.Problem()->line, 2u);
+            EXPECT_EQ(reader.Problem()->column, 1u);
+          }
+        }
+      }
+    }
+  }
+  // Empty tokens: an error between commas, nothing between other separators.
+  for (const char* list : {",1", "1,,2", "1,"}) {
+    DiceScriptReader reader(FaceSeparators::kCommas);
+    reader.Read(list);
+    reader.Finish();
+    ASSERT_TRUE(reader.Problem().has_value()) << list;
+    EXPECT_EQ(reader.Problem()->token, "") << list;
+  }
+  DiceScriptReader spaced(FaceSeparators::kWhitespace);
+  spaced.Read(",,1  ,\n\n2,");
+  spaced.Finish();
+  EXPECT_EQ(spaced.TakeFaces(), (std::vector<int>{1, 2}));
+}
+
+TEST(RollerDiceScript, ABadTokenIsShownCutShortWithItsControlCharactersEscaped) {
+  const struct {
+    std::string token, shown;
+  } cases[] = {
+      {"x3", "x3"},
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x7f\x9b\xc3\xa9", "\\x7f\\x9b\\xc3\\xa9"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string(16, 'x'), std::string(16, 'x')},
+      {std::string(17, 'x'), std::string(16, 'x') + "..."},
+      {std::string(50'000'000, '\x1b'),
+       [] {
+         std::string shown;
+         for (int i = 0; i < 16; ++i) shown += "\\x1b";
+         return shown + "...";
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownToken(c.token), c.shown) << c.shown;
+
+  // As the roller says it, for each way of giving a script.
+  const std::string kTail = " is not a die face\nRun with --help for the options.\n";
+  const TempFile file("45,6\n2 \x1b]0;title\x07 3\n");
+  const Result fromFile = Roll({"--dice-file", file.Path()});
+  EXPECT_EQ(fromFile.code, kExitUsage);
+  EXPECT_EQ(fromFile.err, "quendrel-roll: --dice-file: " + file.Path() +
+                              ", line 2, column 3: '\\x1b]0;title\\x07'" + kTail);
+  const Result inline_ = Roll({"--dice", "45,6," + std::string(1'000'000, '7') + "x"});
+  EXPECT_EQ(inline_.code, kExitUsage);
+  EXPECT_EQ(inline_.err,
+            "quendrel-roll: --dice takes die faces separated by commas, such as "
+            "45,6,2; '7777777777777777...' is not a face\n"
+            "Run with --help for the options.\n");
+}
+
+// A script without end (a device, a runaway pipe) is refused as soon as what it holds
+// says so, in a short message, without reading it all or holding it.
+TEST(RollerDiceFile, AScriptWithoutBoundIsRefusedEarly) {
+  const std::string zeros(64 * 1024, '\0');
+  const std::size_t repeats = 1024;  // 64 MB, were the roller to read it all
+  const FedResult fed = RollFed({"--dice-file", "-"}, zeros, repeats);
+  EXPECT_EQ(fed.result.code, kExitUsage);
+  std::string shown;
+  for (int i = 0; i < 16; ++i) shown += "\\x00";
+  EXPECT_EQ(fed.result.err, "quendrel-roll: --dice-file: standard input, line 1, column 1: '" +
+                                shown +
+                                "...' is not a die face\nRun with --help for the options.\n");
+  EXPECT_LT(fed.sent, zeros.size() * repeats) << "it stopped reading at the first bad token";
+}
+
+// The most faces a script may hold is taken; one more is refused before the run, with
+// nothing rolled.
+TEST(RollerDiceFile, AScriptHoldsAtMostTheLimitOfFaces) {
+  std::string script;
+  script.reserve(2 * kMaxScriptFaces + 2);
+  for (std::size_t i = 0; i < kMaxScriptFaces; ++i) script += "1\n";
+  // Taken: the run uses a few faces and says how many are left over.
+  const Result full = RollWithInput({"--dice-file", "-"}, script);
+  EXPECT_EQ(full.code, kExitDice) << full.err;
+  EXPECT_NE(full.err.find("left over"), std::string::npos) << full.err;
+
+  script += "1\n";
+  const Result over = RollWithInput({"--dice-file", "-"}, script);
+  EXPECT_EQ(over.code, kExitUsage);
+  EXPECT_EQ(over.out, "");
+  EXPECT_EQ(over.err, "quendrel-roll: --dice-file: standard input holds more than " +
+                          std::to_string(kMaxScriptFaces) +
+                          " die faces, the most a dice script may hold\n"
+                          "Run with --help for the options.\n");
 }
 
 // A run seeded from the clock says its seed in every mode, and the seed is one that

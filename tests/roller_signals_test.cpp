@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -99,6 +100,9 @@ class TempPath {
 };
 
 const std::vector<std::string> kEndless{"--count", "1000000000000", "--seed", "1", "--json"};
+// Encounters of up to some 30 KB each: the secret police, found after many d100s.
+const std::vector<std::string> kLongRecords{
+    "--kind", "special", "--setting", "town", "--count", "1000000000000", "--seed", "1", "--json"};
 
 TEST(RollerSignals, AStopSignalEndsAFileOnAWholeRecordWithTheSignalsStatus) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -120,32 +124,115 @@ TEST(RollerSignals, AStopSignalEndsAFileOnAWholeRecordWithTheSignalsStatus) {
 }
 
 // Through a pipe that the reader has let fill, the roller is in a write when the signal
-// comes: it finishes the write and the encounters it holds before it ends.
+// comes; the reader reads on, and gets whole records, however long.
 TEST(RollerSignals, AStopSignalEndsAPipeOnAWholeRecordWithTheSignalsStatus) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const std::vector<std::string>& args : {kEndless, kLongRecords}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " with " + args.front());
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      // A pipe of one page: the signal finds the roller blocked in a write.
+      fcntl(fds[1], F_SETPIPE_SZ, 4096);
+      const pid_t child = Start(args, fds[1], {fds[0]});
+      pollfd ready{fds[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, kWaitMs), 1);
+      usleep(50'000);  // long enough for the pipe to fill; the test holds either way
+      kill(child, signal);
+      std::string text;
+      char buffer[65536];
+      // Each read waits a bounded while: a roller that never ends fails the test, not hangs it.
+      while (poll(&ready, 1, kWaitMs) == 1) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+      }
+      close(fds[0]);
+      const int ended = WaitFor(child);
+      EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << "status " << ended;
+      ExpectWholeJsonLines(text);
+    }
+  }
+}
+
+// The bytes waiting in a pipe, once the writer has filled it and waits: none are read.
+std::string FilledPipe(int readFd) {
+  int unread = -1;
+  for (int waited = 0, before = -2; waited < kWaitMs && (unread <= 0 || unread != before);
+       waited += 50) {
+    before = unread;
+    usleep(50'000);
+    ioctl(readFd, FIONREAD, &unread);
+  }
+  return std::to_string(unread) + " bytes in the pipe";
+}
+
+// What is in the pipe, read without waiting.
+std::string Drain(int readFd) {
+  fcntl(readFd, F_SETFL, O_NONBLOCK);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t got; (got = read(readFd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// Through a pipe that nobody reads, the roller waits in a write for room that never comes:
+// a stop signal ends it at once, by the signal, and what the pipe took ends on a whole
+// encounter.
+TEST(RollerSignals, AStopSignalEndsAtOnceWhenNobodyReadsThePipe) {
+  const std::vector<std::string> text{"--count", "1000000000000", "--seed", "1"};
+  for (const std::vector<std::string>& args : {kEndless, text}) {
+    const bool json = args.back() == "--json";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      for (int pipeSize : {4096, 65536}) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + (json ? " in JSON" : " in text") +
+                     ", a pipe of " + std::to_string(pipeSize));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        fcntl(fds[1], F_SETPIPE_SZ, pipeSize);
+        const pid_t child = Start(args, fds[1], {fds[0]});
+        SCOPED_TRACE(FilledPipe(fds[0]));
+        kill(child, signal);
+        const int ended = WaitFor(child);
+        EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << "status " << ended;
+        const std::string taken = Drain(fds[0]);
+        close(fds[0]);
+        if (json) {
+          ExpectWholeJsonLines(taken);
+        } else {
+          // The run's own first encounters, all of them whole.
+          std::size_t count = 1;
+          std::istringstream lines(taken);
+          for (std::string line; std::getline(lines, line);) count += line == "---";
+          std::vector<std::string> whole = {"--count", std::to_string(count), "--seed", "1"};
+          const auto argv = Argv(whole);
+          std::ostringstream out, ignored;
+          ASSERT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, ignored), kExitOk);
+          EXPECT_EQ(taken, out.str());
+        }
+      }
+    }
+  }
+}
+
+// An encounter longer than a pipe takes in one write may be part way into the pipe when
+// the signal comes: the roller finishes it for a reader that reads on (above); asked a
+// second time, it ends at once.
+TEST(RollerSignals, AStopAskedTwiceEndsAtOnceInsideALongEncounter) {
+  for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    // A pipe of one page: the roller's first write of a piece cannot be taken whole, so
-    // the signal finds it blocked in the middle of a write.
     fcntl(fds[1], F_SETPIPE_SZ, 4096);
-    const pid_t child = Start(kEndless, fds[1], {fds[0]});
-    pollfd ready{fds[0], POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, kWaitMs), 1);
-    usleep(50'000);  // long enough for the pipe to fill; the test holds either way
+    const pid_t child = Start(kLongRecords, fds[1], {fds[0]});
+    SCOPED_TRACE(FilledPipe(fds[0]));
     kill(child, signal);
-    std::string text;
-    char buffer[65536];
-    // Each read waits a bounded while: a roller that never ends fails the test, not hangs it.
-    while (poll(&ready, 1, kWaitMs) == 1) {
-      const ssize_t got = read(fds[0], buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
+    usleep(100'000);
+    kill(child, signal);
     const int ended = WaitFor(child);
     EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << "status " << ended;
-    ExpectWholeJsonLines(text);
+    close(fds[0]);
   }
 }
 

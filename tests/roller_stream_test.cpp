@@ -52,16 +52,6 @@ std::string ReferenceLine(const EncounterRecord& record) {
   return json.dump() + "\n";
 }
 
-std::vector<Selections> EverySelection() {
-  std::vector<Selections> all;
-  for (int setting = 0; setting < 4; ++setting) {
-    for (int street = 0; street < 2; ++street) {
-      for (int light = 0; light < 3; ++light) all.push_back({setting, street, light});
-    }
-  }
-  return all;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -85,7 +75,7 @@ TEST(RollerJson, StreamingWriterGivesTheReferenceBytesOnSeededEncountersOfEveryT
     SeededDice seeded(seed);
     RecordingDice recorder(seeded);
     Desk desk(recorder);
-    for (const Selections& selections : EverySelection()) {
+    for (const Selections& selections : AllSelections()) {
       for (std::uint64_t n = 1; n <= 300; ++n) {
         recorder.Clear();
         const RollOutcome outcome = RollCycle(desk, selections, Kinds());

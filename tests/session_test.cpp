@@ -144,10 +144,8 @@ TEST(Session, AFailedRollOnDiceThatCannotBePutBackKeepsItsNumber) {
   Session session = Session::WithDice(dice, 21);
   const Selections selections{2, 1, 0};
   EXPECT_EQ(LinesOf(session.Roll(selections)), LinesOf(Session::Seeded(21).Roll(selections)));
-  const RollState after = session.State();
   EXPECT_THROW(session.Roll(selections), std::runtime_error);
   EXPECT_EQ(session.Rolled(), 2u);
-  EXPECT_EQ(session.State(), after);
   const Encounter& third = session.Roll(selections);
   EXPECT_EQ(third.n, 3u);
   std::string json;

@@ -1,5 +1,6 @@
 // Slavers, slave coffles with their recognition chain, and work gangs: exact paths over
-// the row boundaries and joins, the registers each leaves, and a sweep per kind.
+// the row boundaries and joins, and the kinds' rows in the sweep over every kind
+// (tests/sweep.h).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "encounters/slavery/recognition_chain.h"
 #include "engine/location_tables.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -167,36 +169,6 @@ TEST(Slaver, LesserStreetRowsAndFollowOns) {
 }
 
 // Roll1 ... Roll6 as a call left them.
-std::vector<int> Registers(const RollState& state) {
-  return {state.Roll1, state.Roll2, state.Roll3, state.Roll4, state.Roll5, state.Roll6};
-}
-
-// The registers a call leaves behind: the last d20, the small party or
-// the hunters' d10, the money die, and the large party or the urchins' d6. A register
-// no die of the call wrote keeps its old value.
-TEST(Slaver, Registers) {
-  struct RegisterCase {
-    Selections selections;
-    std::vector<int> faces;
-    std::vector<int> registers;  // Roll1 ... Roll6
-  };
-  const RegisterCase cases[] = {
-      {kMain, {1, 2, 3}, {1, -1, 5, -1, -1, -1}},
-      {kMain, {8, 2, 3, 6}, {8, -1, 5, -1, -1, 6}},
-      {kMain, {9, 2, 3, 17}, {17, -1, 5, -1, -1, -1}},
-      {kLesser, {3, 2, 3, 1, 2, 3, 4, 9}, {3, -1, 9, -1, -1, 10}},
-      {kLesser, {12, 2, 3, 1, 2, 3, 4}, {12, -1, 5, -1, -1, 10}},
-      {kLesser, {16, 2, 3, 1, 2, 3, 4, 11, 3}, {11, -1, 5, -1, 3, 10}},
-      {kLesser, {20, 2, 3, 1, 2, 3, 4, 19}, {19, -1, 5, -1, -1, 10}},
-  };
-  for (const RegisterCase& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.faces));
-    const Written written =
-        RunGenerator(Slaver, c.faces, {.registers = -1, .selections = c.selections});
-    EXPECT_EQ(Registers(written.state), c.registers);
-  }
-}
-
 // Whole clicks under every selection that reaches the Slaver, the Town's included, whose
 // location tables ignore the street: the same row die reads the main street's table or
 // the lesser street's, as the Street radio group stands.
@@ -242,64 +214,6 @@ TEST(Slaver, ReadsTheStreetOfTheClickUnderEverySetting) {
   EXPECT_EQ(desk.lines[2], bumps);
   EXPECT_EQ(desk.lines[5], hunts);
   EXPECT_EQ(desk.lines[8], bumps);
-}
-
-// Every face of the row die with every face of its first follow-on die (wrapped onto
-// a smaller die where one stands), the parties at random, on both streets.
-TEST(Slaver, SweepOfDrawPaths) {
-  std::uint64_t seed = 1;
-  for (int street = 0; street <= 1; ++street) {
-    for (int row = 1; row <= 20; ++row) {
-      for (int followOn = 1; followOn <= 20; ++followOn) {
-        for (int money = 1; money <= 4; ++money) {
-          std::vector<int> prefix{row, kFree, kFree};
-          if (street == 1) prefix.insert(prefix.end(), {kFree, kFree, kFree, kFree});
-          prefix.insert(prefix.end(), {followOn, money});
-          PrefixDice dice(prefix, seed++, PrefixDice::Misfit::Wrap);
-          Desk desk(dice);
-          desk.selections = Selections{0, street, 0};
-          desk.EncounterRoll = 7;
-          desk.EncounterText = "STALE.";
-          Slaver(desk);
-          SCOPED_TRACE(::testing::Message() << "street " << street << ", faces " << row << ","
-                                            << followOn << "," << money);
-          const Lines& lines = desk.lines;
-          ExpectThreeLines(lines, "7 Slaver");
-          ASSERT_EQ(lines.size(), 3u);
-          const std::string& text = lines[2];
-          EXPECT_EQ(text, desk.EncounterText);
-          EXPECT_FALSE(Contains(text, "STALE")) << text;
-          EXPECT_EQ(desk.EncounterRoll, 7);
-
-          // The count opens the paragraph or follows one of the two openers, and is the
-          // party the row names.
-          int count = CountAfter(text, "");
-          if (count < 0) count = CountAfter(text, "Characters see ");
-          const bool swept = count < 0;
-          if (swept) count = CountAfter(text, "The characters are caught up by ");
-          ASSERT_GT(count, 0) << text;
-          // Neither the main street's rows nor the sweep draw a d10 after the party.
-          if (street == 0 || swept) {
-            EXPECT_GE(count, 2);
-            EXPECT_LE(count, 20);
-            EXPECT_EQ(count, desk.Roll3);
-          } else {
-            EXPECT_GE(count, 4);
-            EXPECT_LE(count, 24);
-            EXPECT_EQ(count, desk.Roll6);
-          }
-
-          // The money is a whole hundred from 100 to 400, straight after the sign.
-          const std::size_t dollar = text.find('$');
-          if (dollar != std::string::npos) {
-            const int sum = CountAfter(text.substr(dollar), "$");
-            EXPECT_EQ(sum, 100 * desk.Roll5) << text;
-            EXPECT_TRUE(sum >= 100 && sum <= 400 && sum % 100 == 0) << text;
-          }
-        }
-      }
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -431,7 +345,8 @@ TEST(Slave, EventRowsAndFollowOns) {
 }
 
 // The chain's links on their own: each empties the caller's string, draws its own die
-// (d20, then d19, then d17) and keeps it in Roll1.
+// (d20, then d19, then d17) and keeps it in Roll1. Whom the coffle's member recognises
+// is read through the chain's start.
 TEST(Slave, RecognitionChainLinks) {
   const auto link = [](void (*fill)(Desk&, std::string&), std::vector<int> faces) {
     ScriptedDice script(std::move(faces));
@@ -447,13 +362,14 @@ TEST(Slave, RecognitionChainLinks) {
   for (int face = 1; face <= 17; ++face) {
     EXPECT_EQ(link(Slave17, {face}), std::make_tuple(kRelations[face - 1], std::vector{17}, face));
   }
-  EXPECT_EQ(link(Slave16, {17, 2}),
-            std::make_tuple(std::string("slave as a friend."), std::vector{19, 17}, 2));
-  EXPECT_EQ(link(Slave16, {18, 9}),
-            std::make_tuple(std::string("overseer as a close friend."), std::vector{19, 17}, 9));
-  EXPECT_EQ(
-      link(Slave16, {19, 16}),
-      std::make_tuple(std::string("guard as a secret society member."), std::vector{19, 17}, 16));
+  EXPECT_EQ(link(Slave15, {1, 17, 2}), std::make_tuple(std::string("recognizes slave as a friend."),
+                                                       std::vector{20, 19, 17}, 2));
+  EXPECT_EQ(link(Slave15, {1, 18, 9}),
+            std::make_tuple(std::string("recognizes overseer as a close friend."),
+                            std::vector{20, 19, 17}, 9));
+  EXPECT_EQ(link(Slave15, {1, 19, 16}),
+            std::make_tuple(std::string("recognizes guard as a secret society member."),
+                            std::vector{20, 19, 17}, 16));
   EXPECT_EQ(link(Slave15, {19, 1, 11}),
             std::make_tuple(std::string("recognizes slave as a fellow countryman."),
                             std::vector{20, 19, 17}, 11));
@@ -462,20 +378,20 @@ TEST(Slave, RecognitionChainLinks) {
                             std::vector{20, 19, 17}, 15));
 }
 
-// The dice a whole coffle draws, in order, and the registers it leaves: the overseer
-// die, the slave count, and the last die drawn, a d17 after the chain.
-TEST(Slave, DrawOrderAndRegisters) {
+// The dice a whole coffle draws, in order: the overseer die, the slaves' three d10, the
+// kind and the event, then the event's own dice, a d17 last after the chain. (What each
+// register holds after these paths is in registers_test.cpp.)
+TEST(Slave, DrawOrder) {
   struct DrawCase {
     std::vector<int> faces;
     std::vector<int> sides;
-    std::vector<int> registers;  // Roll1, Roll3, Roll5
   };
   const DrawCase cases[] = {
-      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}, {1, 6, 2}},
-      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}, {9, 15, 1}},
-      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}, {5, 30, 2}},
-      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}, {17, 3, 1}},
-      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}, {3, 3, 1}},
+      {{2, 1, 2, 3, 7, 1}, {2, 10, 10, 10, 20, 20}},
+      {{1, 4, 5, 6, 20, 12, 9}, {2, 10, 10, 10, 20, 20, 20}},
+      {{2, 10, 10, 10, 20, 15, 1, 19, 5}, {2, 10, 10, 10, 20, 20, 20, 19, 17}},
+      {{1, 1, 1, 1, 1, 18, 17}, {2, 10, 10, 10, 20, 20, 17}},
+      {{1, 1, 1, 1, 1, 19, 3}, {2, 10, 10, 10, 20, 20, 17}},
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faces));
@@ -487,76 +403,6 @@ TEST(Slave, DrawOrderAndRegisters) {
     std::vector<int> sides;
     for (const DrawRecord& draw : dice.Draws()) sides.push_back(draw.sides);
     EXPECT_EQ(sides, c.sides);
-    EXPECT_EQ((std::vector<int>{desk.Roll1, desk.Roll3, desk.Roll5}), c.registers);
-  }
-}
-
-// Every face of the overseer die, the kind and the event with every face of the
-// event's first die (wrapped onto a smaller die where one stands); the slave count
-// and the rest at random.
-TEST(Slave, SweepOfDrawPaths) {
-  const std::string illegible = "message ...";
-  std::uint64_t seed = 1;
-  for (int overseer = 1; overseer <= 2; ++overseer) {
-    for (int kind = 1; kind <= 20; ++kind) {
-      for (int event = 1; event <= 20; ++event) {
-        for (int followOn = 1; followOn <= 20; ++followOn) {
-          PrefixDice dice({overseer, kFree, kFree, kFree, kind, event, followOn}, seed++,
-                          PrefixDice::Misfit::Wrap);
-          Desk desk(dice);
-          desk.EncounterRoll = 7;
-          desk.EncounterText = "STALE.";
-          Slave(desk);
-          SCOPED_TRACE(::testing::Message()
-                       << "faces " << overseer << "," << kind << "," << event << "," << followOn);
-          ASSERT_EQ(desk.lines.size(), 5u);
-          EXPECT_EQ(desk.lines[0], "7 Slave Coffle");
-          EXPECT_EQ(desk.lines[1], "");
-          EXPECT_EQ(desk.lines[3], "");
-          EXPECT_EQ(desk.EncounterRoll, 7);
-
-          // The make-up: overseers, whole guards, the slave count and their kind.
-          const int slaves = desk.Roll3;
-          ASSERT_GE(slaves, 3);
-          ASSERT_LE(slaves, 30);
-          const int guards = slaves / (kind <= 15 ? 10 : 5);
-          std::string makeUp = overseer == 1 ? "One overseer, " : "Two overseers, ";
-          makeUp += guards == 1 ? std::string("one guard, and ")
-                                : std::to_string(guards) + " guards, and ";
-          makeUp += std::to_string(slaves) + " ";
-          EXPECT_TRUE(StartsWith(desk.lines[2], makeUp)) << desk.lines[2];
-          ExpectCompleteDescription(desk.lines[2]);
-
-          // The event, complete; the illegible message alone opens with an ellipsis.
-          std::string text = desk.lines[4];
-          EXPECT_EQ(text, desk.EncounterText);
-          EXPECT_FALSE(Contains(text, "STALE")) << text;
-          const std::size_t ellipsis = text.find(illegible);
-          if (ellipsis != std::string::npos) text.erase(ellipsis + illegible.size() - 3, 3);
-          ExpectCompleteDescription(text);
-          if (event == 15 || event == 16) {
-            EXPECT_TRUE(StartsWith(text, "Characters recognizes ") ||
-                        StartsWith(text, "Characters mistakenly recognizes "))
-                << text;
-          }
-          if (event >= 15 && event <= 19) {
-            bool endsWithRelation = false;
-            for (const std::string& relation : kRelations) {
-              endsWithRelation |=
-                  text.size() > relation.size() &&
-                  text.compare(text.size() - relation.size(), relation.size(), relation) == 0;
-            }
-            EXPECT_TRUE(endsWithRelation) << text;
-            EXPECT_GE(desk.Roll1, 1);
-            EXPECT_LE(desk.Roll1, 17);
-          }
-          if (event == 20) {
-            const std::string close = ", so this is not a slave coffle at all.";
-            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), close.size())), close);
-          }
-        }
-      }
-    }
   }
 }
 
@@ -631,55 +477,161 @@ TEST(Workgang, EventRowsAndFollowOnsAtTheirBoundaries) {
   }
 }
 
-// The size paragraph sums the four d6 in draw order; the registers keep what the
-// dice showed, and a die that was not drawn leaves its register alone.
-TEST(Workgang, SizeParagraphAndRegisters) {
+// The size paragraph sums the four d6 in draw order. (What each register holds after a
+// call is in registers_test.cpp.)
+TEST(Workgang, SizeParagraphSumsTheFourD6) {
   const Written fewest = RunGenerator(Workgang, {1, 1, 1, 1, 13});
   ExpectFiveLines(fewest, kWorkgang);
   EXPECT_EQ(fewest.lines[2], "1 foreman and 4 workers.");
   const Written most = RunGenerator(Workgang, {6, 6, 6, 6, 13});
   ExpectFiveLines(most, kWorkgang);
   EXPECT_EQ(most.lines[2], "1 foreman and 24 workers.");
-
-  const auto registersAfter = [](std::vector<int> faces) {
-    return Registers(RunGenerator(Workgang, std::move(faces), {.registers = -1}).state);
-  };
-  EXPECT_EQ(registersAfter({2, 3, 4, 5, 14}), (std::vector<int>{14, -1, -1, -1, -1, 14}));
-  EXPECT_EQ(registersAfter({1, 2, 1, 2, 10, 17, 3}), (std::vector<int>{17, 3, -1, -1, -1, 6}));
-  EXPECT_EQ(registersAfter({6, 5, 1, 1, 10, 20, 2}), (std::vector<int>{20, -1, -1, -1, 2, 13}));
-  EXPECT_EQ(registersAfter({1, 1, 1, 1, 20, 16, 19}), (std::vector<int>{19, -1, -1, -1, -1, 4}));
 }
 
-// Every face of the event die with every face of the next two dice (wrapped onto a
-// smaller die where one stands); the rest fall at random.
-TEST(Workgang, SweepOfDrawPaths) {
-  std::uint64_t seed = 1;
-  for (int event = 1; event <= 20; ++event) {
-    for (int first = 1; first <= 20; ++first) {
-      for (int second = 1; second <= 20; ++second) {
-        PrefixDice dice({kFree, kFree, kFree, kFree, event, first, second}, seed++,
-                        PrefixDice::Misfit::Wrap);
-        Desk desk(dice);
-        desk.EncounterRoll = 7;
-        desk.EncounterText = "STALE.";
-        Workgang(desk);
-        SCOPED_TRACE(::testing::Message() << "faces " << event << "," << first << "," << second);
-        ASSERT_EQ(desk.lines.size(), 5u);
-        EXPECT_EQ(desk.lines[0], "7 Workgang");
-        EXPECT_EQ(desk.lines[1], "");
-        EXPECT_EQ(desk.lines[2], "1 foreman and " + std::to_string(desk.Roll6) + " workers.");
-        EXPECT_GE(desk.Roll6, 4);
-        EXPECT_LE(desk.Roll6, 24);
-        EXPECT_EQ(desk.lines[3], "");
-        EXPECT_EQ(desk.lines[4], desk.EncounterText);
-        ExpectCompleteDescription(desk.lines[4]);
-        EXPECT_FALSE(Contains(desk.lines[4], "STALE")) << desk.lines[4];
-        EXPECT_FALSE(Contains(desk.lines[4], "foreman and")) << "the event replaces the size";
-        EXPECT_EQ(desk.EncounterRoll, 7);
-      }
+// ---------------------------------------------------------------------------------------
+// The sweep's rows: the first follow-on dice forced to every face (wrapped onto a smaller
+// die where one stands), the rest at random.
+
+std::vector<sweep::Row> Rows() {
+  // The count opens the paragraph or follows one of the two openers, and is the party
+  // the row names; the money is a whole hundred from 100 to 400, straight after the sign.
+  const auto slaver = [](const sweep::Swept& s) {
+    const std::string& text = s.text;
+    int count = CountAfter(text, "");
+    if (count < 0) count = CountAfter(text, "Characters see ");
+    const bool swept = count < 0;
+    if (swept) count = CountAfter(text, "The characters are caught up by ");
+    ASSERT_GT(count, 0) << text;
+    // Neither the main street's rows nor the sweep draw a d10 after the party.
+    if (s["street"] == 0 || swept) {
+      EXPECT_GE(count, 2);
+      EXPECT_LE(count, 20);
+      EXPECT_EQ(count, s.state.Roll3);
+    } else {
+      EXPECT_GE(count, 4);
+      EXPECT_LE(count, 24);
+      EXPECT_EQ(count, s.state.Roll6);
     }
-  }
+    const std::size_t dollar = text.find('$');
+    if (dollar != std::string::npos) {
+      const int sum = CountAfter(text.substr(dollar), "$");
+      EXPECT_EQ(sum, 100 * s.state.Roll5) << text;
+      EXPECT_TRUE(sum >= 100 && sum <= 400 && sum % 100 == 0) << text;
+    }
+  };
+  // The make-up: overseers, whole guards, the slave count and their kind; then the
+  // event, complete, the illegible message alone opening with an ellipsis, and the
+  // recognition chain ending on a relation.
+  const auto slave = [](const sweep::Swept& s) {
+    const int kind = s["kind"];
+    const int event = s["event"];
+    const int slaves = s.state.Roll3;
+    ASSERT_GE(slaves, 3);
+    ASSERT_LE(slaves, 30);
+    const int guards = slaves / (kind <= 15 ? 10 : 5);
+    std::string makeUp = s["overseer"] == 1 ? "One overseer, " : "Two overseers, ";
+    makeUp +=
+        guards == 1 ? std::string("one guard, and ") : std::to_string(guards) + " guards, and ";
+    makeUp += std::to_string(slaves) + " ";
+    EXPECT_TRUE(StartsWith(s.lines[2], makeUp)) << s.lines[2];
+
+    const std::string illegible = "message ...";
+    std::string text = s.text;
+    const std::size_t ellipsis = text.find(illegible);
+    if (ellipsis != std::string::npos) text.erase(ellipsis + illegible.size() - 3, 3);
+    ExpectCompleteDescription(text);
+    if (event == 15 || event == 16) {
+      EXPECT_TRUE(StartsWith(text, "Characters recognizes ") ||
+                  StartsWith(text, "Characters mistakenly recognizes "))
+          << text;
+    }
+    if (event >= 15 && event <= 19) {
+      bool endsWithRelation = false;
+      for (const std::string& relation : kRelations) {
+        endsWithRelation |=
+            text.size() > relation.size() &&
+            text.compare(text.size() - relation.size(), relation.size(), relation) == 0;
+      }
+      EXPECT_TRUE(endsWithRelation) << text;
+      EXPECT_GE(s.state.Roll1, 1);
+      EXPECT_LE(s.state.Roll1, 17);
+    }
+    if (event == 20) {
+      const std::string close = ", so this is not a slave coffle at all.";
+      EXPECT_EQ(text.substr(text.size() - std::min(text.size(), close.size())), close);
+    }
+  };
+  // The size paragraph counts the workers in Roll6; the event replaces it.
+  const auto workgang = [](const sweep::Swept& s) {
+    EXPECT_EQ(s.lines[2], "1 foreman and " + std::to_string(s.state.Roll6) + " workers.");
+    EXPECT_GE(s.state.Roll6, 4);
+    EXPECT_LE(s.state.Roll6, 24);
+    EXPECT_FALSE(Contains(s.lines[4], "foreman and")) << "the event replaces the size";
+  };
+  constexpr auto kWrap = PrefixDice::Misfit::Wrap;
+  return {
+      // Every row with its follow-on and the money's die, the parties at random, on
+      // both streets.
+      {.name = "Slaver",
+       .write = Slaver,
+       .headings = {"Slaver"},
+       .shapes = {"HEP"},
+       .axes = {{"street", sweep::Each(0, 1)},
+                {"row", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)},
+                {"money", sweep::Each(1, 4)}},
+       .forced =
+           [](const sweep::Path& p) {
+             std::vector<int> forced{p["row"], kFree, kFree};
+             if (p["street"] == 1) forced.insert(forced.end(), {kFree, kFree, kFree, kFree});
+             forced.insert(forced.end(), {p["follow-on"], p["money"]});
+             return forced;
+           },
+       .misfit = kWrap,
+       .selections =
+           [](const sweep::Path& p) {
+             return Selections{0, p["street"], 0};
+           },
+       .keepsRoll = true,
+       .also = slaver},
+      // Every overseer face, kind and event with the event's first die; the slave count
+      // at random.
+      {.name = "Slave",
+       .write = Slave,
+       .headings = {"Slave Coffle"},
+       .shapes = {"HEPET"},
+       .axes = {{"overseer", sweep::Each(1, 2)},
+                {"kind", sweep::Each(1, 20)},
+                {"event", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{p["overseer"], kFree,      kFree,         kFree,
+                                     p["kind"],     p["event"], p["follow-on"]};
+           },
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = slave},
+      // Every event with the next two dice; the gang's size at random.
+      {.name = "Workgang",
+       .write = Workgang,
+       .headings = {"Workgang"},
+       .shapes = {"HETEP"},
+       .axes = {{"event", sweep::Each(1, 20)},
+                {"first", sweep::Each(1, 20)},
+                {"second", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{kFree,      kFree,      kFree,      kFree,
+                                     p["event"], p["first"], p["second"]};
+           },
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = workgang},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Slavery, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -5,6 +5,7 @@
 
 #include "encounters/townsfolk/subgenerators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -31,29 +32,31 @@ struct Range {
   int high;
 };
 
-// Forces every face of the deciding die (after `before`, where 0 lets a die fall as it
-// may) and rolls the rest from a few hundred seeds.
-void Sweep(Generator generator, std::vector<int> before, int sides,
-           const std::vector<Range>& ranges) {
-  for (int face = 1; face <= sides; ++face) {
-    std::vector<int> prefix = before;
-    prefix.push_back(face);
-    for (std::uint64_t seed = 0; seed < 300; ++seed) {
-      PrefixDice dice(prefix, seed);
-      Desk desk(dice);
-      std::string target = "whatever the caller held";
-      generator(desk, target);
-      SCOPED_TRACE("face " + std::to_string(face) + ", seed " + std::to_string(seed));
-      ExpectCompleteDescription(target);
-      for (const Range& range : ranges) {
-        for (int number : NumbersBefore(target, range.literal)) {
-          EXPECT_GE(number, range.low) << target;
-          EXPECT_LE(number, range.high) << target;
-        }
-      }
-      if (::testing::Test::HasFailure()) return;
-    }
-  }
+// A townsperson kind's sweep row: every face of the deciding d20, after `before` free
+// draws, each with a few hundred seeds for the rest; every number written before one of
+// the ranges' literals stays inside its range.
+sweep::Row Figure(std::string name, Generator describe, std::size_t before,
+                  std::vector<Range> ranges) {
+  return {.name = std::move(name),
+          .describe = describe,
+          .axes = {{"deciding", sweep::Each(1, 20)}},
+          .seeds = 300,
+          .forced =
+              [before](const sweep::Path& p) {
+                std::vector<int> forced(before, kFree);
+                forced.push_back(p["deciding"]);
+                return forced;
+              },
+          .selections = sweep::EverySetting,
+          .also =
+              [ranges = std::move(ranges)](const sweep::Swept& s) {
+                for (const Range& range : ranges) {
+                  for (int number : NumbersBefore(s.text, range.literal)) {
+                    EXPECT_GE(number, range.low) << range.literal;
+                    EXPECT_LE(number, range.high) << range.literal;
+                  }
+                }
+              }};
 }
 
 // ---- hag: d3 number, d10 witch, d20 activity, 2d12 for a witch, then the row's dice ----
@@ -152,11 +155,6 @@ TEST(Hag, FortunePriceThenChance) {
                      });
 }
 
-TEST(Hag, SweepGivesCompleteDescriptions) {
-  Sweep(hag, {0, 0}, 20,
-        {{" points)", 38, 60}, {" copper pieces.", 2, 11}, {"% chance it's true.", 11, 20}});
-}
-
 // ---- rumormonger: d20, and for row 20 a second d20 ----
 
 TEST(Rumormonger, RowsAndTheScheme) {
@@ -188,8 +186,6 @@ TEST(Rumormonger, RowsAndTheScheme) {
           {"", {20, 20}, "The rumormonger ", {scheme + "it is common knowledge.  "}},
       });
 }
-
-TEST(Rumormonger, SweepGivesCompleteDescriptions) { Sweep(rumormonger, {}, 20, {}); }
 
 // ---- merchant: d6 retainers, d20 activity, then the activity's own dice ----
 
@@ -290,10 +286,6 @@ TEST(Merchant, ActivitiesAndFollowOns) {
       });
 }
 
-TEST(Merchant, SweepGivesCompleteDescriptions) {
-  Sweep(merchant, {0}, 20, {{",00.", 1, 20}, {" hours.", 2, 10}});
-}
-
 // ---- prophet: d20, then the row's own die ----
 
 TEST(Prophet, RowsAndFollowOns) {
@@ -365,8 +357,6 @@ TEST(Prophet, RowsAndFollowOns) {
           {"", {20, 20}, "The prophet correctly recognizes "},
       });
 }
-
-TEST(Prophet, SweepGivesCompleteDescriptions) { Sweep(prophet, {}, 20, {{" minutes.", 2, 11}}); }
 
 // ---- holy man: opening, d2 acolyte, d20 predicate, then the predicate's own dice ----
 
@@ -453,9 +443,20 @@ TEST(Holyman, ProphesiesInTheProphetsWords) {
   }
 }
 
-TEST(Holyman, SweepGivesCompleteDescriptions) {
-  Sweep(holyman, {0}, 20, {{" days.", 2, 20}, {" minutes.", 2, 11}});
+// ---- the sweep's rows ----
+
+std::vector<sweep::Row> Rows() {
+  return {
+      Figure("hag", hag, 2,
+             {{" points)", 38, 60}, {" copper pieces.", 2, 11}, {"% chance it's true.", 11, 20}}),
+      Figure("rumormonger", rumormonger, 0, {}),
+      Figure("merchant", merchant, 1, {{",00.", 1, 20}, {" hours.", 2, 10}}),
+      Figure("prophet", prophet, 0, {{" minutes.", 2, 11}}),
+      Figure("holyman", holyman, 1, {{" days.", 2, 20}, {" minutes.", 2, 11}}),
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Figures, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

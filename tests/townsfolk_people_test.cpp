@@ -1,5 +1,6 @@
 // The drunk scene, ordinary townsfolk, the madman, peasants and sailors: exact paths
-// over the row boundaries, and sweeps over every face of each deciding die.
+// over the row boundaries, and the kinds' rows in the sweep over every kind
+// (tests/sweep.h), which walks every face of each deciding die.
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "encounters/townsfolk/subgenerators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -184,38 +186,6 @@ TEST(Drunk, ReachesEveryRowInTheFormOfItsNumber) {
   ExpectDescriptions(Drunk, cases);
 }
 
-// The registers it leaves: Roll5 the number of drunks, Roll1 the last d20, Roll3 the
-// d10 when one was drawn; the others, and Roll3 without a twist, hold what they held.
-TEST(Drunk, LeavesTheNumberTheLastD20AndItsD10InTheRegisters) {
-  constexpr int kUntouched = 77;
-  struct RegisterCase {
-    const char* what;
-    std::vector<int> faces;
-    int roll5, roll1, roll3;
-  };
-  const RegisterCase cases[] = {
-      {"no follow-on", {2, 11}, 2, 11, kUntouched},
-      {"follow-on without d10", {1, 3, 16}, 1, 16, kUntouched},
-      {"drug table, fake: no d10", {2, 14, 11}, 2, 11, kUntouched},
-      {"drug table with d10", {2, 14, 9, 4}, 2, 9, 4},
-      {"impostor with d10", {1, 19, 6, 1}, 1, 6, 1},
-      {"impostor without d10", {1, 19, 10}, 1, 10, kUntouched},
-  };
-  for (const RegisterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Written written = RunGenerator([](Desk& desk) { Drunk(desk, desk.EncounterText); },
-                                         c.faces, {.registers = kUntouched});
-    const RollState& state = written.state;
-    EXPECT_TRUE(written.lines.empty());
-    EXPECT_EQ(state.Roll5, c.roll5);
-    EXPECT_EQ(state.Roll1, c.roll1);
-    EXPECT_EQ(state.Roll3, c.roll3);
-    EXPECT_EQ(state.Roll2, kUntouched);
-    EXPECT_EQ(state.Roll4, kUntouched);
-    EXPECT_EQ(state.Roll6, kUntouched);
-  }
-}
-
 // --- nondescript ---------------------------------------------------------------
 // Faces: class (d6), count (d4), activity (d20), recognition (d20).
 
@@ -262,26 +232,6 @@ TEST(Nondescript, JoinsCountClassAndActivityInTheRightForm) {
        "Three artisans correctly recognize the character."},
   };
   ExpectDescriptions(nondescript, cases);
-}
-
-TEST(Nondescript, LeavesItsDescriptionInEncounterText) {
-  // Told into a target of its own, written out as a line to be read beside EncounterText;
-  // then told into EncounterText itself, as the townsperson table does.
-  const Written apart = RunGenerator(
-      [](Desk& desk) {
-        std::string target = "a heading";
-        nondescript(desk, target);
-        desk.Line(target);
-      },
-      {6, 2, 12});
-  ASSERT_EQ(apart.lines.size(), 1u);
-  EXPECT_EQ(apart.lines[0], "Two nobles pick a fight with the character.");
-  EXPECT_EQ(apart.state.EncounterText, apart.lines[0]);
-
-  const Written inPlace =
-      RunGenerator([](Desk& desk) { nondescript(desk, desk.EncounterText); }, {6, 2, 12});
-  EXPECT_TRUE(inPlace.lines.empty());
-  EXPECT_EQ(inPlace.state.EncounterText, apart.lines[0]);
 }
 
 // --- madman --------------------------------------------------------------------
@@ -620,50 +570,32 @@ TEST(Sailor, FollowsTheSettingAtTheMomentOfTheCall) {
                                                      "2 sailors insult the character."}));
 }
 
-// --- sweeps --------------------------------------------------------------------
+// --- the sweep's rows ------------------------------------------------------------
 
-// Every face of the deciding die, the other dice as they fall, in every Setting.
-struct Sweep {
-  const char* name;
-  SubGenerator describe;
-  std::size_t decidingDraw;  // how many draws come before the deciding die
-  int sides;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Sweep& sweep, std::ostream* os) { *os << sweep.name; }
-
-class PeopleSweep : public ::testing::TestWithParam<Sweep> {};
-
-TEST_P(PeopleSweep, EveryPathGivesACompleteDescription) {
-  const Sweep& sweep = GetParam();
-  for (int face = 1; face <= sweep.sides; ++face) {
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-      // A face of 0 is no face: PrefixDice rolls those draws from the seed.
-      std::vector<int> prefix(sweep.decidingDraw, 0);
-      prefix.push_back(face);
-      PrefixDice dice(prefix, seed);
-      Desk desk(dice);
-      desk.selections.Setting = static_cast<int>(seed % 4);
-      std::string target = "held before the call";
-      sweep.describe(desk, target);
-      SCOPED_TRACE(std::string(sweep.name) + " face " + std::to_string(face) + " seed " +
-                   std::to_string(seed));
-      ExpectCompleteDescription(target);
-      ASSERT_FALSE(target.empty());
-      const auto first = static_cast<unsigned char>(target.front());
-      EXPECT_TRUE(std::isupper(first) || std::isdigit(first)) << target;
-      if (::testing::Test::HasFailure()) return;
-    }
-  }
+// Every face of the deciding d20, after `before` free draws, each with a few hundred
+// seeds for the rest, in every Setting.
+sweep::Row Person(std::string name, SubGenerator describe, std::size_t before) {
+  return {.name = std::move(name),
+          .describe = describe,
+          .axes = {{"deciding", sweep::Each(1, 20)}},
+          .seeds = 300,
+          .forced =
+              [before](const sweep::Path& p) {
+                std::vector<int> forced(before, kFree);
+                forced.push_back(p["deciding"]);
+                return forced;
+              },
+          .selections = sweep::EverySetting};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Townsfolk, PeopleSweep,
-    ::testing::Values(Sweep{"Drunk", Drunk, 1, 20}, Sweep{"nondescript", nondescript, 2, 20},
-                      Sweep{"madman", madman, 0, 20}, Sweep{"peasant", peasant, 1, 20},
-                      Sweep{"sailor", sailor, 1, 20}),
-    [](const ::testing::TestParamInfo<Sweep>& info) { return std::string(info.param.name); });
+std::vector<sweep::Row> Rows() {
+  sweep::Row nondescriptRow = Person("nondescript", nondescript, 2);
+  nondescriptRow.leavesEncounterText = true;  // the one kind that leaves its text there too
+  return {Person("Drunk", Drunk, 1), nondescriptRow, Person("madman", madman, 0),
+          Person("peasant", peasant, 1), Person("sailor", sailor, 1)};
+}
+
+INSTANTIATE_TEST_SUITE_P(People, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

@@ -3,6 +3,7 @@
 
 #include "encounters/generators.h"
 #include "tests/support.h"
+#include "tests/sweep.h"
 
 namespace quendrel::testing {
 namespace {
@@ -266,65 +267,6 @@ TEST(Beggar, ReadsLightAndStreetAtTheMomentOfTheCall) {
   EXPECT_EQ(written.state.EncounterText, lines[8]) << "nothing of the calls before survives";
 }
 
-// Every face of the group size, both figures and the table's d20 on all three tables,
-// with the first follow-on die forced to each face it has; the rest fall at random.
-TEST(Beggar, SweepOfDrawPaths) {
-  // A count of 1 never takes the group form; only a group takes the plural stem.
-  const auto opensWithFigure = [](std::string text) {
-    const std::string notice = "Characters accidentally notice ";
-    if (StartsWith(text, notice)) text.erase(0, notice.size());
-    std::size_t digits = 0;
-    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
-    if (digits == 0) {
-      return StartsWith(text, "Beggar ") || StartsWith(text, "Thief ") ||
-             StartsWith(text, "Street urchin ");
-    }
-    const int count = std::stoi(text.substr(0, digits));
-    const std::string rest = text.substr(digits);
-    return count >= 2 && count <= 20 &&
-           (StartsWith(rest, " Beggars ") || StartsWith(rest, " Thieves ") ||
-            StartsWith(rest, " Street urchins "));
-  };
-  const Selections tables[] = {kNight, kLesser, kMain, {0, 1, 1}, {0, 0, 2}};
-  std::uint64_t seed = 1;
-  for (const Selections& selections : tables) {
-    for (int group = 1; group <= 4; ++group) {
-      for (int first = 1; first <= 3; ++first) {
-        for (int second = 1; second <= 2; ++second) {
-          for (int row = 1; row <= 20; ++row) {
-            for (int followOn = 1; followOn <= 20; ++followOn) {
-              PrefixDice dice({group, first, second, row, followOn}, seed++,
-                              PrefixDice::Misfit::Wrap);
-              Desk desk(dice);
-              desk.selections = selections;
-              desk.EncounterRoll = 7;
-              desk.EncounterText = "STALE.";
-              Beggar(desk);
-              SCOPED_TRACE(::testing::Message()
-                           << "light " << selections.Light << ", street " << selections.Street
-                           << ", faces " << group << "," << first << "," << second << "," << row
-                           << "," << followOn);
-              const Lines& lines = desk.lines;
-              ExpectThreeLines(lines, "7 Beggar/Theif/Urchin");
-              ASSERT_EQ(lines.size(), 3u);
-              const std::string& text = lines[2];
-              EXPECT_EQ(text, desk.EncounterText);
-              EXPECT_EQ(desk.EncounterRoll, 7);
-              EXPECT_FALSE(Contains(text, "STALE")) << text;
-              EXPECT_TRUE(opensWithFigure(text)) << text;
-              EXPECT_FALSE(Contains(text, "Thiefs") || Contains(text, "Thieve ")) << text;
-              // Urchins come only from the first figure.
-              if (first != 3) {
-                EXPECT_FALSE(Contains(text, "urchin")) << text;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Prostitute. Faces: the main d20, then the follow-on table's d20, then its d10 or d3.
 
@@ -406,37 +348,88 @@ TEST(Prostitute, ThroughTheRollCycle) {
   EXPECT_TRUE(EndsWith(last[2], " 3 brothel guards.")) << last[2];
 }
 
-// Every face of the main d20 and the follow-on d20, with the last die forced to each
-// face it has.
-TEST(Prostitute, SweepOfDrawPaths) {
-  const std::string guards = " brothel guards.";
-  std::uint64_t seed = 1;
-  for (int row = 1; row <= 20; ++row) {
-    for (int followOn = 1; followOn <= 20; ++followOn) {
-      for (int last = 1; last <= 10; ++last) {
-        PrefixDice dice({row, followOn, last}, seed++, PrefixDice::Misfit::Wrap);
-        Desk desk(dice);
-        desk.EncounterRoll = 99;
-        desk.EncounterText = "STALE.";
-        Prostitute(desk);
-        SCOPED_TRACE(::testing::Message() << "faces " << row << "," << followOn << "," << last);
-        const Lines& lines = desk.lines;
-        ExpectThreeLines(lines, "99 Prostitute");
-        ASSERT_EQ(lines.size(), 3u);
-        const std::string& text = lines[2];
-        EXPECT_EQ(text, desk.EncounterText);
-        EXPECT_EQ(desk.EncounterRoll, 99);
-        EXPECT_FALSE(Contains(text, "STALE")) << text;
-        if (EndsWith(text, guards)) {
-          const std::size_t end = text.size() - guards.size();
-          const int count = std::stoi(text.substr(text.rfind(' ', end - 1) + 1));
-          EXPECT_GE(count, 2);
-          EXPECT_LE(count, 4);
-        }
-      }
+// ---------------------------------------------------------------------------------------
+// The sweep's rows.
+
+// The selections of the beggar's three tables: night, a lesser street, a main street,
+// and the Town's by evening and by night.
+const Selections kBeggarTables[] = {kNight, kLesser, kMain, {0, 1, 1}, {0, 0, 2}};
+
+std::vector<sweep::Row> Rows() {
+  // A count of 1 never takes the group form; only a group takes the plural stem.
+  const auto opensWithFigure = [](std::string text) {
+    const std::string notice = "Characters accidentally notice ";
+    if (StartsWith(text, notice)) text.erase(0, notice.size());
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == 0) {
+      return StartsWith(text, "Beggar ") || StartsWith(text, "Thief ") ||
+             StartsWith(text, "Street urchin ");
     }
-  }
+    const int count = std::stoi(text.substr(0, digits));
+    const std::string rest = text.substr(digits);
+    return count >= 2 && count <= 20 &&
+           (StartsWith(rest, " Beggars ") || StartsWith(rest, " Thieves ") ||
+            StartsWith(rest, " Street urchins "));
+  };
+  const auto beggar = [opensWithFigure](const sweep::Swept& s) {
+    const std::string& text = s.text;
+    EXPECT_TRUE(opensWithFigure(text)) << text;
+    EXPECT_FALSE(Contains(text, "Thiefs") || Contains(text, "Thieve ")) << text;
+    // Urchins come only from the first figure.
+    if (s["first"] != 3) {
+      EXPECT_FALSE(Contains(text, "urchin")) << text;
+    }
+  };
+  // The brothel's guards are 2 to 4.
+  const auto prostitute = [](const sweep::Swept& s) {
+    const std::string guards = " brothel guards.";
+    const std::string& text = s.text;
+    if (EndsWith(text, guards)) {
+      const std::size_t end = text.size() - guards.size();
+      const int count = std::stoi(text.substr(text.rfind(' ', end - 1) + 1));
+      EXPECT_GE(count, 2);
+      EXPECT_LE(count, 4);
+    }
+  };
+  constexpr auto kWrap = PrefixDice::Misfit::Wrap;
+  return {
+      // Every face of the group size, both figures and the table's d20 on all three
+      // tables, with the first follow-on die forced to each face it has.
+      {.name = "Beggar",
+       .write = Beggar,
+       .headings = {"Beggar/Theif/Urchin"},
+       .shapes = {"HEP"},
+       .axes = {{"table", sweep::Each(0, 4)},
+                {"group", sweep::Each(1, 4)},
+                {"first", sweep::Each(1, 3)},
+                {"second", sweep::Each(1, 2)},
+                {"row", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)}},
+       .forced =
+           [](const sweep::Path& p) {
+             return std::vector<int>{p["group"], p["first"], p["second"], p["row"], p["follow-on"]};
+           },
+       .misfit = kWrap,
+       .selections = [](const sweep::Path& p) { return kBeggarTables[p["table"]]; },
+       .keepsRoll = true,
+       .also = beggar},
+      // Every face of the main d20 and the follow-on d20, with the last die forced to
+      // each face it has.
+      {.name = "Prostitute",
+       .write = Prostitute,
+       .headings = {"Prostitute"},
+       .shapes = {"HEP"},
+       .axes = {{"row", sweep::Each(1, 20)},
+                {"follow-on", sweep::Each(1, 20)},
+                {"last", sweep::Each(1, 10)}},
+       .misfit = kWrap,
+       .keepsRoll = true,
+       .also = prostitute},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Street, KindSweep, ::testing::ValuesIn(Rows()), sweep::RowName);
 
 }  // namespace
 }  // namespace quendrel::testing

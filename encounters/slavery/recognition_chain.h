@@ -15,10 +15,6 @@ namespace quendrel {
 // dice.
 void Slave15(Desk& desk, std::string& target);
 
-// Fills `target` with "slave as ", "overseer as " or "guard as " and the relation.
-// Rolls a d19, then the relation's d17.
-void Slave16(Desk& desk, std::string& target);
-
 // Fills `target` with a relation ("a friend.") that carries its own full stop. Rolls
 // a d17.
 void Slave17(Desk& desk, std::string& target);

@@ -16,7 +16,7 @@ struct TownspersonKind {
 
 // clang-format off
 // Townsperson kind: d20; upper face, heading, the kind's description.
-constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind", 20, {
+constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind", 20)({
     { 4, {" Townsperson: Non-descript", nondescript}},
     { 5, {" Townsperson: Madman",       madman}},
     { 7, {" Townsperson: Drunk",        Drunk}},

@@ -3,8 +3,8 @@
 #   program_test.sh QUENDREL start   no display, a platform plugin Qt does not have, a log
 #                                    name that is not UTF-8 (offscreen)
 #   program_test.sh QUENDREL pipes   under a virtual X display, driven by xdotool: a log
-#                                    read by `head -n 2`, a stderr nobody reads, a log
-#                                    whose reader stops reading
+#                                    read by `head -n 2`, a stderr whose reader has gone, a
+#                                    stderr left full, a log whose reader stops reading
 # Every start and every wait is bounded, and whatever was started is ended on the way
 # out, however the script leaves; exit 77 (skipped) when xvfb-run or xdotool is missing.
 set -uo pipefail
@@ -177,6 +177,43 @@ pipe_cases() {
   [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "closed stderr: status $(cat "$work/status")"
   finish "$job" "the window with a closed stderr"
   finish "$opener" "the reader of the closed stderr"
+
+  # A stderr that nobody reads, full before the window starts, and a log that fails every
+  # click: the window opens all the same and answers its keys; once the pipe is read, it
+  # tells how many lines it could not write, once. Before, the window waited on stderr
+  # for good: it never opened.
+  rm -f "$work/status"
+  mkfifo "$work/full"
+  exec 4<>"$work/full"  # held open and never read
+  dd if=/dev/zero of="$work/full" bs=4096 count=1024 oflag=nonblock status=none 2>/dev/null
+  {
+    timeout 60 "$quendrel" --seed 5 --log /dev/full 2>"$work/full" 4<&-
+    echo $? >"$work/status"
+  } 4<&- &
+  job=$!
+  started+=("$job")
+  id=$(window_of) || {
+    fail "the window with a full stderr did not open"
+    end_tree "$job"
+    exec 4<&-
+    return
+  }
+  xdotool key --window "$id" --repeat 800 --delay 1 Return 2>/dev/null
+  dd if="$work/full" of=/dev/null iflag=nonblock bs=64k status=none 2>/dev/null
+  press "$id" Return
+  : >"$work/told"
+  told() {
+    dd if="$work/full" iflag=nonblock bs=64k status=none 2>/dev/null >>"$work/told"
+    grep -aq 'could not be written to the log /dev/full' "$work/told"
+  }
+  await told || fail "the window with a full stderr told nothing once it was read"
+  [ "$(grep -ac 'lines for stderr went unwritten' "$work/told")" = 1 ] ||
+    fail "the lines a full stderr missed were not told once: $(cat -v "$work/told")"
+  press "$id" ctrl+q
+  await test -s "$work/status" || fail "the window with a full stderr did not answer Ctrl+Q"
+  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "full stderr: status $(cat "$work/status")"
+  exec 4<&-
+  finish "$job" "the window with a full stderr"
 
   # A log whose reader holds it open and never reads: once the pipe is full the window
   # says so and goes on; it still answers keys, and what it wrote is whole lines in order.

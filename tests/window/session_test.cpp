@@ -99,6 +99,7 @@ class SessionTest : public QObject {
   void commandLine_data();
   void commandLine();
   void startTellsTheSeed();
+  void startResumesTheLog();
 };
 
 void SessionTest::seedReplaysTheRoller_data() {
@@ -297,6 +298,26 @@ void SessionTest::commandLine_data() {
   QTest::newRow("a Qt option misspelt")
       << QStringList{"-styel", "fusion"} << 2 << ""
       << "quendrel: there is no option -styel\nRun with --help for the options.\n";
+  // A resumed evening goes on with its own seed, in its own file.
+  QTest::newRow("resume with a seed")
+      << QStringList{"--resume", "a.jsonl", "--seed", "5"} << 2 << ""
+      << "quendrel: --seed cannot be given with --resume: a resumed evening goes on with the "
+         "seed of its log.\nRun with --help for the options.\n";
+  QTest::newRow("resume into another log")
+      << QStringList{"--resume", "a.jsonl", "--log", "b.jsonl"} << 2 << ""
+      << "quendrel: --log cannot name another file than --resume: a resumed evening is "
+         "appended to the log it is read from.\nRun with --help";
+  QTest::newRow("resume twice") << QStringList{"--resume", "a.jsonl", "--resume=a.jsonl"} << 2 << ""
+                                << "--resume is given more than once.";
+  QTest::newRow("resume no log")
+      << QStringList{"--resume", "missing.jsonl"} << 1 << ""
+      << "quendrel: cannot resume the log missing.jsonl: No such file or directory\n";
+  QTest::newRow("resume a folder") << QStringList{"--resume", "/"} << 1 << ""
+                                   << "quendrel: cannot resume the log /: it is not a file\n";
+  QTest::newRow("resume a pipe") << QStringList{"--resume", "@FIFO@"} << 1 << ""
+                                 << "it is not a file\n";
+  QTest::newRow("help tells resume") << QStringList{"--help"} << 0 << "--resume <FILE>"
+                                     << "";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
@@ -324,6 +345,33 @@ void SessionTest::commandLine() {
   QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
   // No window opens on a bad command line, so no seed is told.
   if (exitCode != 0 || !out.isEmpty()) QVERIFY(!stderrText.contains(QStringLiteral("seed:")));
+}
+
+// The program reopens a log: what it tells on stderr, its seed, and the log untouched
+// until the game master rolls.
+void SessionTest::startResumesTheLog() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  const std::string log = Roller({"--seed", "5", "--count", "2", "--json"}) + "junk\n";
+  WriteFile(path, log);
+  QProcess program;
+  program.setReadChannel(QProcess::StandardError);
+  program.start(QStringLiteral(QUENDREL_PROGRAM), {QStringLiteral("--resume"), path});
+  QVERIFY(program.waitForStarted());
+  QByteArray told;
+  while (!told.contains("seed: ") && program.waitForReadyRead(20000))
+    told += program.readAllStandardError();
+  while (!told.endsWith('\n') && program.waitForReadyRead(20000))
+    told += program.readAllStandardError();
+  program.kill();
+  program.waitForFinished();
+  const QByteArray name = path.toLocal8Bit();
+  QVERIFY2(told.contains("quendrel: " + name + ": line 3 cannot be read: it is not JSON\n" +
+                         "quendrel: " + name +
+                         ": Continuing the session of seed 5 after encounter 2: the next roll is "
+                         "encounter 3 of quendrel-roll --seed 5.\nseed: 5\n"),
+           told.constData());
+  QCOMPARE(ReadFile(path), log);
 }
 
 void SessionTest::startTellsTheSeed() {

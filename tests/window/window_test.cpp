@@ -2,6 +2,9 @@
 // real keys, the lines in RichEdit1 and the layout rule on resize.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -91,6 +94,9 @@ class WindowTest : public QObject {
   void selectionsStayPutAndAloneDoNothing();
   void clickReplacesTypedText();
   void resizeAppliesLayoutRule();
+  void minimumSizeKeepsEveryControl_data();
+  void minimumSizeKeepsEveryControl();
+  void contextMenuOffersCopiesSeedAndKeys();
   void enterRolls_data();
   void enterRolls();
   void faultInAGeneratorLeavesTheWindowUsable();
@@ -258,10 +264,41 @@ void WindowTest::resizeAppliesLayoutRule() {
   QCOMPARE(form.RadioGroup2->geometry(), QRect(136, 8, 113, 57));
   QCOMPARE(form.RadioGroup3->geometry(), QRect(256, 8, 81, 89));
   QCOMPARE(form.Button1->geometry(), QRect(136, 72, 113, 25));
+}
 
-  form.resize(100, 50);
-  QTRY_COMPARE(form.size(), QSize(100, 50));
-  QCOMPARE(form.RichEdit1->geometry(), QRect(0, 104, 100, 0));
+void WindowTest::minimumSizeKeepsEveryControl_data() {
+  QTest::addColumn<QSize>("asked");
+  QTest::newRow("200 x 200") << QSize(200, 200);
+  QTest::newRow("a sliver") << QSize(1, 1);
+  QTest::newRow("narrow and tall") << QSize(300, 700);
+  QTest::newRow("wide and low") << QSize(700, 120);
+}
+
+// However small it is made, the window keeps every control whole inside its client area
+// and a few lines of output below them.
+void WindowTest::minimumSizeKeepsEveryControl() {
+  QFETCH(QSize, asked);
+  ScriptedForm scripted({100});
+  TForm1& form = scripted.form;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  // The designed size is above the minimum, so the window opens as designed.
+  QVERIFY(QSize(345, 377).expandedTo(form.minimumSize()) == QSize(345, 377));
+  form.resize(asked);
+  QTRY_COMPARE(form.size(), asked.expandedTo(form.minimumSize()));
+  const QRect client = form.rect();
+  for (QWidget* control : std::initializer_list<QWidget*>{form.RadioGroup1, form.RadioGroup2,
+                                                          form.RadioGroup3, form.Button1}) {
+    QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    // Every item of a group, too.
+    for (QWidget* child : control->findChildren<QWidget*>())
+      QVERIFY(control->rect().contains(child->geometry()));
+  }
+  const QRect output = form.RichEdit1->geometry();
+  QVERIFY(client.contains(output));
+  QCOMPARE(output.top(), 104);
+  QVERIFY2(output.height() >= 2 * form.RichEdit1->fontMetrics().lineSpacing(),
+           qPrintable(QString::number(output.height())));
+  QCOMPARE(output.width(), client.width());
 }
 
 void WindowTest::enterRolls_data() {
@@ -530,6 +567,96 @@ void WindowTest::zoomChangesOnlyTheOutputArea() {
   QCOMPARE(points(), 10);
   QCOMPARE(form.Button1->font().pointSize(), 8);
   QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+}
+
+// The entries of the output area's menu below Qt's own, from a right click as a game
+// master opens it.
+QMenu* OpenOutputMenu(TForm1& form) {
+  const QPoint at(20, 20);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                          form.RichEdit1->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(form.RichEdit1->viewport(), &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList EntryTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions())
+    texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
+  return texts;
+}
+
+QAction* Entry(const QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
+  ScriptFirst dice({100, 87});
+  TForm1 form(WindowSession{&dice, 12345, nullptr});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  // Before any roll there is nothing to copy, but the seed and the keys are there.
+  QMenu* menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  QStringList texts = EntryTexts(menu);
+  const qsizetype ours = texts.indexOf(QStringLiteral("Copy the encounter as text"));
+  QVERIFY2(ours > 1, qPrintable(texts.join(QLatin1Char('|'))));
+  QCOMPARE(texts[ours - 1], QStringLiteral("---"));
+  // Qt's own entries for the text stay first.
+  QVERIFY(texts.mid(0, ours).filter(QStringLiteral("Select All")).size() == 1);
+  QCOMPARE(texts.mid(ours),
+           QStringList({"Copy the encounter as text", "Copy the encounter as Markdown",
+                        "Session seed 12345: copy", "Keys"}));
+  QVERIFY(!Entry(menu, QStringLiteral("Copy the encounter as text"))->isEnabled());
+  Entry(menu, QStringLiteral("Session seed 12345: copy"))->trigger();
+  QCOMPARE(clipboard->text(), QStringLiteral("12345"));
+  const QMenu* keys = Entry(menu, QStringLiteral("Keys"))->menu();
+  QVERIFY(keys != nullptr);
+  QCOMPARE(
+      EntryTexts(keys),
+      QStringList({"Roll an encounter\tEnter", "The encounter before\tAlt+Left",
+                   "The encounter after\tAlt+Right", "The first encounter\tAlt+Home",
+                   "The newest encounter\tAlt+End", "Larger text\tCtrl+Plus",
+                   "Smaller text\tCtrl+Minus", "The usual text size\tCtrl+0", "Quit\tCtrl+Q"}));
+  // The keys' entries do what the keys do.
+  Entry(keys, QStringLiteral("Roll an encounter\tEnter"))->trigger();
+  QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+  menu->close();
+
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("The *square* is empty."));
+  menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  Entry(menu, QStringLiteral("Copy the encounter as text"))->trigger();
+  QCOMPARE(clipboard->text(),
+           QStringLiteral("87 No Encounter\n\nThe street falls strangely empty and silent.  No "
+                          "one passes, no shutter opens, and even the dogs have stopped "
+                          "barking.\nThe *square* is empty.\n"));
+  Entry(menu, QStringLiteral("Copy the encounter as Markdown"))->trigger();
+  QCOMPARE(clipboard->text(),
+           QStringLiteral("**87 No Encounter**\n\nThe street falls strangely empty and silent.  "
+                          "No one passes, no shutter opens, and even the dogs have stopped "
+                          "barking.\n\n> The \\*square\\* is empty.\n"));
+  Entry(Entry(menu, QStringLiteral("Keys"))->menu(),
+        QStringLiteral("The encounter before\tAlt+Left"))
+      ->trigger();
+  QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+  menu->close();
+
+  // Dice of a caller's own with no seed said: none to copy.
+  ScriptedForm scripted({});
+  menu = OpenOutputMenu(scripted.form);
+  QVERIFY(menu != nullptr);
+  QAction* seed = Entry(menu, QStringLiteral("No session seed: the dice are the caller's"));
+  QVERIFY(seed != nullptr);
+  QVERIFY(!seed->isEnabled());
+  menu->close();
 }
 
 void WindowTest::quitByKeyboard() {

@@ -1,0 +1,408 @@
+// The evening a log holds, read without the window: damaged lines told by number and the
+// rest kept, notes given to the encounter they name, and a seeded session rolled again
+// so that it goes on as quendrel-roll --seed goes on.
+#include "app/evening.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/encounter_text.h"
+#include "cli/roller.h"
+#include "encounters/registry.h"
+#include "engine/location_tables.h"
+#include "session/session.h"
+
+namespace quendrel::testing {
+namespace {
+
+// What quendrel-roll prints for these arguments (argv[0] left out).
+std::string Roller(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quendrel-roll"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+  return out.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Unsplit(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A seeded roll session as a front end keeps it, which may or may not roll for one kind.
+class Replayer {
+ public:
+  explicit Replayer(std::uint64_t seed, bool kinds = true)
+      : session_(Session::Seeded(seed)), kinds_(kinds) {}
+
+  std::optional<ReplayedRoll> Roll(const Selections& selections, std::optional<Kind> kind) {
+    if (kind && !kinds_) return std::nullopt;
+    const Encounter& encounter = session_.Roll(selections, kind);
+    ReplayedRoll rolled;
+    rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
+    for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
+    return rolled;
+  }
+  ReplayRollFn Fn() {
+    return [this](const Selections& s, std::optional<Kind> k) { return Roll(s, k); };
+  }
+
+ private:
+  Session session_;
+  bool kinds_;
+};
+
+// The "lines" of the roller's encounter n (from 1) for these arguments.
+std::vector<std::string> RollerLines(std::vector<std::string> arguments, std::size_t n) {
+  arguments.insert(arguments.end(), {"--count", std::to_string(n), "--json"});
+  const std::string line = SplitLines(Roller(arguments)).back();
+  return ReadEvening(line).encounters.at(0).lines;
+}
+
+TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
+  const std::vector<std::string> log =
+      SplitLines(Roller({"--seed", "5", "--count", "3", "--json"}));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t encounters;
+    std::vector<std::string> problems;
+  };
+  const std::string cut = log[2].substr(0, log[2].size() / 2);
+  const std::vector<Case> cases{
+      {"whole", Unsplit(log), 3, {}},
+      {"a cut last line",
+       log[0] + "\n" + log[1] + "\n" + cut,
+       2,
+       {"line 3 cannot be read: it is cut short (the file ends inside it)"}},
+      {"a line of junk",
+       log[0] + "\nthe dog ate this\n" + log[1] + "\n",
+       2,
+       {"line 2 cannot be read: it is not JSON"}},
+      {"cut inside, not at the end",
+       cut + "\n" + log[1] + "\n",
+       1,
+       {"line 1 cannot be read: it is not JSON"}},
+      {"not an object",
+       "[1,2]\n" + log[0] + "\n",
+       1,
+       {"line 1 cannot be read: it is not a JSON object"}},
+      {"neither encounter nor notes",
+       log[0] + "\n{\"lines\":[\"x\"]}\n",
+       1,
+       {"line 2 cannot be read: it is neither an encounter (with \"lines\", \"setting\", "
+        "\"street\" and \"light\") nor notes (with \"notes\" and \"of\")"}},
+      {"a setting of no town",
+       R"({"setting":"castle","street":"main","light":"day","lines":["x"]})"
+       "\n",
+       0,
+       {"line 1 cannot be read: its \"setting\" is \"castle\", none of town, poor, merchant, "
+        "wealthy"}},
+      {"lines that are no texts",
+       R"({"setting":"town","street":"main","light":"day","lines":[1]})"
+       "\n",
+       0,
+       {"line 1 cannot be read: its \"lines\" are not a list of texts"}},
+      {"a seed below zero",
+       R"({"setting":"town","street":"main","light":"day","lines":["x"],"seed":-1,"n":1})"
+       "\n",
+       0,
+       {"line 1 cannot be read: its \"seed\" is not a whole number from 0 to 2^64 - 1"}},
+      {"notes of nothing",
+       log[0] + "\n" + R"({"notes":"x","of":{"seed":5,"n":9}})" + "\n",
+       1,
+       {"line 2 cannot be read: its notes name no encounter of this log (seed 5, n 9)"}},
+      {"notes naming no way",
+       log[0] + "\n" + R"({"notes":"x","of":{"seed":5}})" + "\n",
+       1,
+       {"line 2 cannot be read: its \"of\" does not name an encounter by \"seed\" and \"n\", "
+        "by \"n\", or by \"line\""}},
+      {"blank lines and Windows line ends pass",
+       log[0] + "\r\n\n   \n" + log[1] + "\r\n" + log[2],
+       3,
+       {}},
+      {"problems in the order of their lines",
+       "x\n" + log[0] + "\n" + R"({"notes":"x","of":{"line":9}})" + "\n[]\n",
+       1,
+       {"line 1 cannot be read: it is not JSON",
+        "line 3 cannot be read: its notes name no encounter of this log (line 9)",
+        "line 4 cannot be read: it is not a JSON object"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Evening evening = ReadEvening(c.text);
+    EXPECT_EQ(evening.encounters.size(), c.encounters);
+    EXPECT_EQ(evening.problems, c.problems);
+  }
+  // Nesting a reader could lose its stack in is only a line that is no encounter.
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  EXPECT_EQ(ReadEvening(deep + "\n").problems,
+            std::vector<std::string>{"line 1 cannot be read: it is not a JSON object"});
+  // Kept as logged, with the number of its line.
+  const Evening evening = ReadEvening(log[0] + "\nx\n" + log[1] + "\n");
+  ASSERT_EQ(evening.encounters.size(), 2u);
+  EXPECT_EQ(evening.encounters[1].line, 3u);
+  EXPECT_EQ(evening.encounters[1].n, 2u);
+  EXPECT_EQ(evening.encounters[1].seed, 5u);
+  EXPECT_EQ(evening.encounters[1].lines, RollerLines({"--seed", "5"}, 2));
+}
+
+// A notes line as it stands in a log, without its newline.
+std::string Note(const std::string& text, const EncounterName& of) {
+  std::string line = NotesLine(text, of);
+  line.pop_back();
+  return line;
+}
+
+TEST(Evening, NotesGoToTheEncounterTheyName) {
+  // One seed logged twice, as a log appended by two sessions holds it.
+  const std::vector<std::string> run =
+      SplitLines(Roller({"--seed", "9", "--count", "2", "--json"}));
+  const std::vector<std::string> dice =
+      SplitLines(Roller({"--dice", "100,100", "--count", "2", "--json"}));
+  const Evening evening = ReadEvening(Unsplit({
+      run[0],                                         // 1
+      run[1],                                         // 2
+      Note("of the first", {9, 2, {}}),               // 3
+      run[0],                                         // 4
+      Note("of the second", {9, 1, {}}),              // 5
+      Note("of the second, again", {9, 1, {}}),       // 6
+      dice[0],                                        // 7
+      dice[1],                                        // 8
+      Note("the second of the script", {{}, 2, {}}),  // 9
+      Note("by its line", {{}, {}, 7}),               // 10
+  }));
+  ASSERT_EQ(evening.problems, std::vector<std::string>{});
+  ASSERT_EQ(evening.encounters.size(), 5u);
+  std::vector<std::optional<std::string>> notes;
+  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  const std::vector<std::optional<std::string>> expected{std::nullopt, "of the first",
+                                                         "of the second, again", "by its line",
+                                                         "the second of the script"};
+  EXPECT_EQ(notes, expected);
+  // How the window names each of them in a notes line of its own.
+  EXPECT_EQ(evening.encounters[2].Name(), (EncounterName{9, 1, {}}));
+  EXPECT_EQ(evening.encounters[3].Name(), (EncounterName{{}, {}, 7}));
+}
+
+TEST(Evening, NotesLineKeepsAnyText) {
+  const std::string text = "45 Townsperson: Drunk\n\n\"Quoted\", a tab\t, a back\\slash, ünïcode ✓";
+  const std::string line = NotesLine(text, {12345, 3, {}});
+  EXPECT_EQ(line.back(), '\n');
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  const std::string end = R"(","of":{"seed":12345,"n":3}})"
+                          "\n";
+  EXPECT_EQ(line.substr(line.size() - end.size()), end);
+  EXPECT_EQ(NotesLine("x", {{}, {}, 4}), R"({"notes":"x","of":{"line":4}})"
+                                         "\n");
+  const std::string log = SplitLines(Roller({"--seed", "12345", "--count", "3", "--json"})).back();
+  const Evening evening = ReadEvening(log + "\n" + line);
+  ASSERT_EQ(evening.encounters.size(), 1u);
+  EXPECT_EQ(evening.encounters[0].notes, text);
+  EXPECT_THROW(NotesLine("\xff", {1, 1, {}}), std::invalid_argument);
+}
+
+struct Resumed {
+  ResumePlan plan;
+  ResumeResult result;
+};
+
+Resumed Resume(const Evening& evening, Replayer& session) {
+  Resumed resumed;
+  resumed.plan = PlanResume(evening);
+  resumed.result = Replay(resumed.plan, evening, session.Fn(), 777);
+  return resumed;
+}
+
+// The roller's own log resumed: the next roll is the roller's next, for any selections.
+TEST(Evening, ResumedSessionGoesOnAsTheRollerDoes) {
+  const std::vector<std::string> options{"--seed", "5", "--setting", "wealthy", "--light", "night"};
+  std::vector<std::string> json = options;
+  json.insert(json.end(), {"--count", "6", "--json"});
+  const Evening evening = ReadEvening(Roller(json));
+  Replayer session(5);
+  const Resumed resumed = Resume(evening, session);
+  EXPECT_EQ(resumed.plan.seed, 5u);
+  EXPECT_EQ(resumed.result.rolled, 6u);
+  EXPECT_EQ(resumed.result.told,
+            std::vector<std::string>{"Continuing the session of seed 5 after encounter 6: the "
+                                     "next roll is encounter 7 of quendrel-roll --seed 5."});
+  const Selections wealthyNight{3, 0, 2};
+  for (std::size_t n = 7; n <= 9; ++n)
+    EXPECT_EQ(session.Roll(wealthyNight, {})->lines, RollerLines(options, n)) << n;
+}
+
+TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
+  const std::vector<std::string> five =
+      SplitLines(Roller({"--seed", "5", "--count", "4", "--json"}));
+  const std::vector<std::string> seven =
+      SplitLines(Roller({"--seed", "7", "--count", "2", "--json"}));
+  std::vector<std::string> changed = five;
+  changed[1].replace(changed[1].find("\"lines\":[\"") + 10, 0, "Changed: ");
+  struct Case {
+    const char* name;
+    std::string log;
+    std::optional<std::uint64_t> seed;
+    std::uint64_t rolled;  // the next roll is encounter rolled + 1 of this seed
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases{
+      {"a gap",
+       Unsplit({five[0], five[1], five[3]}),
+       5,
+       2,
+       {"Encounter 3 of seed 5 is not in the log: the session can be rolled again only up to "
+        "encounter 2, and goes on from there.",
+        "Continuing the session of seed 5 after encounter 2: the next roll is encounter 3 of "
+        "quendrel-roll --seed 5."}},
+      {"a gap at the start",
+       Unsplit({five[1]}),
+       5,
+       0,
+       {"Encounter 1 of seed 5 is not in the log: the session starts over.",
+        "Continuing the session of seed 5 from its start: the next roll is encounter 1 of "
+        "quendrel-roll --seed 5."}},
+      {"a gap rolled over again",
+       Unsplit({five[0], five[2], five[3], five[1], five[2], five[3]}),
+       5,
+       4,
+       {"Continuing the session of seed 5 after encounter 4: the next roll is encounter 5 of "
+        "quendrel-roll --seed 5."}},
+      {"two seeds",
+       Unsplit({five[0], five[1], five[2], seven[0], seven[1]}),
+       7,
+       2,
+       {"2 sessions in this log; continuing the last, seed 7, after encounter 2: the next roll "
+        "is encounter 3 of quendrel-roll --seed 7."}},
+      {"one seed twice, and junk",
+       Unsplit({five[0], five[1], "junk", five[0]}),
+       5,
+       1,
+       {"line 3 cannot be read: it is not JSON",
+        "2 sessions in this log; continuing the last, seed 5, after encounter 1: the next roll "
+        "is encounter 2 of quendrel-roll --seed 5."}},
+      {"a changed line",
+       Unsplit(changed),
+       5,
+       4,
+       {"Rolled again, the encounter of line 2 comes out otherwise than the log has it: the log "
+        "was changed, or written by another version. The session goes on as this version rolls "
+        "those selections.",
+        "Continuing the session of seed 5 after encounter 4: the next roll is encounter 5 of "
+        "quendrel-roll --seed 5."}},
+      {"a dice script",
+       Roller({"--dice", "100,87", "--count", "2", "--json"}),
+       std::nullopt,
+       0,
+       {"No encounter of this log has a seed (a dice script's have none): its 2 encounters are "
+        "in the history, and a new session starts, seed 777."}},
+      {"a dice script, then a seed",
+       Roller({"--dice", "100", "--json"}) + Unsplit({seven[0], seven[1]}),
+       7,
+       2,
+       {"2 sessions in this log; continuing the last, seed 7, after encounter 2: the next roll "
+        "is encounter 3 of quendrel-roll --seed 7."}},
+      {"a place far past the lines there are",
+       Unsplit({five[0], five[1]}) + R"({"setting":"poor","street":"main","light":"day",)"
+                                     R"("lines":["x"],"seed":5,"n":18446744073709551615})"
+                                     "\n",
+       5,
+       2,
+       {"Encounter 3 of seed 5 is not in the log: the session can be rolled again only up to "
+        "encounter 2, and goes on from there.",
+        "Continuing the session of seed 5 after encounter 2: the next roll is encounter 3 of "
+        "quendrel-roll --seed 5."}},
+      {"nothing",
+       "",
+       std::nullopt,
+       0,
+       {"The log holds no encounters: a new session starts, seed 777."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Evening evening = ReadEvening(c.log);
+    Replayer session(c.seed.value_or(0));
+    const Resumed resumed = Resume(evening, session);
+    EXPECT_EQ(resumed.plan.seed, c.seed);
+    EXPECT_EQ(resumed.result.rolled, c.rolled);
+    EXPECT_EQ(resumed.result.told, c.told);
+    if (!c.seed) continue;
+    const std::vector<std::string> seed{"--seed", std::to_string(*c.seed)};
+    EXPECT_EQ(session.Roll({}, {})->lines, RollerLines(seed, c.rolled + 1));
+  }
+}
+
+// A log of quendrel-roll --kind: the window, which never asks for a kind, stops before the
+// first encounter whose d100 was rolled again; a front end that can ask for one goes on.
+TEST(Evening, EncountersRolledForAKind) {
+  const std::vector<std::string> options{"--seed", "3", "--kind", "aristocrat"};
+  std::vector<std::string> json = options;
+  json.insert(json.end(), {"--count", "3", "--json"});
+  const Evening evening = ReadEvening(Roller(json));
+  ASSERT_EQ(evening.encounters.size(), 3u);
+  ASSERT_TRUE(evening.encounters[0].rolledForKind);  // this seed's first d100 is no aristocrat
+
+  Replayer window(3, /*kinds=*/false);
+  const Resumed stopped = Resume(evening, window);
+  EXPECT_EQ(stopped.result.rolled, 0u);
+  EXPECT_EQ(stopped.result.told.front(),
+            "Encounter 1 of seed 3 was rolled for one kind (quendrel-roll --kind), which the "
+            "window does not roll again: the session starts over.");
+
+  Replayer withKinds(3);
+  const Resumed resumed = Resume(evening, withKinds);
+  EXPECT_EQ(resumed.result.rolled, 3u);
+  EXPECT_EQ(resumed.result.told.size(), 1u);  // nothing came out otherwise
+  EXPECT_EQ(withKinds.Roll({}, Kind::Aristocrat)->lines, RollerLines(options, 4));
+}
+
+TEST(EncounterText, NotesAndMarkdown) {
+  const std::vector<std::string> lines{
+      "45 Townsperson: Drunk", "", "A drunk *staggers* out of the_tavern.", "   personal guard: 5"};
+  const std::string own =
+      "45 Townsperson: Drunk\n\nA drunk *staggers* out of the_tavern.\n"
+      "   personal guard: 5";
+  struct Case {
+    const char* name;
+    std::string shown;
+    std::string notes;
+    std::string markdown;
+  };
+  const std::string body =
+      "**45 Townsperson: Drunk**\n\nA drunk \\*staggers\\* out of the\\_tavern.\n\n"
+      "personal guard: 5";
+  const std::vector<Case> cases{
+      {"as rolled", own, "", body + "\n"},
+      {"notes under it", own + "\n\nHe owes Brom 3 gp.\n- or 4 > 3\n",
+       "He owes Brom 3 gp.\n- or 4 > 3", body + "\n\n> He owes Brom 3 gp.\n> \\- or 4 \\> 3\n"},
+      {"notes with a gap", own + "\nfirst\n\n  second", "first\n\n  second",
+       body + "\n\n> first\n>\n> second\n"},
+      {"the encounter changed", "45 Townsperson: Sober\n\n1. He walks home.",
+       "45 Townsperson: Sober\n\n1. He walks home.",
+       "**45 Townsperson: Sober**\n\n1\\. He walks home.\n"},
+      {"a line cut short is a change", own.substr(0, own.size() - 1) + "\nx",
+       own.substr(0, own.size() - 1) + "\nx",
+       "**45 Townsperson: Drunk**\n\nA drunk \\*staggers\\* out of the\\_tavern.\n\n"
+       "personal guard:\n\nx\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NotesOnly(lines, c.shown), c.notes);
+    EXPECT_EQ(EncounterMarkdown(lines, c.shown), c.markdown);
+  }
+}
+
+}  // namespace
+}  // namespace quendrel::testing

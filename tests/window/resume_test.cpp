@@ -1,0 +1,370 @@
+// An evening kept and reopened: notes written to the log when their encounter is left or
+// the window quits, and --resume, which brings the history and its notes back and goes
+// on with the session where quendrel-roll --seed goes on.
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/evening.h"
+#include "app/form1.h"
+#include "app/session_log.h"
+#include "cli/roller.h"
+
+namespace quendrel::testing {
+namespace {
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const QString& path, const std::string& text) {
+  std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Unsplit(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// What quendrel-roll prints for these arguments (argv[0] left out).
+std::string Roller(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quendrel-roll"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
+    qWarning("quendrel-roll failed: %s", err.str().c_str());
+  return out.str();
+}
+
+// The roller's encounter n (from 1) as the output area shows it.
+QString RollerEncounter(const std::vector<std::string>& options, int n) {
+  std::vector<std::string> json = options;
+  json.insert(json.end(), {"--count", std::to_string(n), "--json"});
+  const Evening evening = ReadEvening(SplitLines(Roller(json)).back());
+  QStringList lines;
+  for (const std::string& line : evening.encounters.at(0).lines)
+    lines << QString::fromStdString(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+void Choose(TForm1& form, const Selections& selections) {
+  form.RadioGroup1->SetItemIndex(selections.Setting);
+  form.RadioGroup2->SetItemIndex(selections.Street);
+  form.RadioGroup3->SetItemIndex(selections.Light);
+}
+
+Selections Chosen(const TForm1& form) {
+  return {form.RadioGroup1->ItemIndex(), form.RadioGroup2->ItemIndex(),
+          form.RadioGroup3->ItemIndex()};
+}
+
+// A form shown and active, as keys need it.
+bool Activate(TForm1& form) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  return QTest::qWaitForWindowActive(&form);
+}
+
+void Alt(TForm1& form, Qt::Key key) { QTest::keyClick(form.RichEdit1, key, Qt::AltModifier); }
+
+// Types a line of notes at the end of what is shown.
+void Type(TForm1& form, const QString& notes) {
+  form.RichEdit1->setFocus();
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  form.RichEdit1->insertPlainText(QLatin1Char('\n') + notes);
+}
+
+std::string NotesJson(const QString& text, std::uint64_t seed, std::uint64_t n) {
+  std::string line = NotesLine(text.toStdString(), {seed, n, std::nullopt});
+  line.pop_back();
+  return line;
+}
+
+// What the resumed window shows above its encounter until it is left.
+QString Told(const QString& from, const std::vector<std::string>& told) {
+  QStringList lines{QStringLiteral("The evening of %1, resumed:").arg(from)};
+  for (const std::string& sentence : told) lines << QString::fromStdString(sentence);
+  return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+}
+
+}  // namespace
+
+class ResumeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void notesGoToTheLogOnBrowseAndQuit();
+  void resumeGoesOnWithTheRoller();
+  void resumeGoesOnAsIfNeverClosed();
+  void damagedLogResumesTheRest();
+  void logCutShortGetsItsNextLineWhole();
+  void logOfNoSeedStartsANewSession();
+  void fixtureForThePage();
+};
+
+// Notes typed under an encounter reach the log as a line of their own when the game
+// master moves to another encounter or quits; leaving an encounter unchanged writes
+// nothing, and every encounter line stays the roller's.
+void ResumeTest::notesGoToTheLogOnBrowseAndQuit() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  std::vector<std::string> expected = SplitLines(Roller({"--seed", "4", "--count", "3", "--json"}));
+  QString secondAgain;
+  {
+    SessionLog log(path.toStdString());
+    TForm1 form(WindowSession{nullptr, 4, &log});
+    QVERIFY(Activate(form));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Type(form, QStringLiteral("Brom owes them 3 gp."));
+    const QString second = form.RichEdit1->toPlainText();
+    Alt(form, Qt::Key_Left);  // leaves the second: its notes go
+    Alt(form, Qt::Key_End);   // leaves the first, unchanged: nothing
+    Alt(form, Qt::Key_Left);  // leaves the second, unchanged since: nothing
+    Type(form, QStringLiteral("The first, typed over."));
+    const QString first = form.RichEdit1->toPlainText();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);  // leaves the first: its notes go
+    Alt(form, Qt::Key_Home);
+    Alt(form, Qt::Key_Right);
+    Type(form, QStringLiteral("And a second thought."));
+    secondAgain = form.RichEdit1->toPlainText();
+    QTest::keyClick(form.RichEdit1, Qt::Key_Q, Qt::ControlModifier);  // quits on the second
+    QVERIFY(!form.isVisible());
+    // The click logs its encounter, then the notes of the one it leaves.
+    expected.insert(expected.begin() + 2, NotesJson(second, 4, 2));
+    expected.push_back(NotesJson(first, 4, 1));
+    expected.push_back(NotesJson(secondAgain, 4, 2));
+  }
+  QCOMPARE(SplitLines(ReadFile(path)), expected);
+  // A later notes line replaces an earlier one.
+  const Evening evening = ReadEvening(ReadFile(path));
+  QCOMPARE(evening.problems, std::vector<std::string>{});
+  QCOMPARE(evening.encounters.at(1).notes, std::optional<std::string>(secondAgain.toStdString()));
+}
+
+// The roller's own log, reopened: history and notes back, the last selections chosen,
+// and the next click the roller's next encounter; the log goes on in the same file.
+void ResumeTest::resumeGoesOnWithTheRoller() {
+  const std::vector<std::string> options{"--seed",   "77",     "--setting", "wealthy",
+                                         "--street", "lesser", "--light",   "night"};
+  std::vector<std::string> json = options;
+  json.insert(json.end(), {"--count", "3", "--json"});
+  std::vector<std::string> logged = SplitLines(Roller(json));
+  const QString notes = RollerEncounter(options, 2) + QStringLiteral("\nThe prophet knows.");
+  logged.push_back(NotesJson(notes, 77, 2));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  WriteFile(path, Unsplit(logged));
+
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, std::nullopt, &log});
+  QVERIFY(Activate(form));
+  const std::vector<std::string> told = form.Resume(ReadEvening(ReadFile(path)), path);
+  QCOMPARE(told, std::vector<std::string>{"Continuing the session of seed 77 after encounter 3: "
+                                          "the next roll is encounter 4 of quendrel-roll --seed "
+                                          "77."});
+  QCOMPARE(form.Seed(), std::optional<std::uint64_t>(77));
+  QCOMPARE(Chosen(form).Setting, 3);
+  QCOMPARE(Chosen(form).Street, 1);
+  QCOMPARE(Chosen(form).Light, 2);
+  QCOMPARE(form.RichEdit1->toPlainText(), Told(path, told) + RollerEncounter(options, 3));
+  Alt(form, Qt::Key_Left);
+  QCOMPARE(form.RichEdit1->toPlainText(), notes);
+  Alt(form, Qt::Key_Home);
+  QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 1));
+  Alt(form, Qt::Key_End);
+  QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 3));  // told once
+
+  for (int n = 4; n <= 6; ++n) {
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, n));
+  }
+  // Nothing of the log changed; the new encounters follow as the roller writes them.
+  json[json.size() - 2] = "6";
+  std::vector<std::string> whole = SplitLines(Roller(json));
+  whole.insert(whole.begin() + 3, logged.back());
+  QCOMPARE(ReadFile(path), Unsplit(whole));
+}
+
+// Closed and reopened part way, a session of changing selections goes on exactly as one
+// never closed: the stream depends on every encounter's path, so each is rolled again.
+void ResumeTest::resumeGoesOnAsIfNeverClosed() {
+  const std::vector<Selections> evening{{1, 0, 0}, {0, 1, 2}, {3, 1, 1}, {2, 0, 2},
+                                        {1, 1, 2}, {0, 0, 0}, {3, 0, 1}};
+  constexpr std::size_t kBefore = 4;  // encounters rolled before the window closes
+  TForm1 unbroken(WindowSession{nullptr, 31, nullptr});
+  QStringList expected;
+  for (const Selections& selections : evening) {
+    Choose(unbroken, selections);
+    QTest::mouseClick(unbroken.Button1, Qt::LeftButton);
+    expected << unbroken.RichEdit1->toPlainText();
+  }
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  {
+    SessionLog log(path.toStdString());
+    TForm1 first(WindowSession{nullptr, 31, &log});
+    for (std::size_t i = 0; i < kBefore; ++i) {
+      Choose(first, evening[i]);
+      QTest::mouseClick(first.Button1, Qt::LeftButton);
+    }
+  }
+  SessionLog log(path.toStdString());
+  TForm1 again(WindowSession{nullptr, std::nullopt, &log});
+  again.Resume(ReadEvening(ReadFile(path)), path);
+  QCOMPARE(Chosen(again).Setting, evening[kBefore - 1].Setting);
+  QCOMPARE(Chosen(again).Light, evening[kBefore - 1].Light);
+  for (std::size_t i = kBefore; i < evening.size(); ++i) {
+    Choose(again, evening[i]);
+    QTest::mouseClick(again.Button1, Qt::LeftButton);
+    QCOMPARE(again.RichEdit1->toPlainText(), expected[static_cast<qsizetype>(i)]);
+  }
+  // Resumed again, from a log written by two windows, it goes on once more.
+  SessionLog third(path.toStdString());
+  TForm1 once(WindowSession{nullptr, std::nullopt, &third});
+  const std::vector<std::string> told = once.Resume(ReadEvening(ReadFile(path)), path);
+  QCOMPARE(told.back(), "Continuing the session of seed 31 after encounter " +
+                            std::to_string(evening.size()) + ": the next roll is encounter " +
+                            std::to_string(evening.size() + 1) + " of quendrel-roll --seed 31.");
+}
+
+// A line of junk and a cut last line are told by their numbers, once, on the window and
+// in what Resume gives for standard error; the rest is kept and the session goes on.
+void ResumeTest::damagedLogResumesTheRest() {
+  const std::vector<std::string> options{"--seed", "7"};
+  const std::vector<std::string> rolled =
+      SplitLines(Roller({"--seed", "7", "--count", "3", "--json"}));
+  const std::string damaged = rolled[0] + "\nnot a line of ours\n" + rolled[1] + "\n" +
+                              rolled[2].substr(0, rolled[2].size() / 2);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  WriteFile(path, damaged);
+
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, std::nullopt, &log});
+  QVERIFY(Activate(form));
+  const std::vector<std::string> told = form.Resume(ReadEvening(ReadFile(path)), path);
+  const std::vector<std::string> expected{
+      "line 2 cannot be read: it is not JSON",
+      "line 4 cannot be read: it is cut short (the file ends inside it)",
+      "Continuing the session of seed 7 after encounter 2: the next roll is encounter 3 of "
+      "quendrel-roll --seed 7."};
+  QCOMPARE(told, expected);
+  QCOMPARE(form.RichEdit1->toPlainText(), Told(path, told) + RollerEncounter(options, 2));
+  // What was told is no note: leaving the encounter writes nothing.
+  Alt(form, Qt::Key_Left);
+  QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 1));
+  Alt(form, Qt::Key_Right);
+  QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 2));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter(options, 3));
+  // The damage stays as it was; the new encounter is a line of its own after it.
+  QCOMPARE(ReadFile(path), damaged + "\n" + rolled[2] + "\n");
+}
+
+// Nothing seeded to go on with: the encounters are history, and the window's own seed
+// starts a session; what was told goes at the first roll, even with no encounter shown,
+// and notes under an encounter with no seed name it by its line.
+void ResumeTest::logOfNoSeedStartsANewSession() {
+  for (const std::string& log : {std::string(), Roller({"--dice", "100", "--json"})}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.jsonl"));
+    WriteFile(path, log);
+    SessionLog file(path.toStdString());
+    TForm1 form(WindowSession{nullptr, std::nullopt, &file});
+    const std::optional<std::uint64_t> seed = form.Seed();
+    const std::vector<std::string> told = form.Resume(ReadEvening(ReadFile(path)), path);
+    QCOMPARE(form.Seed(), seed);
+    QVERIFY2(told.back().find("a new session starts, seed " + std::to_string(*seed) + ".") !=
+                 std::string::npos,
+             told.back().c_str());
+    QVERIFY(form.RichEdit1->toPlainText().startsWith(Told(path, told)));
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    form.RichEdit1->insertPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->toPlainText(), RollerEncounter({"--seed", std::to_string(*seed)}, 1));
+    // Typed under the script's encounter, named by its line, as it has no seed.
+    const std::string notes =
+        log.empty() ? ""
+                    : NotesLine((RollerEncounter({"--dice", "100"}, 1) + "typed").toStdString(),
+                                {std::nullopt, std::nullopt, 1});
+    QCOMPARE(ReadFile(path), log + Roller({"--seed", std::to_string(*seed), "--json"}) + notes);
+  }
+}
+
+// A log whose last line was cut short by another writer (--log, not --resume): the next
+// encounter starts on a line of its own, so neither reader loses it.
+void ResumeTest::logCutShortGetsItsNextLineWhole() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  WriteFile(path, "{\"setting\":\"po");
+  {
+    SessionLog log(path.toStdString());
+    TForm1 form(WindowSession{nullptr, 3, &log});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+  }
+  QCOMPARE(ReadFile(path), "{\"setting\":\"po\n" + Roller({"--seed", "3", "--json"}));
+}
+
+// The log of a window that the page's import is tested with: a few seeded encounters in
+// more than one place, and notes, one of them replaced. Rewritten by
+// QUENDREL_WRITE_FIXTURE=1; otherwise the committed file must be what the window writes.
+void ResumeTest::fixtureForThePage() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("window-log.jsonl"));
+  {
+    SessionLog log(path.toStdString());
+    TForm1 form(WindowSession{nullptr, 12345, &log});
+    QVERIFY(Activate(form));
+    for (const Selections& selections :
+         std::initializer_list<Selections>{{1, 0, 0}, {1, 0, 0}, {3, 1, 2}, {0, 0, 1}}) {
+      Choose(form, selections);
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      if (Chosen(form).Setting == 3)
+        Type(form, QStringLiteral("Brom owes them 3 gp — ask at the "
+                                  "Gilded Eel. \"Soon\", he says."));
+    }
+    Alt(form, Qt::Key_Home);
+    Type(form, QStringLiteral("First of the night."));
+    Alt(form, Qt::Key_End);
+    Alt(form, Qt::Key_Home);
+    Type(form, QStringLiteral("Changed my mind."));
+    QTest::keyClick(form.RichEdit1, Qt::Key_Q, Qt::ControlModifier);
+  }
+  const std::string written = ReadFile(path);
+  const Evening evening = ReadEvening(written);
+  QCOMPARE(evening.problems, std::vector<std::string>{});
+  QCOMPARE(evening.encounters.size(), std::size_t{4});
+  QVERIFY(evening.encounters[0].notes.has_value());
+  QVERIFY(evening.encounters[2].notes.has_value());
+  const QString fixture =
+      QStringLiteral(QUENDREL_SOURCE_DIR "/tests/web/fixtures/window-log.jsonl");
+  if (qEnvironmentVariableIsSet("QUENDREL_WRITE_FIXTURE")) {
+    WriteFile(fixture, written);
+    qInfo("wrote %s", qPrintable(fixture));
+  }
+  QCOMPARE(ReadFile(fixture), written);
+}
+
+}  // namespace quendrel::testing
+
+QTEST_MAIN(quendrel::testing::ResumeTest)
+#include "resume_test.moc"
