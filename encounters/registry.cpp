@@ -10,6 +10,8 @@ namespace {
 // A kind's entry, named from the one list of the kinds' names.
 constexpr KindEntry Entry(Kind kind, void (*write)(Desk&)) { return {kind, KindName(kind), write}; }
 
+// The formatter would break std::array's double braces apart.
+// clang-format off
 constexpr KindRegistry kKinds{{
     Entry(Kind::Already, Already),
     Entry(Kind::Barbarian, Barbarian),
@@ -40,6 +42,7 @@ constexpr KindRegistry kKinds{{
     Entry(Kind::Event, Event),
     Entry(Kind::Special, Special),
 }};
+// clang-format on
 
 // Entry i is kind i, so a look-up by kind is an index.
 consteval bool InKindOrder(const KindRegistry& kinds) {
@@ -53,5 +56,7 @@ static_assert(InKindOrder(kKinds), "the registry lists the kinds in kind order")
 }  // namespace
 
 const KindRegistry& Kinds() { return kKinds; }
+
+std::span<const InnerKind> InnerKinds() { return TownspersonKinds(); }
 
 }  // namespace quendrel

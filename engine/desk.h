@@ -35,19 +35,35 @@ class Desk;
 
 // The table a row leads on to, or none; and the register the kind keeps its face in,
 // where it keeps one. A row names its follow-on table as it names any value:
-// `{"insults the characters to start a quarrel ", kQuarrel}`.
+// `{"insults the characters to start a quarrel ", kQuarrel}`. It holds the table by its
+// address and reads it only when rolled, so a table may stand below the rows that lead
+// on to it, declared above them: a file then reads in the order of its dice.
 template <typename Value>
-struct FollowOn {
-  TableView<Value> table{};
-  std::int32_t Desk::*keep = nullptr;
-
+class FollowOn {
+ public:
   constexpr FollowOn() = default;
   template <std::size_t N>
-  constexpr FollowOn(const Table<Value, N>& table_,  // NOLINT: a row names its table
-                     std::int32_t Desk::*keep_ = nullptr)
-      : table(table_.View()), keep(keep_) {}
+  constexpr FollowOn(const Table<Value, N>& table,  // NOLINT: a row names its table
+                     std::int32_t Desk::*keep = nullptr)
+      : table_(&table), view_(&ViewOf<N>), keep_(keep) {}
+  template <std::size_t N>
+  FollowOn(const Table<Value, N>&& table, std::int32_t Desk::*keep = nullptr) = delete;
 
-  constexpr explicit operator bool() const { return table.die != 0; }
+  constexpr explicit operator bool() const { return table_ != nullptr; }
+
+  TableView<Value> View() const { return view_(table_); }
+  std::int32_t Desk::*Keep() const { return keep_; }
+
+ private:
+  // The table's size is known where the row names it; the row keeps it in this function.
+  template <std::size_t N>
+  static TableView<Value> ViewOf(const void* table) {
+    return static_cast<const Table<Value, N>*>(table)->View();
+  }
+
+  const void* table_ = nullptr;
+  TableView<Value> (*view_)(const void*) = nullptr;
+  std::int32_t Desk::*keep_ = nullptr;
 };
 
 // A table read: the face the die showed and the row it chose.
@@ -115,8 +131,8 @@ class Desk {
   template <typename Value>
   const Value& Roll(const FollowOn<Value>& next) {
     if (!next) NoFollowOn();
-    if (next.keep == nullptr) return Roll(next.table);
-    return Roll(next.table, this->*next.keep);
+    if (next.Keep() == nullptr) return Roll(next.View());
+    return Roll(next.View(), this->*next.Keep());
   }
 
   // The same, giving the face too, for a caller that reads it again.
@@ -208,8 +224,8 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   std::string& text() { return *text_; }
-  operator std::string&() { return *text_; }            // NOLINT: a scratch is its text
-  operator std::string_view() const { return *text_; }  // NOLINT
+  explicit operator std::string&() { return *text_; }
+  explicit operator std::string_view() const { return *text_; }
 
  private:
   Desk& desk_;
@@ -253,7 +269,7 @@ struct RollState {
 // it tells into a Scratch, which then joins `text`.
 inline void AppendTold(Desk& desk, std::string& text, void (*tell)(Desk&, std::string&)) {
   Scratch told(desk);
-  tell(desk, told);
+  tell(desk, told.text());
   text.append(told.text());
 }
 

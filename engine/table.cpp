@@ -1,6 +1,7 @@
 #include "engine/table.h"
 
 #include <charconv>
+#include <limits>
 
 namespace quendrel {
 
@@ -12,7 +13,7 @@ void FaceOffTheTable(int face, int die, std::string_view name) {
 void NoFollowOn() { throw std::logic_error("a row without a follow-on table was rolled on"); }
 
 // Out of line: inlined after a clear(), GCC's -Wrestrict misjudges the append.
-void AppendNumber(std::string& text, int number) {
+void AppendSigned(std::string& text, long long number) {
   // Faces, counts and sums mostly have one to three digits: those are put in one by
   // one, which costs less than handing a short copy on.
   if (number >= 0 && number < 1000) {
@@ -21,7 +22,17 @@ void AppendNumber(std::string& text, int number) {
     text.push_back(static_cast<char>('0' + number % 10));
     return;
   }
-  char digits[12];
+  char digits[std::numeric_limits<long long>::digits10 + 2];  // and the sign
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendUnsigned(std::string& text, unsigned long long number) {
+  if (number < 1000) {
+    AppendSigned(text, static_cast<long long>(number));
+    return;
+  }
+  char digits[std::numeric_limits<unsigned long long>::digits10 + 1];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
@@ -39,8 +50,17 @@ void AppendPiece(std::string& text, const Group& group) {
   }
   text.append(group.opener);
   AppendNumber(text, group.count);
-  if (group.spaced_) text.push_back(' ');
   text.append(group.tail);
+}
+
+void AppendPiece(std::string& text, const GroupOf& group) {
+  if (group.count == 1) {
+    text.append(group.noun.one);
+    return;
+  }
+  AppendNumber(text, group.count);
+  text.push_back(' ');
+  text.append(group.noun.many);
 }
 
 }  // namespace quendrel

@@ -66,32 +66,40 @@ struct Table {
   operator TableView<Value>() const&& = delete;
 };
 
-// Builds a table, checking that its rows ascend and end at the die, so every face of
-// the die has exactly one row. Being consteval, a failed check is a compile error.
-template <typename Value, std::size_t N>
-consteval Table<Value, N> MakeTable(std::string_view name, int die, const Row<Value> (&rows)[N]) {
-  Table<Value, N> table{name, die, {}};  // rows filled in below
-  int previous = 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (rows[i].upTo <= previous) throw std::logic_error("table rows must ascend");
-    previous = rows[i].upTo;
-    table.rows[i] = rows[i];
+// A table's name and die, waiting for its rows: `TextTable("terrain", 20)({...})`. So
+// written, the rows are the one argument of their call, which the formatter can lay
+// out as the printed table.
+template <typename Value>
+struct TableHeading {
+  std::string_view name;
+  int die;
+
+  // Builds the table, checking that its rows ascend and end at the die, so every face
+  // of the die has exactly one row. Being consteval, a failed check is a compile error.
+  template <std::size_t N>
+  consteval Table<Value, N> operator()(const Row<Value> (&rows)[N]) const {
+    Table<Value, N> table{name, die, {}};  // rows filled in below
+    int previous = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (rows[i].upTo <= previous) throw std::logic_error("table rows must ascend");
+      previous = rows[i].upTo;
+      table.rows[i] = rows[i];
+    }
+    if (previous != die) throw std::logic_error("the last row must end at the die's top face");
+    return table;
   }
-  if (previous != die) throw std::logic_error("the last row must end at the die's top face");
-  return table;
+};
+
+template <typename Value>
+consteval TableHeading<Value> MakeTable(std::string_view name, int die) {
+  return {name, die};
 }
 
-// The common case: a table of text fragments.
-template <std::size_t N>
-consteval Table<std::string_view, N> TextTable(std::string_view name, int die,
-                                               const Row<std::string_view> (&rows)[N]) {
-  return MakeTable<std::string_view, N>(name, die, rows);
+// The common cases: a table of text fragments, and one of words in their two forms.
+consteval TableHeading<std::string_view> TextTable(std::string_view name, int die) {
+  return {name, die};
 }
-
-template <std::size_t N>
-consteval Table<Forms, N> FormsTable(std::string_view name, int die, const Row<Forms> (&rows)[N]) {
-  return MakeTable<Forms, N>(name, die, rows);
-}
+consteval TableHeading<Forms> FormsTable(std::string_view name, int die) { return {name, die}; }
 
 // Dice summed, with a bonus: "2d6", "d4+1", "3d8-2", and where a table says so the sum
 // taken several times over before the bonus ("10 x 2d6"). Rolled one die at a time in

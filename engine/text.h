@@ -13,6 +13,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace quendrel {
 
@@ -23,7 +24,8 @@ struct Forms {
   std::string_view many;
 
   constexpr Forms() = default;
-  constexpr Forms(std::string_view both) : one(both), many(both) {}  // NOLINT: same in both
+  constexpr Forms(std::string_view both) : one(both), many(both) {}     // NOLINT: same in both
+  constexpr Forms(const char* both) : Forms(std::string_view(both)) {}  // NOLINT: a literal
   constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
 
   constexpr std::string_view For(int count) const { return count == 1 ? one : many; }
@@ -31,48 +33,59 @@ struct Forms {
   constexpr std::string_view ForMany(bool many_) const { return many_ ? many : one; }
 };
 
-// A noun is the same pair: the word for one, the word for many.
-using Noun = Forms;
-
 // "1 guard", "3 guards": the count and the form that agrees with it.
 struct Counted {
   int count;
-  Noun noun;
+  Forms noun;
 };
 
-// How the tables tell a group: one alone by a text of its own, several by an opener, the
-// count and a tail. The plain form tells one by the noun's singular without a number
-// ("guard") and several by the count and the plural ("3 guards").
+// How the tables tell a group: one alone by a text of its own, several by an opener,
+// the count and a tail: "A priest is fighting another priest.", "A priest is fighting
+// with 3 other priests.".
 struct Group {
   int count;
   std::string_view one;     // the whole text for one
   std::string_view opener;  // before the count of several
   std::string_view tail;    // after the count of several, with its own leading space
-
-  constexpr Group(int count_, std::string_view one_, std::string_view opener_,
-                  std::string_view tail_)
-      : count(count_), one(one_), opener(opener_), tail(tail_) {}
-  constexpr Group(int count_, const Noun& noun)
-      : count(count_), one(noun.one), tail(noun.many), spaced_(true) {}
-
- private:
-  friend void AppendPiece(std::string& text, const Group& group);
-  bool spaced_ = false;  // the plain form: a space between the count and the plural
 };
 
-// Appends `number` in decimal, with no leading zeros or spaces.
-void AppendNumber(std::string& text, int number);
+// The plain way to tell a group of a noun: one by its singular and no number ("guard"),
+// several by the count, a space and the plural ("3 guards").
+struct GroupOf {
+  int count;
+  Forms noun;
+};
+
+// The integer types a text writes as numbers: all but bool and the character types,
+// which read as something else.
+template <typename Number>
+concept Integer =
+    std::integral<Number> && !std::same_as<Number, bool> && !std::same_as<Number, char> &&
+    !std::same_as<Number, wchar_t> && !std::same_as<Number, char8_t> &&
+    !std::same_as<Number, char16_t> && !std::same_as<Number, char32_t>;
+
+void AppendSigned(std::string& text, long long number);
+void AppendUnsigned(std::string& text, unsigned long long number);
+
+// Appends `number` in decimal, with no leading zeros or spaces, whatever its width.
+template <Integer Number>
+void AppendNumber(std::string& text, Number number) {
+  if constexpr (std::is_signed_v<Number>) {
+    AppendSigned(text, number);
+  } else {
+    AppendUnsigned(text, number);
+  }
+}
 
 inline void AppendPiece(std::string& text, std::string_view piece) { text.append(piece); }
 inline void AppendPiece(std::string& text, char piece) { text.push_back(piece); }
-// Numbers of any integer type but char and bool, which read as something else.
-template <std::integral Number>
-requires(!std::same_as<Number, char> &&
-         !std::same_as<Number, bool>) void AppendPiece(std::string& text, Number number) {
-  AppendNumber(text, static_cast<int>(number));
+template <Integer Number>
+void AppendPiece(std::string& text, Number number) {
+  AppendNumber(text, number);
 }
 void AppendPiece(std::string& text, const Counted& counted);
 void AppendPiece(std::string& text, const Group& group);
+void AppendPiece(std::string& text, const GroupOf& group);
 
 // Appends each piece in turn: string views (and literals), characters, integers, a
 // counted noun, a group.

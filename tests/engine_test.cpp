@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -226,7 +228,7 @@ TEST(RollCycle, AGeneratorThatThrowsLeavesTheLinesItWrote) {
 
 // --- Tables, dice values, nouns --------------------------------------------------------
 
-constexpr auto kWeather = TextTable("weather", 6, {{3, "rain"}, {5, "fog"}, {6, "hail"}});
+constexpr auto kWeather = TextTable("weather", 6)({{3, "rain"}, {5, "fog"}, {6, "hail"}});
 
 TEST(Desk, RollGivesTheRowAndTheFaceAndPickReadsAnEarlierFace) {
   ScriptedDesk scripted({4, 6});
@@ -256,7 +258,7 @@ struct Lead {
   FollowOn<std::string_view> then = {};
 };
 constexpr auto kLeads =
-    MakeTable<Lead>("lead", 2, {{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
+    MakeTable<Lead>("lead", 2)({{1, {"alone"}}, {2, {"then ", {kWeather, &Desk::Roll3}}}});
 
 TEST(Desk, AFollowOnIsRolledOnlyWhereTheRowHasOneAndKeepsItsFace) {
   ScriptedDesk scripted({2, 5, 1});
@@ -323,7 +325,7 @@ TEST(Desk, DiceValuesRollOneDieAtATimeInDrawOrder) {
 }
 
 TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
-  constexpr Noun kGuard{"guard", "guards"};
+  constexpr Forms kGuard{"guard", "guards"};
   constexpr Forms kSame{"sheep"};
   const auto text = [](const auto&... pieces) {
     std::string written = "with ";
@@ -335,9 +337,9 @@ TEST(Append, ASentenceIsWrittenInTheOrderItIsRead) {
   EXPECT_EQ(text(Counted{1, kGuard}), "with 1 guard");
   EXPECT_EQ(text(Counted{3, kGuard}, " are off duty"), "with 3 guards are off duty");
   EXPECT_EQ(text(Counted{4, kSame}), "with 4 sheep");
-  EXPECT_EQ(text(Group{1, kGuard}), "with guard");
-  EXPECT_EQ(text(Group{2, kGuard}), "with 2 guards");
-  EXPECT_EQ(text(Group{0, kGuard}), "with 0 guards");
+  EXPECT_EQ(text(GroupOf{1, kGuard}), "with guard");
+  EXPECT_EQ(text(GroupOf{2, kGuard}), "with 2 guards");
+  EXPECT_EQ(text(GroupOf{0, kGuard}), "with 0 guards");
   const auto fight = [&](int others) {
     return text(Group{others, "another priest.", "", " other priests."});
   };
@@ -371,6 +373,49 @@ TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
     std::string built = "$";
     AppendNumber(built, number);
     EXPECT_EQ(built, "$" + text);
+  }
+}
+
+// A number of any width is written whole: none is cut down to an int on the way.
+TEST(Numbers, EveryIntegerTypeWritesItsWholeValue) {
+  const auto written = [](auto number) {
+    std::string text;
+    Append(text, number);
+    return text;
+  };
+  // The widths of long and size_t differ between platforms: the library's own decimal
+  // text is the measure there.
+  const auto decimal = [](auto number) { return std::to_string(number); };
+  using std::numeric_limits;
+  struct Case {
+    std::string written;
+    std::string expected;
+  };
+  for (const auto& [got, expected] : std::vector<Case>{
+           {written(numeric_limits<signed char>::min()), "-128"},
+           {written(numeric_limits<signed char>::max()), "127"},
+           {written(numeric_limits<unsigned char>::max()), "255"},
+           {written(numeric_limits<short>::min()), "-32768"},
+           {written(numeric_limits<short>::max()), "32767"},
+           {written(numeric_limits<unsigned short>::max()), "65535"},
+           {written(numeric_limits<int>::min()), "-2147483648"},
+           {written(numeric_limits<int>::max()), "2147483647"},
+           {written(numeric_limits<unsigned>::max()), "4294967295"},
+           {written(numeric_limits<long>::min()), decimal(numeric_limits<long>::min())},
+           {written(numeric_limits<long>::max()), decimal(numeric_limits<long>::max())},
+           {written(numeric_limits<unsigned long>::max()),
+            decimal(numeric_limits<unsigned long>::max())},
+           {written(numeric_limits<long long>::min()), "-9223372036854775808"},
+           {written(numeric_limits<long long>::max()), "9223372036854775807"},
+           {written(numeric_limits<unsigned long long>::max()), "18446744073709551615"},
+           {written(std::uint64_t{5000000000}), "5000000000"},
+           {written(std::size_t{3000000000}), "3000000000"},
+           {written(std::int64_t{-5000000000}), "-5000000000"},
+           {written(std::uint8_t{0}), "0"},
+           {written(std::uint16_t{999}), "999"},
+           {written(std::uint32_t{1000}), "1000"},
+       }) {
+    EXPECT_EQ(got, expected);
   }
 }
 

@@ -5,22 +5,6 @@
 namespace quendrel {
 namespace {
 
-// The hymenopterans, one row of the beast table among themselves: d20.
-// clang-format off
-constexpr auto kHymenopterans = TextTable("hymenopteran kind", 20, {
-    // upper face, entry
-    { 2, "basic hymenopteran (6 10 12, 8)"},
-    { 4, "spyder hymenopteran (8 10 7, 12)"},
-    { 6, "low render hymenopteran (10 11 6, 10)"},
-    { 8, "termagant hymenopteran (10 11 6, 12)"},
-    {10, "phlanxe hymenopteran (16 10 6, 12)"},
-    {12, "gantua hymenopteran (24 10 6, 10)"},
-    {14, "myrmidon hymenopteran (12 12 8, 10)"},
-    {16, "plunge hymenopteran (8 16 8, 6)"},
-    {20, "worker hymenopteran (20 8 8, 8)"},
-});
-// clang-format on
-
 // A row of the beast table: its entry, or the family it leads on to instead, whose
 // face the kind keeps in Roll1.
 struct Beast {
@@ -28,9 +12,12 @@ struct Beast {
   FollowOn<std::string_view> kinds = {};
 };
 
+// The family stands after the beasts, declared here so that its row may name it.
+extern const Table<std::string_view, 9> kHymenopterans;
+
 // Beasts: d124; the nag covers 1-10, every later row two faces.
 // clang-format off
-constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
+constexpr auto kBeasts = MakeTable<Beast>("animal", 124)({
     // upper face, entry
     { 10, {"nag (14 11 5, 20)"}},
     { 12, {"riding horse (22 12 5, 24)"}},
@@ -93,12 +80,25 @@ constexpr auto kBeasts = MakeTable<Beast>("animal", 124, {
 });
 // clang-format on
 
+// The hymenopterans, one row of the beast table among themselves: d20; upper face, entry.
+constexpr Table<std::string_view, 9> kHymenopterans = TextTable("hymenopteran kind", 20)({
+    {2,  "basic hymenopteran (6 10 12, 8)"      },
+    {4,  "spyder hymenopteran (8 10 7, 12)"     },
+    {6,  "low render hymenopteran (10 11 6, 10)"},
+    {8,  "termagant hymenopteran (10 11 6, 12)" },
+    {10, "phlanxe hymenopteran (16 10 6, 12)"   },
+    {12, "gantua hymenopteran (24 10 6, 10)"    },
+    {14, "myrmidon hymenopteran (12 12 8, 10)"  },
+    {16, "plunge hymenopteran (8 16 8, 6)"      },
+    {20, "worker hymenopteran (20 8 8, 8)"      },
+});
+
 }  // namespace
 
 std::string_view Animals(Desk& desk) {
   const Beast& beast = desk.Roll(kBeasts, desk.EncounterRoll);
-  if (!beast.kinds) return beast.entry;
-  return desk.Roll(beast.kinds);
+  // The hymenopterans' row is no beast of its own: it names their kind on a table of theirs.
+  return beast.kinds ? desk.Roll(beast.kinds) : beast.entry;
 }
 
 }  // namespace quendrel

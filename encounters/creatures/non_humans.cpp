@@ -6,7 +6,7 @@ namespace {
 
 // Non-human peoples: d136; upper face of each row, singular form, plural form.
 // clang-format off
-constexpr auto kPeoples = FormsTable("non-human people", 136, {
+constexpr auto kPeoples = FormsTable("non-human people", 136)({
     {  3, {"city orc",                    "city orcs"}},
     {  5, {"village orc",                 "village orcs"}},
     {  8, {"kingdom orc",                 "kingdom orcs"}},

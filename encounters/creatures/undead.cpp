@@ -12,10 +12,9 @@ struct Dead {
   std::string_view band = {};
 };
 
-// Undead: d20.
 // clang-format off
-constexpr auto kDead = MakeTable<Dead>("undead", 20, {
-    // upper face, lone undead, band
+// Undead: d20; upper face, lone undead, band.
+constexpr auto kDead = MakeTable<Dead>("undead", 20)({
     { 2, {"One skeleton of ST: 100"}},
     {10, {{},                        " skeletons of ST: "}},
     {18, {{},                        " zombies of ST: "}},
@@ -31,7 +30,7 @@ constexpr Dice kStrength{1, 20, 7, "undead strength"};  // 8 to 27
 void Undead(Desk& desk, std::string& text) {
   const Dead& dead = desk.Roll(kDead, desk.Roll1);
   if (dead.band.empty()) {
-    text.append(dead.lone);
+    Append(text, dead.lone);
     return;
   }
   // The count falls before the strength.

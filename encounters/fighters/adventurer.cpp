@@ -2,43 +2,53 @@
 // then what the band is up to.
 #include <algorithm>
 
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
-constexpr Noun kWarrior{"Warrior", "Warriors"};
-constexpr Noun kMage{"Mage", "Magi"};
-constexpr Noun kPriest{"Priest", "Priests"};
-constexpr Noun kThief{"Thief/assassin", "Thief/assassins"};
+constexpr Forms kWarrior{"Warrior", "Warriors"};
+constexpr Forms kMage{"Mage", "Magi"};
+constexpr Forms kPriest{"Priest", "Priests"};
+constexpr Forms kThief{"Thief/assassin", "Thief/assassins"};
 
-// The rows of the activity table that a d100 completes.
-enum class D100 { None, AskForIdeas, TallTales };
+// The activity's follow-on and what comes last stand after it, declared here so that
+// its rows may name them.
+extern const Table<Clause, 2> kRecognition;
+void AskForIdeas(Desk& desk, std::string& text);
+void TallTales(Desk& desk, std::string& text);
 
-struct Activity {
-  std::string_view text;
-  D100 d100 = D100::None;
-  FollowOn<std::string_view> then = {};  // its face takes the activity's place in Roll1
-};
+// clang-format off
+// Activity: d20; upper face, text, follow-on table (its face takes the activity's place
+// in Roll1), what a d100 adds last.
+constexpr auto kActivity = MakeTable<Clause>("adventurers' activity", 20)({
+    { 4, {"The band is out seeking adventure.", {}, AskForIdeas}},
+    { 8, {"The band tries to recruit the characters for an expedition."}},
+    {10, {"The band wants a leader.  They will court any character with charisma or "
+          "diplomacy."}},
+    {12, {"The band, fresh from an adventure, is telling tall tales.  ", {}, TallTales}},
+    {15, {"The band is fresh from an adventure.  Tight-lipped, they pass by."}},
+    {18, {"Drunken adventurers abuse the characters."}},
+    {20, {"", {kRecognition, &Desk::Roll1}}},
+});
 
 // Whether the band is right about the characters it thinks it knows.
-// clang-format off
-constexpr auto kRecognition = TextTable("recognition", 20, {
+constexpr Table<Clause, 2> kRecognition = MakeTable<Clause>("recognition", 20)({
     {15, "The band takes the characters for people they know, and they are mistaken."},
     {20, "The band recognizes the characters for who they are, and they are right."},
 });
-
-// Activity: d20; upper face, text, what a d100 adds, follow-on table.
-constexpr auto kActivity = MakeTable<Activity>("adventurers' activity", 20, {
-    { 4, {"The band is out seeking adventure.",                                                D100::AskForIdeas}},
-    { 8, {"The band tries to recruit the characters for an expedition."}},
-    {10, {"The band wants a leader.  They will court any character with charisma or diplomacy."}},
-    {12, {"The band, fresh from an adventure, is telling tall tales.  ",                       D100::TallTales}},
-    {15, {"The band is fresh from an adventure.  Tight-lipped, they pass by."}},
-    {18, {"Drunken adventurers abuse the characters."}},
-    {20, {{},                                                                                  D100::None, {kRecognition, &Desk::Roll1}}},
-});
 // clang-format on
+
+// The heading line is written; the click's roll is not needed any more.
+void AskForIdeas(Desk& desk, std::string& text) {
+  desk.EncounterRoll = desk.d(100, "asking for ideas");
+  if (desk.EncounterRoll <= 75) Append(text, "  They will ask the characters for ideas.");
+}
+
+void TallTales(Desk& desk, std::string& text) {
+  Append(text, desk.d(100, "truth in the tales"), "% of which are true.");
+}
 
 }  // namespace
 
@@ -68,22 +78,8 @@ void Adventurer(Desk& desk) {
   }
   desk.Line("");
 
-  const Activity& activity = desk.Roll(kActivity, desk.Roll1);
-  desk.EncounterText = activity.text;
-  if (activity.then) desk.EncounterText.append(desk.Roll(activity.then));
-  switch (activity.d100) {
-    case D100::None: break;
-    case D100::AskForIdeas:
-      // The heading line is written; the click's roll is not needed any more.
-      desk.EncounterRoll = desk.d(100, "asking for ideas");
-      if (desk.EncounterRoll <= 75) {
-        desk.EncounterText.append("  They will ask the characters for ideas.");
-      }
-      break;
-    case D100::TallTales:
-      Append(desk.EncounterText, desk.d(100, "truth in the tales"), "% of which are true.");
-      break;
-  }
+  desk.EncounterText.clear();
+  Tell(desk, desk.EncounterText, desk.Roll(kActivity, desk.Roll1));
   desk.Line(desk.EncounterText);
 }
 

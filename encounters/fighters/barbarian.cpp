@@ -2,21 +2,20 @@
 // (one alone up to a whole band with its shaman and an escort of guards), and what they
 // are up to. PluralFlag carries the size of the group from the first paragraph into
 // the wording of the second.
+#include "encounters/clause.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
 // Terrain: d20; upper face, fragment (spaced both sides, it stands between words).
-// clang-format off
-constexpr auto kTerrain = TextTable("terrain", 20, {
-    { 5, " mountain "},
-    { 9, " forest "},
-    {13, " steppes "},
-    {18, " swamp "},
-    {20, " desert "},
+constexpr auto kTerrain = TextTable("terrain", 20)({
+    {5,  " mountain "},
+    {9,  " forest "  },
+    {13, " steppes " },
+    {18, " swamp "   },
+    {20, " desert "  },
 });
-// clang-format on
 
 // A group row: its number word and noun, or a band whose size comes from further dice.
 enum class Size { Few, BandOfBandDie, BandOfFreshDie };
@@ -30,7 +29,7 @@ struct GroupRow {
 
 // Group size: d20; upper face, how it is counted, number word, noun, more than one.
 // clang-format off
-constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20, {
+constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20)({
     {10, {Size::Few,            "One",   "barbarian", false}},
     {14, {Size::Few,            "Two",   "barbarians"}},
     {16, {Size::Few,            "Three", "barbarians"}},
@@ -40,83 +39,84 @@ constexpr auto kGroup = MakeTable<GroupRow>("barbarian group", 20, {
 });
 // clang-format on
 
-// An activity: its wording for one barbarian and for a group, and the table, if any,
-// that completes it.
-struct Activity {
-  Forms text;
-  FollowOn<Forms> then = {};
-};
+// The activity's follow-ons stand after it, in the order of its rows, declared here so
+// that its rows may name them. Each follow-on's face takes the activity's place in Roll1.
+extern const Table<Clause, 5> kReaction;
+extern const Table<Clause, 5> kInsulted;
+extern const Table<Clause, 4> kBrawl;
+extern const Table<Clause, 3> kNeed;
+extern const Table<Clause, 7> kPurpose;
 
-// Completes the bump: begins with " and" or a comma, ends with a full stop.
 // clang-format off
-constexpr auto kReaction = FormsTable("barbarian's reaction", 20, {
-    { 4, {" and ignores the character."}},
-    {10, {", grows angry and demands an apology."}},
-    {15, {" and accuses the character of theft."}},
-    {19, {", feels lonely and offers the character a drink."}},
-    {20, {" and attacks the character."}},
-});
-
-// Whom the barbarian insults.
-constexpr auto kInsulted = FormsTable("insulted", 20, {
-    { 5, {"nobleman/town official."}},
-    {10, {"magician."}},
-    {12, {"another tribesman."}},
-    {18, {"townguard."}},
-    {20, {"characters."}},
-});
-
-// Whom the barbarian brawls with.
-constexpr auto kBrawl = FormsTable("brawling with", 20, {
-    { 6, {"another tribe."}},
-    {10, {"slavers."}},
-    {15, {"townguard."}},
-    {20, {"anyone convenient."}},
-});
-
-// What the avenger needs: singular, plural.
-constexpr auto kNeed = FormsTable("avenger's need", 20, {
-    { 6, {"needs help.",                                 "need help."}},
-    {15, {"needs information.",                          "need information."}},
-    {20, {"is attacking his quarry at this very moment.", "are attacking their quarry at this very moment."}},
-});
-
-// Why the scouts came ahead. A lone scout seeks jobs, a party a job: so it was given.
-constexpr auto kPurpose = FormsTable("scouts' purpose", 20, {
-    { 8, {"seeking new land to settle."}},
-    {12, {"seeking jobs.", "seeking a job."}},
-    {14, {"on sacred quest."}},
-    {16, {"of a tribe out for revenge on a known non-player character."}},
-    {18, {"of a tribe planning a raid on this town."}},
-    {19, {"seeking food for the tribe."}},
-    {20, {"seeking a saviour for the tribe."}},
+// Activity: d20; upper face, wording for one barbarian and for a group, follow-on table.
+constexpr auto kActivity = MakeTable<Clause>("barbarian activity", 20)({
+    { 4, {{"The barbarian bumps into a character",
+           "One barbarian of the group bumps into a character"}, {kReaction, &Desk::Roll1}}},
+    { 5, {"The barbarian is seen being mocked by urchins and townsfolk.",
+          "The barbarians are seen being mocked by urchins and townsfolk."}},
+    { 7, {"The barbarian is seen pestering women in the streets and taverns.",
+          "The barbarians are seen pestering women in the streets and taverns."}},
+    {10, {{"The barbarian is insulting ",
+           "The barbarians are insulting "}, {kInsulted, &Desk::Roll1}}},
+    {12, {{"The barbarian is brawling with ",
+           "The barbarians are brawling with "}, {kBrawl, &Desk::Roll1}}},
+    {14, {"The barbarian is lost and lonely.  He seeks the characters' friendship.",
+          "The barbarians are lost and worried.  They seek the characters' friendship."}},
+    {16, {{"The barbarian is hunting an enemy for revenge, and ",
+           "The barbarians are hunting an enemy for revenge, and "}, {kNeed, &Desk::Roll1}}},
+    {17, {"The barbarian is hiring hands for a journey to a place the characters know.",
+          "The barbarians are hiring hands for a journey to a place the characters know."}},
+    {18, {"The barbarian is peddling tribal wares of little worth.",
+          "The barbarians are peddling tribal wares of little worth."}},
+    {20, {{"The barbarian is a scout sent ahead ",
+           "The barbarians are a scouting party sent ahead "}, {kPurpose, &Desk::Roll1}}},
 });
 // clang-format on
 
-// Activity: d20; upper face, {singular, plural} wording, follow-on table. The follow-on's
-// face takes the activity's place in Roll1.
+// Completes the bump: begins with " and" or a comma, ends with a full stop.
+constexpr Table<Clause, 5> kReaction = MakeTable<Clause>("barbarian's reaction", 20)({
+    {4,  " and ignores the character."                     },
+    {10, ", grows angry and demands an apology."           },
+    {15, " and accuses the character of theft."            },
+    {19, ", feels lonely and offers the character a drink."},
+    {20, " and attacks the character."                     },
+});
+
+// Whom the barbarian insults.
+constexpr Table<Clause, 5> kInsulted = MakeTable<Clause>("insulted", 20)({
+    {5,  "nobleman/town official."},
+    {10, "magician."              },
+    {12, "another tribesman."     },
+    {18, "townguard."             },
+    {20, "characters."            },
+});
+
+// Whom the barbarian brawls with.
+constexpr Table<Clause, 4> kBrawl = MakeTable<Clause>("brawling with", 20)({
+    {6,  "another tribe."    },
+    {10, "slavers."          },
+    {15, "townguard."        },
+    {20, "anyone convenient."},
+});
+
 // clang-format off
-constexpr auto kActivity = MakeTable<Activity>("barbarian activity", 20, {
-    { 4, {{"The barbarian bumps into a character",
-           "One barbarian of the group bumps into a character"},                       {kReaction, &Desk::Roll1}}},
-    { 5, {{"The barbarian is seen being mocked by urchins and townsfolk.",
-           "The barbarians are seen being mocked by urchins and townsfolk."}}},
-    { 7, {{"The barbarian is seen pestering women in the streets and taverns.",
-           "The barbarians are seen pestering women in the streets and taverns."}}},
-    {10, {{"The barbarian is insulting ",
-           "The barbarians are insulting "},                                            {kInsulted, &Desk::Roll1}}},
-    {12, {{"The barbarian is brawling with ",
-           "The barbarians are brawling with "},                                        {kBrawl, &Desk::Roll1}}},
-    {14, {{"The barbarian is lost and lonely.  He seeks the characters' friendship.",
-           "The barbarians are lost and worried.  They seek the characters' friendship."}}},
-    {16, {{"The barbarian is hunting an enemy for revenge, and ",
-           "The barbarians are hunting an enemy for revenge, and "},                    {kNeed, &Desk::Roll1}}},
-    {17, {{"The barbarian is hiring hands for a journey to a place the characters know.",
-           "The barbarians are hiring hands for a journey to a place the characters know."}}},
-    {18, {{"The barbarian is peddling tribal wares of little worth.",
-           "The barbarians are peddling tribal wares of little worth."}}},
-    {20, {{"The barbarian is a scout sent ahead ",
-           "The barbarians are a scouting party sent ahead "},                          {kPurpose, &Desk::Roll1}}},
+// What the avenger needs: singular, plural.
+constexpr Table<Clause, 3> kNeed = MakeTable<Clause>("avenger's need", 20)({
+    { 6, {"needs help.",                                  "need help."}},
+    {15, {"needs information.",                           "need information."}},
+    {20, {"is attacking his quarry at this very moment.", "are attacking their quarry at this "
+                                                          "very moment."}},
+});
+
+// Why the scouts came ahead. A lone scout seeks jobs, a party a job: so it was given.
+constexpr Table<Clause, 7> kPurpose = MakeTable<Clause>("scouts' purpose", 20)({
+    { 8, "seeking new land to settle."},
+    {12, {"seeking jobs.", "seeking a job."}},
+    {14, "on sacred quest."},
+    {16, "of a tribe out for revenge on a known non-player character."},
+    {18, "of a tribe planning a raid on this town."},
+    {19, "seeking food for the tribe."},
+    {20, "seeking a saviour for the tribe."},
 });
 // clang-format on
 
@@ -154,9 +154,10 @@ void Barbarian(Desk& desk) {
   }
   desk.Paragraph();
 
-  const Activity& activity = desk.Roll(kActivity, desk.Roll1);
-  desk.EncounterText = activity.text.ForMany(desk.PluralFlag);
-  if (activity.then) desk.EncounterText.append(desk.Roll(activity.then).ForMany(desk.PluralFlag));
+  // The second paragraph knows the group only by PluralFlag: any number above one reads
+  // alike.
+  desk.EncounterText.clear();
+  Tell(desk, desk.EncounterText, desk.Roll(kActivity, desk.Roll1), desk.PluralFlag ? 2 : 1);
   desk.Paragraph();
 }
 

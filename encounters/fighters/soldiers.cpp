@@ -5,13 +5,11 @@ namespace quendrel {
 namespace {
 
 // Escort: d19, not d20; upper face, what is escorted. The caller ends the sentence.
-// clang-format off
-constexpr auto kEscort = TextTable("escorting", 19, {
-    { 5, "escorting goods"},
-    {18, "escorting a person"},
+constexpr auto kEscort = TextTable("escorting", 19)({
+    {5,  "escorting goods"    },
+    {18, "escorting a person" },
     {19, "escorting documents"},
 });
-// clang-format on
 
 }  // namespace
 

@@ -9,37 +9,44 @@ namespace {
 enum class Situation { OffDuty, Chase, SecretMission, Raid, Recognition };
 
 // Situation: d20; upper face, what the watch is about.
-// clang-format off
-constexpr auto kSituation = MakeTable<Situation>("watch situation", 20, {
-    {10, Situation::OffDuty},
-    {12, Situation::Chase},
+constexpr auto kSituation = MakeTable<Situation>("watch situation", 20)({
+    {10, Situation::OffDuty      },
+    {12, Situation::Chase        },
     {16, Situation::SecretMission},
-    {18, Situation::Raid},
-    {20, Situation::Recognition},
+    {18, Situation::Raid         },
+    {20, Situation::Recognition  },
 });
 
-constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2, {
+constexpr auto kPatrolOrSituation = MakeTable<bool>("patrol or situation", 2)({
     {1, false},
-    {2, true},
+    {2, true },
 });
+
+constexpr Dice kPatrolSize{2, 6, 0, "patrol size"};
+
+// What the guards off duty are up to: d20; upper face, fragment or the table that tells
+// it, declared here so that its row may name it.
+extern const Table<Clause, 2> kOffDutyRecognition;
+
+// clang-format off
+constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20)({
+    { 5, ", drunk and disorderly."},
+    {10, ", trying to start a fight."},
+    {15, " looking for a bribe, or extorting money for \"protection\"."},
+    {19, " jostling a character by accident."},
+    {20, {"", kOffDutyRecognition}},
+});
+// clang-format on
 
 // Whether the guards off duty are right about the character they recognize: d2.
-constexpr auto kOffDutyRecognition = MakeTable<Clause>("off-duty recognition", 2, {
-    {1, {" mistakenly recognizes character."}},
-    {2, {" correctly recognizes character."}},
+constexpr Table<Clause, 2> kOffDutyRecognition = MakeTable<Clause>("off-duty recognition", 2)({
+    {1, " mistakenly recognizes character."},
+    {2, " correctly recognizes character." },
 });
 
-// What the guards off duty are up to: d20; upper face, fragment or the table that tells it.
-constexpr auto kOffDuty = MakeTable<Clause>("guards off duty", 20, {
-    { 5, {", drunk and disorderly."}},
-    {10, {", trying to start a fight."}},
-    {15, {" looking for a bribe, or extorting money for \"protection\"."}},
-    {19, {" jostling a character by accident."}},
-    {20, {kOffDutyRecognition, ""}},
-});
-
+// clang-format off
 // How the chase ends: d20; {one urchin, several}.
-constexpr auto kChase = FormsTable("chase", 20, {
+constexpr auto kChase = FormsTable("chase", 20)({
     {12, {" that has stolen something.",
           " that have stolen something."}},
     {17, {" to haul him in for questioning about a crime.",
@@ -48,24 +55,31 @@ constexpr auto kChase = FormsTable("chase", 20, {
 });
 
 // What the patrol on its secret mission makes of the characters.
-constexpr auto kSecretPatrol = TextTable("secret patrol", 20, {
+constexpr auto kSecretPatrol = TextTable("secret patrol", 20)({
     {15, "  The patrol pays the characters no heed."},
-    {19, "  The patrol memorises the characters' looks, to bring them in for questioning later."},
-    {20, "  The patrol summons more watchmen, or sends some, to detain the characters for questioning."},
-});
-
-// Whether the guards are right about the character they think they know: d2;
-// {a lone guard, a patrol after its count}.
-constexpr auto kRecognition = FormsTable("recognition", 2, {
-    {1, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, and he is mistaken.",
-         " guards, who take a character for a friend, a foe, a wanted criminal or the like, and they are mistaken."}},
-    {2, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, and he is right.",
-         " guards, who take a character for a friend, a foe, a wanted criminal or the like, and they are right."}},
+    {19, "  The patrol memorises the characters' looks, to bring them in for questioning "
+         "later."},
+    {20, "  The patrol summons more watchmen, or sends some, to detain the characters for "
+         "questioning."},
 });
 // clang-format on
 
-constexpr Dice kPatrolSize{2, 6, 0, "patrol size"};
 constexpr Dice kRaiders{2, 10, 0, "guards raiding"};
+
+// clang-format off
+// Whether the guards are right about the character they think they know: d2;
+// {a lone guard, a patrol after its count}.
+constexpr auto kRecognition = FormsTable("recognition", 2)({
+    {1, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, "
+         "and he is mistaken.",
+         " guards, who take a character for a friend, a foe, a wanted criminal or the like, "
+         "and they are mistaken."}},
+    {2, {"A lone guard takes a character for a friend, a foe, a wanted criminal or the like, "
+         "and he is right.",
+         " guards, who take a character for a friend, a foe, a wanted criminal or the like, "
+         "and they are right."}},
+});
+// clang-format on
 
 }  // namespace
 

@@ -1,47 +1,44 @@
 // Free warriors in the street. A d20 picks the group sentence directly for rows 1 to
 // 16; rows 17 to 20 take the group from a separate d16 and add a second paragraph about
 // a leader with the group, or about a character being recognised.
+#include "encounters/clause.h"
 #include "encounters/fighters/warriors.h"
 #include "encounters/generators.h"
 
 namespace quendrel {
 namespace {
 
-// A leader's strength: its fragment, or for the top row a figure counted from the
-// leader die drawn at the very start.
-struct LeaderRow {
-  std::string_view fragment;
-  bool byLeaderDie = false;
-};
+// The strongest leaders are counted from the leader die drawn at the very start, which
+// the kind keeps in Roll4.
+void ByLeaderDie(Desk& desk, std::string& text) {
+  Append(text, " of ", 3 * (desk.Roll4 + 4), " extra points.");
+}
 
-// Leader: d20; upper face, fragment appended to the opener.
+// Leader: d20; upper face, fragment appended to the opener, or the count that ends it.
 // clang-format off
-constexpr auto kLeader = MakeTable<LeaderRow>("leader's strength", 20, {
-    { 4, {" of three extra points."}},
-    {10, {" of six extra points."}},
-    {15, {" of nine extra points."}},
-    {18, {" of twelve extra points."}},
-    {19, {" of fifteen extra points."}},
-    {20, {{}, true}},
+constexpr auto kLeader = MakeTable<Clause>("leader's strength", 20)({
+    { 4, " of three extra points."},
+    {10, " of six extra points."},
+    {15, " of nine extra points."},
+    {18, " of twelve extra points."},
+    {19, " of fifteen extra points."},
+    {20, {"", {}, ByLeaderDie}},
 });
 
 // Whether the warriors are right about the character they think they know.
-constexpr auto kRecognition = TextTable("recognition", 20, {
-    {10, "One of the warriors takes a character for a rival, a thief, an old friend or the like, and he is mistaken."},
-    {20, "One of the warriors recognizes a character as a rival, a thief, an old friend or the like, and he is right."},
+constexpr auto kRecognition = TextTable("recognition", 20)({
+    {10, "One of the warriors takes a character for a rival, a thief, an old friend or the "
+         "like, and he is mistaken."},
+    {20, "One of the warriors recognizes a character as a rival, a thief, an old friend or "
+         "the like, and he is right."},
 });
 // clang-format on
 
 // The second paragraph of rows 17 to 19: the leader with the group, and his strength.
-// The strongest are counted from the leader die drawn at the very start.
-void Leader(Desk& desk, std::string_view leader, int leaderDie) {
-  const LeaderRow& strength = desk.Roll(kLeader, desk.Roll1);
-  desk.EncounterText = leader;
-  if (strength.byLeaderDie) {
-    Append(desk.EncounterText, " of ", 3 * (leaderDie + 4), " extra points.");
-  } else {
-    desk.EncounterText.append(strength.fragment);
-  }
+void Leader(Desk& desk, std::string_view leader) {
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, leader);
+  Tell(desk, desk.EncounterText, desk.Roll(kLeader, desk.Roll1));
 }
 
 }  // namespace
@@ -52,8 +49,7 @@ void Warrior(Desk& desk) {
   const int warriorRow = desk.d(20, "warrior row");
   const int groupDie = desk.d(16, "warrior group");
   // Drawn now, read only after the group sentence, for the strongest leaders.
-  const int leaderDie = desk.d(4, "leader");
-  desk.Roll4 = leaderDie;
+  desk.Roll4 = desk.d(4, "leader");
   desk.Line("");
 
   Warriors(desk, static_cast<unsigned>(warriorRow <= 16 ? warriorRow : groupDie),
@@ -62,11 +58,11 @@ void Warrior(Desk& desk) {
   if (warriorRow <= 16) return;
 
   switch (warriorRow) {
-    case 17: Leader(desk, "They are led by a holy warrior", leaderDie); break;
-    case 18: Leader(desk, "There is also a woodsman leader", leaderDie); break;
+    case 17: Leader(desk, "They are led by a holy warrior"); break;
+    case 18: Leader(desk, "There is also a woodsman leader"); break;
     case 19:
-      Leader(desk, "There is also a nobleman", leaderDie);
-      desk.EncounterText.append("  All of them bear the badge of the nobleman's house.");
+      Leader(desk, "There is also a nobleman");
+      Append(desk.EncounterText, "  All of them bear the badge of the nobleman's house.");
       break;
     default: desk.EncounterText = desk.Roll(kRecognition, desk.Roll1); break;
   }

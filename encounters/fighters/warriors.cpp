@@ -19,115 +19,35 @@ enum class Single {
 
 struct GroupRow {
   CountDie countDie;
-  TableView<std::string_view> words;  // the count text, read on a die drawn at the start
+  FollowOn<std::string_view> words;  // the count text, read on a die drawn at the start
   Single single;
   FollowOn<Forms> sentences;  // d20: {singular, plural}
 
   // The count text that means one warrior: the first face's.
-  std::string_view OneWord() const { return words.rows.front().value; }
+  std::string_view OneWord() const { return words.View().rows.front().value; }
 };
 
-// Count words: die face, text.
-// clang-format off
-constexpr auto kOneToFour = TextTable("warriors", 4, {
-    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
-});
-constexpr auto kOneToSix = TextTable("warriors", 6, {
-    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
-});
-constexpr auto kOneOrTwo = TextTable("warriors", 2, {
-    {1, "A"}, {2, "Two"},
-});
-constexpr auto kOneToThree = TextTable("warriors", 4, {
-    {2, "One"}, {3, "Two"}, {4, "Three"},
-});
-// clang-format on
-
-// The row sentences: d20; upper face, {singular, plural}. Plural sentences follow the
-// count text and begin with a space; singular ones do as their row says.
-// clang-format off
-constexpr auto kBump = FormsTable("warriors bump", 20, {
-    {15, {"A warrior accidentally bumps into a character.",
-          " warriors.  One of them accidentally bumps into a character."}},
-    {18, {"A warrior walking beside his horse accidentally bumps into a character.",
-          " warriors walking beside their horses.  One of them accidentally bumps into a character."}},
-    {20, {"A mounted warrior accidentally bumps into a character with his horse.",
-          " mounted warriors.  One of them accidentally bumps into a character with his horse."}},
-});
-
-constexpr auto kDrunk = FormsTable("warriors drunk", 20, {
-    {18, {" drunk warrior.",
-          " drunk warriors."}},
-    {19, {" drunk warrior is walking beside his horse.",
-          " drunk warriors are walking beside their horses."}},
-    {20, {" mounted warrior is drunk.",
-          " mounted warriors are drunk."}},
-});
-
-constexpr auto kSpoiling = FormsTable("warriors spoiling for a fight", 20, {
-    {14, {" warrior is spoiling for a fight.",
-          " warriors are spoiling for a fight."}},
-    {16, {" warrior leading his horse is spoiling for a fight.",
-          " warriors leading their horses are spoiling for a fight."}},
-    {20, {" mounted warrior is spoiling for a fight.",
-          " mounted warriors are spoiling for a fight."}},
-});
-
-constexpr auto kLonely = FormsTable("lonely warrior", 20, {
-    {14, {"A lonely warrior seeks a friend."}},
-    {16, {"A lonely warrior walking beside his horse seeks a friend."}},
-    {20, {"A lonely mounted warrior seeks a friend."}},
-});
-
-constexpr auto kQuest = FormsTable("warriors on a quest", 20, {
-    {18, {" warrior on a quest.",
-          " warriors on a quest."}},
-    {20, {" mounted warrior on a quest.",
-          " mounted warriors on a quest."}},
-});
-
-constexpr auto kRevenge = FormsTable("warrior out for revenge", 20, {
-    {10, {"A warrior is out for revenge."}},
-    {20, {"A mounted warrior is out for revenge."}},
-});
-
-constexpr auto kMuscle = FormsTable("warriors as hired muscle", 20, {
-    {10, {"A warrior is really hired muscle for a faction.",
-          " warriors are really hired muscle for a faction."}},
-    {15, {"A warrior walking beside his horse is really hired muscle for a faction.",
-          " warriors walking beside their horses are really hired muscle for a faction."}},
-    {20, {"A mounted warrior is really hired muscle for a faction.",
-          " mounted warriors are really hired muscle for a faction."}},
-});
-
-constexpr auto kSigning = FormsTable("warriors signing on hands", 20, {
-    {15, {"A warrior is signing on hands for an expedition.",
-          " warriors are signing on hands for an expedition."}},
-    {20, {"A mounted warrior is signing on hands for an expedition.",
-          " mounted warriors are signing on hands for an expedition."}},
-});
-
-constexpr auto kRobbed = FormsTable("warriors robbed", 20, {
-    {15, {"A warrior is being robbed.",
-          " warriors are being robbed."}},
-    {20, {"A mounted warrior is being robbed.",
-          " mounted warriors are being robbed."}},
-});
-
-constexpr auto kGuards = FormsTable("warriors guarding a merchant", 20, {
-    { 5, {"A warrior is serving as a merchant's guard.",
-          " warriors are serving as a merchant's guards."}},
-    {10, {"A warrior leading his horse is serving as a merchant's guard.",
-          " warriors leading their horses are serving as a merchant's guards."}},
-    {20, {"A mounted warrior is serving as a merchant's guard.",
-          " mounted warriors are serving as a merchant's guards."}},
-});
-// clang-format on
+// The count words and the row sentences stand after the group rows, declared here so
+// that the rows may name them.
+extern const Table<std::string_view, 4> kOneToFour;
+extern const Table<std::string_view, 6> kOneToSix;
+extern const Table<std::string_view, 2> kOneOrTwo;
+extern const Table<std::string_view, 3> kOneToThree;
+extern const Table<Forms, 3> kBump;
+extern const Table<Forms, 3> kDrunk;
+extern const Table<Forms, 3> kSpoiling;
+extern const Table<Forms, 3> kLonely;
+extern const Table<Forms, 2> kQuest;
+extern const Table<Forms, 2> kRevenge;
+extern const Table<Forms, 3> kMuscle;
+extern const Table<Forms, 2> kSigning;
+extern const Table<Forms, 2> kRobbed;
+extern const Table<Forms, 3> kGuards;
 
 // Group rows 1 to 16: upper row, count die, count words, singular form, sentences (their
 // face kept in Roll1).
 // clang-format off
-constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
+constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16)({
     { 3, {CountDie::D4,       kOneToFour,  Single::Replace, {kBump,     &Desk::Roll1}}},
     { 6, {CountDie::D6,       kOneToSix,   Single::Append,  {kDrunk,    &Desk::Roll1}}},
     { 7, {CountDie::D6,       kOneToSix,   Single::Append,  {kSpoiling, &Desk::Roll1}}},
@@ -138,6 +58,104 @@ constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16, {
     {14, {CountDie::D4,       kOneToFour,  Single::Replace, {kSigning,  &Desk::Roll1}}},
     {15, {CountDie::D4,       kOneToThree, Single::Replace, {kRobbed,   &Desk::Roll1}}},
     {16, {CountDie::D4,       kOneToFour,  Single::Replace, {kGuards,   &Desk::Roll1}}},
+});
+// clang-format on
+
+// Count words: die face, text.
+// clang-format off
+constexpr Table<std::string_view, 4> kOneToFour = TextTable("warriors", 4)({
+    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
+});
+constexpr Table<std::string_view, 6> kOneToSix = TextTable("warriors", 6)({
+    {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
+});
+constexpr Table<std::string_view, 2> kOneOrTwo = TextTable("warriors", 2)({
+    {1, "A"}, {2, "Two"},
+});
+constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors", 4)({
+    {2, "One"}, {3, "Two"}, {4, "Three"},
+});
+// clang-format on
+
+// The row sentences: d20; upper face, {singular, plural}. Plural sentences follow the
+// count text and begin with a space; singular ones do as their row says.
+// clang-format off
+constexpr Table<Forms, 3> kBump = FormsTable("warriors bump", 20)({
+    {15, {"A warrior accidentally bumps into a character.",
+          " warriors.  One of them accidentally bumps into a character."}},
+    {18, {"A warrior walking beside his horse accidentally bumps into a character.",
+          " warriors walking beside their horses.  One of them accidentally bumps into a "
+          "character."}},
+    {20, {"A mounted warrior accidentally bumps into a character with his horse.",
+          " mounted warriors.  One of them accidentally bumps into a character with his horse."}},
+});
+
+constexpr Table<Forms, 3> kDrunk = FormsTable("warriors drunk", 20)({
+    {18, {" drunk warrior.",
+          " drunk warriors."}},
+    {19, {" drunk warrior is walking beside his horse.",
+          " drunk warriors are walking beside their horses."}},
+    {20, {" mounted warrior is drunk.",
+          " mounted warriors are drunk."}},
+});
+
+constexpr Table<Forms, 3> kSpoiling = FormsTable("warriors spoiling for a fight", 20)({
+    {14, {" warrior is spoiling for a fight.",
+          " warriors are spoiling for a fight."}},
+    {16, {" warrior leading his horse is spoiling for a fight.",
+          " warriors leading their horses are spoiling for a fight."}},
+    {20, {" mounted warrior is spoiling for a fight.",
+          " mounted warriors are spoiling for a fight."}},
+});
+
+constexpr Table<Forms, 3> kLonely = FormsTable("lonely warrior", 20)({
+    {14, {"A lonely warrior seeks a friend."}},
+    {16, {"A lonely warrior walking beside his horse seeks a friend."}},
+    {20, {"A lonely mounted warrior seeks a friend."}},
+});
+
+constexpr Table<Forms, 2> kQuest = FormsTable("warriors on a quest", 20)({
+    {18, {" warrior on a quest.",
+          " warriors on a quest."}},
+    {20, {" mounted warrior on a quest.",
+          " mounted warriors on a quest."}},
+});
+
+constexpr Table<Forms, 2> kRevenge = FormsTable("warrior out for revenge", 20)({
+    {10, {"A warrior is out for revenge."}},
+    {20, {"A mounted warrior is out for revenge."}},
+});
+
+constexpr Table<Forms, 3> kMuscle = FormsTable("warriors as hired muscle", 20)({
+    {10, {"A warrior is really hired muscle for a faction.",
+          " warriors are really hired muscle for a faction."}},
+    {15, {"A warrior walking beside his horse is really hired muscle for a faction.",
+          " warriors walking beside their horses are really hired muscle for a faction."}},
+    {20, {"A mounted warrior is really hired muscle for a faction.",
+          " mounted warriors are really hired muscle for a faction."}},
+});
+
+constexpr Table<Forms, 2> kSigning = FormsTable("warriors signing on hands", 20)({
+    {15, {"A warrior is signing on hands for an expedition.",
+          " warriors are signing on hands for an expedition."}},
+    {20, {"A mounted warrior is signing on hands for an expedition.",
+          " mounted warriors are signing on hands for an expedition."}},
+});
+
+constexpr Table<Forms, 2> kRobbed = FormsTable("warriors robbed", 20)({
+    {15, {"A warrior is being robbed.",
+          " warriors are being robbed."}},
+    {20, {"A mounted warrior is being robbed.",
+          " mounted warriors are being robbed."}},
+});
+
+constexpr Table<Forms, 3> kGuards = FormsTable("warriors guarding a merchant", 20)({
+    { 5, {"A warrior is serving as a merchant's guard.",
+          " warriors are serving as a merchant's guards."}},
+    {10, {"A warrior leading his horse is serving as a merchant's guard.",
+          " warriors leading their horses are serving as a merchant's guards."}},
+    {20, {"A mounted warrior is serving as a merchant's guard.",
+          " mounted warriors are serving as a merchant's guards."}},
 });
 // clang-format on
 
@@ -159,9 +177,9 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   int many = 0;
   switch (group.countDie) {
     case CountDie::None: break;
-    case CountDie::D6: word = desk.Pick(group.words, d6); break;
-    case CountDie::D4: word = desk.Pick(group.words, d4); break;
-    case CountDie::D2: word = desk.Pick(group.words, d2); break;
+    case CountDie::D6: word = desk.Pick(group.words.View(), d6); break;
+    case CountDie::D4: word = desk.Pick(group.words.View(), d4); break;
+    case CountDie::D2: word = desk.Pick(group.words.View(), d2); break;
     case CountDie::FreshD20: many = desk.d(20, "warriors"); break;
   }
 

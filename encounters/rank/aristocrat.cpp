@@ -14,9 +14,9 @@ struct Origin {
   bool local;
 };
 
-// Origin: d100; upper face, fragment, whether the aristocrat is local.
 // clang-format off
-constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100, {
+// Origin: d100; upper face, fragment, whether the aristocrat is local.
+constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100)({
     { 75, {"Local ",       true }},
     { 90, {"Non human ",   false}},
     { 97, {"Foreign ",     false}},
@@ -34,13 +34,42 @@ struct Count {
 };
 
 constexpr Count kNone{};
-constexpr Count Fixed(int n) { return {{0, 0, n, {}}}; }
-constexpr Count D(int sides) { return {{1, sides, 0, {}}}; }                        // dN
-constexpr Count DLess(int sides) { return {{1, sides, -1, {}}}; }                   // dN - 1
-constexpr Count Sum(int count, int sides) { return {{count, sides, 0, {}}}; }       // 2d4
-constexpr Count SumLess(int count, int sides) { return {{count, sides, -1, {}}}; }  // 2d6 - 1
-constexpr Count Tens(int count, int sides) { return {{count, sides, 0, {}, 10}}; }  // 10 x d3
-constexpr Count PerT(int perT, int plus) { return {{0, 0, plus, {}}, perT}; }       // 2T + 2
+constexpr Count Fixed(int n) {
+  return {
+      {0, 0, n, {}}
+  };
+}
+constexpr Count D(int sides) {
+  return {
+      {1, sides, 0, {}}
+  };
+}  // dN
+constexpr Count DLess(int sides) {
+  return {
+      {1, sides, -1, {}}
+  };
+}  // dN - 1
+constexpr Count Sum(int count, int sides) {
+  return {
+      {count, sides, 0, {}}
+  };
+}  // 2d4
+constexpr Count SumLess(int count, int sides) {
+  return {
+      {count, sides, -1, {}}
+  };
+}  // 2d6 - 1
+constexpr Count Tens(int count, int sides) {
+  return {
+      {count, sides, 0, {}, 10}
+  };
+}  // 10 x d3
+constexpr Count PerT(int perT, int plus) {
+  return {
+      {0, 0, plus, {}},
+      perT
+  };
+}  // 2T + 2
 
 // The six lines of the retinue column, in the order the dice are drawn and the lines
 // printed. Each label is 19 characters wide, right-aligned.
@@ -63,7 +92,7 @@ struct Rank {
 // Rank: d100; upper face, word, then the retinue when local and when not. Retinue
 // columns: personal guard, squire, knight, men at arms, mercenary knight, retainer.
 // clang-format off
-constexpr auto kRanks = MakeTable<Rank>("aristocrat's rank", 100, {
+constexpr auto kRanks = MakeTable<Rank>("aristocrat's rank", 100)({
     { 25, {"merchant",
            {kNone,       DLess(2),  kNone,       kNone,       kNone,     kNone},
            {kNone,       Fixed(1),  kNone,       kNone,       kNone,     DLess(6)}}},
@@ -105,85 +134,88 @@ std::array<int, 6> Muster(Desk& desk, const Retinue& retinue) {
   return counts;
 }
 
-// Reward: d20.
+// The situation's follow-ons stand after it, in the order of its rows, declared here so
+// that its rows may name them.
+extern const Table<Clause, 4> kReward;
+extern const Table<Clause, 3> kInformation;
+extern const Table<Clause, 6> kSighting;
+extern const Table<Clause, 6> kDeposed;
+extern const Table<Clause, 2> kSonCheck;
+extern const Table<Clause, 2> kEscapeCheck;
+
 // clang-format off
-constexpr auto kReward = MakeTable<Clause>("reward", 20, {
-    { 5, {"his daughter's hand."}},
-    {10, {"wealth."}},
-    {15, {"glory."}},
-    {20, {"a position of power."}},
+// Situation: d100; upper face, text, the table that ends it (for the escaped captive's
+// trap check, a d100 kept in EncounterRoll like the other d100s).
+constexpr auto kSituations = MakeTable<Clause>("aristocrat's situation", 100)({
+    { 20, {"A grand pageant with banners flying and warhorses prancing passes the characters."}},
+    { 25, {"The aristocrat is on a quest."}},
+    { 35, {"The aristocrat is taking on retainers."}},
+    { 45, {"The aristocrat proclaims a task that he wants done.  The reward on offer is ",
+           kReward}},
+    { 55, {"The aristocrat is recruiting for an expedition and has sought out the character.  "
+           "He has heard that the character knows the way."}},
+    { 60, {"The aristocrat is gathering information about ", kInformation}},
+    { 65, {"The characters witness an attempt on the aristocrat's life."}},
+    { 70, {"The aristocrat is recruiting fighters for a war or a feud."}},
+    { 75, {"The characters see the aristocrat ", kSighting}},
+    { 80, {"The aristocrat is a deposed noble, with the few retainers still loyal to him.  They "
+           "are ", kDeposed}},
+    { 85, {"A street fight breaks out: the characters have intruded on the rite of a secret "
+           "society."}},
+    { 90, {"A noble's lost son asks the characters to help him find his father.  ", kSonCheck}},
+    { 95, {"A noble who was held captive has escaped.  His captors are after him and he is cut "
+           "off from his men.  He asks the characters for help.  ",
+           {kEscapeCheck, &Desk::EncounterRoll}}},
+    {100, {"The aristocrat is a noble on a secret errand of state."}},
+});
+// clang-format on
+
+// Reward: d20; upper face, what is offered.
+constexpr Table<Clause, 4> kReward = MakeTable<Clause>("reward", 20)({
+    {5,  "his daughter's hand."},
+    {10, "wealth."             },
+    {15, "glory."              },
+    {20, "a position of power."},
 });
 
-// Information sought: d20.
-constexpr auto kInformation = MakeTable<Clause>("information", 20, {
-    { 8, {"specific goods."}},
-    {16, {"specific people."}},
-    {20, {"specific places."}},
+// Information sought: d20; upper face, about what.
+constexpr Table<Clause, 3> kInformation = MakeTable<Clause>("information", 20)({
+    {8,  "specific goods." },
+    {16, "specific people."},
+    {20, "specific places."},
 });
 
-// Where the characters see him: d20.
-constexpr auto kSighting = MakeTable<Clause>("sighting", 20, {
-    {10, {"taking his ease in town."}},
-    {13, {"being set upon by robbers who are after his money."}},
-    {14, {"arranging a kidnapping."}},
-    {17, {"hunting for a relative who was taken."}},
-    {19, {"about to be kidnapped."}},
-    {20, {"about to be murdered."}},
+// Where the characters see him: d20; upper face, what he is doing.
+constexpr Table<Clause, 6> kSighting = MakeTable<Clause>("sighting", 20)({
+    {10, "taking his ease in town."                          },
+    {13, "being set upon by robbers who are after his money."},
+    {14, "arranging a kidnapping."                           },
+    {17, "hunting for a relative who was taken."             },
+    {19, "about to be kidnapped."                            },
+    {20, "about to be murdered."                             },
 });
 
-// What the deposed noble's loyal few are doing: d20.
-constexpr auto kDeposed = MakeTable<Clause>("deposed noble", 20, {
-    { 5, {"drowning their sorrows."}},
-    {10, {"raising a mercenary company."}},
-    {15, {"scheming to win back lost power, lands or franchise."}},
-    {17, {"scheming revenge."}},
-    {19, {"spoiling for a fight with anyone."}},
-    {20, {"brawling with soldiers, town guards or the like."}},
+// What the deposed noble's loyal few are doing: d20; upper face, entry.
+constexpr Table<Clause, 6> kDeposed = MakeTable<Clause>("deposed noble", 20)({
+    {5,  "drowning their sorrows."                             },
+    {10, "raising a mercenary company."                        },
+    {15, "scheming to win back lost power, lands or franchise."},
+    {17, "scheming revenge."                                   },
+    {19, "spoiling for a fight with anyone."                   },
+    {20, "brawling with soldiers, town guards or the like."    },
 });
 
 constexpr std::string_view kTrap = "It is really a trap set by thieves.";
 
 // The lost son's check: d10; the escaped captive's: d100.
-constexpr auto kSonCheck = MakeTable<Clause>("lost son's trap", 10, {
-    { 2, {kTrap}},
-    {10, {""}},
+constexpr Table<Clause, 2> kSonCheck = MakeTable<Clause>("lost son's trap", 10)({
+    {2,  kTrap},
+    {10, ""   },
 });
-constexpr auto kEscapeCheck = MakeTable<Clause>("escaped captive's trap", 100, {
-    { 14, {kTrap}},
-    {100, {""}},
+constexpr Table<Clause, 2> kEscapeCheck = MakeTable<Clause>("escaped captive's trap", 100)({
+    {14,  kTrap},
+    {100, ""   },
 });
-
-// Situation: d100; upper face, the table that ends it (for the escaped captive's trap
-// check, a d100 kept in EncounterRoll like the other d100s), text.
-constexpr auto kSituations = MakeTable<Clause>("aristocrat's situation", 100, {
-    { 20, {                                      "A grand pageant with banners flying and warhorses "
-                                                 "prancing passes the characters."}},
-    { 25, {                                      "The aristocrat is on a quest."}},
-    { 35, {                                      "The aristocrat is taking on retainers."}},
-    { 45, {kReward,                              "The aristocrat proclaims a task that he wants "
-                                                 "done.  The reward on offer is "}},
-    { 55, {                                      "The aristocrat is recruiting for an expedition and "
-                                                 "has sought out the character.  He has heard that "
-                                                 "the character knows the way."}},
-    { 60, {kInformation,                         "The aristocrat is gathering information about "}},
-    { 65, {                                      "The characters witness an attempt on the "
-                                                 "aristocrat's life."}},
-    { 70, {                                      "The aristocrat is recruiting fighters for a war or "
-                                                 "a feud."}},
-    { 75, {kSighting,                            "The characters see the aristocrat "}},
-    { 80, {kDeposed,                             "The aristocrat is a deposed noble, with the few "
-                                                 "retainers still loyal to him.  They are "}},
-    { 85, {                                      "A street fight breaks out: the characters have "
-                                                 "intruded on the rite of a secret society."}},
-    { 90, {kSonCheck,                            "A noble's lost son asks the characters to help him "
-                                                 "find his father.  "}},
-    { 95, {{kEscapeCheck, &Desk::EncounterRoll}, "A noble who was held captive has escaped.  His "
-                                                 "captors are after him and he is cut off from his "
-                                                 "men.  He asks the characters for help.  "}},
-    {100, {                                      "The aristocrat is a noble on a secret errand of "
-                                                 "state."}},
-});
-// clang-format on
 
 }  // namespace
 
@@ -192,9 +224,9 @@ void Aristocrat(Desk& desk) {
   desk.Line("");
 
   const Origin& origin = desk.Roll(kOrigins, desk.EncounterRoll);
-  desk.EncounterText = origin.fragment;
   const Rank& rank = desk.Roll(kRanks, desk.EncounterRoll);
-  desk.EncounterText += rank.word;
+  desk.EncounterText.clear();
+  Append(desk.EncounterText, origin.fragment, rank.word);
   const std::array<int, 6> counts = Muster(desk, origin.local ? rank.local : rank.foreign);
 
   desk.Line(desk.EncounterText);

@@ -6,41 +6,78 @@
 namespace quendrel {
 namespace {
 
-// What a sermon is about: d20.
+// A situation told for one priest or a group of them: the group die, the words before
+// the count of several, and what is told of them, for one and after the count of
+// several, with the table or rule that completes it. A situation without a group die
+// speaks of no count: its table or rule tells it whole.
+struct Situation {
+  int groupDie;
+  std::string_view opener;
+  Clause told;
+};
+
+// The situation's follow-ons stand after it, in the order of its rows, declared here so
+// that its rows may name them.
+extern const Table<Clause, 5> kSermon;
+void Escorted(Desk& desk, std::string& text);
+void Fight(Desk& desk, std::string& text);
+void Disguise(Desk& desk, std::string& text);
+extern const Table<Clause, 2> kRecognition;
+
 // clang-format off
-constexpr auto kSermon = TextTable("sermon", 20, {
-    { 4, "damnation."},
-    {10, "salvation."},
-    {18, "conversion to a new faith."},
-    {19, "a secret message that sounds like nonsense."},
-    {20, "total nonsense."},
+// Situation: d20; upper face, group die, before the count of several, one priest and
+// several after the count, follow-on table, what comes last.
+constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20)({
+    { 4, { 4, "",                    {"A priest bumps into a character by accident.",
+                                      " priests bump into a character by accident."}}},
+    { 6, { 4, "Characters see ",     {{"Characters see a priest preaching on ",
+                                       " priests preaching about "}, kSermon}}},
+    {11, {10, "",                    {"A priest wants to engage the characters for an expedition.",
+                                      " priests want to engage the character for an "
+                                      "expedition."}}},
+    {14, {20, "Characters witness ", {"Characters witness a priest performing a religious rite.",
+                                      " priests performing a religious rite."}}},
+    {17, {20, "Characters see ",     {{"Characters see a priest escorting ",
+                                       " priests escorting "}, {}, Escorted}}},
+    {18, { 0, "",                    {"", {}, Fight}}},
+    {19, { 0, "",                    {"", {}, Disguise}}},
+    {20, { 0, "",                    {"", kRecognition}}},
 });
 // clang-format on
+
+// What a sermon is about: d20.
+constexpr Table<Clause, 5> kSermon = MakeTable<Clause>("sermon", 20)({
+    {4,  "damnation."                                 },
+    {10, "salvation."                                 },
+    {18, "conversion to a new faith."                 },
+    {19, "a secret message that sounds like nonsense."},
+    {20, "total nonsense."                            },
+});
 
 // What the priests escort: d20; one row is a sum of coins of its own die.
-constexpr Number kCoins{{1, 20, 0, "thousands of coins"}, ",000 coins."};
+constexpr Number kCoins({1, 20, 0, "thousands of coins"}, ",000 coins.");
 
 // clang-format off
-constexpr auto kCargo = MakeTable<Clause>("cargo", 20, {
-    { 8, {              "a holy relic."}},
-    {14, {Tell<kCoins>, "$"}},
-    {16, {              "a magic item."}},
-    {20, {              "an important or high priest."}},
+constexpr auto kCargo = MakeTable<Clause>("cargo", 20)({
+    { 8, "a holy relic."},
+    {14, {"$", {}, Tell<kCoins>}},
+    {16, "a magic item."},
+    {20, "an important or high priest."},
 });
 // clang-format on
 
-void Escorted(Desk& desk) { Tell(desk, desk.EncounterText, desk.Roll(kCargo)); }
+void Escorted(Desk& desk, std::string& text) { Tell(desk, text, desk.Roll(kCargo)); }
 
 // A lone priest fights one or a few others; a group fights one or up to twelve.
-void Fight(Desk& desk) {
+void Fight(Desk& desk, std::string& text) {
   const int fighters = desk.d(20, "fighters");
   if (fighters == 1) {
     const int others = desk.d(4, "opponents");
-    Append(desk.EncounterText, Group{others, "A priest is fighting another priest.",
-                                     "A priest is fighting with ", " other priests."});
+    Append(text, Group{others, "A priest is fighting another priest.", "A priest is fighting with ",
+                       " other priests."});
   } else {
     const int others = desk.d(12, "opponents");
-    Append(desk.EncounterText, "Characters come across ", fighters,
+    Append(text, "Characters come across ", fighters,
            Group{others, " priests fighting another priest.", " priests fighting with ",
                  " other priests."});
   }
@@ -51,11 +88,11 @@ void Fight(Desk& desk) {
 // too, and takes the singular.
 struct Disguised {
   std::string_view alone;
-  Noun counted;
+  Forms counted;
 };
 
 // clang-format off
-constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20, {
+constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20)({
     { 5, {"A nobleman is disguised as a priest.",
           {"nobleman is disguised as a priest.", "noblemen are disguised as priests."}}},
     {12, {"A thief is disguised as a priest.",
@@ -65,54 +102,20 @@ constexpr auto kDisguised = MakeTable<Disguised>("disguised", 20, {
 });
 // clang-format on
 
-void Disguise(Desk& desk) {
+void Disguise(Desk& desk, std::string& text) {
   const int group = desk.d(4, "priests");
   const Rolled<Disguised> disguised = desk.RollFace(kDisguised);
   if (group == 1) {
-    desk.EncounterText += disguised.value.alone;
+    Append(text, disguised.value.alone);
   } else {
-    Append(desk.EncounterText, Counted{disguised.face, disguised.value.counted});
+    Append(text, Counted{disguised.face, disguised.value.counted});
   }
 }
 
-// clang-format off
-constexpr auto kRecognition = TextTable("recognition", 20, {
-    { 8, "A priest mistakenly believes he recognizes one of the characters."},
-    {20, "A priest recognizes one of the characters."},
+constexpr Table<Clause, 2> kRecognition = MakeTable<Clause>("recognition", 20)({
+    {8,  "A priest mistakenly believes he recognizes one of the characters."},
+    {20, "A priest recognizes one of the characters."                       },
 });
-// clang-format on
-
-// A situation told for one priest or a group of them: the group die, the sentence for
-// one, the group's text around the count, and the table or rule that completes it. A
-// situation without a group die is told whole by its table or rule.
-struct Situation {
-  int groupDie;
-  std::string_view one;
-  std::string_view opener;
-  std::string_view tail;
-  FollowOn<std::string_view> then = {};
-  void (*rule)(Desk&) = nullptr;
-};
-
-// Situation: d20; upper face, group die, one priest, group before and after the count,
-// follow-on table, rule.
-// clang-format off
-constexpr auto kSituations = MakeTable<Situation>("priest's situation", 20, {
-    { 4, { 4, "A priest bumps into a character by accident.",
-              "",                     " priests bump into a character by accident."}},
-    { 6, { 4, "Characters see a priest preaching on ",
-              "Characters see ",      " priests preaching about ",                kSermon}},
-    {11, {10, "A priest wants to engage the characters for an expedition.",
-              "",                     " priests want to engage the character for an expedition."}},
-    {14, {20, "Characters witness a priest performing a religious rite.",
-              "Characters witness ",  " priests performing a religious rite."}},
-    {17, {20, "Characters see a priest escorting ",
-              "Characters see ",      " priests escorting ",                      {}, Escorted}},
-    {18, { 0, "", "", "",                                                         {}, Fight}},
-    {19, { 0, "", "", "",                                                         {}, Disguise}},
-    {20, { 0, "", "", "",                                                         kRecognition}},
-});
-// clang-format on
 
 }  // namespace
 
@@ -121,13 +124,11 @@ void Priest(Desk& desk) {
   desk.Line("");
 
   const Situation& situation = desk.Roll(kSituations);
+  // Several are counted before what is told of them.
+  const int priests = situation.groupDie == 0 ? 1 : desk.d(situation.groupDie, "priests");
   desk.EncounterText.clear();
-  if (situation.groupDie != 0) {
-    const int group = desk.d(situation.groupDie, "priests");
-    Append(desk.EncounterText, Group{group, situation.one, situation.opener, situation.tail});
-  }
-  if (situation.then) desk.EncounterText += desk.Roll(situation.then);
-  if (situation.rule != nullptr) situation.rule(desk);
+  if (priests != 1) Append(desk.EncounterText, situation.opener, priests);
+  Tell(desk, desk.EncounterText, situation.told, priests);
 
   desk.Line(desk.EncounterText);
 }

@@ -5,37 +5,37 @@
 namespace quendrel {
 namespace {
 
-// The links stand from the last back to the first, each above the one that leads on to it,
-// and each keeps its face in Roll1.
+// The links stand as the chain runs, from the first down: each leads on to the one
+// below it, declared here so that it may. Every link keeps its face in Roll1.
+extern const Table<Clause, 3> kWhom;
+extern const Table<Clause, 8> kRelation;
 
 // clang-format off
+// Whether the recognition is true: d20; upper face, piece, the next link.
+constexpr auto kRecognizes = MakeTable<Clause>("recognizes", 20)({
+    {19, {"recognizes ",            {kWhom, &Desk::Roll1}}},
+    {20, {"mistakenly recognizes ", {kWhom, &Desk::Roll1}}},
+});
+
+// Who in the coffle is recognised: d19, not d20; upper face, piece, the next link.
+constexpr Table<Clause, 3> kWhom = MakeTable<Clause>("recognized in the coffle", 19)({
+    {17, {"slave as ",    {kRelation, &Desk::Roll1}}},
+    {18, {"overseer as ", {kRelation, &Desk::Roll1}}},
+    {19, {"guard as ",    {kRelation, &Desk::Roll1}}},
+});
+// clang-format on
 
 // The relation: d17, not d20; upper face, relation with its full stop.
-constexpr auto kRelation = MakeTable<Clause>("relation", 17, {
-    { 1, {"a relative."}},
-    { 4, {"a friend."}},
-    { 7, {"an enemy."}},
-    { 9, {"a close friend."}},
-    {10, {"a noble personage."}},
-    {13, {"a fellow countryman."}},
-    {15, {"a government employee."}},
-    {17, {"a secret society member."}},
+constexpr Table<Clause, 8> kRelation = MakeTable<Clause>("relation", 17)({
+    {1,  "a relative."             },
+    {4,  "a friend."               },
+    {7,  "an enemy."               },
+    {9,  "a close friend."         },
+    {10, "a noble personage."      },
+    {13, "a fellow countryman."    },
+    {15, "a government employee."  },
+    {17, "a secret society member."},
 });
-
-// Who in the coffle is recognised: d19, not d20; upper face, follow-on, piece.
-constexpr auto kWhom = MakeTable<Clause>("recognized in the coffle", 19, {
-    {17, {{kRelation, &Desk::Roll1}, "slave as "}},
-    {18, {{kRelation, &Desk::Roll1}, "overseer as "}},
-    {19, {{kRelation, &Desk::Roll1}, "guard as "}},
-});
-
-// Whether the recognition is true: d20; upper face, follow-on, piece.
-constexpr auto kRecognizes = MakeTable<Clause>("recognizes", 20, {
-    {19, {{kWhom, &Desk::Roll1}, "recognizes "}},
-    {20, {{kWhom, &Desk::Roll1}, "mistakenly recognizes "}},
-});
-
-// clang-format on
 
 }  // namespace
 
