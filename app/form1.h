@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,17 +85,20 @@ class TForm1 : public QWidget {
     std::vector<std::string> lines;     // as rolled, for telling its notes apart
     std::optional<EncounterName> name;  // how a notes line names it; none: not in the log
     std::optional<Rolled> rolled;       // none for a roll that failed
+    std::uint64_t id = 0;               // the same for as long as it is kept
   };
 
   void FormCreate();
   void FormResize();
   void Button1Click();
-  QString LogEncounter(const Encounter& encounter);
+  QString LogEncounter(const Session& session, const Encounter& encounter);
   void PlaceOnScreen();
   // The evening's encounters, for browsing back: each as last shown, notes and all; the
   // notes of the one left go to the log.
   void KeepShown();
-  void Keep(const QString& text, std::vector<std::string> lines, std::optional<Rolled> rolled);
+  // Keeps an encounter after the newest, or after the one at `after`; gives its index.
+  std::size_t Keep(const QString& text, std::vector<std::string> lines,
+                   std::optional<Rolled> rolled, std::optional<std::size_t> after = std::nullopt);
   void WriteNotes(std::size_t index);
   // RichEdit1's text without what was told above it at resume.
   QString ShownText() const;
@@ -113,6 +117,14 @@ class TForm1 : public QWidget {
   // Opens "What walks here" (or brings it to the front), and keeps it following.
   void ShowWhatWalksHere();
   void FollowWhatWalksHere();
+  // Draw k (from 1) of the kept encounter `id`, the one shown, rolled again or set to
+  // `face`: the encounter it gives is shown, kept after it and logged.
+  void Reshape(std::uint64_t id, std::size_t k, std::optional<int> face);
+  // The session that shapes an encounter of the session with this seed: the window's
+  // own, or one for an earlier session of a resumed log, so that its line names that one.
+  Session& ShaperFor(std::optional<std::uint64_t> seed);
+  // Says `what` above the encounter shown, until it is left.
+  void Tell(const QString& what);
 
   WindowSession session_;
   // Rolls the encounters and counts them, failed rolls too; made by FormCreate, made
@@ -127,6 +139,8 @@ class TForm1 : public QWidget {
   std::size_t shown_ = 0;                   // the one in RichEdit1, an index into kept_
   int wheelTurn_ = 0;                       // Ctrl+wheel turned but not yet a zoom step
   WhatWalksHere* whatWalksHere_ = nullptr;  // made when first asked for
+  std::map<std::optional<std::uint64_t>, Session> shapers_;  // by seed, made when needed
+  std::uint64_t nextId_ = 1;
 };
 
 }  // namespace quendrel
