@@ -44,9 +44,9 @@ struct OutputMenuContext {
   // The draws of the encounter shown, in draw order; none where it cannot be shaped (none
   // shown, a roll that failed, a log line without its draws).
   std::vector<DrawEntry> draws;
-  std::function<void(std::size_t k)> again;            // draw k (from 1) rolled again
+  std::function<void(std::size_t k)> again;             // draw k (from 1) rolled again
   std::function<void(std::size_t k, int face)> choose;  // draw k set to a face
-  QWidget* window = nullptr;  // where the spin box of a large die opens
+  QWidget* window = nullptr;                            // where the spin box of a large die opens
   std::span<const KeyEntry> keys;
 };
 

@@ -474,8 +474,7 @@ void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
   given.n = rolled.n;
   if (rolled.asked.has_value()) given.asked = KindAsked(*rolled.asked);
   const Rolled::Draw& die = rolled.draws[k - 1];
-  const QString label =
-      DrawLabel({QString::fromStdString(die.what), die.sides, die.face});
+  const QString label = DrawLabel({QString::fromStdString(die.what), die.sides, die.face});
 
   Session& shaper = ShaperFor(rolled.seed);
   QString text;
