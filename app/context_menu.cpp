@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 
 namespace quendrel {
@@ -10,9 +11,59 @@ namespace {
 
 void Copy(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
+// A face for a die too large for a menu, asked beside the window without stopping it.
+void AskFace(QWidget* window, const DrawEntry& draw, std::function<void(int)> chosen) {
+  auto* dialog = new QInputDialog(window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Choose a face"));
+  dialog->setInputMode(QInputDialog::IntInput);
+  dialog->setLabelText(
+      QStringLiteral("%1\nThe face it shows, 1 to %2:").arg(DrawLabel(draw)).arg(draw.sides));
+  dialog->setIntRange(1, draw.sides);
+  dialog->setIntValue(draw.face);
+  dialog->setAccessibleName(QStringLiteral("Choose a face of %1").arg(DrawLabel(draw)));
+  QObject::connect(dialog, &QInputDialog::intValueSelected, dialog, std::move(chosen));
+  dialog->open();
+}
+
+// Roll again, and Choose: an entry for each draw, named by what it decides.
+void AddShapingEntries(QMenu& menu, const OutputMenuContext& context) {
+  QMenu* again = menu.addMenu(QStringLiteral("Roll again"));
+  QMenu* choose = menu.addMenu(QStringLiteral("Choose…"));
+  again->setEnabled(!context.draws.empty());
+  choose->setEnabled(!context.draws.empty());
+  for (std::size_t k = 1; k <= context.draws.size(); ++k) {
+    const DrawEntry& draw = context.draws[k - 1];
+    const QString label = DrawLabel(draw);
+    again->addAction(label, [k, shape = context.again] { shape(k); });
+    if (draw.sides > kFacesInAMenu) {
+      choose->addAction(label + QStringLiteral("…"),
+                        [k, draw, window = context.window, shape = context.choose] {
+                          AskFace(window, draw, [k, shape](int face) { shape(k, face); });
+                        });
+      continue;
+    }
+    QMenu* faces = choose->addMenu(label);
+    for (int face = 1; face <= draw.sides; ++face) {
+      QAction* entry = faces->addAction(QString::number(face),
+                                        [k, face, shape = context.choose] { shape(k, face); });
+      // The face it shows already: ticked, and nothing to choose.
+      entry->setCheckable(face == draw.face);
+      entry->setChecked(face == draw.face);
+      entry->setEnabled(face != draw.face);
+    }
+  }
+}
+
 }  // namespace
 
+QString DrawLabel(const DrawEntry& draw) {
+  return QStringLiteral("%1: d%2 = %3").arg(draw.what).arg(draw.sides).arg(draw.face);
+}
+
 void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
+  menu.addSeparator();
+  AddShapingEntries(menu, context);
   menu.addSeparator();
   const bool shown = !context.text.isEmpty();
   QAction* text = menu.addAction(QStringLiteral("Copy the encounter as text"),
@@ -30,6 +81,8 @@ void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
   } else {
     menu.addAction(QStringLiteral("No session seed: the dice are the caller's"))->setEnabled(false);
   }
+
+  menu.addAction(QStringLiteral("What walks here…"), context.whatWalksHere);
 
   QMenu* keys = menu.addMenu(QStringLiteral("Keys"));
   for (const KeyEntry& key : context.keys) {

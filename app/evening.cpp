@@ -27,7 +27,12 @@ struct Problem {
   std::string why;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
 
 std::string Listed(std::span<const std::string_view> names) {
   std::string list;
@@ -104,11 +109,17 @@ std::variant<LoggedEncounter, std::string> ReadEncounter(const json& object) {
     }
   }
   encounter.reshaped = object.contains("reshapes");
+  if (encounter.reshaped) encounter.reshapes = Unsigned(object["reshapes"]);
   if (object.contains("kind") && object["kind"].is_string())
     encounter.kind = KindByName(object["kind"].get_ref<const std::string&>());
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100
   // before the kind's own dice, and "roll" the last of them.
   const json& what = object.contains("what") ? object["what"] : json();
+  if (IsTextList(what) && what.size() == encounter.draws.size())
+    encounter.what = what.get<std::vector<std::string>>();
+  if (object.contains("roll") && object["roll"].is_number_integer() &&
+      object["roll"].get<std::int64_t>() >= 1 && object["roll"].get<std::int64_t>() <= 100)
+    encounter.roll = object["roll"].get<int>();
   if (IsTextList(what)) {
     std::size_t d100s = 0;
     while (d100s < what.size() && what[d100s].get_ref<const std::string&>() == "location table")
@@ -137,6 +148,10 @@ std::variant<NotesRead, std::string> ReadNotes(const json& object) {
   if (!of.contains("n")) return std::string(unnamed);
   notes.of.n = Unsigned(of["n"]);
   if (!notes.of.n) return std::string(unnamed);
+  if (of.contains("reshapes")) {
+    notes.of.reshapes = Unsigned(of["reshapes"]);
+    if (!notes.of.reshapes) return std::string(unnamed);
+  }
   if (of.contains("seed")) {
     notes.of.seed = Unsigned(of["seed"]);
     if (!notes.of.seed) return std::string(unnamed);
@@ -148,15 +163,19 @@ std::string Described(const EncounterName& name) {
   if (name.line) return "line " + std::to_string(*name.line);
   std::string text;
   if (name.seed) text = "seed " + std::to_string(*name.seed) + ", ";
-  return text + "n " + std::to_string(name.n.value_or(0));
+  text += "n " + std::to_string(name.n.value_or(0));
+  if (name.reshapes) text += ", reshaped";
+  return text;
 }
 
 }  // namespace
 
 EncounterName LoggedEncounter::Name() const {
-  if (seed && n) return {seed, n, std::nullopt};
-  if (n) return {std::nullopt, n, std::nullopt};
-  return {std::nullopt, std::nullopt, line};
+  const std::optional<std::uint64_t> reshaped =
+      this->reshaped ? std::optional<std::uint64_t>(reshapes.value_or(0)) : std::nullopt;
+  if (seed && n) return {seed, n, std::nullopt, reshaped};
+  if (n) return {std::nullopt, n, std::nullopt, reshaped};
+  return {std::nullopt, std::nullopt, line, std::nullopt};
 }
 
 Evening ReadEvening(std::string_view text) {
@@ -215,6 +234,9 @@ Evening ReadEvening(std::string_view text) {
     if (encounter.seed) {
       seedlessPlace = 0;
       places.push_back(0);
+    } else if (encounter.reshaped) {
+      // The place of the one it reshapes; the session's next encounter is not it.
+      places.push_back(encounter.reshapes.value_or(0));
     } else {
       seedlessPlace = encounter.n.value_or(seedlessPlace + 1);
       places.push_back(seedlessPlace);
@@ -230,6 +252,10 @@ Evening ReadEvening(std::string_view text) {
     const auto names = [&](std::size_t i) {
       const LoggedEncounter& e = encounters[i];
       if (note.of.line) return e.line == *note.of.line;
+      // Notes of a reshaped encounter name it as its line does: the one it reshapes keeps
+      // its own however many are shaped from it.
+      if (e.reshaped != note.of.reshapes.has_value()) return false;
+      if (e.reshaped && e.reshapes != note.of.reshapes) return false;
       if (note.of.seed) return e.seed == note.of.seed && e.n == note.of.n;
       return !e.seed && places[i] == *note.of.n;
     };
@@ -403,6 +429,7 @@ std::string NotesLine(std::string_view notes, const EncounterName& of) {
     } else {
       if (of.seed) name["seed"] = *of.seed;
       name["n"] = of.n.value_or(0);
+      if (of.reshapes) name["reshapes"] = *of.reshapes;
     }
     line["of"] = std::move(name);
     return line.dump() + "\n";

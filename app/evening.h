@@ -19,11 +19,13 @@ namespace quendrel {
 
 // How a notes line names its encounter: by the seed and place the encounter's line has,
 // by its place alone (an encounter of a dice script in the window), or, for a line with
-// neither, by its line number in the file.
+// neither, by its line number in the file. A reshaped encounter shares its seed and place
+// with the one it reshapes, and is told apart by `reshapes`, as its line is.
 struct EncounterName {
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> n;
   std::optional<std::uint64_t> line;  // from 1
+  std::optional<std::uint64_t> reshapes = std::nullopt;
   friend bool operator==(const EncounterName&, const EncounterName&) = default;
 };
 
@@ -33,10 +35,14 @@ struct LoggedEncounter {
   Selections selections;
   std::vector<std::string> lines;
   std::vector<std::array<int, 2>> draws;  // [sides, face]; empty when the line has none
+  // What each of the draws was read for; empty when the line has no such list beside them.
+  std::vector<std::string> what;
+  std::optional<int> roll;  // its "roll", the d100 that reached the kind
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> n;
-  // Reshaped from another encounter: not a step of its session's stream.
+  // Reshaped from another encounter, its "reshapes": not a step of its session's stream.
   bool reshaped = false;
+  std::optional<std::uint64_t> reshapes;
   // The d100 was rolled again until it reached one kind (quendrel-roll --kind).
   bool rolledForKind = false;
   std::optional<Kind> kind;  // its "kind", where this program knows the name

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
 #include "record/seed.h"
+#include "session/messages.h"
 
 namespace quendrel {
 namespace {
@@ -68,6 +70,34 @@ QFont OutputFont() {
 }
 
 }  // namespace
+
+TForm1::Rolled TForm1::RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed) {
+  Rolled rolled;
+  rolled.selections = encounter.selections;
+  if (encounter.outcome.kind != nullptr) rolled.kind = encounter.outcome.kind->kind;
+  rolled.roll = encounter.outcome.roll;
+  for (const DrawRecord& draw : encounter.draws)
+    rolled.draws.push_back({draw.sides, draw.face, std::string(draw.what)});
+  rolled.seed = seed;
+  rolled.n = encounter.n;
+  return rolled;
+}
+
+TForm1::Rolled TForm1::RolledAs(const LoggedEncounter& logged) {
+  Rolled rolled;
+  rolled.selections = logged.selections;
+  rolled.kind = logged.kind;
+  rolled.roll = logged.roll;
+  if (logged.rolledForKind) rolled.asked = logged.kind;
+  if (logged.what.size() == logged.draws.size()) {
+    for (std::size_t i = 0; i < logged.draws.size(); ++i)
+      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
+  }
+  rolled.seed = logged.seed;
+  rolled.n = logged.n.value_or(0);
+  return rolled;
+}
+
 }  // namespace quendrel
 
 namespace quendrel {
@@ -166,6 +196,9 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   key("The usual text size", "Ctrl+0", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
   key("Quit", "Ctrl+Q", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
+  for (TRadioGroup* group : {RadioGroup1, RadioGroup2, RadioGroup3})
+    connect(group, &TRadioGroup::ItemIndexChanged, this, [this] { FollowWhatWalksHere(); });
+
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu* menu = OutputMenu(at);
@@ -221,15 +254,17 @@ void TForm1::Button1Click() {
   // not logged.
   QString text;
   std::vector<std::string> rolled;
+  std::optional<Rolled> as;
   try {
     const Encounter& encounter = rolls_->Roll(selections);
     rolled.assign(encounter.lines.begin(), encounter.lines.end());
+    as = RolledAs(encounter, Seed());
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(encounter.lines.size()));
     for (const std::string& line : encounter.lines) lines << QString::fromStdString(line);
     // The log's failure, if any, is told below the encounter, which itself stands as
     // rolled.
-    const QString logFailure = LogEncounter(encounter);
+    const QString logFailure = LogEncounter(*rolls_, encounter);
     if (!logFailure.isEmpty()) lines << QString() << logFailure;
     text = lines.join(QLatin1Char('\n'));
   } catch (const std::exception& fault) {
@@ -240,21 +275,21 @@ void TForm1::Button1Click() {
   // What was typed under the encounter shown goes with it into the evening's list; the
   // output area itself starts afresh, as every click clears it.
   KeepShown();
-  Keep(text, std::move(rolled));
-  Show(kept_.size() - 1);
+  Show(Keep(text, std::move(rolled), std::move(as)));
 }
 
 // Appends the encounter just rolled to the session log, in the roller's schema, with the
 // session's seed and its place in the session. Gives what to tell the game master when
 // the log did not take it, or nothing.
-QString TForm1::LogEncounter(const Encounter& encounter) {
+QString TForm1::LogEncounter(const Session& session, const Encounter& encounter) {
   if (session_.log == nullptr) return {};
   std::string line;
   std::string problem;
   try {
-    rolls_->AppendJsonLine(line, encounter);
+    session.AppendJsonLine(line, encounter);
     problem = session_.log->Append(line);
-    if (session_.log->Took()) logging_ = EncounterName{Seed(), encounter.n, std::nullopt};
+    if (session_.log->Took())
+      logging_ = EncounterName{session.Seed(), encounter.n, std::nullopt, encounter.reshapes};
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
     problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +
               fault.what();
@@ -271,14 +306,19 @@ void TForm1::KeepShown() {
   if (!kept_.empty()) WriteNotes(shown_);
 }
 
-void TForm1::Keep(const QString& text, std::vector<std::string> lines) {
-  Kept kept{text, text, std::move(lines), logging_};
+std::size_t TForm1::Keep(const QString& text, std::vector<std::string> lines,
+                         std::optional<Rolled> rolled, std::optional<std::size_t> after) {
+  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++};
   logging_.reset();
-  kept_.push_back(std::move(kept));
+  std::size_t at = after.has_value() ? *after + 1 : kept_.size();
+  kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
   if (kept_.size() > kKeptEncounters) {
     kept_.pop_front();
     ++firstKept_;
+    if (shown_ > 0) --shown_;
+    --at;
   }
+  return at;
 }
 
 // The whole text left under an encounter goes to the log when it differs from what the
@@ -315,6 +355,7 @@ void TForm1::Show(std::size_t index) {
                                           .arg(firstKept_ + shown_)
                                           .arg(firstKept_ + kept_.size() - 1) +
                                       kOutputHelp);
+  FollowWhatWalksHere();
 }
 
 QMenu* TForm1::OutputMenu(const QPoint& at) {
@@ -327,6 +368,15 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
     context.markdown = QString::fromStdString(EncounterMarkdown(lines, shown.toStdString()));
   }
   context.seed = Seed();
+  context.whatWalksHere = [this] { ShowWhatWalksHere(); };
+  if (!kept_.empty() && kept_[shown_].rolled.has_value()) {
+    for (const Rolled::Draw& draw : kept_[shown_].rolled->draws)
+      context.draws.push_back({QString::fromStdString(draw.what), draw.sides, draw.face});
+    const std::uint64_t id = kept_[shown_].id;
+    context.again = [this, id](std::size_t k) { Reshape(id, k, std::nullopt); };
+    context.choose = [this, id](std::size_t k, int face) { Reshape(id, k, face); };
+  }
+  context.window = this;
   context.keys = keys_;
   AddOutputEntries(*menu, context);
   return menu;
@@ -354,7 +404,7 @@ std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& f
     for (const std::string& line : logged.lines) lines << QString::fromStdString(line);
     const QString text = logged.notes.has_value() ? QString::fromStdString(*logged.notes)
                                                   : lines.join(QLatin1Char('\n'));
-    kept_.push_back({text, text, logged.lines, logged.Name()});
+    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++});
   }
   if (!evening.encounters.empty()) {
     const Selections& last = evening.encounters.back().selections;
@@ -405,6 +455,118 @@ void TForm1::Zoom(int steps) {
                                : std::clamp(font.pointSize() + steps * kZoomStep, kMinOutputPoints,
                                             kMaxOutputPoints));
   RichEdit1->setFont(font);
+  if (whatWalksHere_ != nullptr) whatWalksHere_->SetPoints(font.pointSize());
+}
+
+void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
+  // Only the encounter shown is shaped: a menu or a face asked for is of that one.
+  if (kept_.empty() || kept_[shown_].id != id || !kept_[shown_].rolled.has_value()) return;
+  const std::size_t index = shown_;
+  const Rolled& rolled = *kept_[index].rolled;
+  if (k < 1 || k > rolled.draws.size()) return;
+  std::vector<DrawRecord> draws;
+  draws.reserve(rolled.draws.size());
+  for (const Rolled::Draw& draw : rolled.draws) draws.push_back({draw.sides, draw.face, draw.what});
+  Encounter given;
+  given.selections = rolled.selections;
+  given.lines = kept_[index].lines;
+  given.draws = draws;
+  given.n = rolled.n;
+  if (rolled.asked.has_value()) given.asked = KindAsked(*rolled.asked);
+  const Rolled::Draw& die = rolled.draws[k - 1];
+  const QString label = DrawLabel({QString::fromStdString(die.what), die.sides, die.face});
+
+  Session& shaper = ShaperFor(rolled.seed);
+  QString text;
+  std::vector<std::string> lines;
+  std::optional<Rolled> as;
+  try {
+    const Encounter* shaped =
+        face.has_value() ? &shaper.Choose(given, k, *face) : shaper.Again(given, k);
+    if (shaped == nullptr) {
+      Tell(QStringLiteral("Roll again, %1: %2.").arg(label, QString::fromUtf8(kDecidesNothing)));
+      return;
+    }
+    if (std::equal(shaped->lines.begin(), shaped->lines.end(), given.lines.begin(),
+                   given.lines.end())) {
+      Tell(QStringLiteral("Choose, %1 set to %2: the encounter reads as it does now.")
+               .arg(label)
+               .arg(*face));
+      return;
+    }
+    lines.assign(shaped->lines.begin(), shaped->lines.end());
+    as = RolledAs(*shaped, shaper.Seed());
+    QStringList shown;
+    for (const std::string& line : lines) shown << QString::fromStdString(line);
+    const QString logFailure = LogEncounter(shaper, *shaped);
+    if (!logFailure.isEmpty()) shown << QString() << logFailure;
+    text = shown.join(QLatin1Char('\n'));
+  } catch (const std::exception& fault) {
+    // A log line changed by hand may hold draws its selections do not roll.
+    Tell(QStringLiteral("This encounter could not be shaped: %1.")
+             .arg(QString::fromUtf8(fault.what())));
+    return;
+  }
+  // The one shaped keeps its notes; the new one comes after it, so that Alt+Left goes back.
+  KeepShown();
+  Show(Keep(text, std::move(lines), std::move(as), index));
+}
+
+Session& TForm1::ShaperFor(std::optional<std::uint64_t> seed) {
+  if (seed == rolls_->Seed()) return *rolls_;
+  auto found = shapers_.find(seed);
+  if (found == shapers_.end()) {
+    found =
+        shapers_.emplace(seed, seed.has_value() ? Session::Seeded(*seed) : Session::Scripted({}))
+            .first;
+  }
+  return found->second;
+}
+
+void TForm1::Tell(const QString& what) {
+  if (kept_.empty()) return;
+  kept_[shown_].text = ShownText();
+  told_ = what + QStringLiteral("\n\n");
+  Show(shown_);
+}
+
+Selections TForm1::Selected() const {
+  return {RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(), RadioGroup3->ItemIndex()};
+}
+
+QString TForm1::PlaceOf(const Selections& selections) const {
+  const auto item = [](const TRadioGroup* group, int index) {
+    const QRadioButton* button = group->Item(index);
+    return button != nullptr ? button->text() : QStringLiteral("?");
+  };
+  // The Town has one table for both streets.
+  const QString street =
+      selections.Setting == 0 ? QStringLiteral("any street") : item(RadioGroup2, selections.Street);
+  return QStringLiteral("%1, %2, %3")
+      .arg(item(RadioGroup1, selections.Setting), street, item(RadioGroup3, selections.Light));
+}
+
+void TForm1::ShowWhatWalksHere() {
+  if (whatWalksHere_ == nullptr) {
+    whatWalksHere_ = new WhatWalksHere(this);
+    whatWalksHere_->SetPoints(RichEdit1->font().pointSize());
+    FollowWhatWalksHere();
+  }
+  whatWalksHere_->show();
+  whatWalksHere_->raise();
+  whatWalksHere_->activateWindow();
+}
+
+void TForm1::FollowWhatWalksHere() {
+  if (whatWalksHere_ == nullptr) return;
+  std::optional<WhatWalksHere::Shown> shown;
+  if (!kept_.empty() && kept_[shown_].rolled.has_value() && kept_[shown_].rolled->kind) {
+    const Rolled& rolled = *kept_[shown_].rolled;
+    shown = WhatWalksHere::Shown{rolled.selections, *rolled.kind, rolled.roll,
+                                 PlaceOf(rolled.selections)};
+  }
+  const Selections selected = Selected();
+  whatWalksHere_->Follow(selected, PlaceOf(selected), shown);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -20,9 +20,10 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int s
     column->addWidget(item);
   }
   // Tab enters a group at its selected item only; the arrow keys move on from there.
-  connect(items_, &QButtonGroup::idToggled, this, [this](int, bool) {
+  connect(items_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     for (QAbstractButton* item : items_->buttons())
       item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (checked) emit ItemIndexChanged(id);
   });
   SetItemIndex(selected);
 }

@@ -22,6 +22,10 @@ class TRadioGroup : public QGroupBox {
   int Count() const;
   QRadioButton* Item(int index) const;
 
+ signals:
+  // Another item was selected, by the user or by SetItemIndex.
+  void ItemIndexChanged(int index);
+
  private:
   QButtonGroup* items_;
 };

@@ -197,6 +197,38 @@ TEST(Evening, NotesGoToTheEncounterTheyName) {
   EXPECT_EQ(evening.encounters[3].Name(), (EncounterName{{}, {}, 7}));
 }
 
+// A reshaped encounter has the seed and place of the one it reshapes; its notes name it
+// by its "reshapes" too, so that the notes of each stay their own whichever came last.
+TEST(Evening, NotesOfAReshapedEncounterAreItsOwn) {
+  const std::string first = SplitLines(Roller({"--seed", "9", "--json"}))[0];
+  const std::string reshaped = SplitLines(Roller({"--seed", "9", "--choose", "1=87", "--json"}))[0];
+  const std::vector<std::string> dice =
+      SplitLines(Roller({"--dice", "100,100", "--count", "2", "--json"}));
+  const std::string diceReshaped =
+      SplitLines(Roller({"--dice", "100", "--choose", "1=87", "--json"}))[0];
+  const Evening evening = ReadEvening(Unsplit({
+      first,                                                 // 1
+      reshaped,                                              // 2
+      Note("of the first", {9, 1, {}}),                      // 3
+      Note("of the reshaped", {9, 1, {}, 1}),                // 4
+      dice[0],                                               // 5
+      diceReshaped,                                          // 6: still place 1
+      dice[1],                                               // 7
+      Note("the second of the script", {{}, 2, {}}),         // 8
+      Note("the script's first, reshaped", {{}, 1, {}, 1}),  // 9
+  }));
+  ASSERT_EQ(evening.problems, std::vector<std::string>{});
+  std::vector<std::optional<std::string>> notes;
+  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  const std::vector<std::optional<std::string>> expected{
+      "of the first", "of the reshaped", std::nullopt, "the script's first, reshaped",
+      "the second of the script"};
+  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{9, 1, {}, 1}));
+  EXPECT_EQ(NotesLine("x", {9, 1, {}, 1}), R"({"notes":"x","of":{"seed":9,"n":1,"reshapes":1}})"
+                                           "\n");
+}
+
 TEST(Evening, NotesLineKeepsAnyText) {
   const std::string text = "45 Townsperson: Drunk\n\n\"Quoted\", a tab\t, a back\\slash, ünïcode ✓";
   const std::string line = NotesLine(text, {12345, 3, {}});

@@ -16,57 +16,7 @@
 
 #include "app/form1.h"
 #include "app/layout.h"
-
-namespace quendrel::testing {
-namespace {
-
-// Answers from the script first, then from a fixed seed: a click that strays to the wrong
-// table fails on its lines instead of throwing through the event loop.
-class ScriptFirst final : public DiceSource {
- public:
-  explicit ScriptFirst(std::vector<int> faces) : script_(std::move(faces)) {}
-  int Draw(int n, std::string_view what) override {
-    return script_.Left() > 0 ? script_.Draw(n, what) : rest_.Draw(n, what);
-  }
-  std::size_t Used() const { return script_.Used(); }
-  std::size_t Left() const { return script_.Left(); }
-
- private:
-  ScriptedDice script_;
-  SeededDice rest_{1};
-};
-
-// A form over scripted dice, shown and ready for input.
-struct ScriptedForm {
-  explicit ScriptedForm(std::vector<int> faces) : dice(std::move(faces)), form(&dice) {
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) qWarning("the form was not exposed");
-  }
-  ScriptFirst dice;
-  TForm1 form;
-};
-
-// Clicks a radio button on its indicator: the middle of a wide item may lie past its label.
-void ClickItem(QRadioButton* item) {
-  QStyleOptionButton option;
-  option.initFrom(item);
-  option.text = item->text();
-  const QRect indicator =
-      item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
-  QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, indicator.center());
-}
-
-void Select(TRadioGroup* group, int index) {
-  ClickItem(group->Item(index));
-  QCOMPARE(group->ItemIndex(), index);
-}
-
-QStringList Lines(const TForm1& form) {
-  return form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
-}
-
-}  // namespace
-}  // namespace quendrel::testing
+#include "tests/window/window_input.h"
 
 Q_DECLARE_METATYPE(quendrel::Rect)
 
@@ -569,29 +519,6 @@ void WindowTest::zoomChangesOnlyTheOutputArea() {
   QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
 }
 
-// The entries of the output area's menu below Qt's own, from a right click as a game
-// master opens it.
-QMenu* OpenOutputMenu(TForm1& form) {
-  const QPoint at(20, 20);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                          form.RichEdit1->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(form.RichEdit1->viewport(), &event);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QStringList EntryTexts(const QMenu* menu) {
-  QStringList texts;
-  for (const QAction* action : menu->actions())
-    texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
-  return texts;
-}
-
-QAction* Entry(const QMenu* menu, const QString& text) {
-  for (QAction* action : menu->actions())
-    if (action->text() == text) return action;
-  return nullptr;
-}
-
 void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   ScriptFirst dice({100, 87});
   TForm1 form(WindowSession{&dice, 12345, nullptr});
@@ -610,7 +537,7 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QVERIFY(texts.mid(0, ours).filter(QStringLiteral("Select All")).size() == 1);
   QCOMPARE(texts.mid(ours),
            QStringList({"Copy the encounter as text", "Copy the encounter as Markdown",
-                        "Session seed 12345: copy", "Keys"}));
+                        "Session seed 12345: copy", "What walks here…", "Keys"}));
   QVERIFY(!Entry(menu, QStringLiteral("Copy the encounter as text"))->isEnabled());
   Entry(menu, QStringLiteral("Session seed 12345: copy"))->trigger();
   QCOMPARE(clipboard->text(), QStringLiteral("12345"));

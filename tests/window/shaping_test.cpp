@@ -1,0 +1,285 @@
+// Shaping the encounter shown from the output area's menu: Roll again and Choose, an
+// entry per draw; the result in the history after the one it reshapes, and in the log as
+// the line quendrel-roll --again or --choose prints for it.
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/evening.h"
+#include "app/form1.h"
+#include "app/session_log.h"
+#include "cli/roller.h"
+#include "tests/window/window_input.h"
+
+namespace quendrel::testing {
+namespace {
+
+std::vector<std::string> LogLines(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The last line quendrel-roll --json prints for these arguments (argv[0] left out).
+std::string RollerLine(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quendrel-roll", "--json"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
+    qWarning("quendrel-roll failed: %s", err.str().c_str());
+  std::string text = out.str();
+  if (!text.empty()) text.pop_back();
+  return text.substr(text.rfind('\n') + 1);
+}
+
+QStringList Texts(const QMenu* menu) {
+  QStringList texts = EntryTexts(menu);
+  texts.removeAll(QStringLiteral("---"));
+  return texts;
+}
+
+// Triggers menu > ... > entry, as a game master picks it, and closes the menu.
+bool Pick(TForm1& form, const QStringList& path) {
+  QMenu* top = OpenOutputMenu(form);
+  const QMenu* menu = top;
+  for (qsizetype i = 0; menu != nullptr && i < path.size(); ++i) {
+    QAction* entry = Entry(menu, path[i]);
+    if (entry == nullptr || !entry->isEnabled()) {
+      qWarning("no entry %s among %s", qPrintable(path[i]), qPrintable(Texts(menu).join('|')));
+      break;
+    }
+    if (i + 1 == path.size()) {
+      entry->trigger();
+      top->close();
+      return true;
+    }
+    menu = entry->menu();
+  }
+  if (top != nullptr) top->close();
+  return false;
+}
+
+void Alt(TForm1& form, Qt::Key key) { QTest::keyClick(form.RichEdit1, key, Qt::AltModifier); }
+
+void Type(TForm1& form, const QString& notes) {
+  form.RichEdit1->setFocus();
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  form.RichEdit1->insertPlainText(QLatin1Char('\n') + notes);
+}
+
+QString Shown(const TForm1& form) { return form.RichEdit1->toPlainText(); }
+
+// "Encounter 2 of 3. ..." as a screen reader hears where the one shown stands.
+QString Place(const TForm1& form) {
+  return form.RichEdit1->accessibleDescription().section(QLatin1Char('.'), 0, 0);
+}
+
+// Seed 3 on the Poor Quarter's main street by day: a townsperson, with these draws.
+const QStringList kSeed3Draws{"location table: d100 = 56", "townsperson kind: d20 = 4",
+                              "townsfolk class: d6 = 4", "townsfolk count: d4 = 2",
+                              "townsfolk activity: d20 = 12"};
+
+}  // namespace
+
+class ShapingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void menuHasAnEntryPerDraw();
+  void againAndChooseGoIntoHistoryAndLog();
+  void dieThatDecidesNothingIsSaid();
+  void resumedEncountersShapeAsTheirSession();
+};
+
+void ShapingTest::menuHasAnEntryPerDraw() {
+  TForm1 form(WindowSession{nullptr, 3, nullptr});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+  // Nothing shown, nothing to shape.
+  QMenu* menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  QStringList texts = EntryTexts(menu);
+  const qsizetype ours = texts.indexOf(QStringLiteral("Roll again"));
+  QVERIFY2(ours > 1 && texts[ours - 1] == QStringLiteral("---"), qPrintable(texts.join('|')));
+  QCOMPARE(texts[ours + 1], QStringLiteral("Choose…"));
+  QVERIFY(!Entry(menu, QStringLiteral("Roll again"))->isEnabled());
+  QVERIFY(!Entry(menu, QStringLiteral("Choose…"))->isEnabled());
+  menu->close();
+
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  QCOMPARE(Texts(Entry(menu, QStringLiteral("Roll again"))->menu()), kSeed3Draws);
+  // A die of a few faces offers them; the d100 asks for its face in a spin box.
+  const QMenu* choose = Entry(menu, QStringLiteral("Choose…"))->menu();
+  QStringList chosen = kSeed3Draws;
+  chosen[0] += QStringLiteral("…");
+  QCOMPARE(Texts(choose), chosen);
+  QVERIFY(Entry(choose, chosen[0])->menu() == nullptr);
+  const QMenu* faces = Entry(choose, QStringLiteral("townsfolk activity: d20 = 12"))->menu();
+  QVERIFY(faces != nullptr);
+  QStringList numbers;
+  for (int face = 1; face <= 20; ++face) numbers << QString::number(face);
+  QCOMPARE(Texts(faces), numbers);
+  const QAction* now = Entry(faces, QStringLiteral("12"));
+  QVERIFY(now->isChecked() && !now->isEnabled());
+  QVERIFY(Entry(faces, QStringLiteral("11"))->isEnabled());
+  menu->close();
+}
+
+void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  {
+    SessionLog log(path.toStdString());
+    TForm1 form(WindowSession{nullptr, 3, &log});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Type(form, QStringLiteral("They know Brom."));
+    const QString original = Shown(form);
+
+    // Again: the activity drawn anew, every other die kept; the line the roller prints.
+    QVERIFY(Pick(form, {"Roll again", "townsfolk activity: d20 = 12"}));
+    const QString again = Shown(form);
+    QVERIFY(again != original);
+    QVERIFY(again.startsWith(QStringLiteral("56 Townsperson: Non-descript\n\nTwo artisans ")));
+    QCOMPARE(Place(form), QStringLiteral("Encounter 2 of 2"));
+    std::vector<std::string> lines = LogLines(path);
+    // The encounter, the reshaped one, and the notes of the one left.
+    QCOMPARE(lines.size(), std::size_t{3});
+    QCOMPARE(lines[1], RollerLine({"--seed", "3", "--again", "5"}));
+    QVERIFY(lines[1].find(R"(,"reshapes":1})") != std::string::npos);
+
+    // Alt+Left goes back to the original, notes and all, and Alt+Right forth.
+    Alt(form, Qt::Key_Left);
+    QCOMPARE(Shown(form), original);
+    Alt(form, Qt::Key_Right);
+    QCOMPARE(Shown(form), again);
+
+    // Choose, from the original: the new one comes right after it.
+    Alt(form, Qt::Key_Left);
+    QVERIFY(Pick(form, {"Choose…", "townsfolk activity: d20 = 12", "1"}));
+    QCOMPARE(Place(form), QStringLiteral("Encounter 2 of 3"));
+    const QString one = Shown(form);
+    QCOMPARE(LogLines(path).back(), RollerLine({"--seed", "3", "--choose", "5=1"}));
+    Alt(form, Qt::Key_Left);
+    QCOMPARE(Shown(form), original);
+    Alt(form, Qt::Key_Right);
+
+    // The d100 of a reshaped one, from the spin box: another kind.
+    QVERIFY(Pick(form, {"Choose…", "location table: d100 = 56…"}));
+    auto* ask = form.findChild<QInputDialog*>();
+    QVERIFY(ask != nullptr);
+    QCOMPARE(ask->intMinimum(), 1);
+    QCOMPARE(ask->intMaximum(), 100);
+    QCOMPARE(ask->intValue(), 56);
+    ask->setIntValue(87);
+    ask->accept();
+    QVERIFY(Shown(form).startsWith(QStringLiteral("87 No Encounter\n")));
+    QCOMPARE(LogLines(path).back(),
+             RollerLine({"--seed", "3", "--choose", "5=1", "--choose", "1=87"}));
+    Alt(form, Qt::Key_Left);
+    QCOMPARE(Shown(form), one);
+
+    // Shaping rolled nothing of the session: the next click is its encounter 2.
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(Place(form), QStringLiteral("Encounter 5 of 5"));
+    lines = LogLines(path);
+    QCOMPARE(lines.back(), RollerLine({"--seed", "3", "--count", "2"}));
+
+    // Notes typed under the original after it was reshaped stay its own in the log.
+    Alt(form, Qt::Key_Home);
+    Type(form, QStringLiteral("Brom owes them."));
+    form.close();  // quitting writes the notes of the one shown
+  }
+  const Evening evening = ReadEvening([&] {
+    std::string text;
+    for (const std::string& line : LogLines(path)) text += line + "\n";
+    return text;
+  }());
+  QVERIFY(evening.problems.empty());
+  QCOMPARE(evening.encounters.size(), std::size_t{5});
+  QVERIFY(evening.encounters[0].notes.has_value());
+  QVERIFY(QString::fromStdString(*evening.encounters[0].notes)
+              .endsWith(QStringLiteral("They know Brom.\nBrom owes them.")));
+  for (std::size_t i = 1; i < 4; ++i) {
+    QVERIFY(evening.encounters[i].reshaped);
+    QVERIFY(!evening.encounters[i].notes.has_value());
+  }
+}
+
+void ShapingTest::dieThatDecidesNothingIsSaid() {
+  // Seed 4: a circus whose show is a front for pickpockets, which never reads its troupe.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, 4, &log});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const QString shown = Shown(form);
+  QVERIFY(shown.startsWith(QStringLiteral("79 Circus/carnival/gypsies\n")));
+
+  QVERIFY(Pick(form, {"Roll again", "troupe: d20 = 10"}));
+  QCOMPARE(Shown(form),
+           QStringLiteral("Roll again, troupe: d20 = 10: this die decides nothing in this "
+                          "encounter.\n\n") +
+               shown);
+  QCOMPARE(Place(form), QStringLiteral("Encounter 1 of 1"));
+  QCOMPARE(LogLines(path).size(), std::size_t{1});
+  // Copied, the encounter comes without what was said above it.
+  QMenu* menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  Entry(menu, QStringLiteral("Copy the encounter as text"))->trigger();
+  menu->close();
+  QCOMPARE(QGuiApplication::clipboard()->text(), shown + QLatin1Char('\n'));
+
+  // A die that decides something still shapes it, and what was said goes.
+  QVERIFY(Pick(form, {"Roll again", "show: d20 = 12"}));
+  QVERIFY(!Shown(form).startsWith(QStringLiteral("Roll again")));
+  QCOMPARE(Place(form), QStringLiteral("Encounter 2 of 2"));
+}
+
+// An evening read back shapes each encounter as its own session would: the line names
+// that session's seed, whichever session the window goes on with.
+void ShapingTest::resumedEncountersShapeAsTheirSession() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  const std::string before =
+      RollerLine({"--seed", "3"}) + "\n" + RollerLine({"--seed", "7"}) + "\n";
+  std::ofstream(path.toStdString(), std::ios::binary) << before;
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, std::nullopt, &log});
+  form.Resume(ReadEvening(before), path);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QCOMPARE(form.Seed(), std::optional<std::uint64_t>(7));
+
+  Alt(form, Qt::Key_Home);
+  QVERIFY(Pick(form, {"Roll again", "townsfolk activity: d20 = 12"}));
+  QCOMPARE(LogLines(path).back(), RollerLine({"--seed", "3", "--again", "5"}));
+  Alt(form, Qt::Key_End);
+  const QString last = Shown(form);
+  const QString roll = last.section(QLatin1Char(' '), 0, 0);
+  QVERIFY(Pick(form, {"Roll again", QStringLiteral("location table: d100 = ") + roll}));
+  QVERIFY(Shown(form) != last);
+  QCOMPARE(LogLines(path).back(), RollerLine({"--seed", "7", "--again", "1"}));
+}
+
+}  // namespace quendrel::testing
+
+QTEST_MAIN(quendrel::testing::ShapingTest)
+#include "shaping_test.moc"
