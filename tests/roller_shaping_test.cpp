@@ -27,7 +27,8 @@ std::string DiceOf(const std::string& line) {
   std::string dice;
   const nlohmann::json json = nlohmann::json::parse(line);
   for (const auto& draw : json["draws"]) {
-    dice += (dice.empty() ? "" : ",") + std::to_string(draw[1].get<int>());
+    if (!dice.empty()) dice += ',';
+    dice += std::to_string(draw[1].get<int>());
   }
   return dice;
 }

@@ -58,7 +58,7 @@ std::string Describe(const Kept& e, std::size_t k) {
   std::string text = std::string(e.outcome.kind->name) + " on " +
                      std::string(e.outcome.table->name) + ", draw " + std::to_string(k) + " (" +
                      std::string(e.draws[k - 1].what) + "), faces";
-  for (int face : FacesOf(e.draws)) text += " " + std::to_string(face);
+  for (int face : FacesOf(e.draws)) text.append(" ").append(std::to_string(face));
   return text;
 }
 
