@@ -1,5 +1,6 @@
-// Arbitrary argument vectors through the roller: it either runs, or exits 2 (usage) or
-// 3 (dice script) with a message, and never prints part of an encounter.
+// Arbitrary argument vectors through the roller: it either runs, or exits 2 (usage), 3
+// (dice script) or 4 (a die to roll again that decides nothing) with a message, and never
+// prints part of an encounter.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,9 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = quendrel::RunRoller(static_cast<int>(argv.size()), argv.data(), out, err);
 
   const std::string printed = out.str();
-  if (status != 0 && status != 2 && status != 3) Fail("exit " + std::to_string(status), args);
+  if (status != 0 && status != 2 && status != 3 && status != 4) {
+    Fail("exit " + std::to_string(status), args);
+  }
   if (status != 0 && err.str().empty()) Fail("an error exit without a message", args);
   if (status == 2 && !printed.empty()) Fail("a usage error that printed output", args);
+  if (status == 4 && !printed.empty()) Fail("a die that decides nothing, yet output", args);
   if (!printed.empty() && printed.back() != '\n') Fail("output ends inside a line", args);
   return 0;
 }
