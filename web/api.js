@@ -72,9 +72,63 @@ function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
 }
 
-// The error of the call that just failed, with the roller's message.
-function failure(engine) {
-  return new Error(readText(engine, engine._quendrel_message(), engine._quendrel_message_length()));
+// The error of the call that just failed, with the roller's message; shaping's errors
+// carry a code a program can test.
+function failure(engine, code) {
+  const error = new Error(
+    readText(engine, engine._quendrel_message(), engine._quendrel_message_length()),
+  );
+  if (code !== undefined) error.code = code;
+  return error;
+}
+
+// The codes of the statuses quendrel_again and quendrel_choose give.
+const SHAPE_FAILURES = {
+  1: "bad-encounter",
+  2: "bad-face",
+  3: "bad-encounter",
+  4: "decides-nothing",
+};
+
+function badEncounter(why) {
+  const error = new Error(
+    `an encounter to shape is one that roll(), again() or choose() gave: ${why}`,
+  );
+  error.code = "bad-encounter";
+  return error;
+}
+
+const isInt32 = (value) => Number.isInteger(value) && Math.abs(value) <= 2 ** 31 - 1;
+
+// A value as a message shows what was given: a number as written, a text in quotes.
+const shown = (value) => (typeof value === "string" ? JSON.stringify(value) : String(value));
+
+// The parts of an encounter object that shaping reads, checked for their shape.
+function handedParts(encounter) {
+  if (typeof encounter !== "object" || encounter === null) {
+    throw badEncounter(`not ${encounter === null ? "null" : typeof encounter}`);
+  }
+  const { draws, what, lines, n } = encounter;
+  if (!Array.isArray(draws) || !Array.isArray(what) || !Array.isArray(lines)) {
+    throw badEncounter("its draws, what and lines are arrays");
+  }
+  if (draws.length === 0 || draws.length !== what.length) {
+    throw badEncounter("it has a name in what for each of its draws, and at least one draw");
+  }
+  for (const draw of draws) {
+    const fits = Array.isArray(draw) && draw.length === 2 && isInt32(draw[1]) && isInt32(draw[0]);
+    if (!fits || draw[0] < 1) {
+      throw badEncounter("each of its draws is [sides, face], two whole numbers");
+    }
+  }
+  const texts = (list) => list.every((text) => typeof text === "string");
+  if (!texts(what) || !texts(lines)) {
+    throw badEncounter("its what and lines are strings");
+  }
+  if (n !== undefined && !(Number.isSafeInteger(n) && n >= 0)) {
+    throw badEncounter("its n is its place in its session, a whole number");
+  }
+  return { draws, what, lines, n };
 }
 
 class Session {
@@ -82,6 +136,9 @@ class Session {
   #handle;
   #seed;
   #count = 0;
+  // What an encounter object this session gave was rolled with that its line does not
+  // say: the kind asked for, and its place in a dice script's run.
+  #made = new WeakMap();
 
   constructor(engine, handle, seed) {
     this.#engine = engine;
@@ -120,7 +177,87 @@ class Session {
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
   roll(selection = {}) {
-    return JSON.parse(this.line(selection));
+    const encounter = JSON.parse(this.line(selection));
+    const kind = selection.kind === undefined ? undefined : String(selection.kind);
+    this.#made.set(encounter, { kind, n: this.#count });
+    return encounter;
+  }
+
+  // Draw `index` of the encounter (its place in encounter.draws, from 0) rolled again
+  // until the lines differ, every other die kept where it fits: an encounter as roll()
+  // gives one, its line with "reshapes". A die that decides nothing in the encounter
+  // throws with the code "decides-nothing".
+  again(encounter, index) {
+    return this.#shape(encounter, index, false);
+  }
+
+  // Draw `index` of the encounter set to `face`, 1 to its die's sides.
+  choose(encounter, index, face) {
+    return this.#shape(encounter, index, true, face);
+  }
+
+  #shape(encounter, index, choosing, face) {
+    const engine = this.#engine;
+    const handle = this.#handle;
+    const { draws, what, lines, n } = handedParts(encounter);
+    if (!Number.isInteger(index) || index < 0 || index >= draws.length) {
+      withText(engine, shown(index), (at, length) =>
+        engine._quendrel_bad_draw(at, length, draws.length),
+      );
+      throw failure(engine, "bad-draw");
+    }
+    const sides = draws[index][0];
+    if (choosing && !(Number.isInteger(face) && face >= 1 && face <= sides)) {
+      withText(engine, what[index], (name, nameLength) =>
+        withText(engine, shown(face), (at, length) =>
+          engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length),
+        ),
+      );
+      throw failure(engine, "bad-face");
+    }
+    const setting = selectionIndex(engine, 0, encounter.setting, SETTINGS, 1);
+    const street = selectionIndex(engine, 1, encounter.street, STREETS, 0);
+    const light = selectionIndex(engine, 2, encounter.light, LIGHTS, 0);
+    const made = this.#made.get(encounter);
+    const place = n ?? made?.n ?? 0;
+
+    // The draws as [sides, face, the length of the name], the lines' lengths, then the
+    // names' and the lines' bytes, encoded straight into room the session keeps (three
+    // bytes at most for each UTF-16 unit).
+    let room = 0;
+    for (const name of what) room += 3 * name.length;
+    for (const line of lines) room += 3 * line.length;
+    const at = engine._quendrel_handed(handle, draws.length, lines.length, room);
+    const linesAt = engine._quendrel_handed_lines(handle);
+    const textAt = engine._quendrel_handed_text(handle);
+    const heap = engine.HEAPU8;
+    const ints = new Int32Array(heap.buffer, at, draws.length * 3);
+    const lengths = new Int32Array(heap.buffer, linesAt, lines.length);
+    let offset = textAt;
+    const put = (text) => {
+      const { written } = encoder.encodeInto(text, heap.subarray(offset, offset + 3 * text.length));
+      offset += written;
+      return written;
+    };
+    for (let i = 0; i < draws.length; ++i) {
+      ints[3 * i] = draws[i][0];
+      ints[3 * i + 1] = draws[i][1];
+      ints[3 * i + 2] = put(what[i]);
+    }
+    for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
+
+    const call = (kind, length) =>
+      choosing
+        ? engine._quendrel_choose(handle, setting, street, light, place, kind, length, index, face)
+        : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+    const status =
+      made?.kind === undefined ? call(0, -1) : withText(engine, made.kind, (k, l) => call(k, l));
+    if (status !== 0) throw failure(engine, SHAPE_FAILURES[status]);
+    const shaped = JSON.parse(
+      readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle)),
+    );
+    this.#made.set(shaped, { kind: made?.kind, n: place });
+    return shaped;
   }
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
@@ -147,6 +284,18 @@ class Quendrel {
   }
   get lights() {
     return LIGHTS.slice();
+  }
+
+  // What a street holds: each kind's share of the location table the selection chooses,
+  // as quendrel-roll --odds --json gives it: { table, rows: [{ kind, from, to, percent }] }.
+  odds(selection = {}) {
+    const engine = this.#engine;
+    const setting = selectionIndex(engine, 0, selection.setting, SETTINGS, 1);
+    const street = selectionIndex(engine, 1, selection.street, STREETS, 0);
+    const light = selectionIndex(engine, 2, selection.light, LIGHTS, 0);
+    engine._quendrel_odds(setting, street, light);
+    const line = readText(engine, engine._quendrel_message(), engine._quendrel_message_length());
+    return JSON.parse(line);
   }
 
   session(options = {}) {
