@@ -73,10 +73,57 @@ std::uint64_t ParseCount(const std::string& text) {
   return count;
 }
 
-// The kind by any of its names: the operation's, as --odds prints it, or its heading's.
-Kind ParseKind(const std::string& text) {
-  if (const auto kind = KindByName(text)) return *kind;
+// The kind by any of its names: the operation's, as --odds prints it, or its heading's,
+// or the whole heading of a townsperson's kind.
+KindAsked ParseKind(const std::string& text) {
+  if (const auto kind = KindAskedByName(text)) return *kind;
   throw UsageError{UnknownKindMessage(text)};
+}
+
+// A draw's number as --again and --choose take it: decimal digits, from 1 (0 is left to
+// the encounter to refuse, which names its draws).
+std::optional<std::size_t> ParseDraw(std::string_view text) {
+  std::size_t draw = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), draw);
+  if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc{} ||
+      end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return draw;
+}
+
+ShapeStep ParseAgain(const std::string& text) {
+  const std::optional<std::size_t> draw = ParseDraw(text);
+  if (!draw) {
+    throw UsageError{
+        "--again takes the number of a draw, counted from 1 as --trace lists them, "
+        "such as 3; not '" +
+        text + "'"};
+  }
+  return {"--again " + text, *draw, std::nullopt};
+}
+
+ShapeStep ParseChoose(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  const std::string_view view(text);
+  std::optional<std::size_t> draw;
+  int face = 0;
+  bool read = false;
+  if (equals != std::string::npos) {
+    draw = ParseDraw(view.substr(0, equals));
+    const std::string_view faceText = view.substr(equals + 1);
+    const auto [end, error] =
+        std::from_chars(faceText.data(), faceText.data() + faceText.size(), face);
+    read = draw && !faceText.empty() && error == std::errc{} &&
+           end == faceText.data() + faceText.size();
+  }
+  if (!read) {
+    throw UsageError{
+        "--choose takes a draw and the face to give it, such as 3=5 for a 5 on "
+        "draw 3; not '" +
+        text + "'"};
+  }
+  return {"--choose " + text, *draw, face};
 }
 
 // An option's value, once: CLI11 is told to take any number of them with or without a
@@ -125,9 +172,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string("quendrel-roll ") + QUENDREL_VERSION);
   app.allow_extras();
   app.footer(
-      "--seed, --dice and --dice-file exclude each other: each says where the dice come from.\n"
+      "--seed, --dice and --dice-file exclude each other: each says where the dice come from;\n"
+      "but with --again or --choose, --seed beside a script seeds the new faces of the shaping.\n"
+      "--again and --choose shape the run's one encounter, each the result of the one before.\n"
       "--odds rolls nothing, so it goes with none of --count, --seed, --dice, --dice-file, "
-      "--kind\nand --trace.\n");
+      "--kind,\n--trace, --again and --choose.\n");
 
   CommandLine line;
   Options& options = line.options;
@@ -161,9 +210,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a file name, or - for standard input"};
   const ValueOption kind{
       value("--kind", "NAME",
-            "roll only this kind of encounter (a name --odds prints, or its heading): the d100 "
-            "is rolled again until it reaches it"),
+            "roll only this kind of encounter (a name --odds prints, or its heading, such as "
+            "\"town watch\" or \"Townsperson: Peasant\"): its die is rolled again until it "
+            "reaches it"),
       kKindWanted};
+  CLI::Option* again =
+      value("--again", "K",
+            "roll draw K of the first encounter again (from 1, as --trace lists the draws), until "
+            "its lines differ; the draws after it keep their faces where they fit; repeatable");
+  CLI::Option* choose = value(
+      "--choose", "K=F",
+      "give draw K of the first encounter the face F, the draws after it kept where they fit; "
+      "repeatable");
   app.add_flag("--json", options.json, "print one JSON object per encounter");
   CLI::Option* trace = app.add_flag(
       "--trace", options.trace, "after each encounter, print its draws on stderr (in every mode)");
@@ -183,10 +241,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   try {
     if (!app.remaining().empty()) throw Stray(app.remaining().front());
-    CheckExclusions(seed.option, {dice.option, diceFile.option}, kDiceSourcesWhy);
+    const bool shaping = again->count() > 0 || choose->count() > 0;
+    if (!shaping) CheckExclusions(seed.option, {dice.option, diceFile.option}, kDiceSourcesWhy);
     CheckExclusions(dice.option, {diceFile.option}, kDiceSourcesWhy);
     CheckExclusions(odds,
-                    {count.option, seed.option, dice.option, diceFile.option, kind.option, trace},
+                    {count.option, seed.option, dice.option, diceFile.option, kind.option, trace,
+                     again, choose},
                     "--odds rolls nothing");
     options.selections.Setting =
         ParseSelection("--setting", ValueOf(setting).value_or("poor"), kSettingNames);
@@ -195,13 +255,34 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.selections.Light =
         ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames);
     if (const auto text = ValueOf(count)) options.count = ParseCount(*text);
+    if (shaping && options.count > 1) {
+      throw UsageError{
+          "--again and --choose shape one encounter, the run's first: --count must "
+          "be 1 with them, not " +
+          std::to_string(options.count)};
+    }
+    // In the order given, across both options.
+    std::size_t agains = 0;
+    std::size_t chooses = 0;
+    for (const CLI::Option* given : app.parse_order()) {
+      if (given != again && given != choose) continue;
+      const bool isAgain = given == again;
+      const std::size_t at = isAgain ? agains++ : chooses++;
+      const std::string text = at < given->results().size() ? given->results()[at] : "";
+      if (text.empty()) {
+        throw UsageError{
+            given->get_name() + " needs a value: " +
+            (isAgain ? "the number of a draw, such as 3" : "a draw and its face, such as 3=5")};
+      }
+      options.shape.push_back(isAgain ? ParseAgain(text) : ParseChoose(text));
+    }
     if (const auto text = ValueOf(seed)) options.seed = ParseSeedOption(*text);
     if (const auto text = ValueOf(dice)) options.dice = ParseDice(*text);
     if (const auto text = ValueOf(kind)) {
       options.kind = ParseKind(*text);
       const LocationTable& table = *ChooseTable(options.selections);
-      if (!table.Holds(*options.kind)) {
-        throw UsageError{KindNotOnTableMessage(*options.kind, table)};
+      if (!table.Holds(options.kind->kind)) {
+        throw UsageError{KindNotOnTableMessage(options.kind->kind, table)};
       }
     }
     // Read last: a mistake elsewhere on the line is found without waiting on the file.

@@ -9,17 +9,27 @@
 
 #include "engine/kind_registry.h"
 #include "engine/location_tables.h"
+#include "session/kind_asked.h"
 
 namespace quendrel {
 
 inline constexpr std::uint64_t kMaxCount = 1'000'000'000'000;
 
+// One --again K or --choose K=F, as given: K counts the draws from 1.
+struct ShapeStep {
+  std::string given;        // "--again 3", "--choose 3=5", for the messages
+  std::size_t draw = 0;     // K
+  std::optional<int> face;  // F; none: --again
+};
+
 struct Options {
   Selections selections;
   std::uint64_t count = 1;
+  // The dice's seed; with a script and a shaping, the seed of the shaping's new faces.
   std::optional<std::uint64_t> seed;
   std::optional<std::vector<int>> dice;
-  std::optional<Kind> kind;  // a kind the chosen table holds
+  std::optional<KindAsked> kind;  // a kind the chosen table holds
+  std::vector<ShapeStep> shape;   // applied to the first encounter, in the order given
   bool json = false;
   bool trace = false;
   bool odds = false;

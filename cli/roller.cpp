@@ -15,8 +15,6 @@
 namespace quendrel {
 namespace {
 
-constexpr std::string_view kHelpHint = "Run with --help for the options.\n";
-
 // `beforeRolling` runs once the command line is read and the run goes ahead.
 int Run(int argc, const char* const* argv, Output& out, Output& err, void (*beforeRolling)()) {
   const CommandLine line = ParseCommandLine(argc, argv);

@@ -11,6 +11,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the output could not be written
 inline constexpr int kExitUsage = 2;    // unknown option, bad value, --seed with --dice
 inline constexpr int kExitDice = 3;     // the dice script does not fit the dice drawn
+// --again names a die that no face of changes the encounter's lines.
+inline constexpr int kExitDecidesNothing = 4;
+
+// What every usage error's message ends with.
+inline constexpr char kHelpHint[] = "Run with --help for the options.\n";
 // The reader went away (a closed pipe): the roller stops quietly, and RollerMain ends
 // the process as a broken pipe ends any tool, so that a shell sees the usual status.
 inline constexpr int kExitBrokenPipe = 128 + 13;

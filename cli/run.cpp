@@ -31,21 +31,58 @@ void AppendTextEncounter(std::string& out, std::span<const std::string> lines, b
 
 namespace {
 
-// The run's session: on the script when the options give one, else on the seed.
+// The run's session: on the script when the options give one, else on the seed. A
+// script shapes on the seed.
 Session StartSession(const Options& options, std::uint64_t seed) {
-  if (options.dice) return Session::Scripted(*options.dice);
+  if (options.dice) return Session::Scripted(*options.dice, seed);
   return Session::Seeded(seed);
+}
+
+// The options' shaping applied to the encounter, each step to what the one before gave.
+// Null, with the message and the exit code in `err` and `code`, where a step cannot be
+// done.
+const Encounter* Shape(Session& session, const Encounter* encounter,
+                       const std::vector<ShapeStep>& steps, Output& err, int& code) {
+  for (const ShapeStep& step : steps) {
+    try {
+      if (step.face) {
+        encounter = &session.Choose(*encounter, step.draw, *step.face);
+        continue;
+      }
+      // Kept before the tries, which overwrite a shaped encounter's draws.
+      const std::optional<DrawRecord> die =
+          step.draw >= 1 && step.draw <= encounter->draws.size()
+              ? std::optional<DrawRecord>(encounter->draws[step.draw - 1])
+              : std::nullopt;
+      const Encounter* again = session.Again(*encounter, step.draw);
+      if (again == nullptr) {
+        err.Text().append("quendrel-roll: ").append(step.given).append(": ");
+        err.Text().append(DecidesNothingMessage(step.draw, *die)) += '\n';
+        code = kExitDecidesNothing;
+        return nullptr;
+      }
+      encounter = again;
+    } catch (const ShapeError& error) {
+      err.Text().append("quendrel-roll: ").append(step.given).append(": ").append(error.what());
+      err.Text().append("\n").append(kHelpHint);
+      code = kExitUsage;
+      return nullptr;
+    }
+  }
+  return encounter;
 }
 
 }  // namespace
 
 int RollEncounters(const Options& options, Output& out, Output& err) {
   const bool seeded = !options.dice.has_value();
-  const std::uint64_t seed = options.seed.value_or(seeded ? ClockSeed() : 0);
+  // A script's run has a seed only to shape with.
+  const bool shapesScript = !seeded && !options.shape.empty();
+  const std::uint64_t seed = options.seed.value_or(seeded || shapesScript ? ClockSeed() : 0);
   Session session = StartSession(options, seed);
 
   // A seed the roller chose is always told, so that any run can be replayed.
-  if (seeded && (!options.seed || options.trace)) {
+  if ((seeded || shapesScript) && (!options.seed || options.trace)) {
     err.Text().append("seed: ").append(std::to_string(seed)) += '\n';
     // Out at once, not when the buffer fills: a run killed later is still replayable.
     err.Flush();
@@ -63,6 +100,11 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
       out.Flush();
       err.Text().append("quendrel-roll: ").append(error.what()) += '\n';
       return Finish(out, err, kExitDice);
+    }
+    if (!options.shape.empty()) {
+      int code = kExitOk;
+      encounter = Shape(session, encounter, options.shape, err, code);
+      if (encounter == nullptr) return Finish(out, err, code);
     }
     if (options.json) {
       try {

@@ -2,7 +2,10 @@
 // into the desk's lines.
 #pragma once
 
+#include <span>
+
 #include "engine/desk.h"
+#include "engine/kind_dice.h"
 
 namespace quendrel {
 
@@ -34,5 +37,8 @@ void God(Desk& desk);
 void No_encounter(Desk& desk);
 void Event(Desk& desk);
 void Special(Desk& desk);
+
+// The kinds Townsperson chooses among, row by row of its table.
+std::span<const InnerKind> TownspersonKinds();
 
 }  // namespace quendrel

@@ -57,4 +57,6 @@ static_assert(InKindOrder(kKinds), "the registry lists the kinds in kind order")
 
 const KindRegistry& Kinds() { return kKinds; }
 
+std::span<const InnerKind> InnerKinds() { return TownspersonKinds(); }
+
 }  // namespace quendrel

@@ -2,6 +2,9 @@
 // roller's "kind" field and --odds show it, and the function that writes it.
 #pragma once
 
+#include <span>
+
+#include "engine/kind_dice.h"
 #include "engine/kind_registry.h"
 
 namespace quendrel {
@@ -9,5 +12,9 @@ namespace quendrel {
 const KindRegistry& Kinds();
 
 inline const KindEntry& EntryOf(Kind kind) { return EntryOf(Kinds(), kind); }
+
+// The kinds inside a kind that --kind takes by their heading: the townsperson's, in the
+// order of its table.
+std::span<const InnerKind> InnerKinds();
 
 }  // namespace quendrel

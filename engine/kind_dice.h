@@ -1,5 +1,6 @@
 // The dice of a click that must reach one kind: the click's d100 is rolled again until
-// it reaches the kind asked for.
+// it reaches the kind asked for; and for a kind inside a kind (a townsperson's), the
+// die of the kind's own table too.
 #pragma once
 
 #include <string_view>
@@ -32,6 +33,33 @@ class KindDice final : public DiceSource {
   Kind kind_;
   bool clickStarts_ = true;
   int roll_ = 0;
+};
+
+// A kind inside a kind: a row of the table by which a kind chooses among kinds of its own
+// (the townsperson's d20 between the drunk, the peasant and the rest).
+struct InnerKind {
+  Kind kind;                 // the kind whose table it is
+  std::string_view heading;  // as the output shows it: "Townsperson: Peasant"
+  std::string_view table;    // what the table's die is read for: "townsperson kind"
+  int sides;                 // the table's die
+  int from, to;              // the row's faces
+};
+
+// The kind's own die is rolled again, each roll a draw of its own passed on to the source
+// below, until it gives the row asked for: the first draw read for that table and with
+// that die, in a click; every other draw passes straight through. One value serves one
+// click, as KindDice does.
+class InnerKindDice final : public DiceSource {
+ public:
+  // A row outside its die would be rolled for ever: refused with std::invalid_argument.
+  InnerKindDice(DiceSource& inner, const InnerKind& kind);
+
+  int Draw(int n, std::string_view what) override;
+
+ private:
+  DiceSource& inner_;
+  const InnerKind& kind_;
+  bool found_ = false;
 };
 
 }  // namespace quendrel

@@ -224,7 +224,7 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   }
 
   // Keys, punctuation and numbers take less than this fixed room, whatever the counts.
-  std::size_t room = 128 + state.head.size() + LineWriter::RoomFor(kind);
+  std::size_t room = 160 + state.head.size() + LineWriter::RoomFor(kind);
   for (const std::string& line : record.lines) room += 1 + LineWriter::RoomFor(line);
   for (const DrawRecord& draw : record.draws) {
     room += 4 + 2 * LineWriter::kNumberRoom + 1 + LineWriter::RoomFor(draw.what);
@@ -263,6 +263,7 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   if (record.seed.has_value()) {
     w.Raw(R"(,"seed":)").Number(*record.seed).Raw(R"(,"n":)").Number(record.n);
   }
+  if (record.reshapes.has_value()) w.Raw(R"(,"reshapes":)").Number(*record.reshapes);
   w.Raw("}\n");
   out.append(memory.data(), static_cast<std::size_t>(w.End() - memory.data()));
 }

@@ -22,6 +22,9 @@ struct EncounterRecord {
   // The click's d100, when it is not the first draw (the roller asked for one kind and
   // rolled it again); otherwise the first draw is the roll.
   std::optional<int> roll = std::nullopt;
+  // A reshaped encounter (one die rolled again or chosen): the n of the encounter it
+  // reshapes, as its last key; no other line has the key.
+  std::optional<std::uint64_t> reshapes = std::nullopt;
 };
 
 // Writes records as JSON lines. It keeps its room and the line's start between them, so

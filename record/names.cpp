@@ -9,19 +9,6 @@ std::string_view NameOf(const std::array<std::string_view, N>& names, int index)
                                                            : std::string_view{};
 }
 
-constexpr bool Ignored(char c) { return c == ' ' || c == '-' || c == '_'; }
-
-// Whether two names are one, leaving out case, spaces, hyphens and underscores.
-constexpr bool SameName(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (true) {
-    while (i < a.size() && Ignored(a[i])) ++i;
-    while (j < b.size() && Ignored(b[j])) ++j;
-    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (AsciiLower(a[i++]) != AsciiLower(b[j++])) return false;
-  }
-}
-
 // A name means one kind only, each heading is one of its kind's names, and the table is in
 // kind order, so that its index is the kind.
 consteval bool WellFormed() {

@@ -80,14 +80,28 @@ constexpr std::string_view KindName(Kind kind) {
   return kKindNames[static_cast<std::size_t>(kind)].names[0];
 }
 
-// The kind a name means, ignoring case, spaces, hyphens and underscores: "Non-Human",
-// "non human" and "non_human" are one kind.
+// The kind a name means, as SameName compares names.
 std::optional<Kind> KindByName(std::string_view name);
 
 // An ASCII capital as its small letter, any other byte as it is: names are compared
 // alike whatever the locale, and a letter outside ASCII is never taken for another.
 constexpr char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether two names are one, leaving out case, spaces, hyphens, underscores and colons:
+// "Non-Human", "non human" and "non_human" are one name; and the colon goes too, so that
+// a heading "Townsperson: Peasant" is also typed as one word, townsperson-peasant, as a
+// shell's completion offers it.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+  const auto ignored = [](char c) { return c == ' ' || c == '-' || c == '_' || c == ':'; };
+  std::size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && ignored(a[i])) ++i;
+    while (j < b.size() && ignored(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (AsciiLower(a[i++]) != AsciiLower(b[j++])) return false;
+  }
 }
 
 }  // namespace quendrel

@@ -35,8 +35,8 @@ std::string UnknownKindMessage(std::string_view name) {
   }
   return "--kind: there is no kind '" + std::string(name) +
          "'. The kinds, as --odds names them:\n" + names +
-         "\nor a kind's heading as the output shows it, such as \"town watch\" or "
-         "\"non-human\" (any case)";
+         "\nor a kind's heading as the output shows it, such as \"town watch\", \"non-human\" "
+         "or \"Townsperson: Peasant\" (any case)";
 }
 
 std::string KindNotOnTableMessage(Kind kind, const LocationTable& chosen) {
@@ -73,6 +73,57 @@ std::string TogetherMessage(std::string_view option, std::string_view other, std
 std::string FacesLeftOverMessage(std::size_t left, std::size_t used) {
   return "the dice script has " + std::to_string(left) + (left == 1 ? " face" : " faces") +
          " left over after the last encounter (it used " + std::to_string(used) + ")";
+}
+
+namespace {
+
+// "draw 4 (townsfolk activity)", or "encounter.draws[3] (townsfolk activity)".
+std::string DrawName(std::size_t draw, std::string_view what, bool fromZero) {
+  std::string name =
+      fromZero ? "encounter.draws[" + std::to_string(draw) + "]" : "draw " + std::to_string(draw);
+  if (!what.empty()) name.append(" (").append(what) += ')';
+  return name;
+}
+
+}  // namespace
+
+std::string NoSuchDrawMessage(std::uint64_t draw, std::size_t draws, bool fromZero) {
+  return NoSuchDrawMessage(std::to_string(draw), draws, fromZero);
+}
+
+std::string NoSuchDrawMessage(std::string_view draw, std::size_t draws, bool fromZero) {
+  const std::string count = std::to_string(draws) + (draws == 1 ? " draw" : " draws");
+  if (fromZero) {
+    return "encounter.draws has no place " + std::string(draw) + "; it has " + count +
+           (draws == 1 ? ", at 0" : ", at 0 to " + std::to_string(draws - 1));
+  }
+  return "this encounter has no draw " + std::string(draw) + "; it has " + count +
+         (draws == 1 ? "" : ", 1 to " + std::to_string(draws));
+}
+
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::int64_t face,
+                              bool fromZero) {
+  return ChosenFaceMessage(draw, die, std::to_string(face), fromZero);
+}
+
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::string_view face,
+                              bool fromZero) {
+  return DrawName(draw, die.what, fromZero) + " is a d" + std::to_string(die.sides) +
+         ": its faces are 1 to " + std::to_string(die.sides) + ", not " + std::string(face);
+}
+
+std::string DecidesNothingMessage(std::size_t draw, const DrawRecord& die, bool fromZero) {
+  return DrawName(draw, die.what, fromZero) + ", a d" + std::to_string(die.sides) +
+         ", decides nothing in this encounter: no face of it changes the lines";
+}
+
+std::string NotItsDiceMessage(std::size_t draw, const DrawRecord& given, int sides) {
+  const std::string has =
+      "the encounter has [" + std::to_string(given.sides) + "," + std::to_string(given.face) + "]";
+  return "the encounter's draws are not the dice its selections roll: " +
+         (sides == 0 ? "the roll ends before draw " + std::to_string(draw) + ", where " + has
+                     : "draw " + std::to_string(draw) + " is a d" + std::to_string(sides) +
+                           ", where " + has);
 }
 
 }  // namespace quendrel

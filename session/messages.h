@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/dice.h"
 #include "engine/kind_registry.h"
 #include "engine/location_tables.h"
 #include "record/seed.h"
@@ -50,5 +51,32 @@ std::string TogetherMessage(std::string_view option, std::string_view other, std
 
 // A dice script with faces left over after the last encounter.
 std::string FacesLeftOverMessage(std::size_t left, std::size_t used);
+
+// Shaping an encounter. A draw is named as the front end counts them: from 1, as the
+// roller's messages count draws, or `fromZero`, as the places of the web module's
+// `encounter.draws` are counted.
+
+// A draw the encounter does not have; it has `draws`. The draw as a number, or as the
+// text a caller gave (the module's places may be negative, or beyond any integer type).
+std::string NoSuchDrawMessage(std::uint64_t draw, std::size_t draws, bool fromZero = false);
+std::string NoSuchDrawMessage(std::string_view draw, std::size_t draws, bool fromZero);
+
+// A face chosen for a draw that its die does not have; the face as a number or as text.
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::int64_t face,
+                              bool fromZero = false);
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::string_view face,
+                              bool fromZero);
+
+// What a front end shows where a die's faces, every one tried, leave the lines as they
+// are: the die is drawn, but this encounter's path does not read it.
+inline constexpr char kDecidesNothing[] = "this die decides nothing in this encounter";
+
+// The same, naming the draw.
+std::string DecidesNothingMessage(std::size_t draw, const DrawRecord& die, bool fromZero = false);
+
+// An encounter given to be reshaped whose draws are not the dice its selections roll:
+// the die drawn at `draw` (from 1) has `sides`, the encounter's has other sides or a
+// face off it; `sides` 0: the roll ended before that draw.
+std::string NotItsDiceMessage(std::size_t draw, const DrawRecord& given, int sides);
 
 }  // namespace quendrel

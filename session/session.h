@@ -1,14 +1,16 @@
 // A roll session: what the roller's run, the window's evening and the web module's
 // session share. It holds the dice (a seed, a script, or a source of the caller's own),
 // the recorder of every draw, the desk with its roll state, and the writer of the JSON
-// line, and rolls one encounter at a time, counting them. The front ends only ask for a
-// roll and show it.
+// line, and rolls one encounter at a time, counting them; and it shapes an encounter
+// (one die rolled again, or set to a face) on a desk and a stream of its own. The front
+// ends only ask for a roll or a shaping and show it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/dice.h"
 #include "engine/kind_registry.h"
 #include "engine/roll_cycle.h"
+#include "session/kind_asked.h"
 
 namespace quendrel {
 
@@ -28,16 +31,37 @@ struct Encounter {
   std::span<const DrawRecord> draws;   // every die in draw order, with what it was read for
   std::optional<int> kindRoll;         // one kind asked for: the d100 that reached it
   std::uint64_t n = 0;                 // its place in the session, from 1
+  std::optional<KindAsked> asked;      // the kind asked for, which a shaping asks for again
+  // A reshaped encounter: the n of the one it reshapes, which is its own n too. Its JSON
+  // line carries it as "reshapes".
+  std::optional<std::uint64_t> reshapes;
+};
+
+// A draw or a face that does not fit the encounter to be shaped, said before any die is
+// drawn; or an encounter given back whose draws are not the dice its selections roll.
+class ShapeError : public std::invalid_argument {
+ public:
+  enum class Fault { kNoSuchDraw, kBadFace, kNotItsDice };
+  ShapeError(Fault fault, const std::string& message)
+      : std::invalid_argument(message), fault_(fault) {}
+  Fault fault() const { return fault_; }
+
+ private:
+  Fault fault_;
 };
 
 class Session {
  public:
   // Rolls SeededDice(seed), as quendrel-roll --seed does; each JSON line carries the seed.
+  // It shapes on the same seed.
   static Session Seeded(std::uint64_t seed);
-  // Answers each draw with the next face of the script (faces 1..N, as on the die).
-  static Session Scripted(std::vector<int> faces);
+  // Answers each draw with the next face of the script (faces 1..N, as on the die). It
+  // shapes on `shapingSeed`, or one from the clock.
+  static Session Scripted(std::vector<int> faces,
+                          std::optional<std::uint64_t> shapingSeed = std::nullopt);
   // Rolls the caller's own source, which must outlive the session; `seed` is the seed
-  // that source stands for, if any, for the JSON lines.
+  // that source stands for, if any, for the JSON lines, and the one it shapes on (else
+  // one from the clock).
   static Session WithDice(DiceSource& dice, std::optional<std::uint64_t> seed = std::nullopt);
 
   // A session moves as a whole (its encounters' spans still hold); the session moved
@@ -55,18 +79,45 @@ class Session {
   // encounter. A script goes back to where the roll began, and the roll state with it,
   // so the session is as it was. Other dice cannot be put back: that roll keeps its
   // number, so that encounter n stays the n-th roll of the seed's stream.
-  const Encounter& Roll(const Selections& selections, std::optional<Kind> kind = std::nullopt);
+  // A kind inside a kind (KindAsked::inner) has the kind's own die rolled again the same
+  // way until it gives that one.
+  const Encounter& Roll(const Selections& selections, std::optional<KindAsked> kind = std::nullopt);
 
   // Rolls one encounter from `faces` instead of the session's dice, on the same desk and
   // with the same checks, leaving the session's dice and count as they are: the
   // encounter has the number of the last one rolled. A roll that throws puts the roll
-  // state back. For an encounter rolled again, or with a face chosen.
+  // state back.
   const Encounter& RollFrom(DiceSource& faces, const Selections& selections,
-                            std::optional<Kind> kind = std::nullopt);
+                            std::optional<KindAsked> kind = std::nullopt);
 
-  // Appends the encounter (the last one rolled) as the roller's JSON line and its
-  // newline. A line that is not valid UTF-8 throws std::invalid_argument and appends
-  // nothing.
+  // Shaping. `encounter` is one this session rolled or shaped, or one given back with
+  // its selections, kind asked for, draws, lines and n. Its draw k (from 1, as the
+  // roller's messages count draws) gets a new face; the draws before it keep theirs;
+  // every later draw takes the encounter's face for the same name (`what`) and the same
+  // occurrence of that name where the encounter had one and it fits the die, and any
+  // other draw a face of the session's shaping stream, which is not the stream of its
+  // encounters. The result is an ordinary encounter of the same selections and kind
+  // asked for, whose draws given as a script roll it again; it is numbered as the one it
+  // reshapes, with `reshapes` set, and holds until the next shaping. The session's dice,
+  // count, desk and last encounter stay as they were: shaping changes nothing that the
+  // next roll gives.
+  //
+  // A k outside the encounter's draws, or a face outside its die, throws ShapeError
+  // before any die is drawn; so does an encounter given back whose draws are not the
+  // dice its selections roll, once that is seen.
+
+  // Draw k rolled again: its other faces are tried in an order drawn from the shaping
+  // stream until the lines differ. Null where no face changes them: this die decides
+  // nothing in this encounter (kDecidesNothing).
+  const Encounter* Again(const Encounter& encounter, std::size_t k);
+  // Draw k set to `face`.
+  const Encounter& Choose(const Encounter& encounter, std::size_t k, int face);
+  // The seed of the shaping stream.
+  std::uint64_t ShapingSeed() const;
+
+  // Appends the encounter (the last one rolled, or shaped) as the roller's JSON line and
+  // its newline; a reshaped one adds "reshapes". A line that is not valid UTF-8 throws
+  // std::invalid_argument and appends nothing.
   void AppendJsonLine(std::string& out, const Encounter& encounter) const;
 
   // The seed of a seeded session, or the one a caller's source stands for.

@@ -98,7 +98,8 @@ TEST(RollerKindNames, TheFormsPeopleTypeAsTheyReadThem) {
     ASSERT_EQ(r.code, kExitOk) << c.typed << ": " << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["kind"], c.kind) << c.typed;
   }
-  for (const char* notAKind : {"", "  ", "town watchman", "non", "drunk", "Townsperson: Drunk"}) {
+  for (const char* notAKind : {"", "  ", "town watchman", "non", "drunk", "Townsperson: Barbarian",
+                               "Townsperson Drunks"}) {
     EXPECT_EQ(Roll({"--kind", notAKind}).code, kExitUsage) << "'" << notAKind << "'";
   }
 }
@@ -154,6 +155,14 @@ TEST(RollerKindNames, TheCompletionOffersTheNamesInAnyCase) {
       expected.insert(word);
     }
   }
+  // The townsperson's kinds by their whole headings, as its table writes them.
+  for (const InnerKind& inner : InnerKinds()) {
+    std::string word;
+    for (char c : inner.heading) {
+      if (c != ':') word += c == ' ' || c == '_' ? '-' : static_cast<char>(std::tolower(c));
+    }
+    expected.insert(word);
+  }
   EXPECT_EQ(offered, expected);
 
   struct Case {
@@ -161,8 +170,13 @@ TEST(RollerKindNames, TheCompletionOffersTheNamesInAnyCase) {
     const char* offers;
   };
   const Case cases[] = {
-      {"ar", "aristocrat"},    {"Ar", "aristocrat"},  {"NON_h", "non-human"},
-      {"town-", "town-watch"}, {"Sp", "spy special"}, {"Lo", "local local-character"},
+      {"ar", "aristocrat"},
+      {"Ar", "aristocrat"},
+      {"NON_h", "non-human"},
+      {"town-", "town-watch"},
+      {"Sp", "spy special"},
+      {"Lo", "local local-character"},
+      {"townsperson-p", "townsperson-peasant townsperson-prophet"},
   };
   for (const Case& c : cases) {
     const std::string command = "bash -c 'source " + script +

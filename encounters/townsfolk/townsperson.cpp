@@ -1,7 +1,10 @@
 // The ordinary inhabitants met in the street: which of ten kinds, then that kind's
 // own description.
+#include <array>
+
 #include "encounters/generators.h"
 #include "encounters/townsfolk/subgenerators.h"
+#include "engine/kind_dice.h"
 
 namespace quendrel {
 namespace {
@@ -27,7 +30,28 @@ constexpr auto kTownspersonKinds = MakeTable<TownspersonKind>("townsperson kind"
 });
 // clang-format on
 
+// The rows as kinds inside the kind, for --kind "Townsperson: Peasant": read off the
+// table, so a row changed there changes what --kind takes.
+constexpr auto kInnerKinds = [] {
+  std::array<InnerKind, kTownspersonKinds.rows.size()> kinds{};
+  int from = 1;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const Row<TownspersonKind>& row = kTownspersonKinds.rows[i];
+    // The heading as the output shows it, without the space that joins it to the roll.
+    kinds[i] = {Kind::Townsperson,
+                row.value.heading.substr(1),
+                kTownspersonKinds.name,
+                kTownspersonKinds.die,
+                from,
+                row.upTo};
+    from = row.upTo + 1;
+  }
+  return kinds;
+}();
+
 }  // namespace
+
+std::span<const InnerKind> TownspersonKinds() { return kInnerKinds; }
 
 void Townsperson(Desk& desk) {
   const TownspersonKind& kind = desk.Roll(kTownspersonKinds);

@@ -1,0 +1,29 @@
+// What a roll may ask for beside its selections: one kind, and within a kind that
+// chooses among kinds of its own (the townsperson), one of those.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/kind_dice.h"
+#include "engine/kind_registry.h"
+
+namespace quendrel {
+
+struct KindAsked {
+  // A kind alone is asked for as itself, wherever a kind was asked for before.
+  KindAsked(Kind kind_, const InnerKind* inner_ = nullptr)  // NOLINT: implicit on purpose
+      : kind(kind_), inner(inner_) {}
+
+  Kind kind;
+  const InnerKind* inner;  // one of InnerKinds(), whose kind is `kind`; or none
+
+  friend bool operator==(const KindAsked&, const KindAsked&) = default;
+};
+
+// The kind a name means, as --kind takes it: a kind's operation name or heading, or the
+// whole heading of a kind inside a kind ("Townsperson: Peasant"), names compared as
+// SameName compares them.
+std::optional<KindAsked> KindAskedByName(std::string_view name);
+
+}  // namespace quendrel
