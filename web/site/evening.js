@@ -2,12 +2,14 @@
 // (docs/web.md, "The evening's file"), the roller's text, and Markdown. No DOM here, so
 // that Node tests it as it is.
 
-// An encounter as the roller's line holds it, and the notes left under it, if any.
+// An encounter as the roller's line holds it, and the notes left under it, if any; a
+// reshaped one knows the entry it came from, where that is known.
 export class Entry {
   constructor(line, encounter = JSON.parse(line), notes = null) {
     this.line = line;
     this.encounter = encounter;
     this.notes = notes;
+    this.from = null;
   }
 
   get text() {
