@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
@@ -104,6 +105,7 @@ std::variant<LoggedEncounter, std::string> ReadEncounter(const json& object) {
     }
   }
   encounter.reshaped = object.contains("reshapes");
+  if (encounter.reshaped) encounter.reshapes = Unsigned(object["reshapes"]);
   if (object.contains("kind") && object["kind"].is_string())
     encounter.kind = KindByName(object["kind"].get_ref<const std::string&>());
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100
@@ -137,6 +139,10 @@ std::variant<NotesRead, std::string> ReadNotes(const json& object) {
   if (!of.contains("n")) return std::string(unnamed);
   notes.of.n = Unsigned(of["n"]);
   if (!notes.of.n) return std::string(unnamed);
+  if (of.contains("reshape")) {
+    notes.of.reshape = Unsigned(of["reshape"]);
+    if (!notes.of.reshape || *notes.of.reshape == 0) return std::string(unnamed);
+  }
   if (of.contains("seed")) {
     notes.of.seed = Unsigned(of["seed"]);
     if (!notes.of.seed) return std::string(unnamed);
@@ -148,12 +154,16 @@ std::string Described(const EncounterName& name) {
   if (name.line) return "line " + std::to_string(*name.line);
   std::string text;
   if (name.seed) text = "seed " + std::to_string(*name.seed) + ", ";
-  return text + "n " + std::to_string(name.n.value_or(0));
+  text += "n " + std::to_string(name.n.value_or(0));
+  if (name.reshape) text += ", reshape " + std::to_string(*name.reshape);
+  return text;
 }
 
 }  // namespace
 
 EncounterName LoggedEncounter::Name() const {
+  if (reshapes && reshape) return {seed, reshapes, std::nullopt, reshape};
+  if (reshaped) return {std::nullopt, std::nullopt, line};  // says no place it reshapes
   if (seed && n) return {seed, n, std::nullopt};
   if (n) return {std::nullopt, n, std::nullopt};
   return {std::nullopt, std::nullopt, line};
@@ -167,6 +177,8 @@ Evening ReadEvening(std::string_view text) {
   // from the file's start or the last seeded encounter.
   std::vector<std::uint64_t> places;
   std::uint64_t seedlessPlace = 0;
+  // How many lines so far reshape each encounter, by its seed (if any) and place.
+  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings;
 
   std::uint64_t number = 0;
   std::size_t at = 0;
@@ -212,7 +224,11 @@ Evening ReadEvening(std::string_view text) {
     }
     LoggedEncounter& encounter = std::get<LoggedEncounter>(read);
     encounter.line = number;
-    if (encounter.seed) {
+    if (encounter.reshapes) encounter.reshape = ++reshapings[{encounter.seed, *encounter.reshapes}];
+    if (encounter.reshaped) {
+      // A reshaped encounter takes no place of a session's own.
+      places.push_back(0);
+    } else if (encounter.seed) {
       seedlessPlace = 0;
       places.push_back(0);
     } else {
@@ -230,6 +246,10 @@ Evening ReadEvening(std::string_view text) {
     const auto names = [&](std::size_t i) {
       const LoggedEncounter& e = encounters[i];
       if (note.of.line) return e.line == *note.of.line;
+      if (note.of.reshape) {
+        return e.reshapes == note.of.n && e.seed == note.of.seed && e.reshape == note.of.reshape;
+      }
+      if (e.reshaped) return false;
       if (note.of.seed) return e.seed == note.of.seed && e.n == note.of.n;
       return !e.seed && places[i] == *note.of.n;
     };
@@ -403,6 +423,7 @@ std::string NotesLine(std::string_view notes, const EncounterName& of) {
     } else {
       if (of.seed) name["seed"] = *of.seed;
       name["n"] = of.n.value_or(0);
+      if (of.reshape) name["reshape"] = *of.reshape;
     }
     line["of"] = std::move(name);
     return line.dump() + "\n";

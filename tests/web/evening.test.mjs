@@ -154,3 +154,49 @@ test("the session goes on where the file's last seed stands, or says why not", (
   assert.equal(resume(entries(lines), open).session.line({ light: "night" }), next);
   assert.equal(resume(entries(jsonLines("--dice", "45,6,1,3,5")), open), null);
 });
+
+test("a reshaped encounter's notes name it by its count among its encounter's reshapings", () => {
+  const session = quendrel.session({ seed: 5 });
+  const [first, second] = [session.roll(), session.roll()];
+  const a = session.choose(second, 0, 100);
+  const b = session.choose(second, 0, 1);
+  const third = session.roll();
+  const line = (e) => JSON.stringify(e);
+  const text = [
+    line(first),
+    line(second),
+    line(a),
+    '{"notes":"of the second","of":{"seed":5,"n":2}}',
+    line(b),
+    '{"notes":"of its first reshaping","of":{"seed":5,"n":2,"reshape":1}}',
+    '{"notes":"of its second","of":{"seed":5,"n":2,"reshape":2}}',
+    '{"notes":"of a third","of":{"seed":5,"n":2,"reshape":3}}',
+    line(third),
+  ].join("\n");
+  const { entries, problems } = read(text);
+  assert.deepEqual(problems, ["line 8 cannot be read: its notes name no encounter before it"]);
+  assert.deepEqual(
+    entries.map((e) => e.notes),
+    [null, "of the second", "of its first reshaping", "of its second", null],
+  );
+  // Each reshaped line knows the encounter it reshapes.
+  assert.deepEqual(entries.map((e) => entries.indexOf(e.from)), [-1, -1, 1, 1, -1]);
+  // Written again, each is named as it was, and read back the same.
+  const written = write(entries);
+  assert.deepEqual(
+    written.split("\n").filter((l) => l.startsWith('{"notes"')).map((l) => JSON.parse(l).of),
+    [{ seed: 5, n: 2 }, { seed: 5, n: 2, reshape: 1 }, { seed: 5, n: 2, reshape: 2 }],
+  );
+  assert.deepEqual(read(written).entries.map((e) => e.notes), entries.map((e) => e.notes));
+  // The session goes on from its own encounters, the reshapings left out.
+  const resumed = resume(entries, open);
+  assert.equal(resumed.count, 3);
+  assert.equal(resumed.said, null);
+  assert.equal(resumed.session.line(), jsonLines("--seed", "5", "--count", "4")[3]);
+  // A reshaping of a dice script's encounter has no seed: named by its place in the run.
+  const script = quendrel.session({ dice: first.draws.map(([, face]) => face) });
+  const shaped = script.choose(script.roll(), 0, 100);
+  const entry = new Entry(line(shaped), shaped, "a note");
+  assert.deepEqual(JSON.parse(write([entry]).split("\n")[1]).of, { n: 1, reshape: 1 });
+  assert.equal(read(write([entry])).entries[0].notes, "a note");
+});
