@@ -279,20 +279,21 @@ ResumePlan PlanResume(const Evening& evening) {
   ResumePlan plan;
   const std::vector<LoggedEncounter>& encounters = evening.encounters;
 
-  // Sessions: a seeded one begins where the seed changes or a place 1 comes; a run of
-  // encounters without a seed is one session of a dice script.
-  enum class Before { kNothing, kSeeded, kSeedless } before = Before::kNothing;
-  std::uint64_t seedBefore = 0;
+  // Sessions: a seeded one begins where the seed differs from the last seeded
+  // encounter's or a place 1 comes; a run of encounters without a seed is one session of
+  // a dice script, which does not end a seeded one around it (a link's dice opened on the
+  // page in the middle of its session).
+  bool seedlessBefore = false;
+  std::optional<std::uint64_t> seedBefore;
   for (const LoggedEncounter& e : encounters) {
     if (e.reshaped) continue;
     if (e.seed) {
-      if (before != Before::kSeeded || *e.seed != seedBefore || e.n == std::uint64_t{1})
-        ++plan.sessions;
-      seedBefore = *e.seed;
-      before = Before::kSeeded;
+      if (e.seed != seedBefore || e.n == std::uint64_t{1}) ++plan.sessions;
+      seedBefore = e.seed;
+      seedlessBefore = false;
     } else {
-      if (before != Before::kSeedless) ++plan.sessions;
-      before = Before::kSeedless;
+      if (!seedlessBefore) ++plan.sessions;
+      seedlessBefore = true;
     }
   }
 

@@ -609,9 +609,10 @@ class Evening(unittest.TestCase):
 
     def test_a_windows_log_imports_and_its_bad_line_is_named(self):
         self.open()
-        self.el("import").send_keys(os.path.join(os.path.dirname(__file__), "window-log.jsonl"))
+        self.el("import").send_keys(
+            os.path.join(os.path.dirname(__file__), "fixtures", "damaged-log.jsonl"))
         WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
-        self.assertEqual(self.message(), "“window-log.jsonl”: 3 encounters (1 with notes) "
+        self.assertEqual(self.message(), "“damaged-log.jsonl”: 3 encounters (1 with notes) "
                          "added to the history. The session goes on with seed 5 after "
                          "encounter 3. Skipped: line 4 cannot be read: it is not a line of "
                          "JSON.")
