@@ -396,6 +396,8 @@ class Page(unittest.TestCase):
                     # The dice and the odds, opened, wrap rather than scroll sideways.
                     self.driver.execute_script(
                         "for (const d of document.querySelectorAll('details')) d.open = true")
+                    WebDriverWait(self.driver, 10).until(lambda d: self.driver.find_elements(
+                        By.CSS_SELECTOR, "#dice li"))
                     self.assertFalse(self.driver.execute_script(layout)["sideways"])
                     self.open("#setting=castle&seed=1")
                     self.assertTrue(self.driver.execute_script(layout)["message"])

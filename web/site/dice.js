@@ -59,6 +59,8 @@ export class DicePanel {
   #list;
   #count;
   #draws = [];
+  #encounter = null;
+  #drawn = true; // whether the rows are those of #encounter
 
   constructor(panel, { again, choose }) {
     this.#panel = panel;
@@ -84,6 +86,10 @@ export class DicePanel {
       if (button.classList.contains("again")) again(Number(row.dataset.index));
       else chosen(row);
     });
+    // The rows are made when they can be seen: a folded panel costs a roll nothing.
+    panel.addEventListener("toggle", () => {
+      if (panel.open && !this.#drawn) this.#rows();
+    });
     // Enter in a face typed in sets it, as the Set button does.
     this.#list.addEventListener("keydown", (event) => {
       if (event.key !== "Enter" || !event.target.classList.contains("face")) return;
@@ -94,17 +100,27 @@ export class DicePanel {
 
   // The encounter's dice, or none: the panel goes where an encounter has no dice to show.
   show(encounter) {
-    this.#list.replaceChildren();
-    this.#draws = [];
-    if (encounter === null || !hasDice(encounter)) {
-      this.#panel.hidden = true;
+    const shown = encounter !== null && hasDice(encounter);
+    this.#encounter = shown ? encounter : null;
+    this.#draws = shown ? encounter.draws : [];
+    this.#panel.hidden = !shown;
+    if (shown) {
+      this.#count.textContent = encounter.draws.length === 1 ? "1 die" :
+        `${encounter.draws.length} dice`;
+    }
+    this.#drawn = false;
+    if (this.#panel.open) this.#rows();
+    else this.#list.replaceChildren();
+  }
+
+  #rows() {
+    this.#drawn = true;
+    const encounter = this.#encounter;
+    if (encounter === null) {
+      this.#list.replaceChildren();
       return;
     }
-    this.#panel.hidden = false;
-    this.#draws = encounter.draws;
     const names = drawNames(encounter.what);
-    this.#count.textContent = encounter.draws.length === 1 ? "1 die" :
-      `${encounter.draws.length} dice`;
     const rows = document.createDocumentFragment();
     encounter.draws.forEach(([sides, face], index) => {
       const name = names[index];
@@ -138,7 +154,7 @@ export class DicePanel {
       row.append(controls, nothing);
       rows.append(row);
     });
-    this.#list.append(rows);
+    this.#list.replaceChildren(rows);
   }
 
   // Says on its row that the draw decides nothing in this encounter.
