@@ -172,6 +172,7 @@ web-test: build web
 web-bench: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
 	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
+	QUENDREL_WEB=$(WEB) node bench/web/shaping_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
 

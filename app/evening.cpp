@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
@@ -148,9 +149,9 @@ std::variant<NotesRead, std::string> ReadNotes(const json& object) {
   if (!of.contains("n")) return std::string(unnamed);
   notes.of.n = Unsigned(of["n"]);
   if (!notes.of.n) return std::string(unnamed);
-  if (of.contains("reshapes")) {
-    notes.of.reshapes = Unsigned(of["reshapes"]);
-    if (!notes.of.reshapes) return std::string(unnamed);
+  if (of.contains("reshape")) {
+    notes.of.reshape = Unsigned(of["reshape"]);
+    if (!notes.of.reshape || *notes.of.reshape == 0) return std::string(unnamed);
   }
   if (of.contains("seed")) {
     notes.of.seed = Unsigned(of["seed"]);
@@ -164,18 +165,18 @@ std::string Described(const EncounterName& name) {
   std::string text;
   if (name.seed) text = "seed " + std::to_string(*name.seed) + ", ";
   text += "n " + std::to_string(name.n.value_or(0));
-  if (name.reshapes) text += ", reshaped";
+  if (name.reshape) text += ", reshape " + std::to_string(*name.reshape);
   return text;
 }
 
 }  // namespace
 
 EncounterName LoggedEncounter::Name() const {
-  const std::optional<std::uint64_t> reshaped =
-      this->reshaped ? std::optional<std::uint64_t>(reshapes.value_or(0)) : std::nullopt;
-  if (seed && n) return {seed, n, std::nullopt, reshaped};
-  if (n) return {std::nullopt, n, std::nullopt, reshaped};
-  return {std::nullopt, std::nullopt, line, std::nullopt};
+  if (reshapes && reshape) return {seed, reshapes, std::nullopt, reshape};
+  if (reshaped) return {std::nullopt, std::nullopt, line};  // says no place it reshapes
+  if (seed && n) return {seed, n, std::nullopt};
+  if (n) return {std::nullopt, n, std::nullopt};
+  return {std::nullopt, std::nullopt, line};
 }
 
 Evening ReadEvening(std::string_view text) {
@@ -186,6 +187,8 @@ Evening ReadEvening(std::string_view text) {
   // from the file's start or the last seeded encounter.
   std::vector<std::uint64_t> places;
   std::uint64_t seedlessPlace = 0;
+  // How many lines so far reshape each encounter, by its seed (if any) and place.
+  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings;
 
   std::uint64_t number = 0;
   std::size_t at = 0;
@@ -231,12 +234,13 @@ Evening ReadEvening(std::string_view text) {
     }
     LoggedEncounter& encounter = std::get<LoggedEncounter>(read);
     encounter.line = number;
-    if (encounter.seed) {
+    if (encounter.reshapes) encounter.reshape = ++reshapings[{encounter.seed, *encounter.reshapes}];
+    if (encounter.reshaped) {
+      // A reshaped encounter takes no place of a session's own.
+      places.push_back(0);
+    } else if (encounter.seed) {
       seedlessPlace = 0;
       places.push_back(0);
-    } else if (encounter.reshaped) {
-      // The place of the one it reshapes; the session's next encounter is not it.
-      places.push_back(encounter.reshapes.value_or(0));
     } else {
       seedlessPlace = encounter.n.value_or(seedlessPlace + 1);
       places.push_back(seedlessPlace);
@@ -252,10 +256,10 @@ Evening ReadEvening(std::string_view text) {
     const auto names = [&](std::size_t i) {
       const LoggedEncounter& e = encounters[i];
       if (note.of.line) return e.line == *note.of.line;
-      // Notes of a reshaped encounter name it as its line does: the one it reshapes keeps
-      // its own however many are shaped from it.
-      if (e.reshaped != note.of.reshapes.has_value()) return false;
-      if (e.reshaped && e.reshapes != note.of.reshapes) return false;
+      if (note.of.reshape) {
+        return e.reshapes == note.of.n && e.seed == note.of.seed && e.reshape == note.of.reshape;
+      }
+      if (e.reshaped) return false;
       if (note.of.seed) return e.seed == note.of.seed && e.n == note.of.n;
       return !e.seed && places[i] == *note.of.n;
     };
@@ -285,20 +289,21 @@ ResumePlan PlanResume(const Evening& evening) {
   ResumePlan plan;
   const std::vector<LoggedEncounter>& encounters = evening.encounters;
 
-  // Sessions: a seeded one begins where the seed changes or a place 1 comes; a run of
-  // encounters without a seed is one session of a dice script.
-  enum class Before { kNothing, kSeeded, kSeedless } before = Before::kNothing;
-  std::uint64_t seedBefore = 0;
+  // Sessions: a seeded one begins where the seed differs from the last seeded
+  // encounter's or a place 1 comes; a run of encounters without a seed is one session of
+  // a dice script, which does not end a seeded one around it (a link's dice opened on the
+  // page in the middle of its session).
+  bool seedlessBefore = false;
+  std::optional<std::uint64_t> seedBefore;
   for (const LoggedEncounter& e : encounters) {
     if (e.reshaped) continue;
     if (e.seed) {
-      if (before != Before::kSeeded || *e.seed != seedBefore || e.n == std::uint64_t{1})
-        ++plan.sessions;
-      seedBefore = *e.seed;
-      before = Before::kSeeded;
+      if (e.seed != seedBefore || e.n == std::uint64_t{1}) ++plan.sessions;
+      seedBefore = e.seed;
+      seedlessBefore = false;
     } else {
-      if (before != Before::kSeedless) ++plan.sessions;
-      before = Before::kSeedless;
+      if (!seedlessBefore) ++plan.sessions;
+      seedlessBefore = true;
     }
   }
 
@@ -429,7 +434,7 @@ std::string NotesLine(std::string_view notes, const EncounterName& of) {
     } else {
       if (of.seed) name["seed"] = *of.seed;
       name["n"] = of.n.value_or(0);
-      if (of.reshapes) name["reshapes"] = *of.reshapes;
+      if (of.reshape) name["reshape"] = *of.reshape;
     }
     line["of"] = std::move(name);
     return line.dump() + "\n";

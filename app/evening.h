@@ -19,13 +19,14 @@ namespace quendrel {
 
 // How a notes line names its encounter: by the seed and place the encounter's line has,
 // by its place alone (an encounter of a dice script in the window), or, for a line with
-// neither, by its line number in the file. A reshaped encounter shares its seed and place
-// with the one it reshapes, and is told apart by `reshapes`, as its line is.
+// neither, by its line number in the file. A reshaped encounter is named by the seed and
+// place of the one it reshapes (its "reshapes") and `reshape`, its count among the lines
+// that reshape that one in the file, from 1: so it is never taken for the original.
 struct EncounterName {
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> n;
   std::optional<std::uint64_t> line;  // from 1
-  std::optional<std::uint64_t> reshapes = std::nullopt;
+  std::optional<std::uint64_t> reshape = std::nullopt;
   friend bool operator==(const EncounterName&, const EncounterName&) = default;
 };
 
@@ -42,7 +43,10 @@ struct LoggedEncounter {
   std::optional<std::uint64_t> n;
   // Reshaped from another encounter, its "reshapes": not a step of its session's stream.
   bool reshaped = false;
+  // Its "reshapes", the place of the encounter it reshapes, where that is a whole number,
+  // and its count among the lines of the file that reshape that one, from 1.
   std::optional<std::uint64_t> reshapes;
+  std::optional<std::uint64_t> reshape;
   // The d100 was rolled again until it reached one kind (quendrel-roll --kind).
   bool rolledForKind = false;
   std::optional<Kind> kind;  // its "kind", where this program knows the name

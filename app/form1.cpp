@@ -288,8 +288,15 @@ QString TForm1::LogEncounter(const Session& session, const Encounter& encounter)
   try {
     session.AppendJsonLine(line, encounter);
     problem = session_.log->Append(line);
-    if (session_.log->Took())
-      logging_ = EncounterName{session.Seed(), encounter.n, std::nullopt, encounter.reshapes};
+    if (session_.log->Took()) {
+      if (encounter.reshapes) {
+        // A reshaped encounter is named by its count among those that reshape the same one.
+        const std::uint64_t count = ++reshapings_[{session.Seed(), *encounter.reshapes}];
+        logging_ = EncounterName{session.Seed(), *encounter.reshapes, std::nullopt, count};
+      } else {
+        logging_ = EncounterName{session.Seed(), encounter.n, std::nullopt};
+      }
+    }
   } catch (const std::exception& fault) {  // a line that cannot be made is not written either
     problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +
               fault.what();
@@ -389,6 +396,13 @@ std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& f
   // The form's own dice take the seed of the session it goes on with; dice of the
   // caller's own are the caller's to seed.
   if (plan.seed.has_value()) Reseed(*plan.seed);
+  // Reshapings logged from here on count on from those the log holds.
+  for (const LoggedEncounter& logged : evening.encounters) {
+    if (logged.reshapes && logged.reshape) {
+      std::uint64_t& count = reshapings_[{logged.seed, *logged.reshapes}];
+      count = std::max(count, *logged.reshape);
+    }
+  }
   const ResumeResult result = Replay(
       plan, evening,
       [this](const Selections& selections, std::optional<Kind> kind) {

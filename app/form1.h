@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/context_menu.h"
@@ -133,6 +134,9 @@ class TForm1 : public QWidget {
   std::deque<Kept> kept_;  // the evening's latest encounters, the oldest first
   // How the log names the encounter being rolled, once the log took it.
   std::optional<EncounterName> logging_;
+  // How many reshaped encounters the log holds of each encounter (its seed and place), so
+  // that the notes of the next one name it by its count.
+  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   QString told_;                            // told above the encounter shown at resume, until left
   std::vector<KeyEntry> keys_;              // the window's keys, for its menu
   std::uint64_t firstKept_ = 1;             // the place in the evening of kept_.front()

@@ -1,22 +1,16 @@
 #include "cli/odds.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "encounters/registry.h"
+#include "session/odds.h"
 
 namespace quendrel {
 
 void AppendOdds(const LocationTable& table, bool json, std::string& out) {
   if (json) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const KindRange& range : table.ranges) {
-      rows.push_back({{"kind", EntryOf(range.kind).name},
-                      {"from", range.from},
-                      {"to", range.to},
-                      {"percent", range.to - range.from + 1}});
-    }
-    out.append(nlohmann::ordered_json{{"table", table.name}, {"rows", rows}}.dump()).append("\n");
+    AppendOddsJson(table, out);
+    out += '\n';
     return;
   }
   out.append(table.name).append("\n");

@@ -88,19 +88,28 @@ std::string DrawName(std::size_t draw, std::string_view what, bool fromZero) {
 }  // namespace
 
 std::string NoSuchDrawMessage(std::uint64_t draw, std::size_t draws, bool fromZero) {
+  return NoSuchDrawMessage(std::to_string(draw), draws, fromZero);
+}
+
+std::string NoSuchDrawMessage(std::string_view draw, std::size_t draws, bool fromZero) {
   const std::string count = std::to_string(draws) + (draws == 1 ? " draw" : " draws");
   if (fromZero) {
-    return "encounter.draws has no place " + std::to_string(draw) + "; it has " + count +
+    return "encounter.draws has no place " + std::string(draw) + "; it has " + count +
            (draws == 1 ? ", at 0" : ", at 0 to " + std::to_string(draws - 1));
   }
-  return "this encounter has no draw " + std::to_string(draw) + "; it has " + count +
+  return "this encounter has no draw " + std::string(draw) + "; it has " + count +
          (draws == 1 ? "" : ", 1 to " + std::to_string(draws));
 }
 
 std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::int64_t face,
                               bool fromZero) {
+  return ChosenFaceMessage(draw, die, std::to_string(face), fromZero);
+}
+
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::string_view face,
+                              bool fromZero) {
   return DrawName(draw, die.what, fromZero) + " is a d" + std::to_string(die.sides) +
-         ": its faces are 1 to " + std::to_string(die.sides) + ", not " + std::to_string(face);
+         ": its faces are 1 to " + std::to_string(die.sides) + ", not " + std::string(face);
 }
 
 std::string DecidesNothingMessage(std::size_t draw, const DrawRecord& die, bool fromZero) {

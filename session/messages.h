@@ -56,12 +56,16 @@ std::string FacesLeftOverMessage(std::size_t left, std::size_t used);
 // roller's messages count draws, or `fromZero`, as the places of the web module's
 // `encounter.draws` are counted.
 
-// A draw the encounter does not have; it has `draws`.
+// A draw the encounter does not have; it has `draws`. The draw as a number, or as the
+// text a caller gave (the module's places may be negative, or beyond any integer type).
 std::string NoSuchDrawMessage(std::uint64_t draw, std::size_t draws, bool fromZero = false);
+std::string NoSuchDrawMessage(std::string_view draw, std::size_t draws, bool fromZero);
 
-// A face chosen for a draw that its die does not have.
+// A face chosen for a draw that its die does not have; the face as a number or as text.
 std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::int64_t face,
                               bool fromZero = false);
+std::string ChosenFaceMessage(std::size_t draw, const DrawRecord& die, std::string_view face,
+                              bool fromZero);
 
 // What a front end shows where a die's faces, every one tried, leave the lines as they
 // are: the die is drawn, but this encounter's path does not read it.

@@ -213,6 +213,8 @@ TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
             Roll({"--odds", "--json", "--setting", setting, "--street", street, "--light", light});
         ASSERT_EQ(r.code, kExitOk);
         const auto odds = nlohmann::json::parse(r.out);
+        // Written by hand, as a JSON library writes it.
+        EXPECT_EQ(r.out, nlohmann::ordered_json::parse(r.out).dump() + "\n");
         int total = 0;
         for (const auto& row : odds["rows"]) total += row["percent"].get<int>();
         EXPECT_EQ(total, 100) << odds["table"];

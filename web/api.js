@@ -13,6 +13,9 @@ const GROUPS = ["setting", "street", "light"];
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
+// The keys of an encounter object, as the roller's line has them.
+const ENCOUNTER_KEYS = ["setting", "street", "light", "table", "roll", "kind", "lines", "draws",
+  "what", "seed", "n", "reshapes"];
 const MiB = 1024 * 1024;
 
 const encoder = new TextEncoder();
@@ -224,6 +227,50 @@ function clockSeed() {
   return Math.floor(Date.now() * 1000 + Math.random() * 1000);
 }
 
+// The parts of an encounter object that shaping reads, checked for their shape: its own
+// enumerable properties only, as every argument is read.
+function handedParts(call, encounter) {
+  const refused = (why, value) => new QuendrelError("bad-encounter",
+    `${call}: an encounter to shape is one that roll(), again() or choose() gave: ${why}`, value);
+  if (encounter === null || typeof encounter !== "object" ||
+    Object.prototype.toString.call(encounter) !== "[object Object]") {
+    throw refused(`not ${shown(encounter)}`, encounter);
+  }
+  const parts = {};
+  for (const key of Object.keys(encounter)) {
+    if (!ENCOUNTER_KEYS.includes(key)) {
+      const near = nearest(key, ENCOUNTER_KEYS);
+      throw refused(`it has no ${shown(key)} (did you mean ${shown(near)}?)`, key);
+    }
+    parts[key] = encounter[key];
+  }
+  const { draws, what, lines, n } = parts;
+  if (!Array.isArray(draws) || !Array.isArray(what) || !Array.isArray(lines)) {
+    throw refused("its draws, what and lines are arrays", encounter);
+  }
+  if (draws.length === 0 || draws.length !== what.length) {
+    throw refused("it has a name in what for each of its draws, and at least one draw",
+      encounter);
+  }
+  const isInt32 = (value) => Number.isInteger(value) && Math.abs(value) <= 2 ** 31 - 1;
+  for (let i = 0; i < draws.length; ++i) {
+    const draw = draws[i];
+    if (!Array.isArray(draw) || draw.length !== 2 || !isInt32(draw[0]) || !isInt32(draw[1]) ||
+      draw[0] < 1) {
+      throw refused("each of its draws is [sides, face], two whole numbers", draw);
+    }
+  }
+  const texts = (list) => list.every((text) => typeof text === "string");
+  if (!texts(what) || !texts(lines)) throw refused("its what and lines are strings", encounter);
+  if (n !== undefined && !(Number.isSafeInteger(n) && n >= 0)) {
+    throw refused("its n is its place in its session, a whole number", n);
+  }
+  return parts;
+}
+
+// The codes of the statuses quendrel_again and quendrel_choose give.
+const SHAPE_FAILURES = { 1: "internal", 2: "bad-face", 3: "bad-encounter", 4: "decides-nothing" };
+
 class Session {
   #core;
   #handle;
@@ -231,6 +278,9 @@ class Session {
   #count = 0;
   // Why the session can no longer roll: it was freed, or memory ran out part way.
   #gone = null;
+  // What an encounter object this session gave was rolled with that its line does not
+  // say: the kind asked for, and its place in a dice script's run.
+  #made = new WeakMap();
 
   constructor(core, handle, seed) {
     this.#core = core;
@@ -252,14 +302,33 @@ class Session {
   // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
   // no object is built).
   line(selection) {
-    return this.#roll("line()", selection);
+    this.#roll("line()", selection);
+    return this.#lineText();
   }
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
   roll(selection) {
-    return JSON.parse(this.#roll("roll()", selection));
+    const kind = this.#roll("roll()", selection);
+    return this.#encounter(kind, this.#count);
   }
 
+  // The last line the session wrote (a roll's or a shaping's).
+  #lineText() {
+    const engine = this.#core.engine;
+    const handle = this.#handle;
+    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
+  }
+
+  // The last line as an encounter object, remembered with the kind it was rolled with and
+  // its place in the run, which a shaping of it asks for again. Rolls and shapings build
+  // their objects here alone.
+  #encounter(kind, n) {
+    const encounter = JSON.parse(this.#lineText());
+    this.#made.set(encounter, { kind, n });
+    return encounter;
+  }
+
+  // Rolls one encounter, leaving its line in wasm; gives the kind asked for, if any.
   #roll(call, selection) {
     const core = this.#core;
     const engine = core.engine;
@@ -292,7 +361,88 @@ class Session {
     }
     if (failed) throw rollFailure(core, kind);
     ++this.#count;
-    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
+    return kind;
+  }
+
+  // Draw `index` of the encounter (its place in encounter.draws, from 0) rolled again
+  // until the lines differ, every other die kept where it fits: an encounter as roll()
+  // gives one, its line with "reshapes". A die that decides nothing in the encounter
+  // throws "decides-nothing".
+  again(encounter, index) {
+    return this.#shape("again()", encounter, index, false);
+  }
+
+  // Draw `index` of the encounter set to `face`, 1 to its die's sides.
+  choose(encounter, index, face) {
+    return this.#shape("choose()", encounter, index, true, face);
+  }
+
+  #shape(call, encounter, index, choosing, face) {
+    if (this.#gone !== null) throw this.#gone;
+    const core = this.#core;
+    const engine = core.engine;
+    const handle = this.#handle;
+    const parts = handedParts(call, encounter);
+    const { draws, what, lines, n } = parts;
+    if (!Number.isInteger(index) || index < 0 || index >= draws.length) {
+      throw new QuendrelError("bad-draw", message(core, () => withText(core, shown(index),
+        (at, length) => engine._quendrel_bad_draw(at, length, draws.length))), index);
+    }
+    const sides = draws[index][0];
+    if (choosing && !(Number.isInteger(face) && face >= 1 && face <= sides)) {
+      throw new QuendrelError("bad-face", message(core, () => withText(core, what[index],
+        (name, nameLength) => withText(core, shown(face), (at, length) =>
+          engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length)))), face);
+    }
+    const setting = selectionIndex(core, call, 0, parts.setting, SETTINGS, 1);
+    const street = selectionIndex(core, call, 1, parts.street, STREETS, 0);
+    const light = selectionIndex(core, call, 2, parts.light, LIGHTS, 0);
+    const made = this.#made.get(encounter);
+    const place = n ?? made?.n ?? 0;
+
+    let status;
+    try {
+      // The draws as [sides, face, the length of the name], the lines' lengths, then the
+      // names' and the lines' bytes, encoded straight into room the session keeps (three
+      // bytes at most for each UTF-16 unit).
+      let room = 0;
+      for (let i = 0; i < what.length; ++i) room += 3 * what[i].length;
+      for (let i = 0; i < lines.length; ++i) room += 3 * lines[i].length;
+      const at = engine._quendrel_handed(handle, draws.length, lines.length, room);
+      const linesAt = engine._quendrel_handed_lines(handle);
+      const textAt = engine._quendrel_handed_text(handle);
+      const heap = engine.HEAPU8;
+      const ints = new Int32Array(heap.buffer, at, draws.length * 3);
+      const lengths = new Int32Array(heap.buffer, linesAt, lines.length);
+      let offset = textAt;
+      const put = (text) => {
+        const { written } = encoder.encodeInto(text,
+          heap.subarray(offset, offset + 3 * text.length));
+        offset += written;
+        return written;
+      };
+      for (let i = 0; i < draws.length; ++i) {
+        ints[3 * i] = draws[i][0];
+        ints[3 * i + 1] = draws[i][1];
+        ints[3 * i + 2] = put(what[i]);
+      }
+      for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
+      const shape = (kind, length) => choosing
+        ? engine._quendrel_choose(handle, setting, street, light, place, kind, length, index, face)
+        : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+      status = made?.kind === undefined ? shape(0, -1)
+        : withText(core, made.kind, (kind, length) => shape(kind, length));
+    } catch (thrown) {
+      // Shaping rolls on a desk and a stream apart from the session's rolls, so a failure
+      // inside it leaves the session able to roll on.
+      throw escaped(core, thrown);
+    }
+    if (status !== 0) {
+      const code = SHAPE_FAILURES[status];
+      throw new QuendrelError(code, message(core),
+        code === "bad-encounter" ? encounter : code === "bad-face" ? face : index);
+    }
+    return this.#encounter(made?.kind, place);
   }
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
@@ -332,8 +482,8 @@ class Session {
 
   // A roll that did not come back: memory that ran out part way through it (or any other
   // C++ exception) leaves the session's run unknown, so the session ends there and gives
-  // its memory back; the module goes on. (Memory refused before the roll began, for the kind's name, leaves
-  // the session as it was.)
+  // its memory back; the module goes on. (Memory refused before the roll began, for the
+  // kind's name, leaves the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
     if (typeof thrown === "number") {
@@ -386,6 +536,31 @@ class Quendrel {
   // shrinks, but memory freed is used again.
   get memoryBytes() {
     return this.#core.engine.HEAPU8.length;
+  }
+
+  // What a street holds: each kind's share of the location table the selection chooses,
+  // as quendrel-roll --odds --json gives it: { table, rows: [{ kind, from, to, percent }] }.
+  // The selection is checked as roll() checks it; a kind in it is taken as roll() takes
+  // one, and changes nothing here.
+  odds(selection) {
+    const core = this.#core;
+    const engine = core.engine;
+    const call = "odds()";
+    let setting = 1;
+    let street = 0;
+    let light = 0;
+    const keys = ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }');
+    for (let i = 0; i < keys.length; ++i) {
+      const key = keys[i];
+      const value = selection[key];
+      if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
+      else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
+      else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+      else if (value !== undefined && typeof value !== "string") {
+        throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
+      }
+    }
+    return JSON.parse(message(core, () => engine._quendrel_odds(setting, street, light)));
   }
 
   session(options) {

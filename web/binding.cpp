@@ -19,16 +19,20 @@
 #include <vector>
 
 #include "engine/dice.h"
+#include "engine/location_tables.h"
 #include "record/names.h"
 #include "record/seed.h"
+#include "session/kind_asked.h"
 #include "session/messages.h"
+#include "session/odds.h"
 #include "session/session.h"
 
 namespace quendrel {
 namespace {
 
-// A call's result: done, or the message of the error is in `lastMessage`.
-enum Status { kOk = 0, kError = 1 };
+// A call's result: done, or the message of the error is in `lastMessage`. Shaping
+// tells its errors apart, for the codes the module gives them.
+enum Status { kOk = 0, kError = 1, kBadFace = 2, kBadEncounter = 3, kDecidesNothing = 4 };
 
 // The last error's message. The module runs on one thread and JavaScript reads the
 // message straight after the call that failed.
@@ -36,22 +40,105 @@ std::string lastMessage;
 
 }  // namespace
 
+// An encounter handed in to be shaped: its draws as [sides, face, length of its name],
+// its lines' lengths, and the bytes of the names and the lines one after the other, in
+// room that stays from one shaping to the next.
+struct Handed {
+  std::vector<std::int32_t> draws;
+  std::vector<std::int32_t> lines;
+  std::string text;
+  std::vector<DrawRecord> records;
+  std::vector<std::string> lineTexts;
+};
+
 struct ModuleSession {
   explicit ModuleSession(Session session_) : session(std::move(session_)) {}
 
   Session session;
   std::string line;  // the last roll's JSON line and its newline, in room that stays
+  Handed handed;
 };
 
 namespace {
 
 // A roll that fails (a kind the table lacks, a script that does not fit) leaves the
 // session as it was, for the next roll.
-Status Roll(ModuleSession& s, const Selections& selections, std::optional<Kind> kind) {
+Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind) {
   try {
     const Encounter& encounter = s.session.Roll(selections, kind);
     s.line.clear();
     s.session.AppendJsonLine(s.line, encounter);
+  } catch (const DiceScriptError& error) {
+    lastMessage = error.what();
+    return kError;
+  } catch (const std::invalid_argument& error) {
+    lastMessage = error.what();
+    return kError;
+  }
+  return kOk;
+}
+
+// The encounter JavaScript handed in, as the session shapes it: its texts are views of
+// the bytes it wrote.
+Encounter HandedEncounter(ModuleSession& s, const Selections& selections, double n,
+                          std::optional<KindAsked> kind) {
+  Handed& h = s.handed;
+  const std::size_t draws = h.draws.size() / 3;
+  h.records.resize(draws);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < draws; ++i) {
+    const auto length = static_cast<std::size_t>(h.draws[3 * i + 2]);
+    h.records[i] = {h.draws[3 * i], h.draws[3 * i + 1],
+                    std::string_view(h.text).substr(at, length)};
+    at += length;
+  }
+  if (h.lineTexts.size() < h.lines.size()) h.lineTexts.resize(h.lines.size());
+  for (std::size_t i = 0; i < h.lines.size(); ++i) {
+    const auto length = static_cast<std::size_t>(h.lines[i]);
+    h.lineTexts[i].assign(h.text, at, length);
+    at += length;
+  }
+  Encounter encounter;
+  encounter.selections = selections;
+  encounter.lines = std::span(h.lineTexts).first(h.lines.size());
+  encounter.draws = h.records;
+  encounter.n = static_cast<std::uint64_t>(n);
+  encounter.asked = kind;
+  return encounter;
+}
+
+// Shapes draw `index` (from 0) of the encounter handed in: rolled again, or set to
+// `face`. Its JSON line goes where a roll's does.
+Status Shape(ModuleSession& s, const Selections& selections, double n, const char* kindName,
+             int kindLength, int index, std::optional<double> face) {
+  std::optional<KindAsked> kind;
+  if (kindLength >= 0) {
+    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+  }
+  const Encounter encounter = HandedEncounter(s, selections, n, kind);
+  const auto k = static_cast<std::size_t>(index) + 1;
+  const DrawRecord die = encounter.draws[static_cast<std::size_t>(index)];
+  try {
+    const Encounter* shaped = nullptr;
+    if (face) {
+      // A face no int holds fits no die.
+      if (*face < 1 || *face > die.sides) {
+        lastMessage = ChosenFaceMessage(k - 1, die, static_cast<std::int64_t>(*face), true);
+        return kBadFace;
+      }
+      shaped = &s.session.Choose(encounter, k, static_cast<int>(*face));
+    } else {
+      shaped = s.session.Again(encounter, k);
+      if (shaped == nullptr) {
+        lastMessage = DecidesNothingMessage(k - 1, die, true);
+        return kDecidesNothing;
+      }
+    }
+    s.line.clear();
+    s.session.AppendJsonLine(s.line, *shaped);
+  } catch (const ShapeError& error) {
+    lastMessage = error.what();
+    return error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError;
   } catch (const DiceScriptError& error) {
     lastMessage = error.what();
     return kError;
@@ -103,10 +190,10 @@ EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session
 
 EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
-  std::optional<quendrel::Kind> found;
+  std::optional<quendrel::KindAsked> found;
   if (kindLength >= 0) {
     const std::string_view name(kind, static_cast<std::size_t>(kindLength));
-    found = quendrel::KindByName(name);
+    found = quendrel::KindAskedByName(name);
     if (!found) {
       quendrel::lastMessage = quendrel::UnknownKindMessage(name);
       return quendrel::kError;
@@ -148,6 +235,62 @@ EMSCRIPTEN_KEEPALIVE void quendrel_bad_face(const char* text, int length) {
   quendrel::lastMessage =
       quendrel::BadFaceMessage(std::string_view(text, static_cast<std::size_t>(length)));
 }
+// Room for an encounter to be shaped: `draws` draws and `lines` lines, whose names and
+// lines take `bytes` in all. JavaScript writes [sides, face, name's length] per draw,
+// then each line's length, at the ints given, and the bytes at quendrel_handed_text.
+EMSCRIPTEN_KEEPALIVE std::int32_t* quendrel_handed(ModuleSession* session, int draws, int lines,
+                                                   int bytes) {
+  quendrel::Handed& h = session->handed;
+  h.draws.resize(3 * static_cast<std::size_t>(draws));
+  h.lines.resize(static_cast<std::size_t>(lines));
+  h.text.resize(static_cast<std::size_t>(bytes));
+  return h.draws.data();
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t* quendrel_handed_lines(ModuleSession* session) {
+  return session->handed.lines.data();
+}
+EMSCRIPTEN_KEEPALIVE char* quendrel_handed_text(ModuleSession* session) {
+  return session->handed.text.data();
+}
+
+// Draw `index` of the encounter handed in, rolled again (a status of 4: it decides
+// nothing) or set to `face`; `n` the encounter's place, a kind as roll() took it. The
+// index is checked by JavaScript, which has the draws.
+EMSCRIPTEN_KEEPALIVE int quendrel_again(ModuleSession* session, int setting, int street, int light,
+                                        double n, const char* kind, int kindLength, int index) {
+  return quendrel::Shape(*session, {setting, street, light}, n, kind, kindLength, index,
+                         std::nullopt);
+}
+EMSCRIPTEN_KEEPALIVE int quendrel_choose(ModuleSession* session, int setting, int street, int light,
+                                         double n, const char* kind, int kindLength, int index,
+                                         double face) {
+  return quendrel::Shape(*session, {setting, street, light}, n, kind, kindLength, index, face);
+}
+
+// What a street holds: the selections' location table as --odds --json gives it, in the
+// message's room (read with quendrel_message).
+EMSCRIPTEN_KEEPALIVE void quendrel_odds(int setting, int street, int light) {
+  quendrel::lastMessage.clear();
+  quendrel::AppendOddsJson(*quendrel::ChooseTable({setting, street, light}), quendrel::lastMessage);
+}
+
+// The messages of a place in encounter.draws that is none of its draws, and of a face
+// its die lacks, with what was given as JavaScript writes it.
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_draw(const char* text, int length, int draws) {
+  quendrel::lastMessage =
+      quendrel::NoSuchDrawMessage(std::string_view(text, static_cast<std::size_t>(length)),
+                                  static_cast<std::size_t>(draws), true);
+}
+EMSCRIPTEN_KEEPALIVE void quendrel_bad_chosen_face(int index, int sides, const char* what,
+                                                   int whatLength, const char* face,
+                                                   int faceLength) {
+  const quendrel::DrawRecord die{sides, 0,
+                                 std::string_view(what, static_cast<std::size_t>(whatLength))};
+  quendrel::lastMessage = quendrel::ChosenFaceMessage(
+      static_cast<std::size_t>(index), die,
+      std::string_view(face, static_cast<std::size_t>(faceLength)), true);
+}
+
 EMSCRIPTEN_KEEPALIVE void quendrel_seed_and_dice() {
   quendrel::lastMessage = quendrel::TogetherMessage("--seed", "--dice", quendrel::kDiceSourcesWhy);
 }

@@ -26,8 +26,10 @@ export interface Selection {
   /** Day when absent. */
   light?: Light;
   /** Only this kind, by its operation name or its heading's words, ignoring case, spaces,
-   * hyphens and underscores ("aristocrat", "town watch", "Non-Human"): the d100 is rolled
-   * again until it reaches it. */
+   * hyphens, underscores and colons ("aristocrat", "town watch", "Non-Human"): the d100 is
+   * rolled again until it reaches it. A townsperson's whole heading ("Townsperson:
+   * Peasant", "townsperson-peasant") has the townsperson's d20 rolled again the same way
+   * until it gives that one. */
   kind?: KindName | (string & {});
 }
 
@@ -51,6 +53,26 @@ export interface Encounter {
   /** A seeded session's seed, and the encounter's place in it from 1. */
   seed?: number;
   n?: number;
+  /** A reshaped encounter (from again() or choose()): the n of the encounter it reshapes,
+   * or for a dice script its place in the run. No other encounter has it. */
+  reshapes?: number;
+}
+
+/** One kind of a location table: its d100 rolls from..to, and its percent. */
+export interface OddsRow {
+  /** The kind's operation name. */
+  kind: KindName;
+  from: number;
+  to: number;
+  percent: number;
+}
+
+/** A location table as quendrel-roll --odds --json gives it. */
+export interface Odds {
+  /** The location table, such as "PoorMainDay". */
+  table: string;
+  /** A row per kind the table reaches, in the table's order. */
+  rows: OddsRow[];
 }
 
 /** A seeded session, or a dice script; not both. */
@@ -76,6 +98,18 @@ export interface Session {
   line(selection?: Selection): string;
   /** For a dice script: throws "faces-left-over" when faces are left over. */
   finish(): void;
+  /** The encounter (one this session, or another, gave) with the draw at `index` of
+   * encounter.draws (from 0) rolled again until its lines differ: the draws before it keep
+   * their faces, and every later draw takes the encounter's face for the same name (in
+   * `what`) and the same occurrence of that name where it fits the die; other draws are
+   * new, from a stream of the session's own, so the session's next rolls are as they would
+   * have been. The kind the encounter was rolled with is asked for again. The result's
+   * draws, as a dice script with the same selection and kind, give it again; its line is
+   * `quendrel-roll --again` with index + 1. A die that decides nothing in the encounter
+   * throws "decides-nothing". Shaping does not count as a roll. */
+  again(encounter: Encounter, index: number): Encounter;
+  /** The same with the draw at `index` set to `face`, 1 to its die's sides. */
+  choose(encounter: Encounter, index: number, face: number): Encounter;
   /** Gives the session's memory back at once; any later call throws "freed". Without it
    * the memory goes when the session is collected, which a long loop may never allow. */
   free(): void;
@@ -104,6 +138,9 @@ export interface Quendrel {
   readonly memoryBytes: number;
   /** A seeded session ({ seed }), a dice script ({ dice }), or a seed from the clock ({}). */
   session(options?: SessionOptions): Session;
+  /** What a street holds: each kind's share of the location table the selection chooses
+   * (its kind ignored), read off the table itself. */
+  odds(selection?: Selection): Odds;
 }
 
 /** Where the wasm comes from; at most one of them. Without any, the entry finds it:
@@ -129,13 +166,21 @@ export function load(options?: LoadOptions): Promise<Quendrel>;
  *   (the message names the tables that do); `value` is the name given.
  * - "bad-seed": not a seed from 0 to 2^53 - 1; `value` as given.
  * - "bad-face": a die face that is no whole number fitting a C int, or a hole in an array
- *   of faces; `value` is the face as given. "no-dice": an empty script.
+ *   of faces; or a face choose() is given that is not 1 to that die's sides; `value` is
+ *   the face as given. "no-dice": an empty script.
  * - "face-not-on-die": a face the die drawn cannot show; `value` is the face.
  * - "dice-run-out": the script ended before the encounter; `value` is the draw's number.
  * - "faces-left-over": finish() on a script with faces left; `value` is how many.
  * - "freed": the session was freed.
  * - "out-of-memory": the module's memory is full; free sessions no longer needed. Other
  *   sessions go on; a session that ran out in a roll ends there.
+ * - "bad-draw": an index given to again() or choose() that is no place of
+ *   encounter.draws; `value` is the index.
+ * - "bad-encounter": what again() or choose() is given is not an encounter this module
+ *   gave (not an object, a key no encounter has, its parts of the wrong shape, or its
+ *   draws not the dice its selections roll); `value` is what was refused.
+ * - "decides-nothing": again() on a die that no face of changes the encounter's lines
+ *   ("this die decides nothing in this encounter"); `value` is the index.
  * - "load-failed": load() could not fetch or compile the wasm; `cause` says why.
  * - "internal": a fault in the engine.
  * The message is the roller's own where the roller has one, without "quendrel-roll: "
@@ -144,7 +189,7 @@ export class QuendrelError extends Error {
   readonly code:
     | "bad-argument" | "bad-setting" | "bad-street" | "bad-light" | "bad-kind"
     | "kind-not-here" | "bad-seed" | "bad-face" | "no-dice" | "face-not-on-die"
-    | "dice-run-out" | "faces-left-over" | "freed" | "out-of-memory" | "load-failed"
-    | "internal";
+    | "dice-run-out" | "faces-left-over" | "bad-draw" | "bad-encounter" | "decides-nothing"
+    | "freed" | "out-of-memory" | "load-failed" | "internal";
   readonly value: unknown;
 }

@@ -3,6 +3,7 @@ items, rolling by click and by Enter, seeded sessions and dice links text for te
 bad links, history, offline after a first visit, and a phone's width. Run by
 `make test` with /usr/bin/python3 (Debian's selenium)."""
 
+import json
 import os
 import re
 import shutil
@@ -13,6 +14,7 @@ import time
 import unittest
 from urllib.parse import urlencode
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -28,6 +30,13 @@ def roller_texts(*args):
     """The roller's encounters in text mode, one string each, as the page shows them."""
     out = subprocess.run([ROLLER, *args], capture_output=True, text=True, check=True).stdout
     return [text.strip("\n") for text in out.split("---\n")]
+
+
+def roller_json(*args):
+    """The roller's JSON lines, as objects."""
+    out = subprocess.run([ROLLER, *args, "--json"], capture_output=True, text=True,
+                         check=True).stdout
+    return [json.loads(line) for line in out.splitlines()]
 
 
 def roller_message(*args):
@@ -260,6 +269,91 @@ class Page(unittest.TestCase):
                          "not “x7”.")
         self.assertEqual(self.el("seed").text, "77")
 
+    def dice(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#dice li")
+
+    def focused(self):
+        return self.driver.switch_to.active_element.get_attribute("aria-label")
+
+    def test_a_die_rolled_again_or_chosen_by_mouse_and_keyboard(self):
+        self.open("#seed=77")
+        rolled = roller_json("--seed", "77")[0]
+        self.assertEqual([row.find_element(By.CLASS_NAME, "draw").text for row in self.dice()],
+                         [f"{what} · d{sides} · {face}"
+                          for what, (sides, face) in zip(rolled["what"], rolled["draws"])])
+        self.assertEqual([row.find_element(By.CLASS_NAME, "again").get_attribute("aria-label")
+                          for row in self.dice()][:2],
+                         ["Roll location table again", "Roll group size again"])
+        # By keyboard: Enter on a die's Again, then a face picked and set with keys alone.
+        self.dice()[4].find_element(By.CLASS_NAME, "again").send_keys(Keys.ENTER)
+        steps = ["--again", "5"]
+        self.assertEqual(self.output(), roller_texts("--seed", "77", *steps)[0])
+        self.assertEqual(self.focused(), "Roll beggar in a main street again")
+        face = self.dice()[1].find_element(By.CLASS_NAME, "face")
+        face.send_keys(Keys.DOWN, Keys.DOWN)
+        ActionChains(self.driver).send_keys(Keys.TAB, Keys.ENTER).perform()
+        steps += ["--choose", "2=4"]
+        self.assertEqual(self.output(), roller_texts("--seed", "77", *steps)[0])
+        self.assertEqual(self.focused(), "Set group size to the face chosen")
+        # A d100's face is typed; Enter sets it, and a face it lacks is refused.
+        face = self.dice()[0].find_element(By.CLASS_NAME, "face")
+        face.send_keys(Keys.BACKSPACE * 3, "101", Keys.ENTER)
+        self.assertEqual(len(self.history()), 3)
+        face.send_keys(Keys.BACKSPACE * 3, "100", Keys.ENTER)
+        steps += ["--choose", "1=100"]
+        self.assertEqual(self.output(), roller_texts("--seed", "77", *steps)[0])
+        # Each reshaped encounter is in the history, marked with the one it came from.
+        self.assertEqual([e.text.split("\n")[-1] for e in self.entries()], [
+            "Poor Quarter, Main Street, Day · reshaped from No. 3",
+            "Poor Quarter, Main Street, Day · reshaped from No. 2",
+            "Poor Quarter, Main Street, Day · reshaped from No. 1",
+            "Poor Quarter, Main Street, Day"])
+        self.assertEqual(self.el("where").text,
+                         "No. 4: Poor Quarter, Main Street, Day · reshaped from No. 3")
+        # Shaping is no roll: the next roll is the roller's second.
+        self.el("roll-button").click()
+        self.assertEqual(self.output(), roller_texts("--seed", "77", "--count", "2")[1])
+        # A reshaped encounter's link gives its own dice, and reopens it.
+        self.entries()[2].click()
+        shaped = roller_json("--seed", "77", "--again", "5", "--choose", "2=4")[0]
+        link = self.el("link").get_attribute("href")
+        self.assertTrue(link.endswith("&dice=" + ",".join(str(f) for _, f in shaped["draws"])))
+        self.open(link[len(self.server.url):])
+        self.assertEqual(self.output(), "\n".join(shaped["lines"]))
+        # Its group size is drawn and never read (the roller's --again 2 says so too).
+        self.open("#seed=77")
+        self.dice()[1].find_element(By.CLASS_NAME, "again").click()
+        self.assertEqual(self.dice()[1].find_element(By.CLASS_NAME, "nothing").text,
+                         "this die decides nothing in this encounter")
+        self.assertEqual(len(self.history()), 1)
+        self.assertEqual(subprocess.run([ROLLER, "--seed", "77", "--again", "2"],
+                                        capture_output=True).returncode, 4)
+        self.assertEqual(self.severe_logs(), [])
+
+    def test_what_this_street_holds_is_the_rollers_odds_and_follows_the_selection(self):
+        self.open("#setting=wealthy&street=lesser&light=night&seed=5")
+        self.el("odds").find_element(By.TAG_NAME, "summary").click()
+
+        def rows():
+            return [(r.get_attribute("data-kind"), int(r.get_attribute("data-percent")))
+                    for r in self.driver.find_elements(By.CSS_SELECTOR, "#odds li")]
+
+        def odds(*selection):
+            out = subprocess.run([ROLLER, "--odds", "--json", *selection], capture_output=True,
+                                 text=True, check=True).stdout
+            return [(r["kind"], r["percent"]) for r in json.loads(out)["rows"]]
+
+        self.assertEqual(rows(), odds("--setting", "wealthy", "--street", "lesser",
+                                      "--light", "night"))
+        marked = self.driver.find_elements(By.CSS_SELECTOR, "#odds li[aria-current=true]")
+        kind = roller_json("--seed", "5", "--setting", "wealthy", "--street", "lesser",
+                           "--light", "night")[0]["kind"]
+        self.assertEqual([m.get_attribute("data-kind") for m in marked], [kind])
+        for value in ("town", "day"):
+            self.driver.find_element(By.CSS_SELECTOR, f"input[value={value}]").click()
+        self.assertEqual(rows(), odds("--setting", "town", "--street", "lesser", "--light", "day"))
+        self.assertIn("Town, Lesser Street, Day", self.el("odds").text)
+
     def test_at_a_phone_the_button_the_encounter_and_a_message_are_in_view(self):
         # The encounter that takes the most lines at this width, found by rolling many.
         longest = "#setting=wealthy&light=evening&dice=33,79,49,4,93,5"
@@ -299,6 +393,12 @@ class Page(unittest.TestCase):
                         self.el("roll-button").click()
                         seen = self.driver.execute_script(layout)
                         self.assertTrue(seen["button"] and seen["output"] and seen["whole"])
+                    # The dice and the odds, opened, wrap rather than scroll sideways.
+                    self.driver.execute_script(
+                        "for (const d of document.querySelectorAll('details')) d.open = true")
+                    WebDriverWait(self.driver, 10).until(lambda d: self.driver.find_elements(
+                        By.CSS_SELECTOR, "#dice li"))
+                    self.assertFalse(self.driver.execute_script(layout)["sideways"])
                     self.open("#setting=castle&seed=1")
                     self.assertTrue(self.driver.execute_script(layout)["message"])
                     dark = self.driver.execute_script(
@@ -607,11 +707,39 @@ class Evening(unittest.TestCase):
         self.assertEqual(self.output(), roller_texts("--setting", "town", "--seed", "77",
                                                      "--count", "4")[3])
 
+    def test_a_reshaped_encounter_is_kept_exported_and_imported_with_its_mark(self):
+        self.open("#seed=77")
+        self.driver.find_elements(By.CSS_SELECTOR, "#dice .again")[4].click()
+        self.note("the beggars, two")
+        self.saved()
+        self.driver.refresh()
+        self.ready()
+        marked = ["2 | 24 Beggar/Theif/Urchin | Poor Quarter, Main Street, Day · reshaped "
+                  "from No. 1", "1 | 24 Beggar/Theif/Urchin | Poor Quarter, Main Street, Day"]
+        self.assertEqual(self.history(), marked)
+        shaped = roller_texts("--seed", "77", "--again", "5")[0]
+        self.assertEqual(self.output(), shaped + "\nthe beggars, two")
+        lines, path = self.exported("export-jsonl", "jsonl")
+        rolled = subprocess.run([ROLLER, "--seed", "77", "--json"], capture_output=True,
+                                text=True, check=True).stdout
+        again = subprocess.run([ROLLER, "--seed", "77", "--again", "5", "--json"],
+                               capture_output=True, text=True, check=True).stdout
+        self.assertEqual(lines, rolled + again + '{"notes":' + json_string(
+            shaped + "\nthe beggars, two") + ',"of":{"seed":77,"n":1,"reshape":1}}\n')
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.el("import").send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 2)
+        self.assertEqual(self.history(), marked)
+        self.assertEqual(self.output(), shaped + "\nthe beggars, two")
+        self.assertIn("The session goes on with seed 77 after encounter 1.", self.message())
+
     def test_a_windows_log_imports_and_its_bad_line_is_named(self):
         self.open()
-        self.el("import").send_keys(os.path.join(os.path.dirname(__file__), "window-log.jsonl"))
+        self.el("import").send_keys(
+            os.path.join(os.path.dirname(__file__), "fixtures", "damaged-log.jsonl"))
         WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
-        self.assertEqual(self.message(), "“window-log.jsonl”: 3 encounters (1 with notes) "
+        self.assertEqual(self.message(), "“damaged-log.jsonl”: 3 encounters (1 with notes) "
                          "added to the history. The session goes on with seed 5 after "
                          "encounter 3. Skipped: line 4 cannot be read: it is not a line of "
                          "JSON.")

@@ -3,7 +3,7 @@
 // Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { test } from "node:test";
 
@@ -21,8 +21,9 @@ const open = (seed) => quendrel.session({ seed });
 const run = (...args) => execFileSync(roller, args, { encoding: "utf8" });
 const jsonLines = (...args) => run(...args, "--json").split("\n").filter((l) => l !== "");
 
-// A window's log: three encounters of seed 5, notes under the first, and a line of junk.
-const fixture = readFileSync(join(here, "window-log.jsonl"), "utf8");
+// A log as a window's: three encounters of seed 5, notes under the first, and a line of
+// junk.
+const fixture = readFileSync(join(here, "fixtures", "damaged-log.jsonl"), "utf8");
 
 test("a window's log: its encounters in order, the notes on theirs, the junk line named", () => {
   const { entries, problems } = read(fixture);
@@ -153,4 +154,113 @@ test("the session goes on where the file's last seed stands, or says why not", (
   }
   assert.equal(resume(entries(lines), open).session.line({ light: "night" }), next);
   assert.equal(resume(entries(jsonLines("--dice", "45,6,1,3,5")), open), null);
+});
+
+test("a reshaped encounter's notes name it by its count among its encounter's reshapings", () => {
+  const session = quendrel.session({ seed: 5 });
+  const [first, second] = [session.roll(), session.roll()];
+  const a = session.choose(second, 0, 100);
+  const b = session.choose(second, 0, 1);
+  const third = session.roll();
+  const line = (e) => JSON.stringify(e);
+  const text = [
+    line(first),
+    line(second),
+    line(a),
+    '{"notes":"of the second","of":{"seed":5,"n":2}}',
+    line(b),
+    '{"notes":"of its first reshaping","of":{"seed":5,"n":2,"reshape":1}}',
+    '{"notes":"of its second","of":{"seed":5,"n":2,"reshape":2}}',
+    '{"notes":"of a third","of":{"seed":5,"n":2,"reshape":3}}',
+    line(third),
+  ].join("\n");
+  const { entries, problems } = read(text);
+  assert.deepEqual(problems, ["line 8 cannot be read: its notes name no encounter before it"]);
+  assert.deepEqual(
+    entries.map((e) => e.notes),
+    [null, "of the second", "of its first reshaping", "of its second", null],
+  );
+  // Each reshaped line knows the encounter it reshapes.
+  assert.deepEqual(entries.map((e) => entries.indexOf(e.from)), [-1, -1, 1, 1, -1]);
+  // Written again, each is named as it was, and read back the same.
+  const written = write(entries);
+  assert.deepEqual(
+    written.split("\n").filter((l) => l.startsWith('{"notes"')).map((l) => JSON.parse(l).of),
+    [{ seed: 5, n: 2 }, { seed: 5, n: 2, reshape: 1 }, { seed: 5, n: 2, reshape: 2 }],
+  );
+  assert.deepEqual(read(written).entries.map((e) => e.notes), entries.map((e) => e.notes));
+  // The session goes on from its own encounters, the reshapings left out.
+  const resumed = resume(entries, open);
+  assert.equal(resumed.count, 3);
+  assert.equal(resumed.said, null);
+  assert.equal(resumed.session.line(), jsonLines("--seed", "5", "--count", "4")[3]);
+  // A reshaping of a dice script's encounter has no seed: named by its place in the run.
+  const script = quendrel.session({ dice: first.draws.map(([, face]) => face) });
+  const shaped = script.choose(script.roll(), 0, 100);
+  const entry = new Entry(line(shaped), shaped, "a note");
+  assert.deepEqual(JSON.parse(write([entry]).split("\n")[1]).of, { n: 1, reshape: 1 });
+  assert.equal(read(write([entry])).entries[0].notes, "a note");
+});
+
+// The window's own log, as tests/window/resume_test.cpp has the window write it: four
+// encounters of seed 12345 in three places, and notes under two, one of them replaced.
+test("the window's log opens with its notes, and its session goes on", () => {
+  const log = readFileSync(join(here, "fixtures", "window-log.jsonl"), "utf8");
+  const { entries, problems } = read(log);
+  assert.deepEqual(problems, []);
+  assert.equal(entries.length, 4);
+  assert.match(entries[0].notes, /\nFirst of the night\.\nChanged my mind\.$/);
+  assert.match(entries[2].notes, /\nBrom owes them 3 gp — ask at the Gilded Eel\. "Soon", he/);
+  assert.deepEqual(entries.map((e) => e.notes !== null), [true, false, true, false]);
+  // The module rolls the window's session again line for line (said would tell
+  // otherwise), and goes on.
+  const resumed = resume(entries, open);
+  assert.deepEqual([resumed.seed, resumed.count, resumed.said], [12345, 4, null]);
+  const next = JSON.parse(resumed.session.line({ setting: "merchant" }));
+  assert.deepEqual([next.seed, next.n], [12345, 5]);
+  // Written out by the page, the same file but for where the notes stand.
+  assert.deepEqual(read(write(entries)).entries.map((e) => [e.line, e.notes]),
+    entries.map((e) => [e.line, e.notes]));
+});
+
+// What the page exports of an evening with reshaped encounters and a link's dice, kept as
+// tests/web/fixtures/page-export.jsonl for the window's tests (tests/window/) to resume.
+// Rewritten by QUENDREL_WRITE_FIXTURE=1; otherwise the committed file must be what the
+// page writes.
+test("the page's export of an evening with reshaped encounters, which the window resumes", () => {
+  const session = quendrel.session({ seed: 2024 });
+  const entries = [];
+  const add = (encounter, typed) => {
+    const entry = new Entry(JSON.stringify(encounter), encounter);
+    if (typed !== undefined) entry.notes = `${entry.text}\n${typed}`;
+    entries.push(entry);
+    return encounter;
+  };
+  add(session.roll({ setting: "poor", street: "main", light: "day" }), "The first of the night.");
+  const second = add(session.roll({ setting: "wealthy", street: "lesser", light: "night" }),
+    "The original, kept.");
+  add(session.choose(second, 0, 13));
+  add(session.again(second, 0), "Its second reshaping — the one we played.");
+  add(session.roll({ setting: "town", street: "main", light: "evening" }));
+  // A link's dice, and that encounter with its first die set: neither has a seed.
+  const link = quendrel.session({ dice: "45,6,1,3,5" });
+  const linked = add(link.roll({ setting: "merchant", street: "lesser", light: "night" }),
+    "From Ana's link.");
+  const shaper = quendrel.session({ dice: [1] });
+  add(shaper.choose({ ...linked, n: 1 }, 0, 90), "The link, reshaped.");
+  add(session.roll({ setting: "poor", street: "lesser", light: "evening" }), "Last.");
+  const file = write(entries);
+  const path = join(here, "fixtures", "page-export.jsonl");
+  if (process.env.QUENDREL_WRITE_FIXTURE) writeFileSync(path, file);
+  assert.equal(readFileSync(path, "utf8"), file);
+  const notesOf = file.split("\n").filter((l) => l.startsWith('{"notes"'))
+    .map((l) => JSON.parse(l).of);
+  assert.deepEqual(notesOf, [{ seed: 2024, n: 1 }, { seed: 2024, n: 2 },
+    { seed: 2024, n: 2, reshape: 2 }, { line: 9 }, { n: 1, reshape: 1 }, { seed: 2024, n: 4 }]);
+  // Read back by the page, as written; the session goes on after its four.
+  const back = read(file);
+  assert.deepEqual(back.problems, []);
+  assert.deepEqual(back.entries.map((e) => e.notes), entries.map((e) => e.notes));
+  const resumed = resume(back.entries, open);
+  assert.deepEqual([resumed.seed, resumed.count, resumed.said], [2024, 4, null]);
 });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -225,7 +226,7 @@ TEST(Evening, NotesOfAReshapedEncounterAreItsOwn) {
       "the second of the script"};
   EXPECT_EQ(notes, expected);
   EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{9, 1, {}, 1}));
-  EXPECT_EQ(NotesLine("x", {9, 1, {}, 1}), R"({"notes":"x","of":{"seed":9,"n":1,"reshapes":1}})"
+  EXPECT_EQ(NotesLine("x", {9, 1, {}, 1}), R"({"notes":"x","of":{"seed":9,"n":1,"reshape":1}})"
                                            "\n");
 }
 
@@ -398,6 +399,131 @@ TEST(Evening, EncountersRolledForAKind) {
   EXPECT_EQ(resumed.result.rolled, 3u);
   EXPECT_EQ(resumed.result.told.size(), 1u);  // nothing came out otherwise
   EXPECT_EQ(withKinds.Roll({}, Kind::Aristocrat)->lines, RollerLines(options, 4));
+}
+
+// A session's lines as a front end logs them: each roll, and the shapings of an
+// encounter rolled before.
+class Logger {
+ public:
+  explicit Logger(Session session) : session_(std::move(session)) {}
+  // Rolls an encounter and gives its line, kept to be shaped later.
+  std::string Roll(const Selections& selections) {
+    const Encounter& e = session_.Roll(selections);
+    std::string line;
+    session_.AppendJsonLine(line, e);
+    rolled_.push_back(line);
+    line.pop_back();
+    return line;
+  }
+  // The line of encounter `which` (from 0, in the order rolled) with draw 1 set to `face`.
+  std::string Choose(std::size_t which, int face) {
+    const Evening read = ReadEvening(rolled_.at(which));
+    const LoggedEncounter& logged = read.encounters.at(0);
+    std::vector<DrawRecord> draws;
+    std::vector<std::string> what = WhatOf(rolled_.at(which));
+    for (std::size_t i = 0; i < logged.draws.size(); ++i)
+      draws.push_back({logged.draws[i][0], logged.draws[i][1], what[i]});
+    Encounter e;
+    e.selections = logged.selections;
+    e.lines = logged.lines;
+    e.draws = draws;
+    e.n = logged.n.value_or(which + 1);
+    std::string line;
+    session_.AppendJsonLine(line, session_.Choose(e, 1, face));
+    line.pop_back();
+    return line;
+  }
+
+ private:
+  static std::vector<std::string> WhatOf(const std::string& line) {
+    return nlohmann::json::parse(line)["what"].get<std::vector<std::string>>();
+  }
+
+  Session session_;
+  std::vector<std::string> rolled_;
+};
+
+// A reshaped encounter shares the seed and "n" of the one it reshapes: its notes name it
+// by its count among the reshapings of that one, and the original's notes never go to
+// it, though it stands nearer. It stays in the history, out of the session's replay.
+TEST(Evening, ReshapedEncountersHaveTheirOwnNotesAndStayOutOfTheReplay) {
+  Logger seeded(Session::Seeded(5));
+  const Selections poor{1, 0, 0};
+  const std::string first = seeded.Roll(poor);
+  const std::string second = seeded.Roll(poor);
+  const std::string a = seeded.Choose(1, 100);
+  const std::string b = seeded.Choose(1, 1);
+  const std::string third = seeded.Roll(poor);
+  ASSERT_NE(a.find(R"("seed":5,"n":2,"reshapes":2})"), std::string::npos) << a;
+  const Evening evening = ReadEvening(Unsplit({
+      first,                                            // 1
+      second,                                           // 2
+      a,                                                // 3
+      Note("of the second", {5, 2, {}}),                // 4
+      b,                                                // 5
+      Note("of its first reshaping", {5, 2, {}, 1}),    // 6
+      Note("of its second", {5, 2, {}, 2}),             // 7
+      Note("of a third, which is not", {5, 2, {}, 3}),  // 8
+      third,                                            // 9
+  }));
+  EXPECT_EQ(evening.problems,
+            std::vector<std::string>{"line 8 cannot be read: its notes name no encounter of this "
+                                     "log (seed 5, n 2, reshape 3)"});
+  ASSERT_EQ(evening.encounters.size(), 5u);
+  std::vector<std::optional<std::string>> notes;
+  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  EXPECT_EQ(notes, (std::vector<std::optional<std::string>>{std::nullopt, "of the second",
+                                                            "of its first reshaping",
+                                                            "of its second", std::nullopt}));
+  // The window names them so in notes of its own.
+  EXPECT_EQ(evening.encounters[2].Name(), (EncounterName{5, 2, {}, 1}));
+  EXPECT_EQ(evening.encounters[3].Name(), (EncounterName{5, 2, {}, 2}));
+  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{5, 2, {}}));
+  EXPECT_EQ(NotesLine("x", {5, 2, {}, 2}), R"({"notes":"x","of":{"seed":5,"n":2,"reshape":2}})"
+                                           "\n");
+  // The replay goes by the session's own encounters, 1 to 3.
+  Replayer session(5);
+  const Resumed resumed = Resume(evening, session);
+  EXPECT_EQ(resumed.plan.sessions, 1u);
+  EXPECT_EQ(resumed.plan.steps.size(), 3u);
+  EXPECT_EQ(resumed.result.rolled, 3u);
+  EXPECT_EQ(resumed.result.told.back(),
+            "Continuing the session of seed 5 after encounter 3: the next roll is encounter 4 of "
+            "quendrel-roll --seed 5.");
+  EXPECT_EQ(session.Roll(poor, {})->lines, RollerLines({"--seed", "5"}, 4));
+
+  // A "reshape" that names nothing: refused as an "of" that names no encounter.
+  for (const char* of : {R"({"seed":5,"n":2,"reshape":0})", R"({"seed":5,"n":2,"reshape":"1"})"}) {
+    EXPECT_EQ(ReadEvening(Unsplit({second, std::string(R"({"notes":"x","of":)") + of + "}"}))
+                  .problems.size(),
+              1u)
+        << of;
+  }
+
+  // A dice script's: a reshaped line takes no place of the script's, so {"n":2} is still
+  // its second encounter, and {"n":2,"reshape":1} the reshaping.
+  std::vector<int> faces;
+  for (const std::string& line : {first, second}) {
+    const Evening read = ReadEvening(line);
+    for (const std::array<int, 2>& draw : read.encounters.at(0).draws) faces.push_back(draw[1]);
+  }
+  Logger script(Session::Scripted(faces, 1));
+  const std::string one = script.Roll(poor);
+  const std::string two = script.Roll(poor);
+  const std::string twoAgain = script.Choose(1, 100);
+  ASSERT_NE(twoAgain.find(R"("reshapes":2})"), std::string::npos) << twoAgain;
+  const Evening dice = ReadEvening(Unsplit({
+      one,
+      twoAgain,
+      two,
+      Note("the second", {{}, 2, {}}),
+      Note("its reshaping", {{}, 2, {}, 1}),
+  }));
+  EXPECT_EQ(dice.problems, std::vector<std::string>{});
+  ASSERT_EQ(dice.encounters.size(), 3u);
+  EXPECT_EQ(dice.encounters[1].notes, "its reshaping");
+  EXPECT_EQ(dice.encounters[2].notes, "the second");
+  EXPECT_EQ(dice.encounters[1].Name(), (EncounterName{{}, 2, {}, 1}));
 }
 
 TEST(EncounterText, NotesAndMarkdown) {

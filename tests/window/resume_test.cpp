@@ -15,6 +15,7 @@
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "session/session.h"
 
 namespace quendrel::testing {
 namespace {
@@ -117,6 +118,7 @@ class ResumeTest : public QObject {
   void logCutShortGetsItsNextLineWhole();
   void logOfNoSeedStartsANewSession();
   void fixtureForThePage();
+  void pageExportResumesWithItsNotes();
 };
 
 // Notes typed under an encounter reach the log as a line of their own when the game
@@ -362,6 +364,70 @@ void ResumeTest::fixtureForThePage() {
     qInfo("wrote %s", qPrintable(fixture));
   }
   QCOMPARE(ReadFile(fixture), written);
+}
+
+// What the page exports (tests/web/fixtures/page-export.jsonl, written by its evening.js
+// and checked by tests/web/evening.test.mjs): a seeded session with one encounter shaped
+// twice, a link's dice and that encounter shaped, notes under six of them. Resumed, every
+// encounter is in the history with its own notes, the reshaped ones too; notes typed
+// under a reshaped one name it as the page does; and the next roll is the session's next.
+void ResumeTest::pageExportResumesWithItsNotes() {
+  const std::string exported =
+      ReadFile(QStringLiteral(QUENDREL_SOURCE_DIR "/tests/web/fixtures/page-export.jsonl"));
+  const Evening evening = ReadEvening(exported);
+  QCOMPARE(evening.problems, std::vector<std::string>{});
+  QCOMPARE(evening.encounters.size(), std::size_t{8});
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page-export.jsonl"));
+  WriteFile(path, exported);
+
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, std::nullopt, &log});
+  QVERIFY(Activate(form));
+  const std::vector<std::string> told = form.Resume(evening, path);
+  // The link's dice are a session of their own, between the seeded one's encounters.
+  QCOMPARE(told, std::vector<std::string>{"2 sessions in this log; continuing the last, seed "
+                                          "2024, after encounter 4: the next roll is encounter 5 "
+                                          "of quendrel-roll --seed 2024."});
+  // Each entry as the page left it: its notes where it has them, else its lines.
+  std::vector<QString> expected;
+  for (const LoggedEncounter& e : evening.encounters) {
+    QStringList lines;
+    for (const std::string& line : e.lines) lines << QString::fromStdString(line);
+    expected.push_back(e.notes ? QString::fromStdString(*e.notes) : lines.join(QLatin1Char('\n')));
+  }
+  QVERIFY(evening.encounters[3].notes->ends_with("Its second reshaping — the one we played."));
+  QVERIFY(evening.encounters[1].notes->ends_with("The original, kept."));
+  QVERIFY(!evening.encounters[2].notes.has_value());
+  QCOMPARE(form.RichEdit1->toPlainText(), Told(path, told) + expected[7]);
+  Alt(form, Qt::Key_Home);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    QCOMPARE(form.RichEdit1->toPlainText(), expected[i]);
+    if (i + 1 < expected.size()) Alt(form, Qt::Key_Right);
+  }
+  // Notes typed under the second reshaping name it as the page named it.
+  for (int back = 0; back < 4; ++back) Alt(form, Qt::Key_Left);
+  QCOMPARE(form.RichEdit1->toPlainText(), expected[3]);
+  Type(form, QStringLiteral("Played on the bridge."));
+  const QString typed = form.RichEdit1->toPlainText();
+  Alt(form, Qt::Key_End);
+  QCOMPARE(SplitLines(ReadFile(path)).back(), [&] {
+    std::string line = NotesLine(typed.toStdString(), {2024, 2, {}, 2});
+    line.pop_back();
+    return line;
+  }());
+  QCOMPARE(ReadEvening(ReadFile(path)).encounters[3].notes,
+           std::optional<std::string>(typed.toStdString()));
+  // The next roll is encounter 5 of seed 2024, the page's four rolled again before it.
+  Session session = Session::Seeded(2024);
+  for (const LoggedEncounter* step : PlanResume(evening).steps) session.Roll(step->selections);
+  const Selections last = evening.encounters.back().selections;
+  QCOMPARE(Chosen(form).Setting, last.Setting);
+  const Encounter& fifth = session.Roll(last);
+  QStringList lines;
+  for (const std::string& line : fifth.lines) lines << QString::fromStdString(line);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QCOMPARE(form.RichEdit1->toPlainText(), lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace quendrel::testing

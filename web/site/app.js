@@ -1,10 +1,12 @@
 // The page: the window's desk on the module, plus what a browser adds: the seed, the
 // evening (its history with the notes, kept on this device, exported and imported as
-// the window's log), links that reopen an encounter, and copying. The URL fragment and
+// the window's log), links that reopen an encounter, copying, the encounter's dice to
+// roll again or choose one by one, and what the street holds. The URL fragment and
 // an imported file are data from whoever sent them: read as data, checked, and only ever
 // shown as text.
 import { load } from "./quendrel.mjs";
 import { Entry, asMarkdown, asText, read, resume, write } from "./evening.js";
+import { DicePanel, OddsPanel } from "./dice.js";
 import { Stale, Store } from "./store.js";
 
 const $ = (id) => document.getElementById(id);
@@ -58,6 +60,7 @@ function select(chosen) {
     const item = itemOf(group, String(chosen?.[group] ?? ""));
     if (item !== null) rollForm.elements[group].value = item;
   }
+  if (quendrel) showOdds();
 }
 
 const radios = (group) => [...rollForm.elements[group]];
@@ -91,6 +94,12 @@ function placeOf(encounter) {
   return groups.map((group) => labelOf(group, encounter[group])).join(", ");
 }
 
+// A reshaped encounter's mark: the entry it came from, where the page knows it.
+function reshapedMark(entry) {
+  if (entry.from) return ` · reshaped from No. ${entry.from.number}`;
+  return entry.encounter.reshapes === undefined ? "" : " · reshaped";
+}
+
 // The encounter's own dice: a link that gives exactly this encounter, whatever came
 // before it in its session.
 function linkOf(encounter) {
@@ -122,7 +131,9 @@ function show(entry) {
   output.value = entry.shown;
   grow();
   announce.textContent = entry.text;
-  where.textContent = `No. ${entry.number}: ${placeOf(entry.encounter)}`;
+  where.textContent = `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
+  dice.show(entry.encounter);
+  odds.mark(entry.encounter.kind);
   const href = linkOf(entry.encounter);
   link.hidden = href === null;
   if (href !== null) link.href = href;
@@ -185,7 +196,7 @@ function item(entry) {
   heading.textContent = entry.encounter.lines[0] ?? entry.encounter.kind ?? "";
   const place = document.createElement("span");
   place.className = "place";
-  place.textContent = placeOf(entry.encounter);
+  place.textContent = placeOf(entry.encounter) + reshapedMark(entry);
   button.append(number, " ", heading, " ", place);
   // Reopening an encounter shows it and where it was rolled; the selection for the next
   // roll stays as it is, as in the window.
@@ -236,6 +247,92 @@ function roll() {
   say("");
 }
 
+// ---- Shaping: a die of the encounter shown rolled again, or set to a face
+
+const dice = new DicePanel($("dice"), {
+  again: (index) => shape(index, null),
+  choose: (index, face) => shape(index, face),
+});
+// Open where there is room for it; on a phone the encounter comes first, its dice a tap
+// away.
+$("dice").open = !matchMedia("(max-width: 32rem)").matches;
+
+// Shaping needs a session of the encounter's own seed, whose line then names it: the
+// page's session for its own encounters, one kept for each other seed of the evening,
+// and one of no seed for an encounter of dice (a link's), whose line has none.
+const shapers = new Map();
+function shaperFor(encounter) {
+  const seed = Number.isSafeInteger(encounter.seed) ? encounter.seed : null;
+  if (seed !== null && seed === session.seed) return session;
+  let shaper = shapers.get(seed);
+  if (shaper === undefined) {
+    shaper = seed === null ? quendrel.session({ dice: [1] }) : quendrel.session({ seed });
+    shapers.set(seed, shaper);
+  }
+  return shaper;
+}
+
+function freeShapers() {
+  for (const shaper of shapers.values()) shaper.free();
+  shapers.clear();
+}
+
+// What shaping reads of an encounter: a line read from a file may hold keys another
+// writer added, which the module refuses. An encounter of dice with no place in a session
+// is the first of its dice, as a link's is (quendrel-roll --dice F --again K).
+function handed(encounter) {
+  const { setting, street, light, lines, draws, what, seed, n } = encounter;
+  const given = { setting, street, light, lines, draws, what };
+  if (Number.isSafeInteger(n)) given.n = n;
+  else if (!Number.isSafeInteger(seed)) given.n = 1;
+  return given;
+}
+
+// The draw at `index` of the encounter shown rolled again (face null) or set to `face`:
+// the result is a new entry of the evening, marked with the one it came from, and shown.
+// Shaping is no roll: the session's next roll stays the roller's next one.
+function shape(index, face) {
+  if (!session || shown === null) return;
+  const from = shown;
+  const draw = from.encounter.draws[index];
+  if (face !== null && face === draw[1]) {
+    say("That is the face this die shows already.");
+    return;
+  }
+  let shaped;
+  try {
+    const shaper = shaperFor(from.encounter);
+    const given = handed(from.encounter);
+    shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
+  } catch (error) {
+    if (error?.code === "decides-nothing") {
+      const words = dice.nothing(index);
+      say("");
+      announce.textContent = `${from.encounter.what[index]}: ${words}.`;
+      return;
+    }
+    say(`This die cannot be shaped: ${quoted(error?.message, 160)}`);
+    return;
+  }
+  const entry = new Entry(JSON.stringify(shaped), shaped);
+  entry.from = from;
+  add([entry], sessionState());
+  show(entry);
+  say("");
+  dice.focus(index, face === null ? "again" : "set");
+}
+
+// ---- What this street holds: the selection's location table, a bar per kind
+
+const odds = new OddsPanel($("odds"));
+let headings = new Map();
+
+function showOdds() {
+  const chosen = selection();
+  odds.show(quendrel.odds(chosen), (kind) => headings.get(kind) ?? kind, placeOf(chosen));
+  odds.mark(shown?.encounter.kind ?? null);
+}
+
 // ---- The evening kept on this device
 
 let store = null;
@@ -246,7 +343,12 @@ let staleShown = false;
 const folder = new URL(".", location.href).pathname;
 const channel = "BroadcastChannel" in window ? new BroadcastChannel(`quendrel ${folder}`) : null;
 
-const record = (entry) => ({ id: entry.number, line: entry.line, notes: entry.notes });
+const record = (entry) => ({
+  id: entry.number,
+  line: entry.line,
+  notes: entry.notes,
+  from: entry.from?.number ?? null,
+});
 
 const REFUSED =
   "This browser does not let Quendrel keep the evening on this device (a private " +
@@ -314,6 +416,7 @@ document.addEventListener("visibilitychange", () => {
 
 rollForm.addEventListener("change", () => {
   store?.select(selection()).catch(refused);
+  showOdds();
 });
 
 function changedElsewhere() {
@@ -359,6 +462,7 @@ async function restore(reading = readKept()) {
   entries = [];
   shown = null;
   current = null;
+  dice.show(null);
   clearHistory();
   output.value = "";
   grow();
@@ -371,9 +475,13 @@ async function restore(reading = readKept()) {
     return;
   }
   const found = [];
-  for (const { line, notes } of stored.entries) {
+  const byId = new Map();
+  for (const { id, line, notes, from } of stored.entries) {
     try {
-      found.push(new Entry(line, undefined, typeof notes === "string" ? notes : null));
+      const entry = new Entry(line, undefined, typeof notes === "string" ? notes : null);
+      entry.from = byId.get(from) ?? null;
+      byId.set(id, entry);
+      found.push(entry);
     } catch {
       // A record that is no longer a line of JSON is no encounter; the rest is the evening.
     }
@@ -415,6 +523,9 @@ $("confirm-yes").addEventListener("click", () => {
   entries = [];
   shown = null;
   current = null;
+  dice.show(null);
+  odds.mark(null);
+  freeShapers();
   clearHistory();
   output.value = "";
   grow();
@@ -702,6 +813,8 @@ window.addEventListener("resize", grow);
 // The evening is read while the module loads.
 const reading = readKept();
 quendrel = await load();
+headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
+showOdds();
 say("");
 await restore(reading);
 openFragment();

@@ -2,12 +2,14 @@
 // (docs/web.md, "The evening's file"), the roller's text, and Markdown. No DOM here, so
 // that Node tests it as it is.
 
-// An encounter as the roller's line holds it, and the notes left under it, if any.
+// An encounter as the roller's line holds it, and the notes left under it, if any; a
+// reshaped one knows the entry it came from, where that is known.
 export class Entry {
   constructor(line, encounter = JSON.parse(line), notes = null) {
     this.line = line;
     this.encounter = encounter;
     this.notes = notes;
+    this.from = null;
   }
 
   get text() {
@@ -35,12 +37,21 @@ function isNotes(value) {
   return isObject(value) && typeof value.notes === "string" && isObject(value.of);
 }
 
-// Whether the notes line's "of" names this encounter, read at `number` in its file.
+const sameSeed = (of, encounter) =>
+  of.seed === undefined ? encounter.seed === undefined : of.seed === encounter.seed;
+
+// Whether the notes line's "of" names this encounter, read at `number` in its file: by
+// its line number, or by the seed and place of an encounter that reshapes none. (A
+// reshaped one is named by its count among the reshapings of its encounter, below.)
 function names(of, encounter, number) {
   if (of.line !== undefined) return of.line === number;
-  if (of.n === undefined || of.n !== encounter.n) return false;
-  return of.seed === undefined ? encounter.seed === undefined : of.seed === encounter.seed;
+  if (of.n === undefined || of.n !== encounter.n || encounter.reshapes !== undefined) return false;
+  return sameSeed(of, encounter);
 }
+
+// The reshapings of one encounter in a file, in order: the key of a line's "reshapes"
+// and seed, or of a notes line's "of" that names the J-th of them.
+const reshapingsOf = (seed, reshapes) => `${seed ?? ""}/${reshapes}`;
 
 // Reads a file of the evening: every line that can be read is kept, in order, with the
 // notes that name it (a later notes line for the same encounter replaces an earlier
@@ -49,6 +60,7 @@ export function read(text) {
   const entries = [];
   const problems = [];
   const numbers = []; // the file's line number of each entry
+  const reshapings = new Map(); // reshapingsOf(seed, reshapes) → those entries, in order
   const lines = text.split("\n");
   if (lines.at(-1) === "") lines.pop();
   for (const [i, raw] of lines.entries()) {
@@ -63,15 +75,38 @@ export function read(text) {
       continue;
     }
     if (isEncounter(value)) {
-      entries.push(new Entry(line, value));
+      const entry = new Entry(line, value);
+      if (value.reshapes !== undefined) {
+        const key = reshapingsOf(value.seed, value.reshapes);
+        if (!reshapings.has(key)) reshapings.set(key, []);
+        reshapings.get(key).push(entry);
+        // The encounter it reshapes, as the line says it: its seed's encounter of that
+        // place, the nearest before it. (A line of dice says no more than its place.)
+        if (value.seed !== undefined) {
+          entry.from =
+            entries.findLast(
+              ({ encounter: e }) =>
+                e.reshapes === undefined && e.seed === value.seed && e.n === value.reshapes,
+            ) ?? null;
+        }
+      }
+      entries.push(entry);
       numbers.push(number);
     } else if (isNotes(value)) {
-      let at = entries.length - 1;
-      while (at >= 0 && !names(value.of, entries[at].encounter, numbers[at])) --at;
-      if (at < 0) {
+      const { of } = value;
+      let named = null;
+      if (of.reshape !== undefined && of.line === undefined) {
+        const all = reshapings.get(reshapingsOf(of.seed, of.n)) ?? [];
+        named = Number.isSafeInteger(of.reshape) ? all[of.reshape - 1] ?? null : null;
+      } else {
+        let at = entries.length - 1;
+        while (at >= 0 && !names(of, entries[at].encounter, numbers[at])) --at;
+        named = at < 0 ? null : entries[at];
+      }
+      if (named === null) {
         problems.push(`line ${number} cannot be read: its notes name no encounter before it`);
       } else {
-        entries[at].notes = value.notes;
+        named.notes = value.notes;
       }
     } else {
       problems.push(`line ${number} cannot be read: it is neither an encounter nor notes`);
@@ -82,17 +117,30 @@ export function read(text) {
 
 // The evening as a file that read() and the window's --resume open: each encounter's
 // line as the roller wrote it, and after it a notes line where the game master changed
-// what the output area showed.
+// what the output area showed. A notes line names its encounter by its seed and place,
+// a reshaped one by the encounter it reshapes and its count among that one's reshapings
+// in the file ("reshape": 1 for the first), one with neither by its line number.
 export function write(entries) {
   let out = "";
   let number = 0;
+  const reshapings = new Map(); // reshapingsOf(seed, reshapes) → how many so far
   for (const entry of entries) {
     out += `${entry.line}\n`;
     ++number;
+    const { seed, n, reshapes } = entry.encounter;
+    let reshape;
+    if (reshapes !== undefined) {
+      const key = reshapingsOf(seed, reshapes);
+      reshape = (reshapings.get(key) ?? 0) + 1;
+      reshapings.set(key, reshape);
+    }
     if (entry.notes === null || entry.notes === entry.text) continue;
-    const { seed, n } = entry.encounter;
     let of = { line: number };
-    if (n !== undefined) of = seed !== undefined ? { seed, n } : { n };
+    if (reshapes !== undefined) {
+      of = seed !== undefined ? { seed, n: reshapes, reshape } : { n: reshapes, reshape };
+    } else if (n !== undefined) {
+      of = seed !== undefined ? { seed, n } : { n };
+    }
     out += `${JSON.stringify({ notes: entry.notes, of })}\n`;
     ++number;
   }

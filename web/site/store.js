@@ -31,7 +31,8 @@ export class Store {
     return new Store(await request(opening));
   }
 
-  // The evening as stored: { state, entries: [{ id, line, notes }] } in order.
+  // The evening as stored: { state, entries: [{ id, line, notes, from }] } in order, `from`
+  // being the id of the entry a reshaped one came from.
   async load() {
     const tx = this.#db.transaction(["entries", "state"]);
     const [state, keys, values] = await Promise.all([
@@ -69,7 +70,7 @@ export class Store {
   // New encounters (or their notes), and the session as it stands after them.
   put(records, state = {}) {
     return this.#write(state, (entries) => {
-      for (const { id, line, notes } of records) entries.put({ line, notes }, id);
+      for (const { id, line, notes, from } of records) entries.put({ line, notes, from }, id);
     });
   }
 
@@ -80,7 +81,7 @@ export class Store {
       state,
       (entries) => {
         entries.clear();
-        for (const { id, line, notes } of records) entries.put({ line, notes }, id);
+        for (const { id, line, notes, from } of records) entries.put({ line, notes, from }, id);
       },
       true,
     );

@@ -16,4 +16,6 @@ quendrel.session({ seed: 5, extra: true }); // refused
 quendrel.session({ dice: [45, "6"] }); // refused
 await load({ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array() }); // refused
 const name: "Town Watch" = quendrel.kinds[0].name; // refused
+session.choose(session.roll(), 0); // refused
+quendrel.odds({ light: "noon" }); // refused
 console.log(selection, name);

@@ -1,5 +1,6 @@
 // What a program in TypeScript writes with the package, under --strict: it must compile.
-import { load, QuendrelError, type Encounter, type Kind, type Selection } from "quendrel";
+import { load, QuendrelError, type Encounter, type Kind, type Odds, type Selection }
+  from "quendrel";
 import { load as loadInline } from "quendrel/inline";
 
 const quendrel = await load();
@@ -25,6 +26,19 @@ try {
   if (error instanceof QuendrelError && error.code === "faces-left-over") console.log(error.value);
 }
 scripted.free();
+{
+  using shaping = quendrel.session({ seed: 5 });
+  const rolled = shaping.roll({ kind: "Townsperson: Peasant" });
+  const again: Encounter = shaping.again(rolled, 1);
+  const chosen: Encounter = shaping.choose(again, 0, 1);
+  try {
+    shaping.again(chosen, 1);
+  } catch (error) {
+    if (error instanceof QuendrelError && error.code === "decides-nothing") console.log(error);
+  }
+  const odds: Odds = quendrel.odds({ setting: "poor", street: "lesser", light: "night" });
+  console.log(chosen.reshapes, odds.rows.map((row) => `${row.kind} ${row.percent}`));
+}
 const kinds: readonly Kind[] = quendrel.kinds;
 console.log(kinds.map((kind) => kind.heading), quendrel.memoryBytes, quendrel.session().seed);
 await loadInline({ wasmURL: new URL("https://example.invalid/quendrel.wasm") });

@@ -1,0 +1,223 @@
+// The two panels of shaping: the dice of the encounter shown, each with "Again" and a
+// face to choose, and what the street holds, a bar for each kind of its location table.
+// They draw what they are given and say which control was used; the page does the rest.
+
+// A draw's name as the page says it: a name that comes more than once in the encounter
+// ("warriors" four times) is told apart by its place among the draws of that name.
+export function drawNames(what) {
+  const counts = new Map();
+  for (const name of what) counts.set(name, (counts.get(name) ?? 0) + 1);
+  const seen = new Map();
+  return what.map((name) => {
+    const count = counts.get(name);
+    if (count === 1) return name;
+    const nth = (seen.get(name) ?? 0) + 1;
+    seen.set(name, nth);
+    return `${name} (${nth} of ${count})`;
+  });
+}
+
+// Whether an encounter has dice the page can show and shape: a name for each draw, and
+// each draw [sides, face] with a face on its die.
+export function hasDice(encounter) {
+  const { draws, what } = encounter;
+  return (
+    Array.isArray(draws) &&
+    Array.isArray(what) &&
+    draws.length > 0 &&
+    draws.length === what.length &&
+    what.every((name) => typeof name === "string") &&
+    draws.every(
+      (d) =>
+        Array.isArray(d) &&
+        d.length === 2 &&
+        Number.isInteger(d[0]) &&
+        Number.isInteger(d[1]) &&
+        d[1] >= 1 &&
+        d[1] <= d[0],
+    )
+  );
+}
+
+// Up to this many sides a face is picked from a list; a larger die takes a number.
+const LISTED_SIDES = 20;
+
+const NOTHING = "this die decides nothing in this encounter";
+
+function element(tag, className, text) {
+  const made = document.createElement(tag);
+  if (className) made.className = className;
+  if (text !== undefined) made.textContent = text;
+  return made;
+}
+
+// The dice of the encounter shown: one row per draw, in the order drawn, numbered as the
+// roller's --again and --choose count them. `again(index)` and `choose(index, face)` are
+// called with the draw's place in encounter.draws, from 0.
+export class DicePanel {
+  #panel;
+  #list;
+  #count;
+  #draws = [];
+  #encounter = null;
+  #drawn = true; // whether the rows are those of #encounter
+
+  constructor(panel, { again, choose }) {
+    this.#panel = panel;
+    this.#list = panel.querySelector("ol");
+    this.#count = panel.querySelector(".count");
+    const chosen = (row) => {
+      const index = Number(row.dataset.index);
+      const picker = row.querySelector(".face");
+      const face = Number(picker.value);
+      const sides = this.#draws[index][0];
+      if (!Number.isInteger(face) || face < 1 || face > sides) {
+        picker.setCustomValidity(`A d${sides} shows 1 to ${sides}.`);
+        picker.reportValidity();
+        return;
+      }
+      picker.setCustomValidity("");
+      choose(index, face);
+    };
+    this.#list.addEventListener("click", (event) => {
+      const button = event.target.closest("button");
+      if (!button) return;
+      const row = button.closest("li");
+      if (button.classList.contains("again")) again(Number(row.dataset.index));
+      else chosen(row);
+    });
+    // The rows are made when they can be seen: a folded panel costs a roll nothing.
+    panel.addEventListener("toggle", () => {
+      if (panel.open && !this.#drawn) this.#rows();
+    });
+    // Enter in a face typed in sets it, as the Set button does.
+    this.#list.addEventListener("keydown", (event) => {
+      if (event.key !== "Enter" || !event.target.classList.contains("face")) return;
+      event.preventDefault();
+      chosen(event.target.closest("li"));
+    });
+  }
+
+  // The encounter's dice, or none: the panel goes where an encounter has no dice to show.
+  show(encounter) {
+    const shown = encounter !== null && hasDice(encounter);
+    this.#encounter = shown ? encounter : null;
+    this.#draws = shown ? encounter.draws : [];
+    this.#panel.hidden = !shown;
+    if (shown) {
+      this.#count.textContent = encounter.draws.length === 1 ? "1 die" :
+        `${encounter.draws.length} dice`;
+    }
+    this.#drawn = false;
+    if (this.#panel.open) this.#rows();
+    else this.#list.replaceChildren();
+  }
+
+  #rows() {
+    this.#drawn = true;
+    const encounter = this.#encounter;
+    if (encounter === null) {
+      this.#list.replaceChildren();
+      return;
+    }
+    const names = drawNames(encounter.what);
+    const rows = document.createDocumentFragment();
+    encounter.draws.forEach(([sides, face], index) => {
+      const name = names[index];
+      const row = element("li");
+      row.dataset.index = String(index);
+      row.append(element("span", "draw", `${name} · d${sides} · ${face}`));
+      const again = element("button", "again", "Again");
+      again.type = "button";
+      again.setAttribute("aria-label", `Roll ${name} again`);
+      let picker;
+      if (sides <= LISTED_SIDES) {
+        picker = element("select", "face");
+        for (let f = 1; f <= sides; ++f) picker.append(new Option(String(f), String(f)));
+      } else {
+        picker = element("input", "face");
+        picker.type = "number";
+        picker.min = "1";
+        picker.max = String(sides);
+        picker.inputMode = "numeric";
+        picker.addEventListener("input", () => picker.setCustomValidity(""));
+      }
+      picker.value = String(face);
+      picker.setAttribute("aria-label", `Face for ${name}, 1 to ${sides}`);
+      const set = element("button", "set", "Set");
+      set.type = "button";
+      set.setAttribute("aria-label", `Set ${name} to the face chosen`);
+      const controls = element("span", "controls");
+      controls.append(again, picker, set);
+      const nothing = element("span", "nothing", NOTHING);
+      nothing.hidden = true;
+      row.append(controls, nothing);
+      rows.append(row);
+    });
+    this.#list.replaceChildren(rows);
+  }
+
+  // Says on its row that the draw decides nothing in this encounter.
+  nothing(index) {
+    const row = this.#list.children[index];
+    if (row) row.querySelector(".nothing").hidden = false;
+    return NOTHING;
+  }
+
+  // The focus back on a row's control after the encounter it shows was replaced.
+  focus(index, control) {
+    this.#list.children[index]?.querySelector(`.${control}`)?.focus();
+  }
+}
+
+// What the street holds: each kind's share of the selection's location table, as
+// quendrel.odds() gives it, a bar each, the kind of the encounter shown marked.
+export class OddsPanel {
+  #list;
+  #table;
+  #rows = new Map(); // kind → its row
+
+  constructor(panel) {
+    this.#list = panel.querySelector("ol");
+    this.#table = panel.querySelector(".table");
+  }
+
+  // `odds` as quendrel.odds() gives them; `headingOf(kind)` the kind as the page says it.
+  // The bars run from none to the largest share of the table, the percent beside each.
+  show(odds, headingOf, place) {
+    this.#rows.clear();
+    const largest = Math.max(1, ...odds.rows.map((row) => row.percent));
+    this.#table.textContent = `${place}: the d100 of ${odds.table}`;
+    const rows = document.createDocumentFragment();
+    for (const { kind, from, to, percent } of odds.rows) {
+      const row = element("li");
+      row.dataset.kind = kind;
+      row.dataset.percent = String(percent);
+      const name = element("span", "kind", headingOf(kind));
+      const range = element("span", "range", from === to ? `${from}` : `${from}–${to}`);
+      const share = element("span", "share", `${percent}%`);
+      const bar = element("span", "bar");
+      bar.setAttribute("aria-hidden", "true");
+      const fill = element("span");
+      fill.style.width = `${(100 * percent) / largest}%`;
+      bar.append(fill);
+      const marked = element("span", "hidden", ", the kind of the encounter shown");
+      marked.hidden = true;
+      row.append(name, marked, range, share, bar);
+      rows.append(row);
+      this.#rows.set(kind, row);
+    }
+    this.#list.replaceChildren(rows);
+  }
+
+  // Marks the kind of the encounter shown, where this table has it.
+  mark(kind) {
+    for (const [rowKind, row] of this.#rows) {
+      const marked = rowKind === kind;
+      row.classList.toggle("marked", marked);
+      row.querySelector(".hidden").hidden = !marked;
+      if (marked) row.setAttribute("aria-current", "true");
+      else row.removeAttribute("aria-current");
+    }
+  }
+}
