@@ -199,6 +199,13 @@ void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
     lines = LogLines(path);
     QCOMPARE(lines.back(), RollerLine({"--seed", "3", "--count", "2"}));
 
+    // Notes under the second of three encounters reshaped from the original are its own:
+    // the log names it by its count among them.
+    Alt(form, Qt::Key_Home);
+    Alt(form, Qt::Key_Right);
+    QCOMPARE(Shown(form), one);
+    Type(form, QStringLiteral("The one's own."));
+
     // Notes typed under the original after it was reshaped stay its own in the log.
     Alt(form, Qt::Key_Home);
     Type(form, QStringLiteral("Brom owes them."));
@@ -214,10 +221,13 @@ void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
   QVERIFY(evening.encounters[0].notes.has_value());
   QVERIFY(QString::fromStdString(*evening.encounters[0].notes)
               .endsWith(QStringLiteral("They know Brom.\nBrom owes them.")));
-  for (std::size_t i = 1; i < 4; ++i) {
-    QVERIFY(evening.encounters[i].reshaped);
-    QVERIFY(!evening.encounters[i].notes.has_value());
-  }
+  // In the log's order: the original, again, the face chosen, the d100 chosen.
+  for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.encounters[i].reshaped);
+  QVERIFY(!evening.encounters[1].notes.has_value());
+  QVERIFY(evening.encounters[2].notes.has_value());
+  QVERIFY(QString::fromStdString(*evening.encounters[2].notes)
+              .endsWith(QStringLiteral("The one's own.")));
+  QVERIFY(!evening.encounters[3].notes.has_value());
 }
 
 void ShapingTest::dieThatDecidesNothingIsSaid() {
