@@ -10,10 +10,21 @@ const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
 const LIGHTS = ["day", "evening", "night"];
 const GROUPS = ["setting", "street", "light"];
+// Each selection's items by name as listed and by index as a text, the forms a caller
+// writes most of the time: a look-up here is a third of what searching the list took.
+const ITEMS = [SETTINGS, STREETS, LIGHTS].map((names) =>
+  new Map(names.flatMap((name, i) => [[name, i], [String(i), i]])));
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 const MiB = 1024 * 1024;
+// The most encounters one call of lines() rolls: their lines stay in the session's wasm
+// memory until its next roll (some 4 MB for this many).
+const MAX_LINES = 10000;
+// What a roll leaves: its JSON line, many encounters' lines, or its compact record.
+const LINE = 0;
+const LINES = 1;
+const RECORD = 2;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -113,6 +124,57 @@ function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
 }
 
+// The encounter whose compact record wasm wrote at `at` (WriteRecord in binding.cpp), as
+// the roller's JSON line has it: JSON.stringify of it gives the line byte for byte, so the
+// keys come in the line's order. The record's names come by number, each decoded once.
+function encounterFrom(core, at) {
+  const engine = core.engine;
+  const record = engine.HEAPF64;
+  let i = at / 8;
+  const lineCount = record[i];
+  const drawCount = record[i + 1];
+  const text = readText(engine, record[i + 2], record[i + 3]);
+  const setting = nameOf(core, record[i + 4]);
+  const street = nameOf(core, record[i + 5]);
+  const light = nameOf(core, record[i + 6]);
+  const table = nameOf(core, record[i + 7]);
+  const roll = record[i + 8];
+  const kind = nameOf(core, record[i + 9]);
+  const seed = record[i + 10];
+  const n = record[i + 11];
+  i += 12;
+  const lines = [];
+  for (let line = 0, from = 0; line < lineCount; ++line) {
+    const to = from + record[i++];
+    lines.push(text.slice(from, to));
+    from = to;
+  }
+  const draws = [];
+  const what = [];
+  for (let draw = 0; draw < drawCount; ++draw, i += 3) {
+    draws.push([record[i], record[i + 1]]);
+    what.push(nameOf(core, record[i + 2]));
+  }
+  const encounter = { setting, street, light, table, roll, kind, lines, draws, what };
+  if (seed >= 0) {
+    encounter.seed = seed;
+    encounter.n = n;
+  }
+  return encounter;
+}
+
+// A name of the engine's that a record gives by number, asked of wasm the first time.
+function nameOf(core, number) {
+  const names = core.names;
+  if (number < names.length) return names[number];
+  const engine = core.engine;
+  while (names.length <= number) {
+    const next = names.length;
+    names.push(readText(engine, engine._quendrel_name(next), engine._quendrel_name_length(next)));
+  }
+  return names[number];
+}
+
 function outOfMemory(core, wanted) {
   const size = Math.round(core.engine.HEAPU8.length / MiB);
   return new QuendrelError("out-of-memory", `the module is out of memory (${size} MiB in use` +
@@ -150,8 +212,8 @@ function selectionIndex(core, call, group, value, names, fallback) {
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
-    const index = names.findIndex((name, i) => value === name || value === String(i));
-    if (index >= 0) return index;
+    const index = ITEMS[group].get(value);
+    if (index !== undefined) return index;
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
     const lower = names.indexOf(asciiLower(value));
@@ -252,17 +314,47 @@ class Session {
   // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
   // no object is built).
   line(selection) {
-    return this.#roll("line()", selection);
+    this.#roll("line()", selection, LINE, 1);
+    ++this.#count;
+    // Without its newline.
+    return this.#lines(-1);
+  }
+
+  // `count` encounters as their JSON lines, as `count` calls of line() give them, in one
+  // call into wasm and one text to decode.
+  lines(count, selection) {
+    if (!Number.isInteger(count) || count < 0 || count > MAX_LINES) {
+      throw badArgument(`lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` +
+        `${shown(count)}`, count);
+    }
+    if (this.#roll("lines()", selection, LINES, count) === 0) return [];
+    this.#count += count;
+    const lines = this.#lines(0).split("\n");
+    lines.pop(); // after the last newline
+    return lines;
   }
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
   roll(selection) {
-    return JSON.parse(this.#roll("roll()", selection));
+    this.#roll("roll()", selection, RECORD, 1);
+    ++this.#count;
+    const core = this.#core;
+    return encounterFrom(core, core.engine._quendrel_record(this.#handle));
   }
 
-  #roll(call, selection) {
+  // The text of the JSON lines the last roll left, without as many bytes at the end as
+  // `trim` says (negative).
+  #lines(trim) {
+    const engine = this.#core.engine;
+    const handle = this.#handle;
+    return readText(engine, engine._quendrel_line(handle),
+      engine._quendrel_line_length(handle) + trim);
+  }
+
+  // Checks the selection and rolls `count` encounters on it the way `output` says (LINE,
+  // LINES or RECORD); gives how many were rolled, all of them, or throws.
+  #roll(call, selection, output, count) {
     const core = this.#core;
-    const engine = core.engine;
     if (this.#gone !== null) throw this.#gone;
     let setting = 1;
     let street = 0;
@@ -278,21 +370,43 @@ class Session {
       else if (value === undefined || typeof value === "string") kind = value;
       else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
     }
-    const handle = this.#handle;
-    let failed;
+    if (count === 0) return 0;
+    let rolled;
     try {
-      failed =
+      rolled =
         kind === undefined
-          ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
+          ? this.#enter(output, count, setting, street, light, 0, -1)
           : withText(core, kind, (at, length) =>
-              engine._quendrel_roll(handle, setting, street, light, at, length),
-            );
+              this.#enter(output, count, setting, street, light, at, length));
     } catch (thrown) {
       throw this.#lost(thrown);
     }
-    if (failed) throw rollFailure(core, kind);
-    ++this.#count;
-    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
+    if (rolled < count) throw this.#failure(output, rolled, kind);
+    return rolled;
+  }
+
+  // The error of a roll that failed. lines() rolled `rolled` encounters before it, which
+  // stay rolled as they would with line(): the error gives their lines.
+  #failure(output, rolled, kind) {
+    const error = rollFailure(this.#core, kind);
+    if (output === LINES) {
+      this.#count += rolled;
+      error.lines = rolled === 0 ? [] : this.#lines(0).split("\n").slice(0, rolled);
+    }
+    return error;
+  }
+
+  // The call into wasm for #roll, with the kind's name in wasm memory (a length below 0:
+  // any kind).
+  #enter(output, count, setting, street, light, kindAt, kindLength) {
+    const engine = this.#core.engine;
+    const handle = this.#handle;
+    if (output === LINES) {
+      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt,
+        kindLength);
+    }
+    const roll = output === LINE ? engine._quendrel_roll : engine._quendrel_roll_record;
+    return roll(handle, setting, street, light, kindAt, kindLength) === 0 ? 1 : 0;
   }
 
   // Ends a dice script's run as the roller ends it: faces left over are an error.
@@ -359,6 +473,8 @@ class Quendrel {
       // Where the wasm stack stands between calls: a C++ exception that reaches
       // JavaScript leaves it lower, and it is put back.
       restingStack: engine.stackSave(),
+      // The texts of the names records give by number (see encounterFrom).
+      names: [],
     };
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
