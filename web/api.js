@@ -143,17 +143,17 @@ function encounterFrom(core, at) {
   const seed = record[i + 10];
   const n = record[i + 11];
   i += 12;
-  const lines = [];
+  const lines = new Array(lineCount);
   for (let line = 0, from = 0; line < lineCount; ++line) {
     const to = from + record[i++];
-    lines.push(text.slice(from, to));
+    lines[line] = text.slice(from, to);
     from = to;
   }
-  const draws = [];
-  const what = [];
+  const draws = new Array(drawCount);
+  const what = new Array(drawCount);
   for (let draw = 0; draw < drawCount; ++draw, i += 3) {
-    draws.push([record[i], record[i + 1]]);
-    what.push(nameOf(core, record[i + 2]));
+    draws[draw] = [record[i], record[i + 1]];
+    what[draw] = nameOf(core, record[i + 2]);
   }
   const encounter = { setting, street, light, table, roll, kind, lines, draws, what };
   if (seed >= 0) {
