@@ -134,14 +134,14 @@ function encounterFrom(core, at) {
   const lineCount = record[i];
   const drawCount = record[i + 1];
   const text = readText(engine, record[i + 2], record[i + 3]);
-  const setting = nameOf(core, record[i + 4]);
-  const street = nameOf(core, record[i + 5]);
-  const light = nameOf(core, record[i + 6]);
-  const table = nameOf(core, record[i + 7]);
-  const roll = record[i + 8];
-  const kind = nameOf(core, record[i + 9]);
-  const seed = record[i + 10];
-  const n = record[i + 11];
+  const roll = record[i + 4];
+  const seed = record[i + 5];
+  const n = record[i + 6];
+  const setting = nameOf(core, record[i + 7]);
+  const street = nameOf(core, record[i + 8]);
+  const light = nameOf(core, record[i + 9]);
+  const table = nameOf(core, record[i + 10]);
+  const kind = nameOf(core, record[i + 11]);
   i += 12;
   const lines = new Array(lineCount);
   for (let line = 0, from = 0; line < lineCount; ++line) {

@@ -13,13 +13,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <iterator>
+#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,9 +105,9 @@ bool FindKind(const char* text, int length, std::optional<Kind>& kind) {
 // a name's text once (quendrel_name) and keeps it. The numbers are doubles, which hold
 // every number of a line exactly (a seed is below 2^53), so that JavaScript reads them
 // all from one Float64Array:
-//   lines, draws, where the lines' text is, its bytes,
-//   setting, street, light, table, roll, kind (the names by number),
-//   seed (-1 for a session without one), n,
+//   lines, draws, where the lines' text is, its bytes, roll, seed (-1 for a session
+//   without one), n,
+//   setting, street, light, table and kind, the names by number,
 //   each line's length in UTF-16 code units (as JavaScript counts a text's length),
 //   each draw's sides, face and the number of what it was read for.
 // The lines' text is their UTF-8 one after the other, without separators.
@@ -120,32 +120,24 @@ bool FindKind(const char* text, int length, std::optional<Kind>& kind) {
 // look-up cost a quarter of a roll's record.)
 class NameNumbers {
  public:
-  double Of(std::string_view name) {
-    const Place place{name.data(), name.size()};
+  std::size_t Of(std::string_view name) {
+    const Place place{reinterpret_cast<std::uintptr_t>(name.data()), name.size()};
     auto found = byPlace_.find(place);
     if (found == byPlace_.end()) {
       names_.push_back(name);
       found = byPlace_.emplace(place, names_.size() - 1).first;
     }
-    return static_cast<double>(found->second);
+    return found->second;
   }
   std::string_view Name(std::size_t number) const {
     return number < names_.size() ? names_[number] : std::string_view{};
   }
 
  private:
-  struct Place {
-    const char* at;
-    std::size_t size;
-    bool operator==(const Place&) const = default;
-  };
-  struct PlaceHash {
-    std::size_t operator()(const Place& place) const {
-      return std::hash<const char*>()(place.at) ^ place.size;
-    }
-  };
-
-  std::unordered_map<Place, std::size_t, PlaceHash> byPlace_;
+  // Where a name's text is, and its length. (A map is as quick here as a hash table, for
+  // 3 KB less wasm.)
+  using Place = std::pair<std::uintptr_t, std::size_t>;
+  std::map<Place, std::size_t> byPlace_;
   std::vector<std::string_view> names_;
 };
 
@@ -189,27 +181,28 @@ Status WriteRecord(ModuleSession& s, const Encounter& encounter) {
   const std::optional<std::uint64_t> seed = s.session.Seed();
   const int roll =
       encounter.kindRoll.value_or(encounter.draws.empty() ? 0 : encounter.draws.front().face);
-  std::vector<double>& r = s.record;
-  r.clear();
-  r.push_back(static_cast<double>(encounter.lines.size()));
-  r.push_back(static_cast<double>(encounter.draws.size()));
-  r.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(text.data())));
-  r.push_back(static_cast<double>(text.size()));
-  r.push_back(names.Of(SettingName(encounter.selections.Setting)));
-  r.push_back(names.Of(StreetName(encounter.selections.Street)));
-  r.push_back(names.Of(LightName(encounter.selections.Light)));
-  r.push_back(names.Of(outcome.table != nullptr ? outcome.table->name : std::string_view{}));
-  r.push_back(roll);
-  r.push_back(names.Of(outcome.kind != nullptr ? outcome.kind->name : std::string_view{}));
-  r.push_back(seed ? static_cast<double>(*seed) : -1);
-  r.push_back(static_cast<double>(encounter.n));
-  for (const std::string& line : encounter.lines) {
-    r.push_back(static_cast<double>(ascii ? line.size() : Utf16Length(line)));
-  }
+  const std::string_view named[] = {
+      SettingName(encounter.selections.Setting), StreetName(encounter.selections.Street),
+      LightName(encounter.selections.Light),
+      outcome.table != nullptr ? outcome.table->name : std::string_view{},
+      outcome.kind != nullptr ? outcome.kind->name : std::string_view{}};
+  std::vector<double>& record = s.record;
+  record.resize(7 + std::size(named) + encounter.lines.size() + 3 * encounter.draws.size());
+  double* at = record.data();
+  const auto put = [&at](auto number) { *at++ = static_cast<double>(number); };
+  put(encounter.lines.size());
+  put(encounter.draws.size());
+  put(reinterpret_cast<std::uintptr_t>(text.data()));
+  put(text.size());
+  put(roll);
+  put(seed ? static_cast<double>(*seed) : -1);
+  put(encounter.n);
+  for (const std::string_view name : named) put(names.Of(name));
+  for (const std::string& line : encounter.lines) put(ascii ? line.size() : Utf16Length(line));
   for (const DrawRecord& draw : encounter.draws) {
-    r.push_back(draw.sides);
-    r.push_back(draw.face);
-    r.push_back(names.Of(draw.what));
+    put(draw.sides);
+    put(draw.face);
+    put(names.Of(draw.what));
   }
   return kOk;
 }
