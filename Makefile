@@ -167,10 +167,11 @@ web-test: build web
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 
-# The module against the native roller, its memory and a long dice script, the page's
-# cold load against a control page, and the bytes (docs/web.md).
+# The module against the native roller in Node and in headless chromium, its memory and a
+# long dice script, the page's cold load against a control page, and the bytes
+# (docs/web.md).
 web-bench: build web
-	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node bench/web/module_bench.mjs
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/module_browser_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
 	QUENDREL_WEB=$(WEB) node bench/web/shaping_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py

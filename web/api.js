@@ -10,6 +10,10 @@ const SETTINGS = ["town", "poor", "merchant", "wealthy"];
 const STREETS = ["main", "lesser"];
 const LIGHTS = ["day", "evening", "night"];
 const GROUPS = ["setting", "street", "light"];
+// Each selection's items by name as listed and by index as a text, the forms a caller
+// writes most of the time: a look-up here is a third of what searching the list took.
+const ITEMS = [SETTINGS, STREETS, LIGHTS].map((names) =>
+  new Map(names.flatMap((name, i) => [[name, i], [String(i), i]])));
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
@@ -17,6 +21,13 @@ const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 const ENCOUNTER_KEYS = ["setting", "street", "light", "table", "roll", "kind", "lines", "draws",
   "what", "seed", "n", "reshapes"];
 const MiB = 1024 * 1024;
+// The most encounters one call of lines() rolls: their lines stay in the session's wasm
+// memory until its next roll (some 4 MB for this many).
+const MAX_LINES = 10000;
+// What a roll leaves: its JSON line, many encounters' lines, or its compact record.
+const LINE = 0;
+const LINES = 1;
+const RECORD = 2;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -74,21 +85,27 @@ function badArgument(message, value) {
 const NO_KEYS = Object.freeze([]);
 function ownKeys(call, argument, known, example) {
   if (argument === undefined) return NO_KEYS;
-  // Any object of its own properties, of a class or of another realm; not an array, nor
-  // an object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
+  checkObject(call, argument, example);
+  const keys = Object.keys(argument);
+  for (let i = 0; i < keys.length; ++i) {
+    if (!known.includes(keys[i])) throw unknownKey(call, keys[i], known);
+  }
+  return keys;
+}
+
+// Any object of its own properties, of a class or of another realm; not an array, nor an
+// object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
+function checkObject(call, argument, example) {
   if (argument === null || typeof argument !== "object" ||
     Object.prototype.toString.call(argument) !== "[object Object]") {
     throw badArgument(`${call} takes an object such as ${example}, not ${shown(argument)}`,
       argument);
   }
-  const keys = Object.keys(argument);
-  for (let i = 0; i < keys.length; ++i) {
-    if (!known.includes(keys[i])) {
-      throw badArgument(`${call} takes no ${shown(keys[i])}: did you mean ` +
-        `${shown(nearest(keys[i], known))}? It takes ${known.join(", ")}`, keys[i]);
-    }
-  }
-  return keys;
+}
+
+function unknownKey(call, key, known) {
+  return badArgument(`${call} takes no ${shown(key)}: did you mean ` +
+    `${shown(nearest(key, known))}? It takes ${known.join(", ")}`, key);
 }
 
 // The roller lowers ASCII letters only (C's tolower), so "İ" is not "i" here either.
@@ -114,6 +131,57 @@ function withText(core, text, use) {
 // the call may have grown it.
 function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
+}
+
+// The encounter whose compact record wasm wrote at `at` (WriteRecord in binding.cpp), as
+// the roller's JSON line has it: JSON.stringify of it gives the line byte for byte, so the
+// keys come in the line's order. The record's names come by number, each decoded once.
+function encounterFrom(core, at) {
+  const engine = core.engine;
+  const record = engine.HEAPF64;
+  let i = at / 8;
+  const lineCount = record[i];
+  const drawCount = record[i + 1];
+  const text = readText(engine, record[i + 2], record[i + 3]);
+  const roll = record[i + 4];
+  const seed = record[i + 5];
+  const n = record[i + 6];
+  const setting = nameOf(core, record[i + 7]);
+  const street = nameOf(core, record[i + 8]);
+  const light = nameOf(core, record[i + 9]);
+  const table = nameOf(core, record[i + 10]);
+  const kind = nameOf(core, record[i + 11]);
+  i += 12;
+  const lines = new Array(lineCount);
+  for (let line = 0, from = 0; line < lineCount; ++line) {
+    const to = from + record[i++];
+    lines[line] = text.slice(from, to);
+    from = to;
+  }
+  const draws = new Array(drawCount);
+  const what = new Array(drawCount);
+  for (let draw = 0; draw < drawCount; ++draw, i += 3) {
+    draws[draw] = [record[i], record[i + 1]];
+    what[draw] = nameOf(core, record[i + 2]);
+  }
+  const encounter = { setting, street, light, table, roll, kind, lines, draws, what };
+  if (seed >= 0) {
+    encounter.seed = seed;
+    encounter.n = n;
+  }
+  return encounter;
+}
+
+// A name of the engine's that a record gives by number, asked of wasm the first time.
+function nameOf(core, number) {
+  const names = core.names;
+  if (number < names.length) return names[number];
+  const engine = core.engine;
+  while (names.length <= number) {
+    const next = names.length;
+    names.push(readText(engine, engine._quendrel_name(next), engine._quendrel_name_length(next)));
+  }
+  return names[number];
 }
 
 function outOfMemory(core, wanted) {
@@ -153,8 +221,8 @@ function selectionIndex(core, call, group, value, names, fallback) {
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
-    const index = names.findIndex((name, i) => value === name || value === String(i));
-    if (index >= 0) return index;
+    const index = ITEMS[group].get(value);
+    if (index !== undefined) return index;
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
     const lower = names.indexOf(asciiLower(value));
@@ -281,6 +349,8 @@ class Session {
   // What an encounter object this session gave was rolled with that its line does not
   // say: the kind asked for, and its place in a dice script's run.
   #made = new WeakMap();
+  // The kind the last roll asked for, if any.
+  #lastKind;
 
   constructor(core, handle, seed) {
     this.#core = core;
@@ -302,66 +372,116 @@ class Session {
   // The encounter as the roller's JSON line, a string (for a tool that passes lines on:
   // no object is built).
   line(selection) {
-    this.#roll("line()", selection);
-    return this.#lineText();
+    this.#roll("line()", selection, LINE, 1);
+    ++this.#count;
+    // Without its newline.
+    return this.#lines(-1);
+  }
+
+  // `count` encounters as their JSON lines, as `count` calls of line() give them, in one
+  // call into wasm and one text to decode.
+  lines(count, selection) {
+    if (!Number.isInteger(count) || count < 0 || count > MAX_LINES) {
+      throw badArgument(`lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` +
+        `${shown(count)}`, count);
+    }
+    if (this.#roll("lines()", selection, LINES, count) === 0) return [];
+    this.#count += count;
+    const lines = this.#lines(0).split("\n");
+    lines.pop(); // after the last newline
+    return lines;
   }
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
   roll(selection) {
-    const kind = this.#roll("roll()", selection);
-    return this.#encounter(kind, this.#count);
+    this.#roll("roll()", selection, RECORD, 1);
+    ++this.#count;
+    const core = this.#core;
+    const encounter = encounterFrom(core, core.engine._quendrel_record(this.#handle));
+    // Remembered with the kind it was rolled with and its place in the run, which a
+    // shaping of it asks for again.
+    this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    return encounter;
   }
 
-  // The last line the session wrote (a roll's or a shaping's).
-  #lineText() {
-    const engine = this.#core.engine;
-    const handle = this.#handle;
-    return readText(engine, engine._quendrel_line(handle), engine._quendrel_line_length(handle));
-  }
-
-  // The last line as an encounter object, remembered with the kind it was rolled with and
-  // its place in the run, which a shaping of it asks for again. Rolls and shapings build
-  // their objects here alone.
+  // A shaping's line as an encounter object, remembered as roll() remembers its own.
   #encounter(kind, n) {
-    const encounter = JSON.parse(this.#lineText());
+    const encounter = JSON.parse(this.#lines(0));
     this.#made.set(encounter, { kind, n });
     return encounter;
   }
 
-  // Rolls one encounter, leaving its line in wasm; gives the kind asked for, if any.
-  #roll(call, selection) {
+  // The text of the JSON lines the last roll left, without as many bytes at the end as
+  // `trim` says (negative).
+  #lines(trim) {
+    const engine = this.#core.engine;
+    const handle = this.#handle;
+    return readText(engine, engine._quendrel_line(handle),
+      engine._quendrel_line_length(handle) + trim);
+  }
+
+  // Checks the selection and rolls `count` encounters on it the way `output` says (LINE,
+  // LINES or RECORD); gives how many were rolled, all of them, or throws.
+  #roll(call, selection, output, count) {
     const core = this.#core;
-    const engine = core.engine;
     if (this.#gone !== null) throw this.#gone;
     let setting = 1;
     let street = 0;
     let light = 0;
     let kind;
-    const keys = ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }');
-    for (let i = 0; i < keys.length; ++i) {
-      const key = keys[i];
-      const value = selection[key];
-      if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
-      else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
-      else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
-      else if (value === undefined || typeof value === "string") kind = value;
-      else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
+    // The selection's own properties, as ownKeys() reads them, without making a list of
+    // its keys: this way takes a third off a roll's checks.
+    if (selection !== undefined) {
+      checkObject(call, selection, '{ setting: "poor" }');
+      for (const key in selection) {
+        if (!Object.hasOwn(selection, key)) continue;
+        const value = selection[key];
+        if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
+        else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
+        else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+        else if (key !== "kind") throw unknownKey(call, key, SELECTION_KEYS);
+        else if (value === undefined || typeof value === "string") kind = value;
+        else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
+      }
     }
-    const handle = this.#handle;
-    let failed;
+    this.#lastKind = kind;
+    if (count === 0) return 0;
+    let rolled;
     try {
-      failed =
+      rolled =
         kind === undefined
-          ? engine._quendrel_roll(handle, setting, street, light, 0, -1)
+          ? this.#enter(output, count, setting, street, light, 0, -1)
           : withText(core, kind, (at, length) =>
-              engine._quendrel_roll(handle, setting, street, light, at, length),
-            );
+              this.#enter(output, count, setting, street, light, at, length));
     } catch (thrown) {
       throw this.#lost(thrown);
     }
-    if (failed) throw rollFailure(core, kind);
-    ++this.#count;
-    return kind;
+    if (rolled < count) throw this.#failure(output, rolled, kind);
+    return rolled;
+  }
+
+  // The error of a roll that failed. lines() rolled `rolled` encounters before it, which
+  // stay rolled as they would with line(): the error gives their lines.
+  #failure(output, rolled, kind) {
+    const error = rollFailure(this.#core, kind);
+    if (output === LINES) {
+      this.#count += rolled;
+      error.lines = rolled === 0 ? [] : this.#lines(0).split("\n").slice(0, rolled);
+    }
+    return error;
+  }
+
+  // The call into wasm for #roll, with the kind's name in wasm memory (a length below 0:
+  // any kind).
+  #enter(output, count, setting, street, light, kindAt, kindLength) {
+    const engine = this.#core.engine;
+    const handle = this.#handle;
+    if (output === LINES) {
+      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt,
+        kindLength);
+    }
+    const roll = output === LINE ? engine._quendrel_roll : engine._quendrel_roll_record;
+    return roll(handle, setting, street, light, kindAt, kindLength) === 0 ? 1 : 0;
   }
 
   // Draw `index` of the encounter (its place in encounter.draws, from 0) rolled again
@@ -509,6 +629,8 @@ class Quendrel {
       // Where the wasm stack stands between calls: a C++ exception that reaches
       // JavaScript leaves it lower, and it is put back.
       restingStack: engine.stackSave(),
+      // The texts of the names records give by number (see encounterFrom).
+      names: [],
     };
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());

@@ -1,15 +1,20 @@
 // The engine as the web module sees it. A session is one run of the roller, held in
 // wasm memory: the roller's own Session (its dice, its desk, whose roll state carries
-// over from one roll to the next, and its JSON writer) and the buffer of its last JSON
-// line. Each roll writes that line or the message of its error, so JavaScript crosses
-// into wasm a few times per roll and decodes one string.
+// over from one roll to the next, and its JSON writer) and the room of what its last call
+// wrote. A roll writes the roller's JSON line (line(), and lines() for many at once) or
+// the encounter's compact record (roll(): numbers, and the lines' text), or the message
+// of its error, so JavaScript crosses into wasm a few times per call and decodes one
+// string.
 //
 // What the roller and the module share comes from session/ and record/: the session
 // itself, the items' and the kinds' names, the messages, and the seed's parsing, so the
 // line is the roller's byte for byte.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -55,19 +60,23 @@ struct ModuleSession {
   explicit ModuleSession(Session session_) : session(std::move(session_)) {}
 
   Session session;
-  std::string line;  // the last roll's JSON line and its newline, in room that stays
+  // What the last call wrote, in room that stays: the JSON lines, each with its newline,
+  // or the compact record of an encounter and its lines' text.
+  std::string line;
+  std::vector<double> record;
+  std::string text;
+  // The encounter JavaScript handed in to be shaped.
   Handed handed;
 };
 
 namespace {
 
-// A roll that fails (a kind the table lacks, a script that does not fit) leaves the
-// session as it was, for the next roll.
-Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind) {
+// Rolls the next encounter. A roll that fails (a kind the table lacks, a script that does
+// not fit) leaves the session as it was, for the next roll, and the message.
+Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind,
+            const Encounter*& encounter) {
   try {
-    const Encounter& encounter = s.session.Roll(selections, kind);
-    s.line.clear();
-    s.session.AppendJsonLine(s.line, encounter);
+    encounter = &s.session.Roll(selections, kind);
   } catch (const DiceScriptError& error) {
     lastMessage = error.what();
     return kError;
@@ -149,6 +158,143 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
   return kOk;
 }
 
+// Appends the encounter's JSON line to `out`; a line that is not UTF-8 leaves the message.
+Status AppendLine(ModuleSession& s, std::string& out, const Encounter& encounter) {
+  try {
+    s.session.AppendJsonLine(out, encounter);
+  } catch (const std::invalid_argument& error) {
+    lastMessage = error.what();
+    return kError;
+  }
+  return kOk;
+}
+
+// Rolls and appends the JSON line to what the session holds.
+Status RollLine(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind) {
+  const Encounter* encounter = nullptr;
+  if (Roll(s, selections, kind, encounter) != kOk) return kError;
+  return AppendLine(s, s.line, *encounter);
+}
+
+Status WriteRecord(ModuleSession& s, const Encounter& encounter);
+
+// The kind asked for by name (a length below 0: none), or false with the message.
+bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
+  if (length < 0) return true;
+  const std::string_view name(text, static_cast<std::size_t>(length));
+  kind = KindAskedByName(name);
+  if (!kind) lastMessage = UnknownKindMessage(name);
+  return kind.has_value();
+}
+
+// The compact record of an encounter, from which roll() builds its object without
+// parsing a JSON line. Every text but the lines is one of the engine's own names (an
+// item, a table, a kind, what a die was read for), given by number: JavaScript asks for
+// a name's text once (quendrel_name) and keeps it. The numbers are doubles, which hold
+// every number of a line exactly (a seed is below 2^53), so that JavaScript reads them
+// all from one Float64Array:
+//   lines, draws, where the lines' text is, its bytes, roll, seed (-1 for a session
+//   without one), n,
+//   setting, street, light, table and kind, the names by number,
+//   each line's length in UTF-16 code units (as JavaScript counts a text's length),
+//   each draw's sides, face and the number of what it was read for.
+// The lines' text is their UTF-8 one after the other, without separators.
+
+// Every name a record gives by number: the selections' items, the tables, the kinds, and
+// what each die was read for. They are the engine's literals (an item's, a table's or a
+// dice value's name, written in its source), which stay where they are for the life of
+// the program, so a name is known by where its text is: it is given a number the first
+// time it is seen there, and JavaScript asks for its text once. (A text compared at every
+// look-up cost a quarter of a roll's record.)
+class NameNumbers {
+ public:
+  std::size_t Of(std::string_view name) {
+    const Place place{reinterpret_cast<std::uintptr_t>(name.data()), name.size()};
+    auto found = byPlace_.find(place);
+    if (found == byPlace_.end()) {
+      names_.push_back(name);
+      found = byPlace_.emplace(place, names_.size() - 1).first;
+    }
+    return found->second;
+  }
+  std::string_view Name(std::size_t number) const {
+    return number < names_.size() ? names_[number] : std::string_view{};
+  }
+
+ private:
+  // Where a name's text is, and its length. (A map is as quick here as a hash table, for
+  // 3 KB less wasm.)
+  using Place = std::pair<std::uintptr_t, std::size_t>;
+  std::map<Place, std::size_t> byPlace_;
+  std::vector<std::string_view> names_;
+};
+
+NameNumbers names;
+
+// The length JavaScript gives a UTF-8 text: a code unit for each character, two for one
+// beyond U+FFFF (its lead byte is 0xF0 or above).
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t length = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    length += (byte & 0xC0) != 0x80 ? 1 : 0;
+    length += byte >= 0xF0 ? 1 : 0;
+  }
+  return length;
+}
+
+// Whether any byte of the text lies beyond ASCII: a plain loop with no early exit, so that
+// the compiler looks at many bytes at once.
+bool BeyondAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any >= 0x80;
+}
+
+// Called outside any try block, so that no call here passes through the glue that lets
+// an exception out of wasm (which costs about a tenth of a roll).
+Status WriteRecord(ModuleSession& s, const Encounter& encounter) {
+  std::string& text = s.text;
+  text.clear();
+  for (const std::string& line : encounter.lines) text.append(line);
+  const bool ascii = !BeyondAscii(text);
+  // A line beyond ASCII is rare, and must be UTF-8: the roller's writer checks it, and
+  // refuses it with the roller's message.
+  if (!ascii) {
+    std::string checked;
+    if (AppendLine(s, checked, encounter) != kOk) return kError;
+  }
+
+  const RollOutcome& outcome = encounter.outcome;
+  const std::optional<std::uint64_t> seed = s.session.Seed();
+  const int roll =
+      encounter.kindRoll.value_or(encounter.draws.empty() ? 0 : encounter.draws.front().face);
+  const std::string_view named[] = {
+      SettingName(encounter.selections.Setting), StreetName(encounter.selections.Street),
+      LightName(encounter.selections.Light),
+      outcome.table != nullptr ? outcome.table->name : std::string_view{},
+      outcome.kind != nullptr ? outcome.kind->name : std::string_view{}};
+  std::vector<double>& record = s.record;
+  record.resize(7 + std::size(named) + encounter.lines.size() + 3 * encounter.draws.size());
+  double* at = record.data();
+  const auto put = [&at](auto number) { *at++ = static_cast<double>(number); };
+  put(encounter.lines.size());
+  put(encounter.draws.size());
+  put(reinterpret_cast<std::uintptr_t>(text.data()));
+  put(text.size());
+  put(roll);
+  put(seed ? static_cast<double>(*seed) : -1);
+  put(encounter.n);
+  for (const std::string_view name : named) put(names.Of(name));
+  for (const std::string& line : encounter.lines) put(ascii ? line.size() : Utf16Length(line));
+  for (const DrawRecord& draw : encounter.draws) {
+    put(draw.sides);
+    put(draw.face);
+    put(names.Of(draw.what));
+  }
+  return kOk;
+}
+
 }  // namespace
 }  // namespace quendrel
 
@@ -188,26 +334,60 @@ EMSCRIPTEN_KEEPALIVE ModuleSession* quendrel_scripted(const int* faces, int coun
 
 EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session; }
 
+// Rolls one encounter and leaves its JSON line (a kind's length below 0: any kind).
 EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (kindLength >= 0) {
-    const std::string_view name(kind, static_cast<std::size_t>(kindLength));
-    found = quendrel::KindAskedByName(name);
-    if (!found) {
-      quendrel::lastMessage = quendrel::UnknownKindMessage(name);
-      return quendrel::kError;
-    }
-  }
-  return quendrel::Roll(*session, {setting, street, light}, found);
+  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kError;
+  session->line.clear();
+  return quendrel::RollLine(*session, {setting, street, light}, found);
 }
 
-// The line without its newline.
+// Rolls up to `count` encounters and leaves their JSON lines, each with its newline; gives
+// how many were rolled: fewer than asked when a roll failed, whose message is left.
+EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, int setting,
+                                             int street, int light, const char* kind,
+                                             int kindLength) {
+  session->line.clear();
+  std::optional<quendrel::KindAsked> found;
+  if (!quendrel::FindKind(kind, kindLength, found)) return 0;
+  for (int rolled = 0; rolled < count; ++rolled) {
+    if (quendrel::RollLine(*session, {setting, street, light}, found) != quendrel::kOk) {
+      return rolled;
+    }
+  }
+  return count;
+}
+
+// Rolls one encounter and leaves its compact record (quendrel_record).
+EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int setting, int street,
+                                              int light, const char* kind, int kindLength) {
+  std::optional<quendrel::KindAsked> found;
+  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kError;
+  const quendrel::Encounter* encounter = nullptr;
+  if (quendrel::Roll(*session, {setting, street, light}, found, encounter) != quendrel::kOk) {
+    return quendrel::kError;
+  }
+  return quendrel::WriteRecord(*session, *encounter);
+}
+
+// The JSON lines the last roll left, with their newlines.
 EMSCRIPTEN_KEEPALIVE const char* quendrel_line(ModuleSession* session) {
   return session->line.data();
 }
 EMSCRIPTEN_KEEPALIVE int quendrel_line_length(ModuleSession* session) {
-  return static_cast<int>(session->line.size()) - 1;
+  return static_cast<int>(session->line.size());
+}
+
+// The record the last roll left, and the text of a name it gives by number.
+EMSCRIPTEN_KEEPALIVE const double* quendrel_record(ModuleSession* session) {
+  return session->record.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* quendrel_name(int number) {
+  return quendrel::names.Name(static_cast<std::size_t>(number)).data();
+}
+EMSCRIPTEN_KEEPALIVE int quendrel_name_length(int number) {
+  return static_cast<int>(quendrel::names.Name(static_cast<std::size_t>(number)).size());
 }
 EMSCRIPTEN_KEEPALIVE const char* quendrel_message() { return quendrel::lastMessage.data(); }
 EMSCRIPTEN_KEEPALIVE int quendrel_message_length() {

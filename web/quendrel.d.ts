@@ -96,6 +96,11 @@ export interface Session {
   /** Rolls one encounter as roll() does, in the same run, and gives the roller's --json
    * line for it as a string (without its newline), building no object. */
   line(selection?: Selection): string;
+  /** Rolls `count` encounters (0 to 10000) as `count` calls of line() would, and gives
+   * their --json lines, in one call into the engine: the quickest way to many lines. A
+   * roll that fails ends the batch and throws its error as line() would; the encounters
+   * before it stay rolled, and the error's `lines` gives theirs. */
+  lines(count: number, selection?: Selection): string[];
   /** For a dice script: throws "faces-left-over" when faces are left over. */
   finish(): void;
   /** The encounter (one this session, or another, gave) with the draw at `index` of
@@ -192,4 +197,6 @@ export class QuendrelError extends Error {
     | "dice-run-out" | "faces-left-over" | "bad-draw" | "bad-encounter" | "decides-nothing"
     | "freed" | "out-of-memory" | "load-failed" | "internal";
   readonly value: unknown;
+  /** From lines(): the lines of the encounters rolled before the roll that failed. */
+  readonly lines?: string[];
 }

@@ -1,50 +1,49 @@
 // The module's rolls in Node against the native roller's, on the same seeded run. Not a
-// test: it prints the figures for docs/web.md. Usage (make web-bench):
+// test: it prints the figures for docs/web.md. Usage (make web-bench runs it through
+// module_browser_bench.py, which adds chromium's figures beside these):
 //   QUENDREL_ROLL=build/cli/quendrel-roll QUENDREL_WEB=build-web node bench/web/module_bench.mjs
+// With --json it prints {native, node: [[way, µs], ...]} instead.
 import { spawnSync } from "node:child_process";
 import { openSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { SEED, SELECTION, measure } from "./module_loops.mjs";
 
 const root = resolve(new URL("../..", import.meta.url).pathname);
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const count = Number(process.env.COUNT ?? 300000);
-const rounds = 5;
-const selection = { setting: "wealthy", street: "lesser", light: "night" };
-const { load } = await import(join(web, "quendrel.node.mjs"));
+const rounds = Number(process.env.ROUNDS ?? 5);
+const { load } = await import(pathToFileURL(join(web, "quendrel.node.mjs")));
 const quendrel = await load();
 
-function native() {
-  const start = process.hrtime.bigint();
-  const run = spawnSync(roller, ["--seed", "12", "--count", String(count), "--setting", "wealthy",
-    "--street", "lesser", "--light", "night", "--json"], { stdio: ["ignore", openSync("/dev/null", "w"), "inherit"] });
-  if (run.status !== 0) throw new Error("the roller failed");
-  return Number(process.hrtime.bigint() - start) / 1e3 / count;
+// Microseconds an encounter of quendrel-roll --json on the same run, written to
+// /dev/null, best of `rounds`.
+export function native() {
+  const args = ["--seed", String(SEED), "--count", String(count), "--json"];
+  for (const [key, value] of Object.entries(SELECTION)) args.push(`--${key}`, value);
+  let best = Infinity;
+  for (let round = 0; round < rounds; ++round) {
+    const start = process.hrtime.bigint();
+    const run = spawnSync(roller, args, { stdio: ["ignore", openSync("/dev/null", "w"), "inherit"] });
+    if (run.status !== 0) throw new Error("the roller failed");
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e3 / count);
+  }
+  return best;
 }
 
-// Microseconds per encounter of `each(session)` over a seeded run; what it returns is
-// summed, so that nothing it builds can be left out by the JIT.
-function module(each) {
-  const session = quendrel.session({ seed: 12 });
-  let bytes = 0;
-  const start = process.hrtime.bigint();
-  for (let i = 0; i < count; ++i) bytes += each(session);
-  const time = Number(process.hrtime.bigint() - start) / 1e3 / count;
-  return bytes >= 0 ? time : 0;
-}
-const ways = [
-  ["module session.line()        ", (s) => s.line(selection).length],
-  ["module session.roll()        ", (s) => s.roll(selection).lines.length],
-  ["module roll + JSON.stringify ", (s) => JSON.stringify(s.roll(selection)).length],
-];
-
-const best = (f) => Math.min(...Array.from({ length: rounds }, f));
-for (const [, each] of ways) module(each); // warm up the JIT
-const n = best(native);
-const f = (us) => `${us.toFixed(3)} µs`;
-console.log(`seeded run of ${count} encounters (wealthy lesser night, seed 12), best of ${rounds}:`);
-console.log(`  native quendrel-roll --json   ${f(n)} per encounter (${Math.round(1e6 / n)}/s)`);
-for (const [name, each] of ways) {
-  const m = best(() => module(each));
-  console.log(`  ${name}${f(m)} per encounter (${Math.round(1e6 / m)}/s), ${(m / n).toFixed(2)}x native`);
+const figures = measure(quendrel, () => performance.now(), { count, rounds });
+const nativeTime = native();
+if (process.argv.includes("--json")) {
+  console.log(JSON.stringify({ native: nativeTime, node: figures }));
+} else {
+  const f = (us) => `${us.toFixed(3)} µs`;
+  const { setting, street, light } = SELECTION;
+  console.log(`seeded run of ${count} encounters (${setting} ${street} ${light}, seed ${SEED}), ` +
+    `best of ${rounds}, in Node:`);
+  console.log(`  ${"native quendrel-roll --json".padEnd(28)}${f(nativeTime)} per encounter`);
+  for (const [name, time] of figures) {
+    console.log(`  ${name.padEnd(28)}${f(time)} per encounter, ${(time / nativeTime).toFixed(2)}x native`);
+  }
 }

@@ -49,6 +49,11 @@ test("memory that runs out is an error of its own, and the module goes on", () =
     assert.throws(() => lost.roll(), (error) => outOfMemory(error) &&
       /this session ran out part way through a roll/.test(error.message));
     lost.free();
+    // So does a batch of lines, whose room is a few megabytes.
+    const batch = small.kept.pop();
+    assert.throws(() => batch.lines(10000), outOfMemory);
+    assert.throws(() => batch.lines(1), /this session ran out part way through a roll/);
+    batch.free();
 
     // Memory freed is used again, and the rolls are the roller's as before.
     for (const session of big.kept.splice(0, 4)) session.free();

@@ -124,6 +124,61 @@ test("line() is the roller's JSON line itself, and one run with roll()", () => {
   same(["--seed", "1", "--kind", "nobody"], () => quendrel.session({ seed: 1 }).line({ kind: "nobody" }));
 });
 
+test("lines(count) gives the roller's lines, as count calls of line() would", () => {
+  // Batches of several sizes, and kinds, in one run with line() and roll().
+  for (const selection of [selections[0], selections[10], selections[23]]) {
+    const expected = roll(["--seed", "9", "--count", "140", ...selectionArgs(selection)]).lines;
+    const session = quendrel.session({ seed: 9 });
+    const got = [session.line(selection), ...session.lines(64, selection),
+      JSON.stringify(session.roll(selection)), ...session.lines(0, selection),
+      ...session.lines(1, selection), ...session.lines(73, selection)];
+    assert.deepEqual(got, expected);
+    assert.equal(session.count, 140);
+  }
+  same(["--seed", "5", "--count", "20", "--kind", "town watch", "--setting", "poor"], (out) => {
+    const session = quendrel.session({ seed: 5 });
+    for (const line of session.lines(20, { kind: "town watch", setting: "Poor" })) {
+      out.push(JSON.parse(line));
+    }
+  });
+
+  // A script that runs out part way through a batch: the encounters before it stay
+  // rolled, their lines in the error, and the error is the roller's.
+  const faces = quendrel.session({ seed: 4 }).roll().draws.map(([, f]) => f);
+  const script = [...faces, ...faces, 45];
+  const session = quendrel.session({ dice: script });
+  let error;
+  same(["--dice", script.join(","), "--count", "5"], (out) => {
+    try {
+      session.lines(5);
+    } catch (thrown) {
+      error = thrown;
+      out.push(...thrown.lines.map((line) => JSON.parse(line)));
+      throw thrown;
+    }
+  });
+  assert.equal(error.code, "dice-run-out");
+  assert.equal(session.count, 2);
+  // Put back as line() puts a failed roll back: the same batch fails the same way.
+  assert.throws(() => session.lines(3), { code: "dice-run-out", lines: [] });
+
+  // Refused before any die: a kind the table lacks, a bad selection, a bad count.
+  const seeded = quendrel.session({ seed: 1 });
+  assert.throws(() => seeded.lines(4, { setting: "town", light: "night", kind: "Government" }),
+    { code: "kind-not-here", lines: [] });
+  assert.throws(() => seeded.lines(4, { setting: "castle" }), { code: "bad-setting" });
+  assert.throws(() => seeded.lines(4, { settting: "town" }), { code: "bad-argument" });
+  for (const count of [-1, 1.5, "3", 10001, NaN, undefined, null]) {
+    assert.throws(() => seeded.lines(count), (e) => e.code === "bad-argument" &&
+      Object.is(e.value, count) && /lines\(\) takes a count of encounters from 0 to 10000/.test(e.message),
+    String(count));
+  }
+  assert.equal(seeded.count, 0);
+  assert.deepEqual(seeded.lines(1), roll(["--seed", "1"]).lines);
+  seeded.free();
+  assert.throws(() => seeded.lines(1), { code: "freed" });
+});
+
 test("a dice script gives the roller's --dice encounters, across rolls", () => {
   // The dice of seeded encounters, one script for several rolls on one selection.
   for (const selection of [selections[0], selections[9], selections[23]]) {
@@ -286,6 +341,8 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
   const cases = [
     [() => s.roll("wealthy"), "wealthy", /^roll\(\) takes an object such as .*, not "wealthy"$/],
     [() => s.line("wealthy"), "wealthy", /^line\(\) takes an object/],
+    [() => s.lines(2, "wealthy"), "wealthy", /^lines\(\) takes an object/],
+    [() => s.lines(2, { kind: 5 }), 5, /^lines\(\): kind is a name, not 5$/],
     [() => s.roll(null), null, /not null$/],
     [() => s.roll([]), [], /not an array$/],
     [() => s.roll(3), 3, /not 3$/],
@@ -351,6 +408,7 @@ test("only a selection's and an option object's own properties are read", () => 
     for (const key of inherited) Object.prototype[key] = values[key];
     assert.equal(JSON.stringify(quendrel.session({ seed: 9 }).roll()), expected);
     assert.equal(quendrel.session({ seed: 9 }).line({}), expected);
+    assert.deepEqual(quendrel.session({ seed: 9 }).lines(1, {}), [expected]);
     assert.notEqual(quendrel.session({}).seed, null, "a clock's seed, not the inherited dice");
   } finally {
     for (const key of inherited) delete Object.prototype[key];

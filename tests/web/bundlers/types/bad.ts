@@ -9,6 +9,8 @@ session.roll({ light: "noon" }); // refused
 session.roll({ setting: 4 }); // refused
 session.roll({ settting: "town" }); // refused
 session.roll("wealthy"); // refused
+session.lines("8"); // refused
+session.lines(8, { setting: "castle" }); // refused
 const selection: Selection = { setting: "poor", kind: 7 }; // refused
 quendrel.session(5); // refused
 quendrel.session({ seed: 5, dice: [1] }); // refused

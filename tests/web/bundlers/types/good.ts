@@ -16,7 +16,8 @@ const selections: Selection[] = [
   for (const selection of selections) {
     const encounter: Encounter = session.roll(selection);
     const line: string = session.line(selection);
-    console.log(encounter.lines.join("\n"), line, encounter.kind, session.count);
+    const lines: string[] = session.lines(8, selection);
+    console.log(encounter.lines.join("\n"), line, lines, encounter.kind, session.count);
   }
 }
 const scripted = quendrel.session({ dice: [45, 6, 1, 3] });
@@ -24,6 +25,7 @@ try {
   scripted.finish();
 } catch (error) {
   if (error instanceof QuendrelError && error.code === "faces-left-over") console.log(error.value);
+  if (error instanceof QuendrelError) console.log(error.lines?.length);
 }
 scripted.free();
 {
