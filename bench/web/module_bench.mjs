@@ -20,7 +20,7 @@ const quendrel = await load();
 
 // Microseconds an encounter of quendrel-roll --json on the same run, written to
 // /dev/null, best of `rounds`.
-export function native() {
+function native() {
   const args = ["--seed", String(SEED), "--count", String(count), "--json"];
   for (const [key, value] of Object.entries(SELECTION)) args.push(`--${key}`, value);
   let best = Infinity;
@@ -33,8 +33,11 @@ export function native() {
   return best;
 }
 
+// The native run before the module's and after it, so that a busy moment of the machine
+// does not set the figure every ratio is taken against.
+const before = native();
 const figures = measure(quendrel, () => performance.now(), { count, rounds });
-const nativeTime = native();
+const nativeTime = Math.min(before, native());
 if (process.argv.includes("--json")) {
   console.log(JSON.stringify({ native: nativeTime, node: figures }));
 } else {
