@@ -26,7 +26,8 @@ function native() {
   let best = Infinity;
   for (let round = 0; round < rounds; ++round) {
     const start = process.hrtime.bigint();
-    const run = spawnSync(roller, args, { stdio: ["ignore", openSync("/dev/null", "w"), "inherit"] });
+    const stdio = ["ignore", openSync("/dev/null", "w"), "inherit"];
+    const run = spawnSync(roller, args, { stdio });
     if (run.status !== 0) throw new Error("the roller failed");
     best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e3 / count);
   }
@@ -47,6 +48,7 @@ if (process.argv.includes("--json")) {
     `best of ${rounds}, in Node:`);
   console.log(`  ${"native quendrel-roll --json".padEnd(28)}${f(nativeTime)} per encounter`);
   for (const [name, time] of figures) {
-    console.log(`  ${name.padEnd(28)}${f(time)} per encounter, ${(time / nativeTime).toFixed(2)}x native`);
+    const times = (time / nativeTime).toFixed(2);
+    console.log(`  ${name.padEnd(28)}${f(time)} per encounter, ${times}x native`);
   }
 }
