@@ -20,21 +20,25 @@ const quendrel = await load();
 
 // Microseconds an encounter of quendrel-roll --json on the same run, written to
 // /dev/null, best of `rounds`.
-export function native() {
+function native() {
   const args = ["--seed", String(SEED), "--count", String(count), "--json"];
   for (const [key, value] of Object.entries(SELECTION)) args.push(`--${key}`, value);
   let best = Infinity;
   for (let round = 0; round < rounds; ++round) {
     const start = process.hrtime.bigint();
-    const run = spawnSync(roller, args, { stdio: ["ignore", openSync("/dev/null", "w"), "inherit"] });
+    const stdio = ["ignore", openSync("/dev/null", "w"), "inherit"];
+    const run = spawnSync(roller, args, { stdio });
     if (run.status !== 0) throw new Error("the roller failed");
     best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e3 / count);
   }
   return best;
 }
 
+// The native run before the module's and after it, so that a busy moment of the machine
+// does not set the figure every ratio is taken against.
+const before = native();
 const figures = measure(quendrel, () => performance.now(), { count, rounds });
-const nativeTime = native();
+const nativeTime = Math.min(before, native());
 if (process.argv.includes("--json")) {
   console.log(JSON.stringify({ native: nativeTime, node: figures }));
 } else {
@@ -44,6 +48,7 @@ if (process.argv.includes("--json")) {
     `best of ${rounds}, in Node:`);
   console.log(`  ${"native quendrel-roll --json".padEnd(28)}${f(nativeTime)} per encounter`);
   for (const [name, time] of figures) {
-    console.log(`  ${name.padEnd(28)}${f(time)} per encounter, ${(time / nativeTime).toFixed(2)}x native`);
+    const times = (time / nativeTime).toFixed(2);
+    console.log(`  ${name.padEnd(28)}${f(time)} per encounter, ${times}x native`);
   }
 }

@@ -170,7 +170,7 @@ test("lines(count) gives the roller's lines, as count calls of line() would", ()
   assert.throws(() => seeded.lines(4, { settting: "town" }), { code: "bad-argument" });
   for (const count of [-1, 1.5, "3", 10001, NaN, undefined, null]) {
     assert.throws(() => seeded.lines(count), (e) => e.code === "bad-argument" &&
-      Object.is(e.value, count) && /lines\(\) takes a count of encounters from 0 to 10000/.test(e.message),
+      Object.is(e.value, count) && /takes a count of encounters from 0 to 10000/.test(e.message),
     String(count));
   }
   assert.equal(seeded.count, 0);
