@@ -16,6 +16,7 @@
 #include "encounters/registry.h"
 #include "engine/location_tables.h"
 #include "session/session.h"
+#include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
 namespace {
@@ -27,19 +28,6 @@ std::string Roller(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;
   EXPECT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
   return out.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Unsplit(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
 }
 
 // A seeded roll session as a front end keeps it, which may or may not roll for one kind.

@@ -16,32 +16,14 @@
 #include "app/session_log.h"
 #include "cli/roller.h"
 #include "session/session.h"
+#include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
 namespace {
 
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+std::string ReadFile(const QString& path) { return testing::ReadFile(path.toStdString()); }
 void WriteFile(const QString& path, const std::string& text) {
-  std::ofstream(path.toStdString(), std::ios::binary) << text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Unsplit(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
+  testing::WriteFile(path.toStdString(), text);
 }
 
 // What quendrel-roll prints for these arguments (argv[0] left out).

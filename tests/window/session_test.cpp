@@ -17,19 +17,14 @@
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
 namespace {
 
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+std::string ReadFile(const QString& path) { return testing::ReadFile(path.toStdString()); }
 void WriteFile(const QString& path, const std::string& text) {
-  std::ofstream(path.toStdString(), std::ios::binary) << text;
+  testing::WriteFile(path.toStdString(), text);
 }
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
