@@ -18,8 +18,8 @@ const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 const MiB = 1024 * 1024;
-// The most encounters one call of lines() rolls: their lines stay in the session's wasm
-// memory until its next roll (some 4 MB for this many).
+// The most encounters one call of lines() rolls: the room their lines took stays with the
+// session until it is freed (some 4 MB for this many).
 const MAX_LINES = 10000;
 // What a roll leaves: its JSON line, many encounters' lines, or its compact record.
 const LINE = 0;
