@@ -88,8 +88,6 @@ Status RollLine(ModuleSession& s, const Selections& selections, std::optional<Ki
   return AppendLine(s, s.line, *encounter);
 }
 
-Status WriteRecord(ModuleSession& s, const Encounter& encounter);
-
 // The kind asked for by name (a length below 0: none), or false with the message.
 bool FindKind(const char* text, int length, std::optional<Kind>& kind) {
   if (length < 0) return true;
