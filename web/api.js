@@ -21,8 +21,8 @@ const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 const ENCOUNTER_KEYS = ["setting", "street", "light", "table", "roll", "kind", "lines", "draws",
   "what", "seed", "n", "reshapes"];
 const MiB = 1024 * 1024;
-// The most encounters one call of lines() rolls: their lines stay in the session's wasm
-// memory until its next roll (some 4 MB for this many).
+// The most encounters one call of lines() rolls: the room their lines took stays with the
+// session until it is freed (some 4 MB for this many).
 const MAX_LINES = 10000;
 // What a roll leaves: its JSON line, many encounters' lines, or its compact record.
 const LINE = 0;
@@ -430,7 +430,7 @@ class Session {
     let light = 0;
     let kind;
     // The selection's own properties, as ownKeys() reads them, without making a list of
-    // its keys: this way takes a third off a roll's checks.
+    // its keys, which costs a roll up to 0.05 µs less.
     if (selection !== undefined) {
       checkObject(call, selection, '{ setting: "poor" }');
       for (const key in selection) {

@@ -176,8 +176,6 @@ Status RollLine(ModuleSession& s, const Selections& selections, std::optional<Ki
   return AppendLine(s, s.line, *encounter);
 }
 
-Status WriteRecord(ModuleSession& s, const Encounter& encounter);
-
 // The kind asked for by name (a length below 0: none), or false with the message.
 bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
   if (length < 0) return true;
@@ -186,19 +184,6 @@ bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
   if (!kind) lastMessage = UnknownKindMessage(name);
   return kind.has_value();
 }
-
-// The compact record of an encounter, from which roll() builds its object without
-// parsing a JSON line. Every text but the lines is one of the engine's own names (an
-// item, a table, a kind, what a die was read for), given by number: JavaScript asks for
-// a name's text once (quendrel_name) and keeps it. The numbers are doubles, which hold
-// every number of a line exactly (a seed is below 2^53), so that JavaScript reads them
-// all from one Float64Array:
-//   lines, draws, where the lines' text is, its bytes, roll, seed (-1 for a session
-//   without one), n,
-//   setting, street, light, table and kind, the names by number,
-//   each line's length in UTF-16 code units (as JavaScript counts a text's length),
-//   each draw's sides, face and the number of what it was read for.
-// The lines' text is their UTF-8 one after the other, without separators.
 
 // Every name a record gives by number: the selections' items, the tables, the kinds, and
 // what each die was read for. They are the engine's literals (an item's, a table's or a
@@ -251,6 +236,19 @@ bool BeyondAscii(std::string_view text) {
   return any >= 0x80;
 }
 
+// The compact record of an encounter, from which roll() builds its object without
+// parsing a JSON line. Every text but the lines is one of the engine's own names (an
+// item, a table, a kind, what a die was read for), given by number: JavaScript asks for
+// a name's text once (quendrel_name) and keeps it. The numbers are doubles, which hold
+// every number of a line exactly (a seed is below 2^53), so that JavaScript reads them
+// all from one Float64Array:
+//   lines, draws, where the lines' text is, its bytes, roll, seed (-1 for a session
+//   without one), n,
+//   setting, street, light, table and kind, the names by number,
+//   each line's length in UTF-16 code units (as JavaScript counts a text's length),
+//   each draw's sides, face and the number of what it was read for.
+// The lines' text is their UTF-8 one after the other, without separators.
+//
 // Called outside any try block, so that no call here passes through the glue that lets
 // an exception out of wasm (which costs about a tenth of a roll).
 Status WriteRecord(ModuleSession& s, const Encounter& encounter) {
