@@ -4,11 +4,10 @@
 // and once memory is freed rolls as before. A file of its own, so that the 2 GiB go with
 // its process. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
+import { web } from "./paths.mjs";
 
-const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
-const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 
 const outOfMemory = (error) => {

@@ -6,24 +6,16 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
   from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
 import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
+import { roller, web, selections } from "./paths.mjs";
 
-const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
-const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
-const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
-const selections = [];
-for (const setting of ["town", "poor", "merchant", "wealthy"]) {
-  for (const street of ["main", "lesser"]) {
-    for (const light of ["day", "evening", "night"]) selections.push({ setting, street, light });
-  }
-}
 // The kinds as the module lists them, which the roller's list is held against below.
 const kinds = quendrel.kinds.map(({ name }) => name);
 

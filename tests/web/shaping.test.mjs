@@ -4,21 +4,13 @@
 // with a code; quendrel.odds() is --odds --json. Run by `make test` (node --test).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
+import { roller, web, selections } from "./paths.mjs";
 
-const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
-const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
-const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
-const selections = [];
-for (const setting of ["town", "poor", "merchant", "wealthy"]) {
-  for (const street of ["main", "lesser"]) {
-    for (const light of ["day", "evening", "night"]) selections.push({ setting, street, light });
-  }
-}
 
 function selectionArgs({ setting, street, light }) {
   return ["--setting", setting, "--street", street, "--light", light];

@@ -7,11 +7,10 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync }
   from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
+import { root, web } from "./paths.mjs";
 
-const root = resolve(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "../..");
-const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const fixtures = join(root, "tests", "web", "bundlers", "types");
 const tsc = join(root, "tests", "web", "bundlers", "node_modules", "typescript", "bin", "tsc");
 
