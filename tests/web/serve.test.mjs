@@ -5,8 +5,16 @@
 // Without a folder it prints its usage. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { chmodSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync }
-  from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  symlinkSync,
+  utimesSync,
+  writeFileSync,
+} from "node:fs";
 import { request as httpRequest } from "node:http";
 import { connect } from "node:net";
 import { tmpdir } from "node:os";
@@ -29,10 +37,11 @@ const css = "body { color: black; }\n".repeat(100);
 const asRoot = process.getuid?.() === 0;
 const nobody = asRoot ? { uid: 65534, gid: 65534 } : {};
 
-// Starts the server with `args` and gives it, its first line (its address), and a promise
-// of the lines it prints until `enough` of them.
-async function start(args, options = {}, enough = (said) => said.length === 1) {
-  const child = spawn("node", [serve, ...args], { stdio: ["pipe", "pipe", "inherit"], ...options });
+// Starts the server (`script`, the project's own unless given) with `args` and gives it, its
+// first line (its address), and a promise of the lines it prints until `enough` of them.
+async function start(args, { script = serve, ...options } = {},
+  enough = (said) => said.length === 1) {
+  const child = spawn("node", [script, ...args], { stdio: ["pipe", "pipe", "inherit"], ...options });
   const said = [];
   const lines = new Promise((done, fail) => {
     const timer = setTimeout(() => fail(new Error(`the server said only ${said}`)), 10000);
@@ -78,7 +87,12 @@ before(async () => {
   writeFileSync(join(site, "changed.js"), "export const fresh = true;\n");
   writeFileSync(join(site, "changed.js.gz"), gzipSync("export const stale = true;\n"));
   utimesSync(join(site, "changed.js.gz"), new Date(2000, 0, 1), new Date(2000, 0, 1));
-  ({ child: server, first: url } = await start([site, "0", "--until-stdin-closes"], nobody));
+  // The user nobody may not reach the checkout (a clone in a private folder), so it runs a
+  // copy of the server kept beside the site.
+  const script = join(scratch, "serve.mjs");
+  copyFileSync(serve, script);
+  ({ child: server, first: url } = await start([site, "0", "--until-stdin-closes"],
+    { ...nobody, script }));
 });
 
 after(() => {
