@@ -11,7 +11,7 @@ FORMATTED = $(or $(shell git ls-files '*.cpp' '*.h' 2>/dev/null), \
               $(shell find . -type d \( -name 'build*' -o -name .git -o -name node_modules \) \
                 -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort))
 
-.PHONY: all deps build run test sanitize strict clang fuzz coverage memcheck soak format format-check bench screenshot golden deb clean
+.PHONY: all deps build run test sanitize strict clang tidy fuzz coverage memcheck soak format format-check bench screenshot golden deb clean
 
 all: build
 
@@ -54,6 +54,13 @@ clang: deps
 	cmake --preset clang
 	cmake --build build-clang -j $(JOBS)
 	cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy over the program's sources (not the tests, benchmarks or fuzzers), with the
+# checks of .clang-tidy as errors; it reads the compile commands of the default build.
+TIDY_SOURCES = $(shell git ls-files '*.cpp' 2>/dev/null | grep -v -E '^(tests|bench|fuzz)/')
+tidy: build
+	run-clang-tidy-14 -p $(BUILD) -quiet -j $(JOBS) $(TIDY_SOURCES) >$(BUILD)/tidy.log 2>&1 \
+	  || { grep -E 'warning:|error:' -A3 $(BUILD)/tidy.log >&2; exit 1; }
 
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
 # finds lands in build-fuzz/found/. CI runs a short while; run longer by hand.

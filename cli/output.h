@@ -46,7 +46,7 @@ class Output {
   const std::string& Problem() const { return problem_; }
 
  private:
-  static constexpr std::size_t kPiece = 64 * 1024;
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
 
   // Writes all of the buffer, or as much as the output takes; gives the bytes written.
   std::size_t Write();

@@ -23,7 +23,7 @@ class DiceSource {
 // same seed must give the same encounters everywhere.
 class SeededDice final : public DiceSource {
  public:
-  explicit SeededDice(std::uint64_t seed) : engine_(seed) {}
+  explicit SeededDice(std::uint64_t seed) : engine_(std::mt19937_64::result_type{seed}) {}
   int Draw(int n, std::string_view what) override;
 
  private:

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 clang-format-14 libclang-rt-14-dev gcovr valgrind
+  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev gcovr valgrind
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   # Packaging and its checks: make deb and the staging-install test.
