@@ -28,6 +28,8 @@ const entries = {
 };
 for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
 copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
+// require()'s entry, which imports Node's.
+copyFileSync(join(web, "entries", "node.cjs"), join(out, "quendrel.node.cjs"));
 // The declaration, with the kinds' names as the engine's registry gives them.
 const { load } = await import(pathToFileURL(join(out, "quendrel.node.mjs")));
 const kindNames = (await load()).kinds.map(({ name }) => JSON.stringify(name));
@@ -38,9 +40,13 @@ for (const name of kindNames) {
 }
 writeFileSync(join(out, "quendrel.d.ts"), readFileSync(join(web, "quendrel.d.ts"), "utf8")
   .replace('= "@KIND_NAMES@"', "=" + union.map((line) => `\n  | ${line.join(" | ")}`).join("")));
+// The same declaration for require(): TypeScript reads a .d.ts beside an ES package as an
+// ES module's, which a CommonJS program cannot import.
+copyFileSync(join(out, "quendrel.d.ts"), join(out, "quendrel.d.cts"));
 // The page needs the browser's entry only.
 const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
-const packageFiles = [...Object.keys(entries), "quendrel.wasm", "quendrel.d.ts"];
+const packageFiles = [...Object.keys(entries), "quendrel.node.cjs", "quendrel.wasm",
+  "quendrel.d.ts", "quendrel.d.cts"];
 
 // The package, packed into build-web/quendrel-VERSION.tgz.
 const pkg = join(out, "package");

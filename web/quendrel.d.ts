@@ -83,10 +83,17 @@ export type SessionOptions =
   /** Die faces answering the draws in order, as an array or as "45,6,2". */
   | { dice: readonly number[] | string; seed?: undefined };
 
+/** `Symbol.dispose` where the program's lib has it (esnext.disposable, esnext, or
+ * @types/node), and no key otherwise: so the declaration compiles with any lib. */
+type DisposeKey = SymbolConstructor extends { readonly dispose: infer Key extends symbol }
+  ? Key : never;
+/** free(), for `using session = quendrel.session(...)`. */
+type Disposal = { [Key in DisposeKey]: () => void };
+
 /** A run of the roller. Every call throws a QuendrelError when it cannot do what it is
  * asked, and the session is then as it was before the call (but for "out-of-memory" in
  * a roll, which ends the session). */
-export interface Session {
+export interface Session extends Disposal {
   /** The seed of a seeded session, or null for a dice script. */
   readonly seed: number | null;
   /** Encounters rolled so far. */
@@ -118,8 +125,6 @@ export interface Session {
   /** Gives the session's memory back at once; any later call throws "freed". Without it
    * the memory goes when the session is collected, which a long loop may never allow. */
   free(): void;
-  /** free(), for `using session = quendrel.session(...)`. */
-  [Symbol.dispose](): void;
 }
 
 /** A kind as `quendrel.kinds` lists it. */
