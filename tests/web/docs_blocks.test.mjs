@@ -1,0 +1,93 @@
+// The documents' examples, run as written: every ```js block of the package README and of
+// docs/web.md against the package installed from its archive, and every quendrel-roll
+// command of the README's shell blocks against the build. In one document the ```js
+// blocks are one program read in order, so block N runs after the blocks before it; a
+// ```js commonjs block runs on its own as a CommonJS file; a ```text output block right
+// after a block is what that block prints; ```js no-run is not run (none is today).
+// Run by `make test`.
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { delimiter, dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { roller, root, web } from "./paths.mjs";
+
+// A document's fenced blocks in order: the words after the fence, and the text.
+function blocks(file) {
+  const found = [];
+  let open = null;
+  for (const line of readFileSync(join(root, file), "utf8").split("\n")) {
+    const fence = /^```(.*)$/.exec(line);
+    if (open === null && fence) open = { info: fence[1].trim().split(/\s+/), lines: [] };
+    else if (open !== null && line === "```") {
+      found.push({ info: open.info, text: open.lines.join("\n") + "\n" });
+      open = null;
+    } else if (open !== null) open.lines.push(line);
+  }
+  assert.equal(open, null, `${file}: a block is not closed`);
+  return found;
+}
+
+let folder;
+
+before(() => {
+  const version = JSON.parse(readFileSync(join(web, "package", "package.json"), "utf8")).version;
+  folder = mkdtempSync(join(tmpdir(), "quendrel-docs-"));
+  const installed = join(folder, "node_modules", "quendrel");
+  mkdirSync(installed, { recursive: true });
+  execFileSync("tar", ["-xzf", join(web, `quendrel-${version}.tgz`), "-C", installed,
+    "--strip-components=1"]);
+});
+
+after(() => rmSync(folder, { recursive: true, force: true }));
+
+// Runs a program in the folder the package is installed in; gives what it printed.
+function run(name, text) {
+  writeFileSync(join(folder, name), text);
+  const ran = spawnSync("node", [name], { cwd: folder, encoding: "utf8", timeout: 60000 });
+  assert.equal(ran.status, 0, `${name} failed:\n${text}\n${ran.stdout}${ran.stderr}`);
+  return ran.stdout;
+}
+
+for (const file of ["web/package-readme.md", "docs/web.md"]) {
+  describe(file, () => {
+    const all = blocks(file);
+    let program = "";
+    let printed = "";
+    all.forEach(({ info, text }, i) => {
+      if (info[0] !== "js" || info.includes("no-run")) return;
+      const output = all[i + 1]?.info.join(" ") === "text output" ? all[i + 1].text : null;
+      const name = `block-${i + 1}`;
+      if (info.includes("commonjs")) {
+        test(`block ${i + 1} (CommonJS) runs`, () => {
+          const out = run(`${name}.cjs`, text);
+          if (output !== null) assert.equal(out, output);
+        });
+        return;
+      }
+      // Each test holds the blocks before it, so that one failing names its block; what
+      // the block prints is what the program prints after what the ones before it did.
+      program += text;
+      const upTo = program;
+      test(`block ${i + 1} runs after the ones before it`, () => {
+        const out = run(`${name}.mjs`, upTo);
+        assert.ok(out.startsWith(printed), out);
+        if (output !== null) assert.equal(out.slice(printed.length), output);
+        printed = out;
+      });
+    });
+  });
+}
+
+test("the README's quendrel-roll commands run as shown once the build is on PATH", () => {
+  const commands = blocks("README.md").filter(({ info }) => info[0] === "sh")
+    .flatMap(({ text }) => text.split("\n")).filter((line) => line.startsWith("quendrel-roll "));
+  assert.ok(commands.length > 0);
+  const env = { ...process.env, PATH: `${dirname(roller)}${delimiter}${process.env.PATH}` };
+  for (const command of commands) {
+    const ran = spawnSync("sh", ["-c", command], { env, encoding: "utf8" });
+    assert.equal(ran.status, 0, `${command}\n${ran.stderr}`);
+    assert.notEqual(ran.stdout, "", command);
+  }
+});
