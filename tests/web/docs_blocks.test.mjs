@@ -1,15 +1,16 @@
 // The documents' examples, run as written: every ```js block of the package README and of
 // docs/web.md against the package installed from its archive, and every quendrel-roll
-// command of the README's shell blocks against the build. In one document the ```js
+// command of the README's shell blocks against the build, after the README's PATH line. In one document the ```js
 // blocks are one program read in order, so block N runs after the blocks before it; a
 // ```js commonjs block runs on its own as a CommonJS file; a ```text output block right
 // after a block is what that block prints; ```js no-run is not run (none is today).
 // Run by `make test`.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+  from "node:fs";
 import { tmpdir } from "node:os";
-import { delimiter, dirname, join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { roller, root, web } from "./paths.mjs";
 
@@ -80,13 +81,21 @@ for (const file of ["web/package-readme.md", "docs/web.md"]) {
   });
 }
 
-test("the README's quendrel-roll commands run as shown once the build is on PATH", () => {
-  const commands = blocks("README.md").filter(({ info }) => info[0] === "sh")
-    .flatMap(({ text }) => text.split("\n")).filter((line) => line.startsWith("quendrel-roll "));
+// The README's own line that puts the build on PATH, run where `build` is the build the
+// tests are given, and then each of its roller's commands as written.
+test("the README's quendrel-roll commands run as shown after its PATH line", () => {
+  const shell = blocks("README.md").filter(({ info }) => info[0] === "sh")
+    .flatMap(({ text }) => text.split("\n"));
+  const path = shell.filter((line) => line.startsWith("export PATH="));
+  const commands = shell.filter((line) => line.startsWith("quendrel-roll "));
+  assert.equal(path.length, 1);
   assert.ok(commands.length > 0);
-  const env = { ...process.env, PATH: `${dirname(roller)}${delimiter}${process.env.PATH}` };
+  const clone = join(folder, "clone");
+  mkdirSync(clone);
+  symlinkSync(dirname(dirname(roller)), join(clone, "build"));
   for (const command of commands) {
-    const ran = spawnSync("sh", ["-c", command], { env, encoding: "utf8" });
+    const ran = spawnSync("sh", ["-c", `${path[0]}\n${command}`], { cwd: clone,
+      env: { ...process.env, PATH: "/usr/bin:/bin" }, encoding: "utf8" });
     assert.equal(ran.status, 0, `${command}\n${ran.stderr}`);
     assert.notEqual(ran.stdout, "", command);
   }
