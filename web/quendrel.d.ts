@@ -83,8 +83,8 @@ export type SessionOptions =
   /** Die faces answering the draws in order, as an array or as "45,6,2". */
   | { dice: readonly number[] | string; seed?: undefined };
 
-/** `Symbol.dispose` where the program's lib has it (esnext.disposable, esnext, or
- * @types/node), and no key otherwise: so the declaration compiles with any lib. */
+/** `Symbol.dispose` where the program's lib has it (esnext.disposable, esnext), and no
+ * key otherwise: so the declaration compiles with any lib. */
 type DisposeKey = SymbolConstructor extends { readonly dispose: infer Key extends symbol }
   ? Key : never;
 /** free(), for `using session = quendrel.session(...)`. */

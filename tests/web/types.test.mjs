@@ -68,7 +68,10 @@ test("a wrong value, key or argument is a compile error, on its own line", () =>
 });
 
 test("with target es2022's own lib, no skipLibCheck, the declaration compiles", () => {
-  assert.deepEqual(errors("plain.ts", { flags: esm }), []);
+  for (const flags of [esm, ["--module", "node16"],
+    ["--module", "es2022", "--moduleResolution", "bundler"]]) {
+    assert.deepEqual(errors("plain.ts", { flags }), [], flags.join(" "));
+  }
 });
 
 test("from a CommonJS project with module node16 it compiles, and the program runs", () => {
