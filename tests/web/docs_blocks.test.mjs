@@ -1,13 +1,15 @@
 // The documents' examples, run as written: every ```js block of the package README and of
 // docs/web.md against the package installed from its archive, and every quendrel-roll
-// command of the README's shell blocks against the build, after the README's PATH line. In one document the ```js
+// command of the README's shell blocks against the build, after the README's PATH line.
+// Of the shell blocks' other lines, each `make` target must be one, and each option the
+// window is given one its --help lists; docs/web.md's policy header must be the page's. In one document the ```js
 // blocks are one program read in order, so block N runs after the blocks before it; a
 // ```js commonjs block runs on its own as a CommonJS file; a ```text output block right
 // after a block is what that block prints; ```js no-run is not run (none is today).
 // Run by `make test`.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
   from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -99,4 +101,35 @@ test("the README's quendrel-roll commands run as shown after its PATH line", () 
     assert.equal(ran.status, 0, `${command}\n${ran.stderr}`);
     assert.notEqual(ran.stdout, "", command);
   }
+});
+
+// The shell blocks' lines of the README and docs/web.md, comments left out.
+const shellLines = ["README.md", "docs/web.md"].flatMap((file) => blocks(file))
+  .filter(({ info }) => info[0] === "sh").flatMap(({ text }) => text.split("\n"))
+  .map((line) => line.replace(/\s#.*$/, "").trim());
+
+test("every make target and window option the shell blocks name exists", () => {
+  const makefile = readFileSync(join(root, "Makefile"), "utf8");
+  const targets = shellLines.filter((line) => line.startsWith("make "))
+    .map((line) => line.split(/\s+/)[1]);
+  assert.ok(targets.length > 0);
+  for (const target of targets) {
+    assert.match(makefile, new RegExp(`^${target}:`, "m"), `make ${target}`);
+  }
+  const window = join(dirname(dirname(roller)), "app", "quendrel");
+  const options = shellLines.filter((line) => line.startsWith("quendrel "))
+    .flatMap((line) => line.match(/--[a-z-]+/g) ?? []);
+  assert.ok(options.length > 0);
+  if (!existsSync(window)) return;  // a build without the window
+  const help = execFileSync(window, ["--help"], { encoding: "utf8",
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen" } });
+  for (const option of options) assert.match(help, new RegExp(`^ +${option}\\b`, "m"), option);
+});
+
+test("the policy header docs/web.md gives hosts is the page's own, with frame-ancestors", () => {
+  const [header] = blocks("docs/web.md").filter(({ info, text }) => info[0] === "" &&
+    text.startsWith("Content-Security-Policy: "));
+  const page = /http-equiv="Content-Security-Policy" content="([^"]*)"/
+    .exec(readFileSync(join(root, "web", "site", "index.html"), "utf8"))[1];
+  assert.equal(header.text, `Content-Security-Policy: ${page}; frame-ancestors 'none'\n`);
 });
