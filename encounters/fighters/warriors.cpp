@@ -63,16 +63,16 @@ constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16)({
 
 // Count words: die face, text.
 // clang-format off
-constexpr Table<std::string_view, 4> kOneToFour = TextTable("warriors", 4)({
+constexpr Table<std::string_view, 4> kOneToFour = TextTable("warriors, one to four", 4)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
 });
-constexpr Table<std::string_view, 6> kOneToSix = TextTable("warriors", 6)({
+constexpr Table<std::string_view, 6> kOneToSix = TextTable("warriors, one to six", 6)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
 });
-constexpr Table<std::string_view, 2> kOneOrTwo = TextTable("warriors", 2)({
+constexpr Table<std::string_view, 2> kOneOrTwo = TextTable("warriors, one or two", 2)({
     {1, "A"}, {2, "Two"},
 });
-constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors", 4)({
+constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors, one to four", 4)({
     {2, "One"}, {3, "Two"}, {4, "Three"},
 });
 // clang-format on
@@ -163,9 +163,9 @@ constexpr Table<Forms, 3> kGuards = FormsTable("warriors guarding a merchant", 2
 
 void Warriors(Desk& desk, unsigned row, std::string& target) {
   // All three are drawn for every row; each row reads at most one of them.
-  const int d6 = desk.d(6, "warriors");
-  const int d4 = desk.d(4, "warriors");
-  const int d2 = desk.d(2, "warriors");
+  const int d6 = desk.d(6, "warriors, one to six");
+  const int d4 = desk.d(4, "warriors, one to four");
+  const int d2 = desk.d(2, "warriors, one or two");
   desk.Roll6 = d6;
   desk.Roll5 = d4;
   target.clear();
@@ -180,7 +180,7 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
     case CountDie::D6: word = desk.Pick(group.words.View(), d6); break;
     case CountDie::D4: word = desk.Pick(group.words.View(), d4); break;
     case CountDie::D2: word = desk.Pick(group.words.View(), d2); break;
-    case CountDie::FreshD20: many = desk.d(20, "warriors"); break;
+    case CountDie::FreshD20: many = desk.d(20, "hired warriors"); break;
   }
 
   // Several: the count, then the plural sentence. One: as the row says.
