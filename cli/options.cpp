@@ -200,8 +200,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             "town, poor, merchant, wealthy or 0-3, or the window's label, such as "
             "\"wealthy quarter\" (default poor)"),
       "town, poor, merchant or wealthy"};
-  const ValueOption street{value("--street", "T", "main, lesser or 0-1, or the window's label (default main)"),
-                           "main or lesser"};
+  const ValueOption street{
+      value("--street", "T", "main, lesser or 0-1, or the window's label (default main)"),
+      "main or lesser"};
   const ValueOption light{value("--light", "L", "day, evening, night or 0-2 (default day)"),
                           "day, evening or night"};
   const ValueOption count{
@@ -258,15 +259,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                     {count.option, seed.option, dice.option, diceFile.option, kind.option, trace,
                      again, choose},
                     "--odds rolls nothing");
-    options.selections.Setting =
-        ParseSelection("--setting", ValueOf(setting).value_or("poor"), kSettingNames,
-                       kSettingLabels);
+    options.selections.Setting = ParseSelection("--setting", ValueOf(setting).value_or("poor"),
+                                                kSettingNames, kSettingLabels);
     options.selections.Street =
-        ParseSelection("--street", ValueOf(street).value_or("main"), kStreetNames,
-                       kStreetLabels);
+        ParseSelection("--street", ValueOf(street).value_or("main"), kStreetNames, kStreetLabels);
     options.selections.Light =
-        ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames,
-                       kLightLabels);
+        ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames, kLightLabels);
     if (const auto text = ValueOf(count)) options.count = ParseCount(*text);
     if (shaping && options.count > 1) {
       throw UsageError{

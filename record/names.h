@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 2> kStreetNames{"main", "lesser"};
 inline constexpr std::array<std::string_view, 3> kLightNames{"day", "evening", "night"};
 
 // The same items as the window's radio buttons label them, which the roller takes too.
-inline constexpr std::array<std::string_view, 4> kSettingLabels{"Town", "Poor Quarter",
-                                                                "Merchant Quarter", "Wealthy Quarter"};
+inline constexpr std::array<std::string_view, 4> kSettingLabels{
+    "Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"};
 inline constexpr std::array<std::string_view, 2> kStreetLabels{"Main Street", "Lesser Street"};
 inline constexpr std::array<std::string_view, 3> kLightLabels{"Day", "Evening", "Night"};
 

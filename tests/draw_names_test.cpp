@@ -1,5 +1,7 @@
 // The names the game master reads the dice by: one name never stands for two different
 // dice in one encounter, and a name that comes more than once is numbered.
+#include "record/draw_names.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/location_tables.h"
-#include "record/draw_names.h"
 #include "session/session.h"
 
 namespace quendrel::testing {
@@ -29,8 +30,8 @@ TEST(DrawNames, ANameThatRepeatsIsNumberedByItsPlaceAmongItsOwn) {
 TEST(DrawNames, NoNameStandsForTwoDifferentDiceInOneEncounter) {
   for (const Selections& selections : AllSelections()) {
     Session session = Session::Seeded(7000 + static_cast<std::uint64_t>(selections.Setting * 100 +
-                                                                         selections.Street * 10 +
-                                                                         selections.Light));
+                                                                        selections.Street * 10 +
+                                                                        selections.Light));
     for (int i = 0; i < 2000; ++i) {
       const Encounter& encounter = session.Roll(selections);
       std::map<std::string_view, int> sidesOf;

@@ -7,8 +7,8 @@
 
 #include <charconv>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -218,8 +218,8 @@ TEST(RollerDiceFile, AFileThatCannotBeReadOrAFaceThatIsNotANumberNamesThePlace) 
   const Case cases[] = {
       {absent,
        "quendrel-roll: --dice-file: cannot read " + absent + ": No such file or directory\n"},
-      {folder, "quendrel-roll: --dice-file: cannot read " + std::string(folder) +
-                   ": Is a directory\n"},
+      {folder,
+       "quendrel-roll: --dice-file: cannot read " + std::string(folder) + ": Is a directory\n"},
       {badFace.Path(), "quendrel-roll: --dice-file: " + badFace.Path() +
                            ", line 2, column 3: 'x3' is not a die face\n"},
       {empty.Path(), "quendrel-roll: --dice-file: " + empty.Path() + " holds no die faces\n"},

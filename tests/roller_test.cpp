@@ -245,10 +245,10 @@ TEST(Roller, SelectionsByTheWindowsLabels) {
        {std::vector<std::string>{"Wealthy Quarter", "Lesser Street", "Night"},
         std::vector<std::string>{"wealthy quarter", "lesser-street", "NIGHT"},
         std::vector<std::string>{"wealthy_quarter", "lesserstreet", "night"}}) {
-    EXPECT_EQ(Roll({"--seed", "9", "--setting", labels[0], "--street", labels[1], "--light",
-                    labels[2]})
-                  .out,
-              wanted)
+    EXPECT_EQ(
+        Roll({"--seed", "9", "--setting", labels[0], "--street", labels[1], "--light", labels[2]})
+            .out,
+        wanted)
         << labels[0];
   }
   EXPECT_EQ(Roll({"--seed", "9", "--setting", "Poor Quarter", "--street", "Main Street"}).out,

@@ -215,7 +215,6 @@ TEST(Session, RollingFromGivenFacesLeavesTheSessionsDiceAndCountAlone) {
   }
 }
 
-
 // The registers of a roll state a failed roll changed before it failed, by name.
 std::vector<const char*> ChangedRegisters(const RollState& a, const RollState& b) {
   std::vector<const char*> changed;
@@ -239,9 +238,9 @@ std::vector<const char*> ChangedRegisters(const RollState& a, const RollState& b
 TEST(Session, AFailedRollPutsEveryRegisterBack) {
   std::set<std::string> changedSomewhere;
   for (const Selections& selections : AllSelections()) {
-    Session seeded = Session::Seeded(40 + static_cast<std::uint64_t>(selections.Setting * 10 +
-                                                                     selections.Street * 3 +
-                                                                     selections.Light));
+    Session seeded =
+        Session::Seeded(40 + static_cast<std::uint64_t>(selections.Setting * 10 +
+                                                        selections.Street * 3 + selections.Light));
     std::vector<int> previous;
     for (int i = 0; i < 40; ++i) {
       std::vector<int> faces;
@@ -267,8 +266,8 @@ TEST(Session, AFailedRollPutsEveryRegisterBack) {
           ASSERT_EQ(session.State(), before);
           EXPECT_THROW(session.Roll(selections), DiceScriptError);
           EXPECT_EQ(session.State(), before);
-          ScriptedDice part(std::vector<int>(faces.begin(),
-                                             faces.begin() + static_cast<long>(given)));
+          ScriptedDice part(
+              std::vector<int>(faces.begin(), faces.begin() + static_cast<long>(given)));
           EXPECT_THROW(session.RollFrom(part, selections), DiceScriptError);
           EXPECT_EQ(session.State(), before);
         }

@@ -475,7 +475,6 @@ TEST(Shaping, AKindInsideAKindRollsItsDieAgainUntilItGivesIt) {
   EXPECT_FALSE(KindAskedByName("peasant").has_value()) << "the whole heading, not its end";
 }
 
-
 // The lines an outcome of Faces says its faces give: the encounter's own, with the
 // changed lines in their places.
 std::vector<std::string> LinesOf(const Kept& e, const FaceOutcome& outcome) {
@@ -495,9 +494,9 @@ TEST(Shaping, FacesGiveEachFaceAsChooseThenGivesIt) {
     Selections selections;
     std::optional<KindAsked> asked;
   };
-  for (const Case& c : {Case{3, {1, 0, 0}, std::nullopt},
-                        Case{11, {1, 0, 0}, KindAskedByName("Warrior")},
-                        Case{5, {2, 1, 2}, KindAskedByName("Townsperson: Peasant")}}) {
+  for (const Case& c :
+       {Case{3, {1, 0, 0}, std::nullopt}, Case{11, {1, 0, 0}, KindAskedByName("Warrior")},
+        Case{5, {2, 1, 2}, KindAskedByName("Townsperson: Peasant")}}) {
     Session session = Session::Seeded(c.seed);
     const Kept e = Keep(session.Roll(c.selections, c.asked));
     for (std::size_t k = 1; k <= e.draws.size(); ++k) {
@@ -524,8 +523,8 @@ TEST(Shaping, FacesGiveEachFaceAsChooseThenGivesIt) {
           twin.Roll(c.selections, c.asked);
           if (face % 2 == 0) twin.Faces(e.View(), k);
           const Encounter& chosen = twin.Choose(e.View(), k, face);
-          EXPECT_EQ(LinesOf(e, outcome), std::vector<std::string>(chosen.lines.begin(),
-                                                                  chosen.lines.end()))
+          EXPECT_EQ(LinesOf(e, outcome),
+                    std::vector<std::string>(chosen.lines.begin(), chosen.lines.end()))
               << "face " << face;
         }
       }

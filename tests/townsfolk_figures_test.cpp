@@ -70,8 +70,8 @@ sweep::Row Figure(std::string name, Generator describe, std::size_t before,
                   for (const sweep::Swept& s : seeds) {
                     written = written || s.text.find(range.literal) != std::string::npos;
                   }
-                  const bool wanted = std::find(range.faces.begin(), range.faces.end(),
-                                                deciding) != range.faces.end();
+                  const bool wanted = std::find(range.faces.begin(), range.faces.end(), deciding) !=
+                                      range.faces.end();
                   EXPECT_EQ(written, wanted) << "'" << range.literal << "' on face " << deciding;
                 }
               }};
