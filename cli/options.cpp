@@ -221,9 +221,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a file name, or - for standard input"};
   const ValueOption kind{
       value("--kind", "NAME",
-            "roll only this kind of encounter (a name --odds prints, or its heading, such as "
-            "\"town watch\" or \"Townsperson: Peasant\"): its die is rolled again until it "
-            "reaches it"),
+            "roll only this kind of encounter (a heading --odds prints, or the kind's name in "
+            "the JSON, such as \"town watch\", \"Town\" or \"Townsperson: Peasant\"): its die is "
+            "rolled again until it reaches it"),
       kKindWanted};
   CLI::Option* again =
       value("--again", "K",
