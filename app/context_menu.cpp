@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
+#include <string>
+
+#include "record/draw_names.h"
 
 namespace quendrel {
 namespace {
@@ -32,8 +35,13 @@ void AddShapingEntries(QMenu& menu, const OutputMenuContext& context) {
   QMenu* choose = menu.addMenu(QStringLiteral("Choose…"));
   again->setEnabled(!context.draws.empty());
   choose->setEnabled(!context.draws.empty());
+  // A name that comes more than once is numbered, as the page numbers it.
+  std::vector<std::string> what;
+  for (const DrawEntry& draw : context.draws) what.push_back(draw.what.toStdString());
+  const std::vector<std::string> names = NumberedDrawNames(what);
   for (std::size_t k = 1; k <= context.draws.size(); ++k) {
-    const DrawEntry& draw = context.draws[k - 1];
+    DrawEntry draw = context.draws[k - 1];
+    draw.what = QString::fromStdString(names[k - 1]);
     const QString label = DrawLabel(draw);
     again->addAction(label, [k, shape = context.again] { shape(k); });
     if (draw.sides > kFacesInAMenu) {

@@ -1,7 +1,7 @@
 // The cost of shaping against a roll: one "again" on a draw that decides something (the
 // common case, where the front ends offer it) and one "choose", each beside a session's
 // roll on the same selections, timed in alternating batches inside one run, as the
-// clicks are timed against their floor.
+// clicks are timed against their floor; and what every face of a d20 gives.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,11 +94,42 @@ void Shaping(benchmark::State& state, Selections selections, bool choose) {
       static_cast<double>(Allocations() - allocationsBefore - rollAllocations) / batches;
 }
 
+// What each face of a d20 gives (Session::Faces, as a Choose menu or a face picker asks
+// it): 20 shapings a call, on a d20 of each encounter that decides something.
+void Faces(benchmark::State& state, Selections selections) {
+  Session session = Session::Seeded(1);
+  const std::vector<Kept> kept = Encounters(session, selections);
+  std::vector<Encounter> views;
+  std::vector<std::size_t> d20s;
+  for (const Kept& k : kept) {
+    for (std::size_t at : k.deciding) {
+      if (k.draws[at - 1].sides != 20) continue;
+      views.push_back(k.View());
+      d20s.push_back(at);
+      break;
+    }
+  }
+  std::size_t next = 0;
+  std::size_t outcomes = 0;
+  const std::uint64_t allocationsBefore = Allocations();
+  for (auto _ : state) {
+    const std::vector<FaceOutcome> faces = session.Faces(views[next], d20s[next]);
+    outcomes += faces.size();
+    benchmark::DoNotOptimize(faces.data());
+    next = (next + 1) % views.size();
+  }
+  const double calls = static_cast<double>(state.iterations());
+  state.counters["outcomes/call"] = static_cast<double>(outcomes) / calls;
+  state.counters["allocs/call"] = static_cast<double>(Allocations() - allocationsBefore) / calls;
+}
+
 [[maybe_unused]] const bool registered = [] {
   for (const Selections& selections : {Selections{1, 0, 0}, Selections{3, 1, 2}}) {
     const std::string table(ChooseTable(selections)->name);
     benchmark::RegisterBenchmark(("Again/" + table).c_str(), Shaping, selections, false);
     benchmark::RegisterBenchmark(("Choose/" + table).c_str(), Shaping, selections, true);
+    benchmark::RegisterBenchmark(("FacesOfAD20/" + table).c_str(), Faces, selections)
+        ->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

@@ -31,10 +31,14 @@ std::string Lower(std::string_view text) {
 // A selection by name (any case) or by item index.
 template <std::size_t N>
 int ParseSelection(std::string_view option, const std::string& value,
-                   const std::array<std::string_view, N>& names) {
+                   const std::array<std::string_view, N>& names,
+                   const std::array<std::string_view, N>& labels) {
   const std::string lower = Lower(value);
   for (std::size_t i = 0; i < N; ++i) {
-    if (lower == names[i] || lower == std::to_string(i)) return static_cast<int>(i);
+    // The window's own label too, as a game master reads it off the window.
+    if (lower == names[i] || lower == std::to_string(i) || SameName(value, labels[i])) {
+      return static_cast<int>(i);
+    }
   }
   throw UsageError{BadSelectionMessage(option, names, value)};
 }
@@ -61,13 +65,17 @@ std::uint64_t ParseCount(const std::string& text) {
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
     return std::isdigit(c) != 0;
   });
-  if (!digits) {
+  // A count below 1 is a number all the same: said as too small, as 0 is.
+  const bool negative = text.size() > 1 && text[0] == '-' &&
+                        std::all_of(text.begin() + 1, text.end(),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+  if (!digits && !negative) {
     throw UsageError{"--count takes a whole number of encounters, and '" + text +
                      "' is not a number"};
   }
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc{} || count < 1 || count > kMaxCount) {
+  if (negative || error != std::errc{} || count < 1 || count > kMaxCount) {
     throw UsageError{"--count must be from 1 to " + std::to_string(kMaxCount) + ", not " + text};
   }
   return count;
@@ -188,10 +196,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   };
   const ValueOption setting{
-      value("--setting", "S", "town, poor, merchant, wealthy or 0-3 (default poor)"),
+      value("--setting", "S",
+            "town, poor, merchant, wealthy or 0-3, or the window's label, such as "
+            "\"wealthy quarter\" (default poor)"),
       "town, poor, merchant or wealthy"};
-  const ValueOption street{value("--street", "T", "main, lesser or 0-1 (default main)"),
-                           "main or lesser"};
+  const ValueOption street{
+      value("--street", "T", "main, lesser or 0-1, or the window's label (default main)"),
+      "main or lesser"};
   const ValueOption light{value("--light", "L", "day, evening, night or 0-2 (default day)"),
                           "day, evening or night"};
   const ValueOption count{
@@ -210,9 +221,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "a file name, or - for standard input"};
   const ValueOption kind{
       value("--kind", "NAME",
-            "roll only this kind of encounter (a name --odds prints, or its heading, such as "
-            "\"town watch\" or \"Townsperson: Peasant\"): its die is rolled again until it "
-            "reaches it"),
+            "roll only this kind of encounter (a heading --odds prints, or the kind's name in "
+            "the JSON, such as \"town watch\", \"Town\" or \"Townsperson: Peasant\"): its die is "
+            "rolled again until it reaches it"),
       kKindWanted};
   CLI::Option* again =
       value("--again", "K",
@@ -248,12 +259,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                     {count.option, seed.option, dice.option, diceFile.option, kind.option, trace,
                      again, choose},
                     "--odds rolls nothing");
-    options.selections.Setting =
-        ParseSelection("--setting", ValueOf(setting).value_or("poor"), kSettingNames);
+    options.selections.Setting = ParseSelection("--setting", ValueOf(setting).value_or("poor"),
+                                                kSettingNames, kSettingLabels);
     options.selections.Street =
-        ParseSelection("--street", ValueOf(street).value_or("main"), kStreetNames);
+        ParseSelection("--street", ValueOf(street).value_or("main"), kStreetNames, kStreetLabels);
     options.selections.Light =
-        ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames);
+        ParseSelection("--light", ValueOf(light).value_or("day"), kLightNames, kLightLabels);
     if (const auto text = ValueOf(count)) options.count = ParseCount(*text);
     if (shaping && options.count > 1) {
       throw UsageError{

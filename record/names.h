@@ -19,6 +19,12 @@ inline constexpr std::array<std::string_view, 4> kSettingNames{"town", "poor", "
 inline constexpr std::array<std::string_view, 2> kStreetNames{"main", "lesser"};
 inline constexpr std::array<std::string_view, 3> kLightNames{"day", "evening", "night"};
 
+// The same items as the window's radio buttons label them, which the roller takes too.
+inline constexpr std::array<std::string_view, 4> kSettingLabels{
+    "Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"};
+inline constexpr std::array<std::string_view, 2> kStreetLabels{"Main Street", "Lesser Street"};
+inline constexpr std::array<std::string_view, 3> kLightLabels{"Day", "Evening", "Night"};
+
 // The name of an item index, or an empty name for an index outside the items.
 std::string_view SettingName(int setting);
 std::string_view StreetName(int street);
@@ -78,6 +84,11 @@ inline constexpr std::array<KindNames, kKindCount> kKindNames{{
 // The kind's operation name, which leads its names. The kind must be one of the 28.
 constexpr std::string_view KindName(Kind kind) {
   return kKindNames[static_cast<std::size_t>(kind)].names[0];
+}
+
+// The kind's heading, as its encounters and the window's "What walks here" show it.
+constexpr std::string_view KindHeading(Kind kind) {
+  return kKindNames[static_cast<std::size_t>(kind)].heading;
 }
 
 // The kind a name means, as SameName compares names.

@@ -1,5 +1,10 @@
 #include "session/messages.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "encounters/registry.h"
 #include "record/names.h"
 
 namespace quendrel {
@@ -20,12 +25,62 @@ std::string BadSelectionMessage(std::string_view option, std::span<const std::st
   return text + " or 0-" + std::to_string(names.size() - 1) + ", not '" + std::string(value) + "'";
 }
 
+namespace {
+
+// A name as SameName compares it: small letters, without spaces, hyphens, underscores or
+// colons.
+std::string Compared(std::string_view name) {
+  std::string compared;
+  for (char c : name) {
+    if (c != ' ' && c != '-' && c != '_' && c != ':') compared += AsciiLower(c);
+  }
+  return compared;
+}
+
+// The edit distance of two names: letters put in, left out or changed.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The heading of the kind whose name is nearest a name mistyped, where one is near
+// enough to be what was meant: a letter or two off, more in a long name.
+std::optional<std::string_view> NearestKind(std::string_view name) {
+  const std::string typed = Compared(name);
+  std::size_t best = std::max<std::size_t>(2, typed.size() / 4) + 1;
+  std::optional<std::string_view> nearest;
+  const auto consider = [&](std::string_view candidate, std::string_view heading) {
+    const std::size_t distance = Distance(typed, Compared(candidate));
+    if (distance < best) best = distance, nearest = heading;
+  };
+  for (const KindNames& entry : kKindNames) {
+    for (const char* known : entry.names) {
+      if (known != nullptr) consider(known, entry.heading);
+    }
+  }
+  for (const InnerKind& inner : InnerKinds()) consider(inner.heading, inner.heading);
+  return nearest;
+}
+
+}  // namespace
+
 std::string UnknownKindMessage(std::string_view name) {
   if (name.empty()) return std::string("--kind needs a value: ") + kKindWanted;
   std::string names;
   std::size_t lineLength = 0;
-  for (const KindNames& entry : kKindNames) {
-    const std::string_view kind = KindName(entry.kind);
+  for (std::size_t k = 0; k < kKindNames.size(); ++k) {
+    const std::string kind =
+        std::string(kKindNames[k].heading) + (k + 1 < kKindNames.size() ? "," : "");
     if (lineLength + kind.size() > 76) {
       names += '\n';
       lineLength = 0;
@@ -33,10 +88,12 @@ std::string UnknownKindMessage(std::string_view name) {
     names.append(lineLength == 0 ? "  " : " ").append(kind);
     lineLength += kind.size() + (lineLength == 0 ? 2 : 1);
   }
-  return "--kind: there is no kind '" + std::string(name) +
-         "'. The kinds, as --odds names them:\n" + names +
-         "\nor a kind's heading as the output shows it, such as \"town watch\", \"non-human\" "
-         "or \"Townsperson: Peasant\" (any case)";
+  const std::optional<std::string_view> nearest = NearestKind(name);
+  return "--kind: there is no kind '" + std::string(name) + "'" +
+         (nearest ? "; did you mean \"" + std::string(*nearest) + "\"?" : ".") +
+         "\nThe kinds, as --odds names them:\n" + names +
+         "\nor a kind's name in the JSON's \"kind\", such as \"Town\", or a townsperson's\n"
+         "whole heading, such as \"Townsperson: Peasant\" (any case)";
 }
 
 std::string KindNotOnTableMessage(Kind kind, const LocationTable& chosen) {

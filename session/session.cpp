@@ -263,6 +263,43 @@ const Encounter& Session::Choose(const Encounter& encounter, std::size_t k, int 
   return p.Shape(k - 1, face);
 }
 
+std::vector<FaceOutcome> Session::Faces(const Encounter& encounter, std::size_t k) {
+  Parts& p = *parts_;
+  Check(encounter.selections, encounter.asked);
+  p.Take(encounter, k);
+  const DrawRecord die = p.shaper.Draws()[k - 1];
+  const std::span<const std::string> own = std::span(p.shapedFrom).first(p.shapedLines);
+  // Each face starts from the stream as it is now, so that its fresh faces are those a
+  // Choose of it would draw next; the stream is left there too.
+  const SeededDice start = p.shapingStream;
+  struct Rewind {
+    Parts& parts;
+    const SeededDice& start;
+    ~Rewind() { parts.shapingStream = start; }
+  } rewind{p, start};
+  std::vector<FaceOutcome> outcomes;
+  std::vector<std::vector<std::string>> linesOf;  // each outcome's lines, to group by
+  for (int face = 1; face <= die.sides; ++face) {
+    p.shapingStream = start;
+    const Encounter& shaped = p.Shape(k - 1, face);
+    std::size_t i = 0;
+    while (i < linesOf.size() && !SameLines(linesOf[i], shaped.lines)) ++i;
+    if (i == linesOf.size()) {
+      linesOf.emplace_back(shaped.lines.begin(), shaped.lines.end());
+      FaceOutcome& outcome = outcomes.emplace_back();
+      outcome.changesNothing = SameLines(shaped.lines, own);
+      outcome.lineCount = shaped.lines.size();
+      for (std::size_t at = 0; at < shaped.lines.size() && !outcome.changesNothing; ++at) {
+        if (at >= own.size() || own[at] != shaped.lines[at]) {
+          outcome.changed.push_back({at, shaped.lines[at]});
+        }
+      }
+    }
+    outcomes[i].faces.push_back(face);
+  }
+  return outcomes;
+}
+
 std::uint64_t Session::ShapingSeed() const { return parts_->shapingSeed; }
 
 void Session::AppendJsonLine(std::string& out, const Encounter& encounter) const {

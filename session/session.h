@@ -50,6 +50,23 @@ class ShapeError : public std::invalid_argument {
   Fault fault_;
 };
 
+// What one or more faces of a die give an encounter (Session::Faces): the faces, and the
+// lines of the encounter each then reads where they differ from the encounter's own.
+struct FaceOutcome {
+  // A line of the encounter a face gives, at its place, that is not the encounter's line
+  // there.
+  struct Line {
+    std::size_t at;  // from 0, among the lines of the encounter the face gives
+    std::string text;
+  };
+  std::vector<int> faces;  // ascending: each gives these same lines
+  // The face gives the encounter's own lines: the face it shows is among these. Such
+  // faces decide nothing here, and `changed` is empty.
+  bool changesNothing = false;
+  std::vector<Line> changed;  // in line order
+  std::size_t lineCount = 0;  // the lines of the encounter the face gives
+};
+
 class Session {
  public:
   // Rolls SeededDice(seed), as quendrel-roll --seed does; each JSON line carries the seed.
@@ -112,6 +129,12 @@ class Session {
   const Encounter* Again(const Encounter& encounter, std::size_t k);
   // Draw k set to `face`.
   const Encounter& Choose(const Encounter& encounter, std::size_t k, int face);
+  // Each face of draw k, as Choose would give it, grouped by the lines it gives: faces
+  // that read alike form one outcome, the faces that leave the encounter's lines as
+  // they are form one outcome marked changesNothing; in the order of their first face.
+  // Choose(encounter, k, f) called next gives exactly what the outcome of f says: the
+  // shaping stream is where Faces found it. Throws as Choose does.
+  std::vector<FaceOutcome> Faces(const Encounter& encounter, std::size_t k);
   // The seed of the shaping stream.
   std::uint64_t ShapingSeed() const;
 

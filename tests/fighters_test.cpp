@@ -221,7 +221,8 @@ TEST(Warriors, RowOutsideTheTableLeavesTheTargetEmpty) {
   }
 }
 
-// Faces of Warrior: warrior row d20, group d16, leader d4, then Warriors, then for rows
+// Faces of Warrior: "warriors met" d20, "band with the leader" d16,
+// "strongest leader's points" d4, then Warriors, then for rows
 // 17-20 the leader or recognition d20.
 struct WarriorCase {
   const char* name;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -206,14 +207,19 @@ TEST(RollerDiceFile, AFileThatCannotBeReadOrAFaceThatIsNotANumberNamesThePlace) 
   const TempFile badFace("45,6\n2 x3\n");
   const TempFile empty(" \n");
   const TempFile outOfRange("45,6,2,99\n");
+  // A file that is certainly not there: in a folder made for this test, left empty.
+  char folder[] = "/tmp/quendrel-roller-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string absent = std::string(folder) + "/script";
   struct Case {
     std::string file;
     std::string message;
   };
   const Case cases[] = {
-      {"/nonexistent/script",
-       "quendrel-roll: --dice-file: cannot read /nonexistent/script: No such file or directory\n"},
-      {"/tmp", "quendrel-roll: --dice-file: cannot read /tmp: Is a directory\n"},
+      {absent,
+       "quendrel-roll: --dice-file: cannot read " + absent + ": No such file or directory\n"},
+      {folder,
+       "quendrel-roll: --dice-file: cannot read " + std::string(folder) + ": Is a directory\n"},
       {badFace.Path(), "quendrel-roll: --dice-file: " + badFace.Path() +
                            ", line 2, column 3: 'x3' is not a die face\n"},
       {empty.Path(), "quendrel-roll: --dice-file: " + empty.Path() + " holds no die faces\n"},
@@ -228,6 +234,7 @@ TEST(RollerDiceFile, AFileThatCannotBeReadOrAFaceThatIsNotANumberNamesThePlace) 
   const Result r = Roll({"--dice-file", outOfRange.Path()});
   EXPECT_EQ(r.code, kExitDice);
   EXPECT_EQ(r.err, "quendrel-roll: draw 4 is a d20, but the script gives 99\n");
+  rmdir(folder);
 }
 
 // A million faces, more than one argument can hold: the d100 rolled again 999,999 times

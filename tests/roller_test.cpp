@@ -85,7 +85,9 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
       {{"--count", "1000000000001"}, "--count must be from 1 to 1000000000000, not 1000000000001"},
       {{"--count", "99999999999999999999999"}, "--count must be from 1 to 1000000000000"},
       {{"--count", "abc"}, "--count takes a whole number of encounters, and 'abc' is not a number"},
-      {{"--count", "-5"}, "'-5' is not a number"},
+      {{"--count", "-5"}, "--count must be from 1 to 1000000000000, not -5"},
+      {{"--count=-1"}, "--count must be from 1 to 1000000000000, not -1"},
+      {{"--count=-x"}, "'-x' is not a number"},
       {{"--count", "1e3"}, "'1e3' is not a number"},
       {{"--seed", "-3"}, "--seed takes an unsigned 64-bit number"},
       {{"--seed", "18446744073709551616"}, "--seed takes an unsigned 64-bit number"},
@@ -98,7 +100,12 @@ TEST(Roller, UsageErrorsExitTwoAndRollNothing) {
       {{"--kind", "god", "--odds"}, "--odds and --kind cannot be given together"},
       {{"--odds", "--trace"}, "--odds and --trace cannot be given together"},
       {{"--kind", "dragon"},
-       "--kind: there is no kind 'dragon'. The kinds, as --odds names them:\n  Already Barbarian"},
+       "--kind: there is no kind 'dragon'.\nThe kinds, as --odds names them:\n"
+       "  Already Occurring, Uncivilized barbarian, Warrior, Town Watch,"},
+      {{"--kind", "aristocat"}, "there is no kind 'aristocat'; did you mean \"Aristocrat\"?\n"},
+      {{"--kind", "Non humn"}, "there is no kind 'Non humn'; did you mean \"Non-human\"?\n"},
+      {{"--kind", "townsperson peasnt"}, "did you mean \"Townsperson: Peasant\"?\n"},
+      {{"--setting", "wealthy quarters"}, "--setting must be one of town, poor, merchant, wealthy"},
       {{"--kind", "Aristocrat", "--street", "lesser", "--light", "night"},
        "--kind: the table PoorLesserNight has no Aristocrat; the tables that have one:\n"
        "  --setting town --light day\n"
@@ -221,9 +228,31 @@ TEST(Roller, OddsOfEveryTableAddUpToAHundred) {
       }
     }
   }
+  // Each kind by the heading the window shows, in a column as wide as the longest.
   const auto text = Lines(Roll({"--odds"}).out);
   EXPECT_EQ(text.front(), "PoorMainDay");
-  EXPECT_EQ(text[1], "Already       1-4     4%");
+  EXPECT_EQ(text[1], "Already Occurring        1-4     4%");
+  EXPECT_EQ(text[4], "Town Watch               13      1%");
+  EXPECT_EQ(text[26], "No Encounter             87-93   7%");
+}
+
+// The window's labels are taken as the roller's own names, in any case and spacing.
+TEST(Roller, SelectionsByTheWindowsLabels) {
+  const std::string wanted =
+      Roll({"--seed", "9", "--setting", "wealthy", "--street", "lesser", "--light", "night"}).out;
+  ASSERT_FALSE(wanted.empty());
+  for (const std::vector<std::string>& labels :
+       {std::vector<std::string>{"Wealthy Quarter", "Lesser Street", "Night"},
+        std::vector<std::string>{"wealthy quarter", "lesser-street", "NIGHT"},
+        std::vector<std::string>{"wealthy_quarter", "lesserstreet", "night"}}) {
+    EXPECT_EQ(
+        Roll({"--seed", "9", "--setting", labels[0], "--street", labels[1], "--light", labels[2]})
+            .out,
+        wanted)
+        << labels[0];
+  }
+  EXPECT_EQ(Roll({"--seed", "9", "--setting", "Poor Quarter", "--street", "Main Street"}).out,
+            Roll({"--seed", "9"}).out);
 }
 
 TEST(Roller, HelpAndVersion) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,6 +213,71 @@ TEST(Session, RollingFromGivenFacesLeavesTheSessionsDiceAndCountAlone) {
     EXPECT_EQ(LinesOf(session.Roll(selections)), LinesOf(twin.Roll(selections)));
     EXPECT_EQ(session.Rolled(), 4u);
   }
+}
+
+// The registers of a roll state a failed roll changed before it failed, by name.
+std::vector<const char*> ChangedRegisters(const RollState& a, const RollState& b) {
+  std::vector<const char*> changed;
+  if (a.EncounterRoll != b.EncounterRoll) changed.push_back("EncounterRoll");
+  const std::int32_t RollState::*rolls[] = {&RollState::Roll1, &RollState::Roll2,
+                                            &RollState::Roll3, &RollState::Roll4,
+                                            &RollState::Roll5, &RollState::Roll6};
+  const char* names[] = {"Roll1", "Roll2", "Roll3", "Roll4", "Roll5", "Roll6"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (a.*rolls[i] != b.*rolls[i]) changed.push_back(names[i]);
+  }
+  if (a.EncounterText != b.EncounterText) changed.push_back("EncounterText");
+  if (a.PluralFlag != b.PluralFlag) changed.push_back("PluralFlag");
+  return changed;
+}
+
+// A script that runs out part way through an encounter puts back every register of the
+// roll state, whichever the failed roll had written: by Roll and by RollFrom. A bare desk
+// that nothing puts back shows what the failed roll had changed, so the cases are known
+// to change each register at least once before they fail.
+TEST(Session, AFailedRollPutsEveryRegisterBack) {
+  std::set<std::string> changedSomewhere;
+  for (const Selections& selections : AllSelections()) {
+    Session seeded =
+        Session::Seeded(40 + static_cast<std::uint64_t>(selections.Setting * 10 +
+                                                        selections.Street * 3 + selections.Light));
+    std::vector<int> previous;
+    for (int i = 0; i < 40; ++i) {
+      std::vector<int> faces;
+      for (const DrawRecord& draw : seeded.Roll(selections).draws) faces.push_back(draw.face);
+      if (!previous.empty()) {
+        for (std::size_t given = 1; given < faces.size(); ++given) {
+          std::vector<int> script(previous);
+          script.insert(script.end(), faces.begin(), faces.begin() + static_cast<long>(given));
+          SCOPED_TRACE("encounter " + std::to_string(i + 1) + ", " + std::to_string(given) +
+                       " of its faces given");
+
+          ScriptedDice bare(script);
+          Desk desk(bare);
+          RollCycle(desk, selections, Kinds());
+          const RollState before = RollState::Of(desk);
+          EXPECT_THROW(RollCycle(desk, selections, Kinds()), DiceScriptError);
+          for (const char* name : ChangedRegisters(before, RollState::Of(desk))) {
+            changedSomewhere.insert(name);
+          }
+
+          Session session = Session::Scripted(script, 1);
+          session.Roll(selections);
+          ASSERT_EQ(session.State(), before);
+          EXPECT_THROW(session.Roll(selections), DiceScriptError);
+          EXPECT_EQ(session.State(), before);
+          ScriptedDice part(
+              std::vector<int>(faces.begin(), faces.begin() + static_cast<long>(given)));
+          EXPECT_THROW(session.RollFrom(part, selections), DiceScriptError);
+          EXPECT_EQ(session.State(), before);
+        }
+      }
+      previous = std::move(faces);
+    }
+  }
+  EXPECT_EQ(changedSomewhere,
+            (std::set<std::string>{"EncounterRoll", "Roll1", "Roll2", "Roll3", "Roll4", "Roll5",
+                                   "Roll6", "EncounterText", "PluralFlag"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -472,6 +473,95 @@ TEST(Shaping, AKindInsideAKindRollsItsDieAgainUntilItGivesIt) {
   EXPECT_EQ(KindAskedByName("Townsperson")->inner, nullptr);
   EXPECT_FALSE(KindAskedByName("Townsperson: Barbarian").has_value());
   EXPECT_FALSE(KindAskedByName("peasant").has_value()) << "the whole heading, not its end";
+}
+
+// The lines an outcome of Faces says its faces give: the encounter's own, with the
+// changed lines in their places.
+std::vector<std::string> LinesOf(const Kept& e, const FaceOutcome& outcome) {
+  std::vector<std::string> lines(e.lines);
+  lines.resize(outcome.lineCount);
+  for (const FaceOutcome::Line& line : outcome.changed) lines.at(line.at) = line.text;
+  return lines;
+}
+
+// Every face of a die once, in groups that read alike, each what a Choose of that face
+// then gives; the faces that change nothing in one group, which holds the face shown.
+// Cases: every draw of a townsperson and of a warrior (a kind's d20, counts, the
+// d100), and a watch's die that decides nothing.
+TEST(Shaping, FacesGiveEachFaceAsChooseThenGivesIt) {
+  struct Case {
+    std::uint64_t seed;
+    Selections selections;
+    std::optional<KindAsked> asked;
+  };
+  for (const Case& c :
+       {Case{3, {1, 0, 0}, std::nullopt}, Case{11, {1, 0, 0}, KindAskedByName("Warrior")},
+        Case{5, {2, 1, 2}, KindAskedByName("Townsperson: Peasant")}}) {
+    Session session = Session::Seeded(c.seed);
+    const Kept e = Keep(session.Roll(c.selections, c.asked));
+    for (std::size_t k = 1; k <= e.draws.size(); ++k) {
+      SCOPED_TRACE(Describe(e, k));
+      const std::vector<FaceOutcome> outcomes = session.Faces(e.View(), k);
+      std::vector<int> seen;
+      std::size_t unchanged = 0;
+      for (const FaceOutcome& outcome : outcomes) {
+        ASSERT_FALSE(outcome.faces.empty());
+        EXPECT_TRUE(std::is_sorted(outcome.faces.begin(), outcome.faces.end()));
+        seen.insert(seen.end(), outcome.faces.begin(), outcome.faces.end());
+        if (outcome.changesNothing) {
+          ++unchanged;
+          EXPECT_TRUE(outcome.changed.empty());
+          EXPECT_NE(std::find(outcome.faces.begin(), outcome.faces.end(), e.draws[k - 1].face),
+                    outcome.faces.end());
+        } else {
+          EXPECT_FALSE(outcome.changed.empty() && outcome.lineCount == e.lines.size());
+        }
+        // What the outcome says is what a Choose of each of its faces gives, called first
+        // or after Faces, on a session that had done nothing else since the roll.
+        for (int face : outcome.faces) {
+          Session twin = Session::Seeded(c.seed);
+          twin.Roll(c.selections, c.asked);
+          if (face % 2 == 0) twin.Faces(e.View(), k);
+          const Encounter& chosen = twin.Choose(e.View(), k, face);
+          EXPECT_EQ(LinesOf(e, outcome),
+                    std::vector<std::string>(chosen.lines.begin(), chosen.lines.end()))
+              << "face " << face;
+        }
+      }
+      std::sort(seen.begin(), seen.end());
+      std::vector<int> all(static_cast<std::size_t>(e.draws[k - 1].sides));
+      std::iota(all.begin(), all.end(), 1);
+      EXPECT_EQ(seen, all);
+      EXPECT_EQ(unchanged, 1u);
+      // Two outcomes never read alike.
+      for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        for (std::size_t j = i + 1; j < outcomes.size(); ++j) {
+          EXPECT_NE(LinesOf(e, outcomes[i]), LinesOf(e, outcomes[j]));
+        }
+      }
+    }
+  }
+
+  // A die that decides nothing: one outcome, every face, changing nothing.
+  Session session = Session::Scripted({14, 9, 1, 3, 2}, 1);
+  const Kept watch = Keep(session.Roll({0, 0, 0}));
+  const std::vector<FaceOutcome> outcomes = session.Faces(watch.View(), 2);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].changesNothing);
+  EXPECT_EQ(outcomes[0].faces.size(), static_cast<std::size_t>(watch.draws[1].sides));
+}
+
+TEST(Shaping, FacesOfADrawTheEncounterLacksAreRefused) {
+  Session session = Session::Seeded(3);
+  const Kept e = Keep(session.Roll({1, 0, 0}));
+  for (std::size_t k : {std::size_t{0}, e.draws.size() + 1}) {
+    try {
+      session.Faces(e.View(), k);
+      ADD_FAILURE() << "draw " << k << " was taken";
+    } catch (const ShapeError& error) {
+      EXPECT_EQ(error.fault(), ShapeError::Fault::kNoSuchDraw);
+    }
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -30,11 +31,14 @@ struct Range {
   std::string literal;
   int low;
   int high;
+  std::vector<int> faces;  // the faces of the deciding d20 whose texts write the literal
 };
 
 // A townsperson kind's sweep row: every face of the deciding d20, after `before` free
 // draws, each with a few hundred seeds for the rest; every number written before one of
-// the ranges' literals stays inside its range.
+// the ranges' literals stays inside its range. Each literal is written on the deciding
+// faces its range names, by some seed, and on no other: a literal that a change of the
+// text no longer writes fails, where its range check would just stop running.
 sweep::Row Figure(std::string name, Generator describe, std::size_t before,
                   std::vector<Range> ranges) {
   return {.name = std::move(name),
@@ -49,12 +53,26 @@ sweep::Row Figure(std::string name, Generator describe, std::size_t before,
               },
           .selections = sweep::EverySetting,
           .also =
-              [ranges = std::move(ranges)](const sweep::Swept& s) {
+              [ranges](const sweep::Swept& s) {
                 for (const Range& range : ranges) {
                   for (int number : NumbersBefore(s.text, range.literal)) {
                     EXPECT_GE(number, range.low) << range.literal;
                     EXPECT_LE(number, range.high) << range.literal;
                   }
+                }
+              },
+          .together =
+              [ranges](const std::vector<sweep::Swept>& seeds) {
+                if (seeds.empty()) return;
+                const int deciding = seeds.front()["deciding"];
+                for (const Range& range : ranges) {
+                  bool written = false;
+                  for (const sweep::Swept& s : seeds) {
+                    written = written || s.text.find(range.literal) != std::string::npos;
+                  }
+                  const bool wanted = std::find(range.faces.begin(), range.faces.end(), deciding) !=
+                                      range.faces.end();
+                  EXPECT_EQ(written, wanted) << "'" << range.literal << "' on face " << deciding;
                 }
               }};
 }
@@ -448,11 +466,14 @@ TEST(Holyman, ProphesiesInTheProphetsWords) {
 std::vector<sweep::Row> Rows() {
   return {
       Figure("hag", hag, 2,
-             {{" points)", 38, 60}, {" copper pieces.", 2, 11}, {"% chance it's true.", 11, 20}}),
+             {{" points)", 38, 60, sweep::Each(1, 20)},
+              {" copper pieces.", 2, 11, {10, 11, 12}},
+              {"% chance it's true.", 11, 20, {10, 11, 12}}}),
       Figure("rumormonger", rumormonger, 0, {}),
-      Figure("merchant", merchant, 1, {{",00.", 1, 20}, {" hours.", 2, 10}}),
-      Figure("prophet", prophet, 0, {{" minutes.", 2, 11}}),
-      Figure("holyman", holyman, 1, {{" days.", 2, 20}, {" minutes.", 2, 11}}),
+      Figure("merchant", merchant, 1, {{",00.", 1, 20, {9, 10}}, {" hours.", 2, 10, {20}}}),
+      Figure("prophet", prophet, 0, {{" minutes.", 2, 11, {16}}}),
+      Figure("holyman", holyman, 1,
+             {{" days.", 2, 20, {6, 7, 8, 9, 10, 11}}, {" minutes.", 2, 11, {1}}}),
   };
 }
 

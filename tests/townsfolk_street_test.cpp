@@ -25,8 +25,9 @@ TextCase At(const Selections& selections, TextCase c) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Beggar, thief and urchin. Faces: group size d4, first figure d3 (Beggar, Thief, Street
-// urchin), second figure d2 (Beggar, Thief), the table's d20, then the row's own dice.
+// Beggar, thief and urchin. Faces: group size d4, "beggar, thief or urchin" d3 (the
+// first figure), "beggar or thief" d2 (the second figure), the table's d20, then the
+// row's own dice.
 
 const std::string kBeggarHeading = " Beggar/Theif/Urchin";
 const std::string kInDisguise = " is in disguise as some ";

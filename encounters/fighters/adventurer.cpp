@@ -59,7 +59,7 @@ void Adventurer(Desk& desk) {
   constexpr Dice kBand{2, 8, 0, "band size"};
   const int band = desk.Roll(kBand);
   desk.Roll4 = band;
-  const int warriors = desk.d(10, "warriors");
+  const int warriors = desk.d(10, "warriors in the band");
   desk.Roll3 = warriors;
 
   if (warriors < band) {

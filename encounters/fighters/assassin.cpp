@@ -124,7 +124,7 @@ void Assassin(Desk& desk) {
   desk.Line("");
 
   // The heading line is written: from here EncounterRoll holds this kind's own rolls.
-  desk.EncounterRoll = desk.d(100, "assistant");
+  desk.EncounterRoll = desk.d(100, "with an assistant");
   const bool assisted = desk.EncounterRoll <= 15;
   const Clause& row = desk.Roll(spy ? kSpy.View() : kAssassin.View(), desk.Roll1);
   desk.EncounterText.clear();

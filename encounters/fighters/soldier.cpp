@@ -77,7 +77,7 @@ void BrawlWithWarriors(Desk& desk, std::string& text) {
 }
 
 // The other soldiers of a brawl, counted on a d20, and where they come from.
-constexpr auto kOrigin = MakeTable<Clause>("other soldiers from", 20)({
+constexpr auto kOrigin = MakeTable<Clause>("other soldiers' unit", 20)({
     {10, "another unit of their own army."},
     {15, "a different army."              },
     {20, "their own unit."                },

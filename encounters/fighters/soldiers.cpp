@@ -5,7 +5,7 @@ namespace quendrel {
 namespace {
 
 // Escort: d19, not d20; upper face, what is escorted. The caller ends the sentence.
-constexpr auto kEscort = TextTable("escorting", 19)({
+constexpr auto kEscort = TextTable("what the soldiers escort", 19)({
     {5,  "escorting goods"    },
     {18, "escorting a person" },
     {19, "escorting documents"},

@@ -46,10 +46,10 @@ void Leader(Desk& desk, std::string_view leader) {
 void Warrior(Desk& desk) {
   desk.Heading(" Warrior");
 
-  const int warriorRow = desk.d(20, "warrior row");
-  const int groupDie = desk.d(16, "warrior group");
+  const int warriorRow = desk.d(20, "warriors met");
+  const int groupDie = desk.d(16, "band with the leader");
   // Drawn now, read only after the group sentence, for the strongest leaders.
-  desk.Roll4 = desk.d(4, "leader");
+  desk.Roll4 = desk.d(4, "strongest leader's points");
   desk.Line("");
 
   Warriors(desk, static_cast<unsigned>(warriorRow <= 16 ? warriorRow : groupDie),

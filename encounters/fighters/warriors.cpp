@@ -63,16 +63,16 @@ constexpr auto kGroups = MakeTable<GroupRow>("warrior group", 16)({
 
 // Count words: die face, text.
 // clang-format off
-constexpr Table<std::string_view, 4> kOneToFour = TextTable("warriors", 4)({
+constexpr Table<std::string_view, 4> kOneToFour = TextTable("warriors, one to four", 4)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
 });
-constexpr Table<std::string_view, 6> kOneToSix = TextTable("warriors", 6)({
+constexpr Table<std::string_view, 6> kOneToSix = TextTable("warriors, one to six", 6)({
     {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"},
 });
-constexpr Table<std::string_view, 2> kOneOrTwo = TextTable("warriors", 2)({
+constexpr Table<std::string_view, 2> kOneOrTwo = TextTable("warriors, one or two", 2)({
     {1, "A"}, {2, "Two"},
 });
-constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors", 4)({
+constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors, one to four", 4)({
     {2, "One"}, {3, "Two"}, {4, "Three"},
 });
 // clang-format on
@@ -80,7 +80,7 @@ constexpr Table<std::string_view, 3> kOneToThree = TextTable("warriors", 4)({
 // The row sentences: d20; upper face, {singular, plural}. Plural sentences follow the
 // count text and begin with a space; singular ones do as their row says.
 // clang-format off
-constexpr Table<Forms, 3> kBump = FormsTable("warriors bump", 20)({
+constexpr Table<Forms, 3> kBump = FormsTable("on foot or mounted", 20)({
     {15, {"A warrior accidentally bumps into a character.",
           " warriors.  One of them accidentally bumps into a character."}},
     {18, {"A warrior walking beside his horse accidentally bumps into a character.",
@@ -90,7 +90,7 @@ constexpr Table<Forms, 3> kBump = FormsTable("warriors bump", 20)({
           " mounted warriors.  One of them accidentally bumps into a character with his horse."}},
 });
 
-constexpr Table<Forms, 3> kDrunk = FormsTable("warriors drunk", 20)({
+constexpr Table<Forms, 3> kDrunk = FormsTable("on foot or mounted", 20)({
     {18, {" drunk warrior.",
           " drunk warriors."}},
     {19, {" drunk warrior is walking beside his horse.",
@@ -99,7 +99,7 @@ constexpr Table<Forms, 3> kDrunk = FormsTable("warriors drunk", 20)({
           " mounted warriors are drunk."}},
 });
 
-constexpr Table<Forms, 3> kSpoiling = FormsTable("warriors spoiling for a fight", 20)({
+constexpr Table<Forms, 3> kSpoiling = FormsTable("on foot or mounted", 20)({
     {14, {" warrior is spoiling for a fight.",
           " warriors are spoiling for a fight."}},
     {16, {" warrior leading his horse is spoiling for a fight.",
@@ -108,25 +108,25 @@ constexpr Table<Forms, 3> kSpoiling = FormsTable("warriors spoiling for a fight"
           " mounted warriors are spoiling for a fight."}},
 });
 
-constexpr Table<Forms, 3> kLonely = FormsTable("lonely warrior", 20)({
+constexpr Table<Forms, 3> kLonely = FormsTable("on foot or mounted", 20)({
     {14, {"A lonely warrior seeks a friend."}},
     {16, {"A lonely warrior walking beside his horse seeks a friend."}},
     {20, {"A lonely mounted warrior seeks a friend."}},
 });
 
-constexpr Table<Forms, 2> kQuest = FormsTable("warriors on a quest", 20)({
+constexpr Table<Forms, 2> kQuest = FormsTable("on foot or mounted", 20)({
     {18, {" warrior on a quest.",
           " warriors on a quest."}},
     {20, {" mounted warrior on a quest.",
           " mounted warriors on a quest."}},
 });
 
-constexpr Table<Forms, 2> kRevenge = FormsTable("warrior out for revenge", 20)({
+constexpr Table<Forms, 2> kRevenge = FormsTable("on foot or mounted", 20)({
     {10, {"A warrior is out for revenge."}},
     {20, {"A mounted warrior is out for revenge."}},
 });
 
-constexpr Table<Forms, 3> kMuscle = FormsTable("warriors as hired muscle", 20)({
+constexpr Table<Forms, 3> kMuscle = FormsTable("on foot or mounted", 20)({
     {10, {"A warrior is really hired muscle for a faction.",
           " warriors are really hired muscle for a faction."}},
     {15, {"A warrior walking beside his horse is really hired muscle for a faction.",
@@ -135,21 +135,21 @@ constexpr Table<Forms, 3> kMuscle = FormsTable("warriors as hired muscle", 20)({
           " mounted warriors are really hired muscle for a faction."}},
 });
 
-constexpr Table<Forms, 2> kSigning = FormsTable("warriors signing on hands", 20)({
+constexpr Table<Forms, 2> kSigning = FormsTable("on foot or mounted", 20)({
     {15, {"A warrior is signing on hands for an expedition.",
           " warriors are signing on hands for an expedition."}},
     {20, {"A mounted warrior is signing on hands for an expedition.",
           " mounted warriors are signing on hands for an expedition."}},
 });
 
-constexpr Table<Forms, 2> kRobbed = FormsTable("warriors robbed", 20)({
+constexpr Table<Forms, 2> kRobbed = FormsTable("on foot or mounted", 20)({
     {15, {"A warrior is being robbed.",
           " warriors are being robbed."}},
     {20, {"A mounted warrior is being robbed.",
           " mounted warriors are being robbed."}},
 });
 
-constexpr Table<Forms, 3> kGuards = FormsTable("warriors guarding a merchant", 20)({
+constexpr Table<Forms, 3> kGuards = FormsTable("on foot or mounted", 20)({
     { 5, {"A warrior is serving as a merchant's guard.",
           " warriors are serving as a merchant's guards."}},
     {10, {"A warrior leading his horse is serving as a merchant's guard.",
@@ -163,9 +163,9 @@ constexpr Table<Forms, 3> kGuards = FormsTable("warriors guarding a merchant", 2
 
 void Warriors(Desk& desk, unsigned row, std::string& target) {
   // All three are drawn for every row; each row reads at most one of them.
-  const int d6 = desk.d(6, "warriors");
-  const int d4 = desk.d(4, "warriors");
-  const int d2 = desk.d(2, "warriors");
+  const int d6 = desk.d(6, "warriors, one to six");
+  const int d4 = desk.d(4, "warriors, one to four");
+  const int d2 = desk.d(2, "warriors, one or two");
   desk.Roll6 = d6;
   desk.Roll5 = d4;
   target.clear();
@@ -180,7 +180,7 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
     case CountDie::D6: word = desk.Pick(group.words.View(), d6); break;
     case CountDie::D4: word = desk.Pick(group.words.View(), d4); break;
     case CountDie::D2: word = desk.Pick(group.words.View(), d2); break;
-    case CountDie::FreshD20: many = desk.d(20, "warriors"); break;
+    case CountDie::FreshD20: many = desk.d(20, "hired warriors"); break;
   }
 
   // Several: the count, then the plural sentence. One: as the row says.

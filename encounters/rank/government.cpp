@@ -39,7 +39,7 @@ constexpr Table<Clause, 6> kProclamation = MakeTable<Clause>("proclamation", 20)
 });
 
 // Why the urchins pester him: d6.
-constexpr Table<Clause, 2> kUrchins = MakeTable<Clause>("urchins", 6)({
+constexpr Table<Clause, 2> kUrchins = MakeTable<Clause>("urchins' reason", 6)({
     {4, "who are begging for alms."                                                    },
     {6, "who are only a diversion, so that one of them can steal the official's purse."},
 });

@@ -18,7 +18,7 @@ void Teleport(Desk& desk, std::string& text);
 // clang-format off
 // Activity of a powerful magician, read on the points die itself: no die of its own.
 // Upper face, text, follow-on table, what comes last.
-constexpr auto kPowerful = MakeTable<Clause>("points", 20)({
+constexpr auto kPowerful = MakeTable<Clause>("magician's points", 20)({
     { 4, {"bumps into a character by accident."}},
     { 6, {"wants to hire an assassin to strike at a rival."}},
     { 8, {"wants to hire warriors to recover a magic item."}},
@@ -71,7 +71,7 @@ constexpr auto kTeleportPlace = TextTable("escort", 6)({
 });
 
 void Teleport(Desk& desk, std::string& text) {
-  if (desk.d(20, "teleport") <= 6) {
+  if (desk.d(20, "teleports away or in") <= 6) {
     Append(text, desk.Pick(kTeleportAway, desk.Roll4));
     return;
   }
@@ -148,8 +148,8 @@ void Magician(Desk& desk) {
   desk.Line("");
 
   desk.Roll1 = desk.d(20, "magician's kind");
-  desk.Roll2 = desk.d(20, "points");  // also a powerful magician's activity row
-  desk.Roll3 = desk.d(12, "sex");
+  desk.Roll2 = desk.d(20, "magician's points");  // also a powerful magician's activity row
+  desk.Roll3 = desk.d(12, "man or woman");
   desk.Roll4 = desk.d(6, "escort");
   const bool powerful = desk.Roll1 <= 12;
 

@@ -70,13 +70,13 @@ void Escorted(Desk& desk, std::string& text) { Tell(desk, text, desk.Roll(kCargo
 
 // A lone priest fights one or a few others; a group fights one or up to twelve.
 void Fight(Desk& desk, std::string& text) {
-  const int fighters = desk.d(20, "fighters");
+  const int fighters = desk.d(20, "priests fighting");
   if (fighters == 1) {
-    const int others = desk.d(4, "opponents");
+    const int others = desk.d(4, "priests they fight");
     Append(text, Group{others, "A priest is fighting another priest.", "A priest is fighting with ",
                        " other priests."});
   } else {
-    const int others = desk.d(12, "opponents");
+    const int others = desk.d(12, "priests they fight");
     Append(text, "Characters come across ", fighters,
            Group{others, " priests fighting another priest.", " priests fighting with ",
                  " other priests."});

@@ -19,8 +19,8 @@ struct SlaverRow {
   Clause after;
 };
 
-constexpr Dice kSmallParty{2, 10, 0, "small party"};
-constexpr Dice kLargeParty{4, 6, 0, "large party"};
+constexpr Dice kSmallParty{2, 10, 0, "slavers in a small party"};
+constexpr Dice kLargeParty{4, 6, 0, "slavers in a large party"};
 
 // The street tables are drawn first; their follow-ons stand after them, in the order of
 // their rows, each declared here so that the rows may name it.
@@ -71,7 +71,7 @@ constexpr auto kLesserStreet = MakeTable<SlaverRow>("slaver in a lesser street",
 // clang-format on
 
 // What the slaver means to do with a strong character: fresh d20; upper face, entry.
-constexpr Table<Clause, 4> kIntent = MakeTable<Clause>("intent", 20)({
+constexpr Table<Clause, 4> kIntent = MakeTable<Clause>("slaver's intent", 20)({
     {8,  "shadow the character, waiting for a chance to seize him or her."        },
     {18, "trick the character into some deserted spot and seize him or her there."},
     {19, "offer the character work as his assistant."                             },
@@ -134,7 +134,7 @@ constexpr auto kOffer = MakeTable<OfferRow>("offer", 20)({
 // nothing.
 void Offer(Desk& desk, std::string& text) {
   const OfferRow& offer = desk.Roll(kOffer, desk.Roll1);
-  desk.Roll5 = desk.d(4, "money");
+  desk.Roll5 = desk.d(4, "money offered");
   if (offer.Paid()) {
     Append(text, offer.text, 100 * desk.Roll5, offer.forWhat);
   } else {

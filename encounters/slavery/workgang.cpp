@@ -60,7 +60,7 @@ constexpr Table<Clause, 4> kPay = MakeTable<Clause>("pay", 20)({
 // clang-format on
 
 // What the characters take for foul play at the pay table: d12; upper face, entry.
-constexpr Table<Clause, 2> kMisreading = MakeTable<Clause>("misreading", 12)({
+constexpr Table<Clause, 2> kMisreading = MakeTable<Clause>("foul play they suspect", 12)({
     {4,  "wrongly believe that the slower-witted workers are being cheated."              },
     {12, "wrongly believe that thieves are extorting the workers who have just been paid."},
 });

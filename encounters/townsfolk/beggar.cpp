@@ -16,14 +16,14 @@ constexpr Forms kUrchin{"Street urchin", "Street urchins"};
 // of them the row speaks of.
 
 // First figure: d3; upper face, figure.
-constexpr auto kFirstFigure = FormsTable("first figure", 3)({
+constexpr auto kFirstFigure = FormsTable("beggar, thief or urchin", 3)({
     {1, kBeggar},
     {2, kThief },
     {3, kUrchin},
 });
 
 // Second figure: d2; upper face, figure. Never an urchin.
-constexpr auto kSecondFigure = FormsTable("second figure", 2)({
+constexpr auto kSecondFigure = FormsTable("beggar or thief", 2)({
     {1, kBeggar},
     {2, kThief },
 });

@@ -7,7 +7,7 @@ namespace quendrel {
 namespace {
 
 // Witch: d10; upper face, whether a witch in disguise is among them (one time in five).
-constexpr auto kWitchPresent = MakeTable<bool>("witch", 10)({
+constexpr auto kWitchPresent = MakeTable<bool>("witch among them", 10)({
     {2,  true },
     {10, false},
 });

@@ -8,7 +8,7 @@ namespace {
 constexpr std::string_view kHolyMan = "A holy man wearing a loincloth and carrying a staff";
 
 // Acolyte: d2; upper face, who assists him.
-constexpr auto kAcolyte = TextTable("acolyte", 2)({
+constexpr auto kAcolyte = TextTable("with an acolyte", 2)({
     {1, ", assisted by an acolyte with a begging bowl,"},
     {2, ""                                             },
 });

@@ -7,6 +7,8 @@
 #                                    stderr left full, a log whose reader stops reading
 # Every start and every wait is bounded, and whatever was started is ended on the way
 # out, however the script leaves; exit 77 (skipped) when xvfb-run or xdotool is missing.
+# Each case works in a folder of its own, so what a failing case leaves fails no other;
+# the display said to be absent is one held free for the run (free_display).
 set -uo pipefail
 
 quendrel=$1 mode=$2
@@ -18,9 +20,11 @@ end_tree() {
   for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do end_tree "$child"; done
   kill "$1" 2>/dev/null
 }
+held_lock=""  # the lock of the display held free, removed on the way out
 leave() {
   local pid
   for pid in "${started[@]}"; do end_tree "$pid"; done
+  [ -z "$held_lock" ] || rm -f "$held_lock"
   rm -rf "$work"
 }
 trap leave EXIT
@@ -40,6 +44,32 @@ await() {
 }
 
 gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# A folder of its own for one case.
+case_dir() { mktemp -d "$work/case.XXXXXX"; }
+
+# A display number that no X server serves, held so for the run: one with neither a
+# socket nor a lock, whose lock this script then takes (as an X server takes it, with
+# noclobber, so that no server starts on it meanwhile). Prints ":N".
+free_display() {
+  local n
+  for ((n = 500; n < 1500; n++)); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+    if (set -C && printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+      held_lock="/tmp/.X$n-lock"
+      # A server that took it between the look and the lock has its socket by now.
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        rm -f "$held_lock"
+        held_lock=""
+        continue
+      fi
+      echo ":$n"
+      return 0
+    fi
+  done
+  return 1
+}
 # Waits up to 20 s for a background job to end; one that does not is told and ended.
 finish() {
   if ! await gone "$1"; then
@@ -51,58 +81,67 @@ finish() {
 
 start_cases() {
   # No display: one line that says so and how to get one, status 1, and no log made.
-  for display in unset ":97"; do
+  local absent at
+  # The lock is taken here, in this shell, so that the way out removes it.
+  free_display >"$work/display" || fail "no free display number between :500 and :1499"
+  absent=$(cat "$work/display")
+  for display in unset "$absent"; do
+    [ -n "$display" ] || continue
+    at=$(case_dir)
     local env_args=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
     [ "$display" = unset ] || env_args+=("DISPLAY=$display")
-    env "${env_args[@]}" timeout 20 "$quendrel" --log "$work/night.jsonl" \
-      >"$work/out" 2>"$work/err"
+    env "${env_args[@]}" timeout 20 "$quendrel" --log "$at/night.jsonl" \
+      >"$at/out" 2>"$at/err"
     local status=$?
     [ "$status" = 1 ] || fail "no display ($display): status $status, not 1"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "no display ($display): not one line: $(cat "$work/err")"
-    grep -q '^quendrel: there is no display.*xvfb-run -a quendrel$' "$work/err" ||
-      fail "no display ($display): $(cat "$work/err")"
-    [ ! -e "$work/night.jsonl" ] || fail "no display ($display): the log was created"
+    [ "$(wc -l <"$at/err")" = 1 ] || fail "no display ($display): not one line: $(cat "$at/err")"
+    grep -q '^quendrel: there is no display.*xvfb-run -a quendrel$' "$at/err" ||
+      fail "no display ($display): $(cat "$at/err")"
+    [ ! -e "$at/night.jsonl" ] || fail "no display ($display): the log was created"
   done
   # A platform plugin Qt does not have: one line that names it and what Qt has instead,
   # status 1, no log made; not taken for a missing display.
   for how in env option; do
-    local args=(--log "$work/night.jsonl")
+    at=$(case_dir)
+    local args=(--log "$at/night.jsonl")
     local env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=bogus")
     if [ "$how" = option ]; then
       args+=(-platform bogus)
       env_args=(-u WAYLAND_DISPLAY "QT_QPA_PLATFORM=offscreen")
     fi
-    env "${env_args[@]}" timeout 20 "$quendrel" "${args[@]}" >"$work/out" 2>"$work/err"
+    env "${env_args[@]}" timeout 20 "$quendrel" "${args[@]}" >"$at/out" 2>"$at/err"
     local status=$?
     [ "$status" = 1 ] || fail "unknown plugin ($how): status $status, not 1"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "unknown plugin ($how): not one line: $(cat "$work/err")"
-    grep -q '^quendrel: there is no Qt platform plugin "bogus".*Qt has: .*offscreen' "$work/err" ||
-      fail "unknown plugin ($how): $(cat "$work/err")"
-    ! grep -q 'no display' "$work/err" || fail "unknown plugin ($how) is told as no display"
-    [ ! -e "$work/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
+    [ "$(wc -l <"$at/err")" = 1 ] || fail "unknown plugin ($how): not one line: $(cat "$at/err")"
+    grep -q '^quendrel: there is no Qt platform plugin "bogus".*Qt has: .*offscreen' "$at/err" ||
+      fail "unknown plugin ($how): $(cat "$at/err")"
+    ! grep -q 'no display' "$at/err" || fail "unknown plugin ($how) is told as no display"
+    [ ! -e "$at/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
   done
   # What needs no window answers without one.
   for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
+    at=$(case_dir)
     # shellcheck disable=SC2086
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$quendrel" $args \
-      >"$work/out" 2>"$work/err"
+      >"$at/out" 2>"$at/err"
     local status=$?
     case $args in --help | --version) want=0 ;; *) want=2 ;; esac
     [ "$status" = "$want" ] || fail "'$args' without a display: status $status, not $want"
-    ! grep -q 'display' "$work/err" || fail "'$args' asks for a display"
+    ! grep -q 'display' "$at/err" || fail "'$args' asks for a display"
   done
 
   # A log name is the bytes as given, not what survives a trip through UTF-8.
-  mkdir "$work/names"
+  at=$(case_dir)
+  mkdir "$at/names"
   local name=$'bad\xffbyte.jsonl'
-  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$work/names/$name" 2>"$work/err" &
+  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$at/names/$name" 2>"$at/err" &
   local pid=$!
   started+=("$pid")
-  await grep -q '^seed: ' "$work/err" || fail "the window with a non-UTF-8 log did not start"
+  await grep -q '^seed: ' "$at/err" || fail "the window with a non-UTF-8 log did not start"
   kill "$pid" 2>/dev/null
   finish "$pid" "the window with a non-UTF-8 log"
   local made
-  made=$(cd "$work/names" && ls -A)
+  made=$(cd "$at/names" && ls -A)
   [ "$made" = "$name" ] || fail "the log was made as '$(printf %q "$made")'"
 }
 
@@ -117,15 +156,17 @@ press() { xdotool key --window "$1" "$2" 2>/dev/null; }
 count() { grep -c "$1" "$2" 2>/dev/null || true; }
 
 pipe_cases() {
+  local at
+  at=$(case_dir)
   # A log read by `head -n 2`: the third encounter meets a closed pipe. Before, that
   # ended the window by SIGPIPE (status 141); now it is told and the session goes on.
   (
     {
-      timeout 60 "$quendrel" --seed 32 --log /dev/stdout 2>"$work/err"
-      echo $? >"$work/status"
+      timeout 60 "$quendrel" --seed 32 --log /dev/stdout 2>"$at/err"
+      echo $? >"$at/status"
     } | {
-      head -n 2 >"$work/head"
-      touch "$work/head-done"
+      head -n 2 >"$at/head"
+      touch "$at/head-done"
     }
   ) &
   local job=$!
@@ -138,29 +179,29 @@ pipe_cases() {
   }
   press "$id" Return
   press "$id" Return
-  await test -e "$work/head-done" || fail "head did not take two lines"
+  await test -e "$at/head-done" || fail "head did not take two lines"
   # The pipe is closed once the reader's shell is gone too; a click or two may still
   # land in its buffer before then.
   for _ in 1 2 3 4 5; do
     press "$id" Return
-    await test "$(count 'reader has gone' "$work/err")" -gt 0 && break
+    await test "$(count 'reader has gone' "$at/err")" -gt 0 && break
   done
-  [ "$(count 'reader has gone' "$work/err")" -gt 0 ] || fail "a closed pipe was not told: $(cat "$work/err")"
+  [ "$(count 'reader has gone' "$at/err")" -gt 0 ] || fail "a closed pipe was not told: $(cat "$at/err")"
   press "$id" ctrl+q
-  await test -s "$work/status" || fail "Ctrl+Q did not end the window with a closed log"
-  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "status $(cat "$work/status"), not 0"
-  [ "$(wc -l <"$work/head")" = 2 ] || fail "head did not get two whole lines"
+  await test -s "$at/status" || fail "Ctrl+Q did not end the window with a closed log"
+  [ "$(cat "$at/status" 2>/dev/null)" = 0 ] || fail "status $(cat "$at/status"), not 0"
+  [ "$(wc -l <"$at/head")" = 2 ] || fail "head did not get two whole lines"
   finish "$job" "the window with a log into head"
 
+  at=$(case_dir)
   # A stderr whose reader has gone, and a log that fails: told where it can be, lived on.
-  rm -f "$work/status"
-  mkfifo "$work/stderr"
-  (exec 0<"$work/stderr") &  # opens the reading end and closes it at once
+  mkfifo "$at/stderr"
+  (exec 0<"$at/stderr") &  # opens the reading end and closes it at once
   local opener=$!
   started+=("$opener")
   {
-    timeout 60 "$quendrel" --log /dev/full 2>"$work/stderr"
-    echo $? >"$work/status"
+    timeout 60 "$quendrel" --log /dev/full 2>"$at/stderr"
+    echo $? >"$at/status"
   } &
   job=$!
   started+=("$job")
@@ -173,22 +214,22 @@ pipe_cases() {
   press "$id" Return
   press "$id" Return
   press "$id" ctrl+q
-  await test -s "$work/status" || fail "the window with a closed stderr did not end"
-  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "closed stderr: status $(cat "$work/status")"
+  await test -s "$at/status" || fail "the window with a closed stderr did not end"
+  [ "$(cat "$at/status" 2>/dev/null)" = 0 ] || fail "closed stderr: status $(cat "$at/status")"
   finish "$job" "the window with a closed stderr"
   finish "$opener" "the reader of the closed stderr"
 
+  at=$(case_dir)
   # A stderr that nobody reads, full before the window starts, and a log that fails every
   # click: the window opens all the same and answers its keys; once the pipe is read, it
   # tells how many lines it could not write, once. Before, the window waited on stderr
   # for good: it never opened.
-  rm -f "$work/status"
-  mkfifo "$work/full"
-  exec 4<>"$work/full"  # held open and never read
-  dd if=/dev/zero of="$work/full" bs=4096 count=1024 oflag=nonblock status=none 2>/dev/null
+  mkfifo "$at/full"
+  exec 4<>"$at/full"  # held open and never read
+  dd if=/dev/zero of="$at/full" bs=4096 count=1024 oflag=nonblock status=none 2>/dev/null
   {
-    timeout 60 "$quendrel" --seed 5 --log /dev/full 2>"$work/full" 4<&-
-    echo $? >"$work/status"
+    timeout 60 "$quendrel" --seed 5 --log /dev/full 2>"$at/full" 4<&-
+    echo $? >"$at/status"
   } 4<&- &
   job=$!
   started+=("$job")
@@ -199,30 +240,30 @@ pipe_cases() {
     return
   }
   xdotool key --window "$id" --repeat 800 --delay 1 Return 2>/dev/null
-  dd if="$work/full" of=/dev/null iflag=nonblock bs=64k status=none 2>/dev/null
+  dd if="$at/full" of=/dev/null iflag=nonblock bs=64k status=none 2>/dev/null
   press "$id" Return
-  : >"$work/told"
+  : >"$at/told"
   told() {
-    dd if="$work/full" iflag=nonblock bs=64k status=none 2>/dev/null >>"$work/told"
-    grep -aq 'could not be written to the log /dev/full' "$work/told"
+    dd if="$at/full" iflag=nonblock bs=64k status=none 2>/dev/null >>"$at/told"
+    grep -aq 'could not be written to the log /dev/full' "$at/told"
   }
   await told || fail "the window with a full stderr told nothing once it was read"
-  [ "$(grep -ac 'lines for stderr went unwritten' "$work/told")" = 1 ] ||
-    fail "the lines a full stderr missed were not told once: $(cat -v "$work/told")"
+  [ "$(grep -ac 'lines for stderr went unwritten' "$at/told")" = 1 ] ||
+    fail "the lines a full stderr missed were not told once: $(cat -v "$at/told")"
   press "$id" ctrl+q
-  await test -s "$work/status" || fail "the window with a full stderr did not answer Ctrl+Q"
-  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "full stderr: status $(cat "$work/status")"
+  await test -s "$at/status" || fail "the window with a full stderr did not answer Ctrl+Q"
+  [ "$(cat "$at/status" 2>/dev/null)" = 0 ] || fail "full stderr: status $(cat "$at/status")"
   exec 4<&-
   finish "$job" "the window with a full stderr"
 
+  at=$(case_dir)
   # A log whose reader holds it open and never reads: once the pipe is full the window
   # says so and goes on; it still answers keys, and what it wrote is whole lines in order.
-  rm -f "$work/status"
-  mkfifo "$work/slow"
-  exec 3<>"$work/slow"  # a reader that never reads (read-write, so the open cannot block)
+  mkfifo "$at/slow"
+  exec 3<>"$at/slow"  # a reader that never reads (read-write, so the open cannot block)
   {
-    timeout 60 "$quendrel" --seed 5 --log "$work/slow" 2>"$work/err" 3<&-
-    echo $? >"$work/status"
+    timeout 60 "$quendrel" --seed 5 --log "$at/slow" 2>"$at/err" 3<&-
+    echo $? >"$at/status"
   } 3<&- &
   job=$!
   started+=("$job")
@@ -234,25 +275,25 @@ pipe_cases() {
   }
   for _ in $(seq 20); do
     xdotool key --window "$id" --repeat 20 --delay 1 Return 2>/dev/null
-    [ "$(count 'not reading' "$work/err")" -gt 0 ] && break
+    [ "$(count 'not reading' "$at/err")" -gt 0 ] && break
   done
-  [ "$(count 'not reading' "$work/err")" -gt 0 ] || fail "a full pipe was not told"
+  [ "$(count 'not reading' "$at/err")" -gt 0 ] || fail "a full pipe was not told"
   press "$id" ctrl+q
-  await test -s "$work/status" || fail "the window with a full log did not answer Ctrl+Q"
-  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "full pipe: status $(cat "$work/status")"
+  await test -s "$at/status" || fail "the window with a full log did not answer Ctrl+Q"
+  [ "$(cat "$at/status" 2>/dev/null)" = 0 ] || fail "full pipe: status $(cat "$at/status")"
   # What the pipe holds, read without waiting for more.
-  dd if="$work/slow" of="$work/read" iflag=nonblock bs=64k status=none 2>/dev/null
+  dd if="$at/slow" of="$at/read" iflag=nonblock bs=64k status=none 2>/dev/null
   exec 3<&-
   finish "$job" "the window with a stalled log"
   local lines n expected=1 bad=0
-  lines=$(wc -l <"$work/read")
+  lines=$(wc -l <"$at/read")
   [ "$lines" -gt 10 ] || fail "the stalled log got only $lines lines"
   # Every line whole, numbered upwards: some encounters are missing, none broken or moved.
   while IFS= read -r line; do
     n=$(sed -n 's/.*"n":\([0-9]*\).*/\1/p' <<<"$line")
     if [[ $line != '{'*'}' || -z $n || $n -lt $expected ]]; then bad=1; fi
     expected=$((${n:-0} + 1))
-  done <"$work/read"
+  done <"$at/read"
   [ "$bad" = 0 ] || fail "the stalled log holds a broken line or one out of order"
 }
 

@@ -95,6 +95,7 @@ class ShapingTest : public QObject {
 
  private slots:
   void menuHasAnEntryPerDraw();
+  void repeatedNamesAreNumbered();
   void againAndChooseGoIntoHistoryAndLog();
   void dieThatDecidesNothingIsSaid();
   void resumedEncountersShapeAsTheirSession();
@@ -134,6 +135,25 @@ void ShapingTest::menuHasAnEntryPerDraw() {
   const QAction* now = Entry(faces, QStringLiteral("12"));
   QVERIFY(now->isChecked() && !now->isEnabled());
   QVERIFY(Entry(faces, QStringLiteral("11"))->isEnabled());
+  menu->close();
+}
+
+// A workgang's four d6 all count its workers: each entry says which of the four it is, as
+// the page says it.
+void ShapingTest::repeatedNamesAreNumbered() {
+  ScriptedDice dice({33, 1, 1, 1, 5, 13});
+  TForm1 form(&dice);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QMenu* menu = OpenOutputMenu(form);
+  QVERIFY(menu != nullptr);
+  const QStringList draws{"location table: d100 = 33", "workers (1 of 4): d6 = 1",
+                          "workers (2 of 4): d6 = 1",  "workers (3 of 4): d6 = 1",
+                          "workers (4 of 4): d6 = 5",  "workgang event: d20 = 13"};
+  QCOMPARE(Texts(Entry(menu, QStringLiteral("Roll again"))->menu()), draws);
+  QCOMPARE(Texts(Entry(Entry(menu, QStringLiteral("Choose…"))->menu(), draws[2])->menu()).size(),
+           6);
   menu->close();
 }
 

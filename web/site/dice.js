@@ -3,7 +3,7 @@
 // They draw what they are given and say which control was used; the page does the rest.
 
 // A draw's name as the page says it: a name that comes more than once in the encounter
-// ("warriors" four times) is told apart by its place among the draws of that name.
+// ("workers" four times) is told apart by its place among the draws of that name.
 export function drawNames(what) {
   const counts = new Map();
   for (const name of what) counts.set(name, (counts.get(name) ?? 0) + 1);
