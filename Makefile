@@ -134,7 +134,7 @@ deb: deps
 	  echo "Install it with: sudo apt install ./$$name"
 
 clean: web-clean
-	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
+	rm -rf $(INTEGRATIONS) $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
 	  build-deb quendrel_*.deb
 
 # The web edition (docs/web.md): the engine as a WebAssembly ES module in build-web/,
@@ -162,10 +162,11 @@ web-serve: web
 # The module in Node against the real roller (and its declaration under tsc), then the
 # page, and the package bundled by each bundler, in headless chromium. Part of
 # `make test`; only there, so the sanitizer and compiler runs do not repeat them.
-web-test: build web
+web-test: build web foundry
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) QUENDREL_INTEGRATIONS=$(INTEGRATIONS) /usr/bin/python3 -m unittest discover -s tests/integrations -p '*_test.py'
 
 # The module against the native roller in Node and in headless chromium, its memory and a
 # long dice script, the page's cold load against a control page, and the bytes
@@ -184,3 +185,15 @@ web-screenshot: web
 .PHONY: web-clean
 web-clean:
 	rm -rf $(WEB)
+
+# Where the game is played (docs/foundry.md, docs/owlbear.md), built from the npm package
+# `make web` packs, each type-checked against its host's pinned types first.
+# `make foundry` gives the module's zip; RELEASE_URL=https://... (the folder its zip and
+# module.json are published in) lets Foundry install and update it by manifest URL.
+# `make owlbear` gives the extension's static folder.
+INTEGRATIONS ?= build-integrations
+RELEASE_URL ?=
+
+.PHONY: foundry
+foundry: web
+	node integrations/build.mjs foundry $(WEB) $(INTEGRATIONS)/foundry $(RELEASE_URL)
