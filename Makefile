@@ -162,7 +162,7 @@ web-serve: web
 # The module in Node against the real roller (and its declaration under tsc), then the
 # page, and the package bundled by each bundler, in headless chromium. Part of
 # `make test`; only there, so the sanitizer and compiler runs do not repeat them.
-web-test: build web foundry
+web-test: build web foundry owlbear
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
@@ -194,6 +194,9 @@ web-clean:
 INTEGRATIONS ?= build-integrations
 RELEASE_URL ?=
 
-.PHONY: foundry
+.PHONY: foundry owlbear
 foundry: web
 	node integrations/build.mjs foundry $(WEB) $(INTEGRATIONS)/foundry $(RELEASE_URL)
+
+owlbear: web
+	node integrations/build.mjs owlbear $(WEB) $(INTEGRATIONS)/owlbear

@@ -181,16 +181,22 @@ async function owlbear() {
   mkdirSync(site, { recursive: true });
   // The engine's files as the package has them, beside the bundle that loads them.
   for (const file of ["quendrel.mjs", "quendrel.wasm"]) cpSync(join(pkg, file), join(site, file));
+  // The page's policy allows only its own scripts: the SDK goes inside each bundle; the
+  // engine stays the package's own file beside them. SDK=FILE swaps the SDK for a
+  // stand-in (the tests').
+  const sdk = process.env.QUENDREL_OWLBEAR_SDK;
   await require("esbuild").build({
-    entryPoints: [join(source, "popover.js")],
+    entryPoints: [join(source, "popover.js"), join(source, "background.js")],
     bundle: true,
     format: "esm",
-    outfile: join(site, "popover.js"),
+    outdir: site,
     external: ["./quendrel.mjs"],
+    alias: sdk ? { "@owlbear-rodeo/sdk": resolve(sdk) } : {},
     logLevel: "warning",
-    legalComments: "none",
+    legalComments: "eof",
+    minify: true,
   });
-  for (const file of ["popover.html", "popover.css", "icon.svg"]) {
+  for (const file of ["popover.html", "background.html", "popover.css", "icon.svg"]) {
     cpSync(join(source, file), join(site, file));
   }
   const manifest = JSON.parse(readFileSync(join(source, "manifest.json"), "utf8"));
