@@ -160,13 +160,15 @@ web-serve: web
 	@node web/serve.mjs $(WEB)/site $(WEB_PORT) --host $(WEB_HOST)
 
 # The module in Node against the real roller (and its declaration under tsc), then the
-# page, and the package bundled by each bundler, in headless chromium. Part of
+# page, and the package bundled by each bundler, in headless chromium; the tabletop
+# integrations on their stand-ins, and axe-core on the page and the Owlbear popover. Part of
 # `make test`; only there, so the sanitizer and compiler runs do not repeat them.
 web-test: build web foundry owlbear
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) QUENDREL_INTEGRATIONS=$(INTEGRATIONS) /usr/bin/python3 -m unittest discover -s tests/integrations -p '*_test.py'
+	QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/a11y_test.py
 
 # The module against the native roller in Node and in headless chromium, its memory and a
 # long dice script, the page's cold load against a control page, and the bytes
