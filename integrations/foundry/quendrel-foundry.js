@@ -338,10 +338,17 @@ Hooks.once("ready", async () => {
     return;
   }
   // The evening goes on: its encounters rolled again, so the next is the session's next.
-  session = engine.session({ seed: kept.seed });
-  for (const [setting, street, light] of kept.rolled) {
-    // @ts-expect-error: kept selections are the engine's own item names.
-    session.roll({ setting, street, light });
+  try {
+    session = engine.session({ seed: kept.seed });
+    for (const [setting, street, light] of kept.rolled) {
+      // @ts-expect-error: kept selections are the engine's own item names.
+      session.roll({ setting, street, light });
+    }
+  } catch (error) {
+    // A kept evening this build cannot roll again (edited by hand): a new session, said.
+    ui.notifications?.warn(`Quendrel cannot go on with the kept session ` +
+      `(${/** @type {Error} */ (error).message}); a new one is started.`);
+    await startSession("");
   }
 });
 

@@ -1,5 +1,6 @@
 """The Foundry VTT module (`make foundry`) in headless chromium, on a stand-in of the
-Foundry calls it makes (foundry/standin.js), against the real roller: a roll is
+Foundry calls it makes (foundry/standin.js, type-checked against the same Foundry
+types), against the real roller: a roll is
 whispered to the game masters only and Reveal shows it to everyone, a world setting
 posts in public, a reshape posts a marked card whose dice replay it, the journal entry
 holds every encounter with its notes, and the evening goes on after a reload. Run by
@@ -24,6 +25,7 @@ import browser  # noqa: E402
 ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
 BUILT = os.path.join(browser.ROOT, os.environ.get("QUENDREL_INTEGRATIONS", "build-integrations"),
                      "foundry")
+TSC = os.path.join(browser.ROOT, "integrations", "node_modules", "typescript", "bin", "tsc")
 GMS = ["gm00000000000001", "gm00000000000002"]
 PLAYER = "pl00000000000001"
 
@@ -36,6 +38,9 @@ def roller(*args):
 class Foundry(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # The stand-in is held to the Foundry types the module is checked against.
+        subprocess.run(["node", TSC, "-p", os.path.join(HERE, "foundry", "tsconfig.json")],
+                       check=True)
         cls.folder = tempfile.mkdtemp(prefix="quendrel-foundry-")
         for name in ("index.html", "standin.js"):
             shutil.copy(os.path.join(HERE, "foundry", name), cls.folder)
