@@ -105,11 +105,12 @@ class Foundry(unittest.TestCase):
     def test_a_roll_is_whispered_to_the_game_masters_and_reveal_shows_it_to_all(self):
         self.open()
         message = self.roll("wealthy", "lesser", "night")
-        line = json.loads(message["flags"]["quendrel"]["line"])
-        # The card is the roller's first encounter of the world's seed.
-        (expected,) = roller("--seed", self.seed(), "--setting", "wealthy", "--street", "lesser",
-                             "--light", "night")
-        self.assertEqual(line, expected)
+        # The card's flag is the roller's first line of the world's seed, byte for byte.
+        run = subprocess.run([ROLLER, "--seed", self.seed(), "--setting", "wealthy", "--street",
+                              "lesser", "--light", "night", "--json"],
+                             capture_output=True, text=True, check=True)
+        self.assertEqual(message["flags"]["quendrel"]["line"] + "\n", run.stdout)
+        expected = json.loads(run.stdout)
         self.assertEqual(message["whisper"], GMS)
         card = self.card(message)
         self.assertEqual(card.find_element(By.TAG_NAME, "h3").text, expected["lines"][0])
