@@ -199,6 +199,8 @@ async function owlbear() {
   for (const file of ["popover.html", "background.html", "popover.css", "icon.svg"]) {
     cpSync(join(source, file), join(site, file));
   }
+  // The popover is made from the page's parts: its desk is styled by the page's sheet.
+  cpSync(join(web, "site", "style.css"), join(site, "style.css"));
   const manifest = JSON.parse(readFileSync(join(source, "manifest.json"), "utf8"));
   manifest.version = version;
   writeFileSync(join(site, "manifest.json"), JSON.stringify(manifest, null, 2) + "\n");
