@@ -6,19 +6,17 @@ Usage, after make foundry: /usr/bin/python3 integrations/screenshot.py"""
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import zipfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-import browser  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tests", "integrations"))
+from hosts import BUILT, browser, build_owlbear_on_standin  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 STANDINS = os.path.join(ROOT, "tests", "integrations")
-BUILT = os.path.join(ROOT, os.environ.get("QUENDREL_INTEGRATIONS", "build-integrations"))
 
 
 def foundry(driver, folder):
@@ -56,11 +54,7 @@ def foundry(driver, folder):
 
 
 def owlbear(driver, folder):
-    subprocess.run(["node", os.path.join(ROOT, "integrations", "build.mjs"), "owlbear",
-                    browser.WEB, folder], check=True, stdout=subprocess.DEVNULL,
-                   env={**os.environ, "QUENDREL_OWLBEAR_SDK":
-                        os.path.join(STANDINS, "owlbear", "sdk-standin.js")})
-    server = browser.Server(os.path.join(folder, "site"))
+    server = browser.Server(build_owlbear_on_standin(folder))
     try:
         browser.emulate(driver, 360, 560, scheme="dark")
         driver.get(server.url + "popover.html")

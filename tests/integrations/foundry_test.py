@@ -19,28 +19,19 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "web"))
-import browser  # noqa: E402
+sys.path.insert(0, HERE)
+from hosts import BUILT as BUILDS, ROLLER, browser, roller, type_check  # noqa: E402
 
-ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
-BUILT = os.path.join(browser.ROOT, os.environ.get("QUENDREL_INTEGRATIONS", "build-integrations"),
-                     "foundry")
-TSC = os.path.join(browser.ROOT, "integrations", "node_modules", "typescript", "bin", "tsc")
+BUILT = os.path.join(BUILDS, "foundry")
 GMS = ["gm00000000000001", "gm00000000000002"]
 PLAYER = "pl00000000000001"
-
-
-def roller(*args):
-    run = subprocess.run([ROLLER, *args, "--json"], capture_output=True, text=True, check=True)
-    return [json.loads(line) for line in run.stdout.splitlines()]
 
 
 class Foundry(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # The stand-in is held to the Foundry types the module is checked against.
-        subprocess.run(["node", TSC, "-p", os.path.join(HERE, "foundry", "tsconfig.json")],
-                       check=True)
+        type_check("foundry")
         cls.folder = tempfile.mkdtemp(prefix="quendrel-foundry-")
         for name in ("index.html", "standin.js"):
             shutil.copy(os.path.join(HERE, "foundry", name), cls.folder)

@@ -9,7 +9,6 @@ opened again. Run by `make test` with /usr/bin/python3 after `make owlbear`."""
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -17,34 +16,18 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "web"))
-import browser  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from hosts import BUILT as BUILDS, browser, build_owlbear_on_standin, roller  # noqa: E402
 
-ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
-BUILT = os.path.join(browser.ROOT, os.environ.get("QUENDREL_INTEGRATIONS", "build-integrations"),
-                     "owlbear", "site")
-TSC = os.path.join(browser.ROOT, "integrations", "node_modules", "typescript", "bin", "tsc")
+BUILT = os.path.join(BUILDS, "owlbear", "site")
 CHANNEL = "rodeo.quendrel/encounter"
-
-
-def roller(*args):
-    run = subprocess.run([ROLLER, *args, "--json"], capture_output=True, text=True, check=True)
-    return [json.loads(line) for line in run.stdout.splitlines()]
 
 
 class Owlbear(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The stand-in is held to the SDK's types, then bundled in the SDK's place.
-        subprocess.run(["node", TSC, "-p", os.path.join(HERE, "owlbear", "tsconfig.json")],
-                       check=True)
         cls.folder = tempfile.mkdtemp(prefix="quendrel-owlbear-")
-        subprocess.run(["node", os.path.join(browser.ROOT, "integrations", "build.mjs"), "owlbear",
-                        browser.WEB, cls.folder], check=True, stdout=subprocess.DEVNULL,
-                       env={**os.environ, "QUENDREL_OWLBEAR_SDK":
-                            os.path.join(HERE, "owlbear", "sdk-standin.js")})
-        cls.server = browser.Server(os.path.join(cls.folder, "site"))
+        cls.server = browser.Server(build_owlbear_on_standin(cls.folder))
         cls.driver = browser.chromium(360, 640)
 
     @classmethod

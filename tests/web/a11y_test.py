@@ -8,7 +8,6 @@ and `make owlbear`."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -19,11 +18,12 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integrations"))
 import browser  # noqa: E402
+from hosts import build_owlbear_on_standin  # noqa: E402
 
 SITE = os.path.join(browser.WEB, "site")
 AXE = os.path.join(browser.ROOT, "integrations", "node_modules", "axe-core", "axe.min.js")
-STANDIN = os.path.join(browser.ROOT, "tests", "integrations", "owlbear", "sdk-standin.js")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
 
 # The controls a keyboard must reach: those shown and enabled. A group of radios is one
@@ -50,10 +50,7 @@ class Accessibility(unittest.TestCase):
         cls.server = browser.Server(SITE)
         # The popover as the extension ships it, with the SDK's stand-in in its place.
         cls.owlbear = tempfile.mkdtemp(prefix="quendrel-a11y-owlbear-")
-        subprocess.run(["node", os.path.join(browser.ROOT, "integrations", "build.mjs"), "owlbear",
-                        browser.WEB, cls.owlbear], check=True, stdout=subprocess.DEVNULL,
-                       env={**os.environ, "QUENDREL_OWLBEAR_SDK": STANDIN})
-        cls.popover = browser.Server(os.path.join(cls.owlbear, "site"))
+        cls.popover = browser.Server(build_owlbear_on_standin(cls.owlbear))
         cls.driver = browser.chromium()
 
     @classmethod
