@@ -134,7 +134,7 @@ deb: deps
 	  echo "Install it with: sudo apt install ./$$name"
 
 clean: web-clean
-	rm -rf $(INTEGRATIONS) $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
+	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
 	  build-deb quendrel_*.deb
 
 # The web edition (docs/web.md): the engine as a WebAssembly ES module in build-web/,
@@ -197,8 +197,10 @@ INTEGRATIONS ?= build-integrations
 RELEASE_URL ?=
 
 .PHONY: foundry owlbear
+# The address reaches the build through the environment, never the shell's words.
+foundry: export RELEASE_URL := $(RELEASE_URL)
 foundry: web
-	node integrations/build.mjs foundry $(WEB) $(INTEGRATIONS)/foundry $(RELEASE_URL)
+	node integrations/build.mjs foundry $(WEB) $(INTEGRATIONS)/foundry "$$RELEASE_URL"
 
 owlbear: web
 	node integrations/build.mjs owlbear $(WEB) $(INTEGRATIONS)/owlbear
