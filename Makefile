@@ -167,12 +167,15 @@ web-serve: web
 	@node web/serve.mjs $(WEB)/site $(WEB_PORT) --host $(WEB_HOST)
 
 # The module in Node against the real roller (and its declaration under tsc), then the
-# page, and the package bundled by each bundler, in headless chromium. Part of
+# page, and the package bundled by each bundler, in headless chromium; the tabletop
+# integrations on their stand-ins, and axe-core on the page and the Owlbear popover. Part of
 # `make test`; only there, so the sanitizer and compiler runs do not repeat them.
-web-test: build web
+web-test: build web foundry owlbear
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) QUENDREL_INTEGRATIONS=$(INTEGRATIONS) /usr/bin/python3 -m unittest discover -s tests/integrations -p '*_test.py'
+	QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/a11y_test.py
 
 # The module against the native roller in Node and in headless chromium, its memory and a
 # long dice script, the page's cold load against a control page, and the bytes
@@ -191,3 +194,20 @@ web-screenshot: web
 .PHONY: web-clean
 web-clean:
 	rm -rf $(WEB)
+
+# Where the game is played (docs/foundry.md, docs/owlbear.md), built from the npm package
+# `make web` packs, each type-checked against its host's pinned types first.
+# `make foundry` gives the module's zip; RELEASE_URL=https://... (the folder its zip and
+# module.json are published in) lets Foundry install and update it by manifest URL.
+# `make owlbear` gives the extension's static folder.
+INTEGRATIONS ?= build-integrations
+RELEASE_URL ?=
+
+.PHONY: foundry owlbear
+# The address reaches the build through the environment, never the shell's words.
+foundry: export RELEASE_URL := $(RELEASE_URL)
+foundry: web
+	node integrations/build.mjs foundry $(WEB) $(INTEGRATIONS)/foundry "$$RELEASE_URL"
+
+owlbear: web
+	node integrations/build.mjs owlbear $(WEB) $(INTEGRATIONS)/owlbear

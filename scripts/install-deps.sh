@@ -56,19 +56,22 @@ install_debian_packages() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The bundlers and the TypeScript compiler the web tests build with, exactly as the
+# The bundlers and the TypeScript compiler the web tests build with (and the tabletop
+# integrations: their hosts' types, their SDK, axe-core), exactly as the
 # lockfile pins them (npm ci checks each package against its recorded hash), without
 # running their install scripts. Skipped while what is installed came from this very
 # lockfile: the lockfile is copied beside the packages once they are in.
 install_test_npm_packages() {
-  local folder=tests/web/bundlers
-  local stamp="$folder/node_modules/.quendrel-lock"
-  if cmp -s "$folder/package-lock.json" "$stamp"; then
-    return 0
-  fi
-  echo "install-deps: installing the npm packages of the web tests ($folder)"
-  (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp "$folder/package-lock.json" "$stamp"
+  local folder
+  for folder in tests/web/bundlers integrations; do
+    local stamp="$folder/node_modules/.quendrel-lock"
+    if cmp -s "$folder/package-lock.json" "$stamp"; then
+      continue
+    fi
+    echo "install-deps: installing the npm packages of the web tests ($folder)"
+    (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$folder/package-lock.json" "$stamp"
+  done
 }
 
 install_debian_packages

@@ -1,7 +1,9 @@
 // Serves a folder for trying the page and for the browser tests: static files only (GET
 // and HEAD), with the types a browser insists on for wasm, modules and the manifest, and
 // a file's precompressed copy beside it (FILE.br, FILE.gz, as `make web` writes them)
-// when the browser takes that encoding.
+// when the browser takes that encoding. A virtual tabletop's page reads an extension's
+// manifest.json and its icons from another origin: those are sent with CORS's
+// `Access-Control-Allow-Origin: *` (public files, no credentials), and nothing else is.
 // Usage: node web/serve.mjs DIR [PORT] [--host ADDR] [--until-stdin-closes]
 // Port 0, the default, takes a free one; the host is 127.0.0.1 unless given (0.0.0.0 is
 // every address of this machine, for a phone on the same network). Prints the address on
@@ -12,7 +14,7 @@ import { createReadStream, fstatSync, realpathSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { isIP } from "node:net";
 import { networkInterfaces } from "node:os";
-import { extname, join, normalize, sep } from "node:path";
+import { basename, extname, join, normalize, sep } from "node:path";
 
 const usage = "usage: node web/serve.mjs DIR [PORT] [--host ADDR] [--until-stdin-closes]";
 const fail = (message) => {
@@ -64,6 +66,10 @@ const encodings = [
   [".br", "br"],
   [".gz", "gzip"],
 ];
+
+// The files another origin's page may read: an extension's manifest and its icons.
+const readByOthers = (file) =>
+  basename(file) === "manifest.json" || [".png", ".svg"].includes(extname(file));
 
 function notFound(response) {
   response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
@@ -139,6 +145,7 @@ const server = createServer((request, response) => {
     "Content-Type": types[extname(named)] ?? "application/octet-stream",
     "Cache-Control": "no-cache",
     ...encoded,
+    ...(readByOthers(named) ? { "Access-Control-Allow-Origin": "*" } : {}),
   };
   if (request.method === "HEAD") {
     try {
