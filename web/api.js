@@ -6,14 +6,9 @@
 // the real quendrel-roll); what the roller never sees (a value of the wrong type, a key no
 // call takes) has the module's own.
 
-const SETTINGS = ["town", "poor", "merchant", "wealthy"];
-const STREETS = ["main", "lesser"];
-const LIGHTS = ["day", "evening", "night"];
+// The selections, in the order of their places in calls into wasm; their items and the
+// item each starts on come from the engine (see itemsFrom).
 const GROUPS = ["setting", "street", "light"];
-// Each selection's items by name as listed and by index as a text, the forms a caller
-// writes most of the time: a look-up here is a third of what searching the list took.
-const ITEMS = [SETTINGS, STREETS, LIGHTS].map((names) =>
-  new Map(names.flatMap((name, i) => [[name, i], [String(i), i]])));
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
@@ -214,14 +209,30 @@ function message(core, call) {
   }
 }
 
+// The selections' items as the engine lists them (quendrel_items in binding.cpp): for
+// each group its names, their captions, the index it starts on, and a look-up of each
+// item by name as listed and by index as a text, the forms a caller writes most of the
+// time (a look-up is a third of what searching the list takes).
+function itemsFrom(engine) {
+  const list = readText(engine, engine._quendrel_items(), engine._quendrel_items_length());
+  return list.split("\n").map((line) => {
+    const [start, ...parts] = line.split("\t");
+    const names = parts.filter((_, i) => i % 2 === 0);
+    const captions = parts.filter((_, i) => i % 2 === 1);
+    const byName = new Map(names.flatMap((name, i) => [[name, i], [String(i), i]]));
+    return { names, captions, start: Number(start), byName };
+  });
+}
+
 // A selection by name in any case, or by item index; the roller's default when absent.
 // `group` is the selection's place (setting 0, street 1, light 2).
-function selectionIndex(core, call, group, value, names, fallback) {
-  if (value === undefined) return fallback;
+function selectionIndex(core, call, group, value) {
+  const { names, start, byName } = core.items[group];
+  if (value === undefined) return start;
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
-    const index = ITEMS[group].get(value);
+    const index = byName.get(value);
     if (index !== undefined) return index;
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
@@ -237,16 +248,32 @@ function selectionIndex(core, call, group, value, names, fallback) {
   value);
 }
 
-// A failed roll's message and what it refused: the kind, or the dice script.
+// The codes of the statuses wasm gives for what failed (Status in binding.cpp).
+const FAULT_CODES = [undefined, "internal", "bad-face", "bad-encounter", "decides-nothing",
+  "kind-not-here", "bad-kind", "dice-run-out", "face-not-on-die", "faces-left-over"];
+
+// The error of the call that just failed in wasm, as the engine recorded it: its code,
+// its message, and the draw (from 1), its die and the face where it concerns one.
+// `value` is what was refused, as `pick(fault)` chooses it.
+function fault(core, pick = () => undefined) {
+  const engine = core.engine;
+  const code = FAULT_CODES[engine._quendrel_fault()] ?? "internal";
+  const [draw, die, face, count] = [0, 1, 2, 3].map((i) => engine._quendrel_fault_detail(i));
+  const details = { code, draw, die, face, count };
+  const error = new QuendrelError(code, message(core), pick(details));
+  if (draw > 0) error.draw = draw;
+  if (die > 0) error.die = die;
+  if (code === "face-not-on-die" || code === "bad-face" || code === "decides-nothing") {
+    error.face = face;
+  }
+  return error;
+}
+
+// A failed roll's error and what it refused: the kind, or the dice script's draw or face.
 function rollFailure(core, kind) {
-  const text = message(core);
-  if (text.startsWith("--kind: the table")) return new QuendrelError("kind-not-here", text, kind);
-  if (text.startsWith("--kind")) return new QuendrelError("bad-kind", text, kind);
-  const ranOut = /^the dice script ran out at draw ([0-9]+)/.exec(text);
-  if (ranOut) return new QuendrelError("dice-run-out", text, Number(ranOut[1]));
-  const wrong = /^draw [0-9]+ is a d[0-9]+, but the script gives (-?[0-9]+)/.exec(text);
-  if (wrong) return new QuendrelError("face-not-on-die", text, Number(wrong[1]));
-  return new QuendrelError("internal", text);
+  return fault(core, ({ code, draw, face }) =>
+    code === "dice-run-out" ? draw : code === "face-not-on-die" ? face
+    : code === "kind-not-here" || code === "bad-kind" ? kind : undefined);
 }
 
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array of
@@ -337,7 +364,6 @@ function handedParts(call, encounter) {
 }
 
 // The codes of the statuses quendrel_again and quendrel_choose give.
-const SHAPE_FAILURES = { 1: "internal", 2: "bad-face", 3: "bad-encounter", 4: "decides-nothing" };
 
 class Session {
   #core;
@@ -425,9 +451,10 @@ class Session {
   #roll(call, selection, output, count) {
     const core = this.#core;
     if (this.#gone !== null) throw this.#gone;
-    let setting = 1;
-    let street = 0;
-    let light = 0;
+    const starts = core.starts;
+    let setting = starts[0];
+    let street = starts[1];
+    let light = starts[2];
     let kind;
     // The selection's own properties, as ownKeys() reads them, without making a list of
     // its keys, which costs a roll up to 0.05 µs less.
@@ -436,9 +463,9 @@ class Session {
       for (const key in selection) {
         if (!Object.hasOwn(selection, key)) continue;
         const value = selection[key];
-        if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
-        else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
-        else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+        if (key === "setting") setting = selectionIndex(core, call, 0, value);
+        else if (key === "street") street = selectionIndex(core, call, 1, value);
+        else if (key === "light") light = selectionIndex(core, call, 2, value);
         else if (key !== "kind") throw unknownKey(call, key, SELECTION_KEYS);
         else if (value === undefined || typeof value === "string") kind = value;
         else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
@@ -504,19 +531,31 @@ class Session {
     const handle = this.#handle;
     const parts = handedParts(call, encounter);
     const { draws, what, lines, n } = parts;
+    // The line of what is shaped names the shaping session's seed, and a seed's shapings
+    // are its own: an encounter of another seed (or of none) would be labelled wrongly.
+    if ((parts.seed ?? null) !== this.#seed) {
+      const wanted = parts.seed === undefined ? "a session of dice ({ dice })"
+        : `a session of its seed ({ seed: ${shown(parts.seed)} })`;
+      throw new QuendrelError("other-seed", `${call}: this encounter was rolled ` +
+        `${parts.seed === undefined ? "from dice, with no seed" : `with seed ${shown(parts.seed)}`}` +
+        `, and this session ${this.#seed === null ? "has none" : `has seed ${this.#seed}`}: ` +
+        `shape it with ${wanted}`, parts.seed);
+    }
     if (!Number.isInteger(index) || index < 0 || index >= draws.length) {
       throw new QuendrelError("bad-draw", message(core, () => withText(core, shown(index),
         (at, length) => engine._quendrel_bad_draw(at, length, draws.length))), index);
     }
     const sides = draws[index][0];
     if (choosing && !(Number.isInteger(face) && face >= 1 && face <= sides)) {
-      throw new QuendrelError("bad-face", message(core, () => withText(core, what[index],
+      const error = new QuendrelError("bad-face", message(core, () => withText(core, what[index],
         (name, nameLength) => withText(core, shown(face), (at, length) =>
           engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length)))), face);
+      Object.assign(error, { draw: index + 1, die: sides, face });
+      throw error;
     }
-    const setting = selectionIndex(core, call, 0, parts.setting, SETTINGS, 1);
-    const street = selectionIndex(core, call, 1, parts.street, STREETS, 0);
-    const light = selectionIndex(core, call, 2, parts.light, LIGHTS, 0);
+    const setting = selectionIndex(core, call, 0, parts.setting);
+    const street = selectionIndex(core, call, 1, parts.street);
+    const light = selectionIndex(core, call, 2, parts.light);
     const made = this.#made.get(encounter);
     const place = n ?? made?.n ?? 0;
 
@@ -558,8 +597,7 @@ class Session {
       throw escaped(core, thrown);
     }
     if (status !== 0) {
-      const code = SHAPE_FAILURES[status];
-      throw new QuendrelError(code, message(core),
+      throw fault(core, ({ code }) =>
         code === "bad-encounter" ? encounter : code === "bad-face" ? face : index);
     }
     return this.#encounter(made?.kind, place);
@@ -575,10 +613,7 @@ class Session {
     } catch (thrown) {
       throw escaped(core, thrown);
     }
-    if (failed) {
-      const text = message(core);
-      throw new QuendrelError("faces-left-over", text, Number(/has ([0-9]+)/.exec(text)?.[1]));
-    }
+    if (failed) throw fault(core, ({ count }) => count);
   }
 
   // Gives the session's wasm memory back now; the session can no longer roll. Once is
@@ -631,7 +666,11 @@ class Quendrel {
       restingStack: engine.stackSave(),
       // The texts of the names records give by number (see encounterFrom).
       names: [],
+      // The selections' items, and the item index each starts on.
+      items: itemsFrom(engine),
+      starts: null,
     };
+    core.starts = core.items.map(({ start }) => start);
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
     this.#kinds = Object.freeze(list.split("\n").map((line) => {
@@ -641,13 +680,31 @@ class Quendrel {
   }
 
   get settings() {
-    return SETTINGS.slice();
+    return this.#core.items[0].names.slice();
   }
   get streets() {
-    return STREETS.slice();
+    return this.#core.items[1].names.slice();
   }
   get lights() {
-    return LIGHTS.slice();
+    return this.#core.items[2].names.slice();
+  }
+  // Each selection's items, in the window's order: their names and their captions.
+  get items() {
+    const items = {};
+    GROUPS.forEach((group, i) => {
+      const { names, captions } = this.#core.items[i];
+      items[group] = names.map((name, j) => ({ name, caption: captions[j] }));
+    });
+    return items;
+  }
+  // The selection a roll takes where none is given, as the roller's and the window's.
+  get defaults() {
+    const defaults = {};
+    GROUPS.forEach((group, i) => {
+      const { names, start } = this.#core.items[i];
+      defaults[group] = names[start];
+    });
+    return defaults;
   }
   // The kinds, in the roller's order: each one's operation name, its heading, and every
   // name it answers to.
@@ -668,16 +725,17 @@ class Quendrel {
     const core = this.#core;
     const engine = core.engine;
     const call = "odds()";
-    let setting = 1;
-    let street = 0;
-    let light = 0;
+    const starts = core.starts;
+    let setting = starts[0];
+    let street = starts[1];
+    let light = starts[2];
     const keys = ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }');
     for (let i = 0; i < keys.length; ++i) {
       const key = keys[i];
       const value = selection[key];
-      if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
-      else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
-      else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+      if (key === "setting") setting = selectionIndex(core, call, 0, value);
+      else if (key === "street") street = selectionIndex(core, call, 1, value);
+      else if (key === "light") light = selectionIndex(core, call, 2, value);
       else if (value !== undefined && typeof value !== "string") {
         throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
       }

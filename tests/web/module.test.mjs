@@ -227,6 +227,17 @@ test("each error is the roller's message, with a code and the value refused", ()
     assert.deepEqual(error.value, value, args.join(" "));
     assert.ok(error instanceof Error && error.name === "QuendrelError");
   }
+  // What did not fit a script, as values: the draw (from 1), its die, the face given.
+  const details = (dice) => {
+    try {
+      quendrel.session({ dice }).roll();
+    } catch (error) {
+      return { code: error.code, draw: error.draw, die: error.die, face: error.face };
+    }
+  };
+  assert.deepEqual(details("45,6,9"), { code: "face-not-on-die", draw: 3, die: 2, face: 9 });
+  assert.deepEqual(details("45"), { code: "dice-run-out", draw: 2, die: 20, face: undefined });
+  assert.deepEqual(details("0"), { code: "face-not-on-die", draw: 1, die: 100, face: 0 });
 
   // The module takes the seeds a number holds exactly, and says so of any other, whether
   // the roller refuses it or takes it: one message, naming the module's range.
@@ -240,6 +251,20 @@ test("each error is the roller's message, with a code and the value refused", ()
     assert.equal(roll(["--seed", String(seed)]).message, null, `the roller takes '${seed}'`);
     assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed) });
   }
+});
+
+test("the items, their captions and the first selection are the engine's", () => {
+  assert.deepEqual(quendrel.defaults, { setting: "poor", street: "main", light: "day" });
+  assert.deepEqual(quendrel.items.street, [
+    { name: "main", caption: "Main Street" },
+    { name: "lesser", caption: "Lesser Street" },
+  ]);
+  assert.deepEqual(quendrel.items.setting.map(({ caption }) => caption),
+    ["Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"]);
+  assert.deepEqual(quendrel.items.light.map(({ name }) => name), quendrel.lights);
+  // The first selection is what a roll with none takes, as the roller's.
+  assert.deepEqual(quendrel.session({ seed: 3 }).roll(),
+    quendrel.session({ seed: 3 }).roll(quendrel.defaults));
 });
 
 test("a failed roll leaves the session as it was", () => {

@@ -200,6 +200,21 @@ test("what does not fit is refused with a code, and the session goes on", () => 
       "encounter.draws[1] (watch situation), a d20, decides nothing in this encounter: no face " +
       "of it changes the lines",
   });
+  const townWatch = () => quendrel.session({ dice: "14,9,1,3,2" });
+  const watched = townWatch();
+  assert.throws(() => watched.again(watched.roll({ setting: "town" }), 1),
+    { draw: 2, die: 20, face: 9 });
+  assert.throws(() => session.choose(e, 1, 5), { draw: 2, die: 4, face: 5 });
+  // A reshaped encounter keeps the seed of the one it reshapes: a session of another seed,
+  // or of none, refuses it rather than label it with its own.
+  const seven = quendrel.session({ seed: 7 }).roll();
+  for (const other of [quendrel.session({ seed: 99 }), quendrel.session({ dice: [1] })]) {
+    assert.throws(() => other.again(seven, 0), { code: "other-seed", value: 7 });
+  }
+  assert.throws(() => quendrel.session({ seed: 7 }).again(townWatch().roll({ setting: "town" }), 0),
+    { code: "other-seed", value: undefined });
+  const reshaped = quendrel.session({ seed: 7 }).again(seven, 0);
+  assert.deepEqual([reshaped.seed, reshaped.n, reshaped.reshapes], [7, 1, 1]);
   assert.throws(() => session.again(e, 9), { code: "bad-draw", value: 9 });
   assert.throws(() => session.choose(e, 1, 7), { code: "bad-face", value: 7 });
   const freed = quendrel.session({ seed: 77 });
