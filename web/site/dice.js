@@ -42,7 +42,9 @@ export function hasDice(encounter) {
 // Up to this many sides a face is picked from a list; a larger die takes a number.
 const LISTED_SIDES = 20;
 
-const NOTHING = "this die decides nothing in this encounter";
+// The page's words for a die that no face of changes the encounter (the module's code
+// "decides-nothing").
+const NOTHING = "no face of this die changes this encounter";
 
 function element(tag, className, text) {
   const made = document.createElement(tag);
@@ -126,6 +128,8 @@ export class DicePanel {
       const name = names[index];
       const row = element("li");
       row.dataset.index = String(index);
+      // Numbered as the roller's --again K counts the draws.
+      row.append(element("span", "number", `${index + 1}.`));
       row.append(element("span", "draw", `${name} · d${sides} · ${face}`));
       const again = element("button", "again", "Again");
       again.type = "button";
@@ -164,9 +168,10 @@ export class DicePanel {
     return NOTHING;
   }
 
-  // The focus back on a row's control after the encounter it shows was replaced.
+  // The focus back on a row's control after the encounter it shows was replaced; the
+  // page, not the focus, says what is scrolled into view.
   focus(index, control) {
-    this.#list.children[index]?.querySelector(`.${control}`)?.focus();
+    this.#list.children[index]?.querySelector(`.${control}`)?.focus({ preventScroll: true });
   }
 }
 
