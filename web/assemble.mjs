@@ -7,6 +7,7 @@ import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSy
 import { dirname, extname, join, relative } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
+import { withoutComments } from "./comments.mjs";
 
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
@@ -16,10 +17,9 @@ const root = join(web, "..");
 const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
 const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
 const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
-// The comments are for the sources: every line that is only a comment is left out of what
-// ships, which spares a tenth of the module's bytes (no text of the code spans lines, so
-// no such line is inside a string).
-const shipped = (code) => code.split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n");
+// The comments are for the sources: every line that holds only a comment is left out of
+// what ships, which spares a tenth of the module's bytes (web/comments.mjs).
+const shipped = withoutComments;
 const entries = {
   "quendrel.mjs": shipped(glue + entry("browser")),
   "quendrel.node.mjs": shipped(glue + entry("node")),

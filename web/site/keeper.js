@@ -7,6 +7,7 @@
 import { Stale, Store } from "./store.js";
 
 const RETRY_MS = 3000;
+const HOLD_WAIT_MS = 1000;
 
 // How far the evening is kept, as `status` says it:
 //   "opening"  not yet known;
@@ -158,14 +159,16 @@ export class Keeper {
 
   // ---- One tab at a time
 
-  // Takes the evening if no other tab holds it; gives whether this tab now holds it.
+  // Takes the evening if no other tab holds it; gives whether this tab now holds it. A
+  // page that is going away (a reload) lets go a moment after the next one asks, so the
+  // lock is waited for briefly before another tab is taken to hold it.
   async hold() {
     if (!("locks" in navigator)) return (this.holding = true);
     return new Promise((resolve) => {
-      navigator.locks.request(this.#lockName, { ifAvailable: true }, (lock) => {
-        if (lock === null) return resolve(false);
-        return this.#held(resolve);
-      });
+      const signal = AbortSignal.timeout(HOLD_WAIT_MS);
+      navigator.locks
+        .request(this.#lockName, { signal }, () => this.#held(resolve))
+        .catch(() => resolve(false));
     });
   }
 
