@@ -13,8 +13,20 @@ const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 // The keys of an encounter object, as the roller's line has them.
-const ENCOUNTER_KEYS = ["setting", "street", "light", "table", "roll", "kind", "lines", "draws",
-  "what", "seed", "n", "reshapes"];
+const ENCOUNTER_KEYS = [
+  "setting",
+  "street",
+  "light",
+  "table",
+  "roll",
+  "kind",
+  "lines",
+  "draws",
+  "what",
+  "seed",
+  "n",
+  "reshapes",
+];
 const MiB = 1024 * 1024;
 // The most encounters one call of lines() rolls: the room their lines took stays with the
 // session until it is freed (some 4 MB for this many).
@@ -67,8 +79,9 @@ function nearest(key, known) {
     return row[b.length];
   };
   const lower = key.toLowerCase();
-  return known.reduce((best, name) => (distance(lower, name.toLowerCase()) <
-    distance(lower, best.toLowerCase()) ? name : best));
+  return known.reduce((best, name) =>
+    distance(lower, name.toLowerCase()) < distance(lower, best.toLowerCase()) ? name : best,
+  );
 }
 
 function badArgument(message, value) {
@@ -91,16 +104,24 @@ function ownKeys(call, argument, known, example) {
 // Any object of its own properties, of a class or of another realm; not an array, nor an
 // object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
 function checkObject(call, argument, example) {
-  if (argument === null || typeof argument !== "object" ||
-    Object.prototype.toString.call(argument) !== "[object Object]") {
-    throw badArgument(`${call} takes an object such as ${example}, not ${shown(argument)}`,
-      argument);
+  if (
+    argument === null ||
+    typeof argument !== "object" ||
+    Object.prototype.toString.call(argument) !== "[object Object]"
+  ) {
+    throw badArgument(
+      `${call} takes an object such as ${example}, not ${shown(argument)}`,
+      argument,
+    );
   }
 }
 
 function unknownKey(call, key, known) {
-  return badArgument(`${call} takes no ${shown(key)}: did you mean ` +
-    `${shown(nearest(key, known))}? It takes ${known.join(", ")}`, key);
+  return badArgument(
+    `${call} takes no ${shown(key)}: did you mean ` +
+      `${shown(nearest(key, known))}? It takes ${known.join(", ")}`,
+    key,
+  );
 }
 
 // The roller lowers ASCII letters only (C's tolower), so "İ" is not "i" here either.
@@ -181,9 +202,13 @@ function nameOf(core, number) {
 
 function outOfMemory(core, wanted) {
   const size = Math.round(core.engine.HEAPU8.length / MiB);
-  return new QuendrelError("out-of-memory", `the module is out of memory (${size} MiB in use` +
-    `${wanted === undefined ? "" : `, ${wanted} bytes more wanted`}): free the sessions no ` +
-    "longer needed", wanted);
+  return new QuendrelError(
+    "out-of-memory",
+    `the module is out of memory (${size} MiB in use` +
+      `${wanted === undefined ? "" : `, ${wanted} bytes more wanted`}): free the sessions no ` +
+      "longer needed",
+    wanted,
+  );
 }
 
 // What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
@@ -194,8 +219,11 @@ function escaped(core, thrown) {
   if (typeof thrown !== "number") return thrown;
   core.engine.stackRestore(core.restingStack);
   if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
-  return new QuendrelError("internal", "the engine failed inside a call (a C++ exception " +
-    "reached JavaScript)", thrown);
+  return new QuendrelError(
+    "internal",
+    "the engine failed inside a call (a C++ exception " + "reached JavaScript)",
+    thrown,
+  );
 }
 
 // The message of the call that just failed, or the one that `call` leaves.
@@ -219,7 +247,12 @@ function itemsFrom(engine) {
     const [start, ...parts] = line.split("\t");
     const names = parts.filter((_, i) => i % 2 === 0);
     const captions = parts.filter((_, i) => i % 2 === 1);
-    const byName = new Map(names.flatMap((name, i) => [[name, i], [String(i), i]]));
+    const byName = new Map(
+      names.flatMap((name, i) => [
+        [name, i],
+        [String(i), i],
+      ]),
+    );
     return { names, captions, start: Number(start), byName };
   });
 }
@@ -239,18 +272,34 @@ function selectionIndex(core, call, group, value) {
     const lower = names.indexOf(asciiLower(value));
     if (lower >= 0) return lower;
   } else {
-    throw badArgument(`${call}: ${GROUPS[group]} is a name or an index, not ${shown(value)}`,
-      value);
+    throw badArgument(
+      `${call}: ${GROUPS[group]} is a name or an index, not ${shown(value)}`,
+      value,
+    );
   }
   const text = String(value);
-  throw new QuendrelError(`bad-${GROUPS[group]}`, message(core, () =>
-    withText(core, text, (at, length) => core.engine._quendrel_bad_selection(group, at, length))),
-  value);
+  throw new QuendrelError(
+    `bad-${GROUPS[group]}`,
+    message(core, () =>
+      withText(core, text, (at, length) => core.engine._quendrel_bad_selection(group, at, length)),
+    ),
+    value,
+  );
 }
 
 // The codes of the statuses wasm gives for what failed (Status in binding.cpp).
-const FAULT_CODES = [undefined, "internal", "bad-face", "bad-encounter", "decides-nothing",
-  "kind-not-here", "bad-kind", "dice-run-out", "face-not-on-die", "faces-left-over"];
+const FAULT_CODES = [
+  undefined,
+  "internal",
+  "bad-face",
+  "bad-encounter",
+  "decides-nothing",
+  "kind-not-here",
+  "bad-kind",
+  "dice-run-out",
+  "face-not-on-die",
+  "faces-left-over",
+];
 
 // The error of the call that just failed in wasm, as the engine recorded it: its code,
 // its message, and the draw (from 1), its die and the face where it concerns one.
@@ -272,8 +321,14 @@ function fault(core, pick = () => undefined) {
 // A failed roll's error and what it refused: the kind, or the dice script's draw or face.
 function rollFailure(core, kind) {
   return fault(core, ({ code, draw, face }) =>
-    code === "dice-run-out" ? draw : code === "face-not-on-die" ? face
-    : code === "kind-not-here" || code === "bad-kind" ? kind : undefined);
+    code === "dice-run-out"
+      ? draw
+      : code === "face-not-on-die"
+        ? face
+        : code === "kind-not-here" || code === "bad-kind"
+          ? kind
+          : undefined,
+  );
 }
 
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array of
@@ -282,8 +337,14 @@ function rollFailure(core, kind) {
 // empty list or array is no script at all, which the module refuses as the roller
 // refuses an empty --dice.
 function parseDice(core, dice) {
-  const badFace = (token, value) => new QuendrelError("bad-face", message(core, () =>
-    withText(core, token, (at, length) => core.engine._quendrel_bad_face(at, length))), value);
+  const badFace = (token, value) =>
+    new QuendrelError(
+      "bad-face",
+      message(core, () =>
+        withText(core, token, (at, length) => core.engine._quendrel_bad_face(at, length)),
+      ),
+      value,
+    );
   const fits = (face) => Number.isInteger(face) && face >= -(2 ** 31) && face <= 2 ** 31 - 1;
   const read = (token) => {
     const face = Number(token);
@@ -292,8 +353,10 @@ function parseDice(core, dice) {
   };
   if (typeof dice === "string") return dice === "" ? [] : dice.split(",").map(read);
   if (!Array.isArray(dice)) {
-    throw badArgument(`session(): dice is an array of faces or a list such as "45,6,2", not ` +
-      `${shown(dice)}`, dice);
+    throw badArgument(
+      `session(): dice is an array of faces or a list such as "45,6,2", not ` + `${shown(dice)}`,
+      dice,
+    );
   }
   // An array of faces that are all numbers is passed on as it is; faces written as texts
   // are read into a copy.
@@ -302,13 +365,19 @@ function parseDice(core, dice) {
     const face = dice[i];
     if (typeof face === "number" && fits(face)) continue;
     if (!(i in dice)) {
-      throw new QuendrelError("bad-face", `session(): dice[${i}] is empty: the array has a ` +
-        "hole where a face should be", undefined);
+      throw new QuendrelError(
+        "bad-face",
+        `session(): dice[${i}] is empty: the array has a ` + "hole where a face should be",
+        undefined,
+      );
     }
     if (typeof face === "number") throw badFace(String(face), face);
     if (typeof face !== "string") {
-      throw new QuendrelError("bad-face", `session(): dice[${i}] is a face, a whole number, ` +
-        `not ${shown(face)}`, face);
+      throw new QuendrelError(
+        "bad-face",
+        `session(): dice[${i}] is a face, a whole number, ` + `not ${shown(face)}`,
+        face,
+      );
     }
     if (faces === dice) faces = dice.slice();
     faces[i] = read(face);
@@ -325,10 +394,17 @@ function clockSeed() {
 // The parts of an encounter object that shaping reads, checked for their shape: its own
 // enumerable properties only, as every argument is read.
 function handedParts(call, encounter) {
-  const refused = (why, value) => new QuendrelError("bad-encounter",
-    `${call}: an encounter to shape is one that roll(), again() or choose() gave: ${why}`, value);
-  if (encounter === null || typeof encounter !== "object" ||
-    Object.prototype.toString.call(encounter) !== "[object Object]") {
+  const refused = (why, value) =>
+    new QuendrelError(
+      "bad-encounter",
+      `${call}: an encounter to shape is one that roll(), again() or choose() gave: ${why}`,
+      value,
+    );
+  if (
+    encounter === null ||
+    typeof encounter !== "object" ||
+    Object.prototype.toString.call(encounter) !== "[object Object]"
+  ) {
     throw refused(`not ${shown(encounter)}`, encounter);
   }
   const parts = {};
@@ -344,14 +420,18 @@ function handedParts(call, encounter) {
     throw refused("its draws, what and lines are arrays", encounter);
   }
   if (draws.length === 0 || draws.length !== what.length) {
-    throw refused("it has a name in what for each of its draws, and at least one draw",
-      encounter);
+    throw refused("it has a name in what for each of its draws, and at least one draw", encounter);
   }
   const isInt32 = (value) => Number.isInteger(value) && Math.abs(value) <= 2 ** 31 - 1;
   for (let i = 0; i < draws.length; ++i) {
     const draw = draws[i];
-    if (!Array.isArray(draw) || draw.length !== 2 || !isInt32(draw[0]) || !isInt32(draw[1]) ||
-      draw[0] < 1) {
+    if (
+      !Array.isArray(draw) ||
+      draw.length !== 2 ||
+      !isInt32(draw[0]) ||
+      !isInt32(draw[1]) ||
+      draw[0] < 1
+    ) {
       throw refused("each of its draws is [sides, face], two whole numbers", draw);
     }
   }
@@ -408,8 +488,10 @@ class Session {
   // call into wasm and one text to decode.
   lines(count, selection) {
     if (!Number.isInteger(count) || count < 0 || count > MAX_LINES) {
-      throw badArgument(`lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` +
-        `${shown(count)}`, count);
+      throw badArgument(
+        `lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` + `${shown(count)}`,
+        count,
+      );
     }
     if (this.#roll("lines()", selection, LINES, count) === 0) return [];
     this.#count += count;
@@ -442,8 +524,11 @@ class Session {
   #lines(trim) {
     const engine = this.#core.engine;
     const handle = this.#handle;
-    return readText(engine, engine._quendrel_line(handle),
-      engine._quendrel_line_length(handle) + trim);
+    return readText(
+      engine,
+      engine._quendrel_line(handle),
+      engine._quendrel_line_length(handle) + trim,
+    );
   }
 
   // Checks the selection and rolls `count` encounters on it the way `output` says (LINE,
@@ -479,7 +564,8 @@ class Session {
         kind === undefined
           ? this.#enter(output, count, setting, street, light, 0, -1)
           : withText(core, kind, (at, length) =>
-              this.#enter(output, count, setting, street, light, at, length));
+              this.#enter(output, count, setting, street, light, at, length),
+            );
     } catch (thrown) {
       throw this.#lost(thrown);
     }
@@ -504,8 +590,7 @@ class Session {
     const engine = this.#core.engine;
     const handle = this.#handle;
     if (output === LINES) {
-      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt,
-        kindLength);
+      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt, kindLength);
     }
     const roll = output === LINE ? engine._quendrel_roll : engine._quendrel_roll_record;
     return roll(handle, setting, street, light, kindAt, kindLength) === 0 ? 1 : 0;
@@ -534,22 +619,43 @@ class Session {
     // The line of what is shaped names the shaping session's seed, and a seed's shapings
     // are its own: an encounter of another seed (or of none) would be labelled wrongly.
     if ((parts.seed ?? null) !== this.#seed) {
-      const wanted = parts.seed === undefined ? "a session of dice ({ dice })"
-        : `a session of its seed ({ seed: ${shown(parts.seed)} })`;
-      throw new QuendrelError("other-seed", `${call}: this encounter was rolled ` +
-        `${parts.seed === undefined ? "from dice, with no seed" : `with seed ${shown(parts.seed)}`}` +
-        `, and this session ${this.#seed === null ? "has none" : `has seed ${this.#seed}`}: ` +
-        `shape it with ${wanted}`, parts.seed);
+      const wanted =
+        parts.seed === undefined
+          ? "a session of dice ({ dice })"
+          : `a session of its seed ({ seed: ${shown(parts.seed)} })`;
+      throw new QuendrelError(
+        "other-seed",
+        `${call}: this encounter was rolled ` +
+          `${parts.seed === undefined ? "from dice, with no seed" : `with seed ${shown(parts.seed)}`}` +
+          `, and this session ${this.#seed === null ? "has none" : `has seed ${this.#seed}`}: ` +
+          `shape it with ${wanted}`,
+        parts.seed,
+      );
     }
     if (!Number.isInteger(index) || index < 0 || index >= draws.length) {
-      throw new QuendrelError("bad-draw", message(core, () => withText(core, shown(index),
-        (at, length) => engine._quendrel_bad_draw(at, length, draws.length))), index);
+      throw new QuendrelError(
+        "bad-draw",
+        message(core, () =>
+          withText(core, shown(index), (at, length) =>
+            engine._quendrel_bad_draw(at, length, draws.length),
+          ),
+        ),
+        index,
+      );
     }
     const sides = draws[index][0];
     if (choosing && !(Number.isInteger(face) && face >= 1 && face <= sides)) {
-      const error = new QuendrelError("bad-face", message(core, () => withText(core, what[index],
-        (name, nameLength) => withText(core, shown(face), (at, length) =>
-          engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length)))), face);
+      const error = new QuendrelError(
+        "bad-face",
+        message(core, () =>
+          withText(core, what[index], (name, nameLength) =>
+            withText(core, shown(face), (at, length) =>
+              engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length),
+            ),
+          ),
+        ),
+        face,
+      );
       Object.assign(error, { draw: index + 1, die: sides, face });
       throw error;
     }
@@ -575,8 +681,10 @@ class Session {
       const lengths = new Int32Array(heap.buffer, linesAt, lines.length);
       let offset = textAt;
       const put = (text) => {
-        const { written } = encoder.encodeInto(text,
-          heap.subarray(offset, offset + 3 * text.length));
+        const { written } = encoder.encodeInto(
+          text,
+          heap.subarray(offset, offset + 3 * text.length),
+        );
         offset += written;
         return written;
       };
@@ -586,11 +694,24 @@ class Session {
         ints[3 * i + 2] = put(what[i]);
       }
       for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
-      const shape = (kind, length) => choosing
-        ? engine._quendrel_choose(handle, setting, street, light, place, kind, length, index, face)
-        : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
-      status = made?.kind === undefined ? shape(0, -1)
-        : withText(core, made.kind, (kind, length) => shape(kind, length));
+      const shape = (kind, length) =>
+        choosing
+          ? engine._quendrel_choose(
+              handle,
+              setting,
+              street,
+              light,
+              place,
+              kind,
+              length,
+              index,
+              face,
+            )
+          : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+      status =
+        made?.kind === undefined
+          ? shape(0, -1)
+          : withText(core, made.kind, (kind, length) => shape(kind, length));
     } catch (thrown) {
       // Shaping rolls on a desk and a stream apart from the session's rolls, so a failure
       // inside it leaves the session able to roll on.
@@ -598,7 +719,8 @@ class Session {
     }
     if (status !== 0) {
       throw fault(core, ({ code }) =>
-        code === "bad-encounter" ? encounter : code === "bad-face" ? face : index);
+        code === "bad-encounter" ? encounter : code === "bad-face" ? face : index,
+      );
     }
     return this.#encounter(made?.kind, place);
   }
@@ -620,8 +742,7 @@ class Session {
   // enough: again does nothing.
   free() {
     if (this.#handle === 0) return;
-    this.#gone ??= new QuendrelError("freed", "this session was freed: start another",
-      undefined);
+    this.#gone ??= new QuendrelError("freed", "this session was freed: start another", undefined);
     this.#release();
   }
 
@@ -642,9 +763,13 @@ class Session {
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
     if (typeof thrown === "number") {
-      this.#gone = new QuendrelError(error.code, error.code === "out-of-memory"
-        ? `${error.message}; this session ran out part way through a roll and cannot go on`
-        : `${error.message}; this session cannot go on`, undefined);
+      this.#gone = new QuendrelError(
+        error.code,
+        error.code === "out-of-memory"
+          ? `${error.message}; this session ran out part way through a roll and cannot go on`
+          : `${error.message}; this session cannot go on`,
+        undefined,
+      );
       this.#release();
       return this.#gone;
     }
@@ -673,10 +798,12 @@ class Quendrel {
     core.starts = core.items.map(({ start }) => start);
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
-    this.#kinds = Object.freeze(list.split("\n").map((line) => {
-      const [name, heading, ...names] = line.split("\t");
-      return Object.freeze({ name, heading, names: Object.freeze(names) });
-    }));
+    this.#kinds = Object.freeze(
+      list.split("\n").map((line) => {
+        const [name, heading, ...names] = line.split("\t");
+        return Object.freeze({ name, heading, names: Object.freeze(names) });
+      }),
+    );
   }
 
   get settings() {
@@ -757,7 +884,10 @@ class Quendrel {
       throw badArgument(`${call}: seed is a number or a text of digits, not ${shown(seed)}`, seed);
     }
     if (seed !== undefined && dice !== undefined) {
-      throw badArgument(message(core, () => engine._quendrel_seed_and_dice()), options);
+      throw badArgument(
+        message(core, () => engine._quendrel_seed_and_dice()),
+        options,
+      );
     }
     let handle;
     if (dice !== undefined) {
@@ -780,8 +910,9 @@ class Quendrel {
     }
     // The seed is read in wasm as the roller reads its --seed.
     const text = String(seed === undefined ? clockSeed() : seed);
-    handle = withText(core, text, (at, length) => this.#make(() =>
-      engine._quendrel_seeded(at, length)));
+    handle = withText(core, text, (at, length) =>
+      this.#make(() => engine._quendrel_seeded(at, length)),
+    );
     if (handle === 0) throw new QuendrelError("bad-seed", message(core), seed);
     return new Session(core, handle, engine._quendrel_seed(handle));
   }
@@ -803,16 +934,23 @@ async function start(options, locate) {
     const value = options[key];
     if (value === undefined) continue;
     if (source !== null) {
-      throw badArgument(`load() takes one of ${LOAD_KEYS.join(", ")}, not both ` +
-        `${source.key} and ${key}`, key);
+      throw badArgument(
+        `load() takes one of ${LOAD_KEYS.join(", ")}, not both ` + `${source.key} and ${key}`,
+        key,
+      );
     }
     const fits =
-      key === "wasmURL" ? typeof value === "string" || value instanceof URL
-      : key === "wasmModule" ? value instanceof WebAssembly.Module
-      : value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+      key === "wasmURL"
+        ? typeof value === "string" || value instanceof URL
+        : key === "wasmModule"
+          ? value instanceof WebAssembly.Module
+          : value instanceof ArrayBuffer || ArrayBuffer.isView(value);
     if (!fits) {
-      const wanted = { wasmURL: "a URL or a text", wasmModule: "a WebAssembly.Module",
-        wasmBinary: "an ArrayBuffer or a Uint8Array" }[key];
+      const wanted = {
+        wasmURL: "a URL or a text",
+        wasmModule: "a WebAssembly.Module",
+        wasmBinary: "an ArrayBuffer or a Uint8Array",
+      }[key];
       throw badArgument(`load(): ${key} is ${wanted}, not ${shown(value)}`, value);
     }
     source = { key, value };
@@ -823,7 +961,8 @@ async function start(options, locate) {
       // Emscripten's own loader is set aside: the module fetches, compiles or takes the
       // wasm itself, so that it says why when that fails.
       instantiateWasm(imports, receive) {
-        instantiate(source, imports).then(({ instance, module }) => receive(instance, module))
+        instantiate(source, imports)
+          .then(({ instance, module }) => receive(instance, module))
           .catch(reject);
         return {};
       },
@@ -843,14 +982,20 @@ async function instantiate({ key, value }, imports) {
       throw new Error(`the server answered ${response.status} ${response.statusText}`);
     }
     // Compiled while it downloads where the server says it is wasm; read whole otherwise.
-    if (typeof WebAssembly.instantiateStreaming === "function" &&
-      response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm") {
+    if (
+      typeof WebAssembly.instantiateStreaming === "function" &&
+      response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm"
+    ) {
       return await WebAssembly.instantiateStreaming(response, imports);
     }
     return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
   } catch (error) {
     const from = key === "wasmURL" ? ` from ${value}` : "";
-    throw new QuendrelError("load-failed", `the engine cannot be loaded${from}: ${error.message}`,
-      key === "wasmURL" ? String(value) : undefined, error);
+    throw new QuendrelError(
+      "load-failed",
+      `the engine cannot be loaded${from}: ${error.message}`,
+      key === "wasmURL" ? String(value) : undefined,
+      error,
+    );
   }
 }

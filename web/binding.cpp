@@ -171,7 +171,8 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
     if (face) {
       // A face no int holds fits no die.
       if (*face < 1 || *face > die.sides) {
-        return Failed(kBadFace, ChosenFaceMessage(k - 1, die, static_cast<std::int64_t>(*face), true),
+        return Failed(kBadFace,
+                      ChosenFaceMessage(k - 1, die, static_cast<std::int64_t>(*face), true),
                       {kOk, static_cast<double>(k), static_cast<double>(die.sides), *face, 0});
       }
       shaped = &s.session.Choose(encounter, k, static_cast<int>(*face));
@@ -401,7 +402,8 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int settin
   std::optional<quendrel::KindAsked> found;
   if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
   const quendrel::Encounter* encounter = nullptr;
-  const quendrel::Status rolled = quendrel::Roll(*session, {setting, street, light}, found, encounter);
+  const quendrel::Status rolled =
+      quendrel::Roll(*session, {setting, street, light}, found, encounter);
   if (rolled != quendrel::kOk) return rolled;
   return quendrel::WriteRecord(*session, *encounter);
 }

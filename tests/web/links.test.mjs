@@ -43,7 +43,10 @@ test("what is wrong with a link is said in the page's terms", () => {
     ["dice=45,,6", "This link's dice must be whole numbers separated by commas; “” is not one."],
   ];
   for (const [fragment, problem] of cases) {
-    assert.ok(read(fragment).problem?.startsWith(problem), `${fragment}: ${read(fragment).problem}`);
+    assert.ok(
+      read(fragment).problem?.startsWith(problem),
+      `${fragment}: ${read(fragment).problem}`,
+    );
   }
   assert.equal(isSeed("007"), true);
   assert.equal(isSeed("1e3"), false);

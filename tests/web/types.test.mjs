@@ -4,8 +4,15 @@
 // the one pinned in tests/web/bundlers/package-lock.json. Run by `make test`.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync }
-  from "node:fs";
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
@@ -22,8 +29,13 @@ before(() => {
   folder = mkdtempSync(join(tmpdir(), "quendrel-types-"));
   const installed = join(folder, "node_modules", "quendrel");
   mkdirSync(installed, { recursive: true });
-  execFileSync("tar", ["-xzf", join(web, `quendrel-${version}.tgz`), "-C", installed,
-    "--strip-components=1"]);
+  execFileSync("tar", [
+    "-xzf",
+    join(web, `quendrel-${version}.tgz`),
+    "-C",
+    installed,
+    "--strip-components=1",
+  ]);
   writeFileSync(join(folder, "package.json"), '{ "type": "module" }\n');
   for (const file of ["good.ts", "bad.ts"]) copyFileSync(join(fixtures, file), join(folder, file));
 });
@@ -32,9 +44,24 @@ after(() => rmSync(folder, { recursive: true, force: true }));
 
 // The compiler's errors for one file, as "LINE: TEXT".
 function errors(file) {
-  const run = spawnSync("node", [tsc, "--strict", "--noEmit", "--target", "es2022",
-    "--module", "nodenext", "--moduleResolution", "nodenext",
-    "--lib", "es2022,dom,esnext.disposable", file], { cwd: folder, encoding: "utf8" });
+  const run = spawnSync(
+    "node",
+    [
+      tsc,
+      "--strict",
+      "--noEmit",
+      "--target",
+      "es2022",
+      "--module",
+      "nodenext",
+      "--moduleResolution",
+      "nodenext",
+      "--lib",
+      "es2022,dom,esnext.disposable",
+      file,
+    ],
+    { cwd: folder, encoding: "utf8" },
+  );
   assert.equal(run.error, undefined);
   const found = [...run.stdout.matchAll(/^[^(\n]+\(([0-9]+),[0-9]+\): error (.*)$/gm)];
   assert.equal(run.status === 0, found.length === 0, run.stdout + run.stderr);
@@ -46,11 +73,15 @@ test("what a program writes compiles under --strict", () => {
 });
 
 test("a wrong value, key or argument is a compile error, on its own line", () => {
-  const marked = readFileSync(join(fixtures, "bad.ts"), "utf8").split("\n")
+  const marked = readFileSync(join(fixtures, "bad.ts"), "utf8")
+    .split("\n")
     .flatMap((line, i) => (line.endsWith("// refused") ? [String(i + 1)] : []));
   assert.ok(marked.length >= 10);
   const found = errors("bad.ts");
-  assert.deepEqual([...new Set(found.map((error) => error.split(":")[0]))], marked,
-    found.join("\n"));
+  assert.deepEqual(
+    [...new Set(found.map((error) => error.split(":")[0]))],
+    marked,
+    found.join("\n"),
+  );
   assert.match(found.join("\n"), /"castle"/);
 });

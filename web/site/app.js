@@ -266,13 +266,12 @@ const STORAGE = {
       "site's data. An export keeps it anywhere.",
     null,
   ],
-  stored:
-    [
-      "Stored in this browser, which has promised nothing: it may clear it when space " +
-        "runs short, and a private window clears it when it closes. Export the evening " +
-        "to keep it safe.",
-      null,
-    ],
+  stored: [
+    "Stored in this browser, which has promised nothing: it may clear it when space " +
+      "runs short, and a private window clears it when it closes. Export the evening " +
+      "to keep it safe.",
+    null,
+  ],
   waiting: [
     "Not kept yet: the browser refuses to store more (its storage may be full).",
     "Not kept yet: the browser refuses to store the latest changes (its storage may be " +
@@ -297,9 +296,7 @@ function renderStorage() {
   $("kept").textContent = kept;
   $("storage").hidden = notice === null;
   $("storage-text").textContent = notice ?? "";
-  document.documentElement.dataset.saving = String(
-    keeper.pending + (notesTimer === null ? 0 : 1),
-  );
+  document.documentElement.dataset.saving = String(keeper.pending + (notesTimer === null ? 0 : 1));
   document.documentElement.dataset.storage = keeper.status;
 }
 

@@ -107,8 +107,8 @@ export class DicePanel {
     this.#draws = shown ? encounter.draws : [];
     this.#panel.hidden = !shown;
     if (shown) {
-      this.#count.textContent = encounter.draws.length === 1 ? "1 die" :
-        `${encounter.draws.length} dice`;
+      this.#count.textContent =
+        encounter.draws.length === 1 ? "1 die" : `${encounter.draws.length} dice`;
     }
     this.#drawn = false;
     if (this.#panel.open) this.#rows();

@@ -5,7 +5,14 @@ import globals from "globals";
 
 export default [
   {
-    ignores: ["**/node_modules/**", "build*/**", "tests/web/bundlers/**", "integrations/**"],
+    ignores: [
+      "**/node_modules/**",
+      "build*/**",
+      "tests/web/bundlers/**",
+      "integrations/**",
+      // Rewritten on the evening library's branch at the same time: linted once it lands.
+      "web/site/evening.js",
+    ],
   },
   js.configs.recommended,
   {
@@ -13,7 +20,8 @@ export default [
     languageOptions: { ecmaVersion: 2024, sourceType: "module" },
     rules: {
       // A caught error that is not used is the usual form of "this failure is expected".
-      "no-unused-vars": ["error", { caughtErrors: "none" }],
+      // Keys left out of an object by a rest pattern are meant to be unused.
+      "no-unused-vars": ["error", { caughtErrors: "none", ignoreRestSiblings: true }],
     },
   },
   // The page and its workers, in the browser.
@@ -32,7 +40,12 @@ export default [
     languageOptions: {
       globals: { ...globals.browser, ...globals.node, createEngine: "readonly", start: "readonly" },
     },
-    rules: { "no-unused-vars": ["error", { caughtErrors: "none", varsIgnorePattern: "^(start|load)$" }] },
+    rules: {
+      "no-unused-vars": [
+        "error",
+        { caughtErrors: "none", ignoreRestSiblings: true, varsIgnorePattern: "^(start|load)$" },
+      ],
+    },
   },
   // The build's scripts and the tests, in Node.
   {
