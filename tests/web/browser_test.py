@@ -518,6 +518,20 @@ class Evening(PageHelpers, unittest.TestCase):
         self.entries()[3].click()
         self.assertEqual(self.output(), first + "\nthe first: a friend")
 
+    def test_it_says_how_far_the_evening_is_kept_and_never_more(self):
+        self.open()
+        self.saved()
+        # The page asked for persistent storage; what it says follows the browser's answer.
+        persisted = self.driver.execute_async_script(
+            "navigator.storage.persisted().then(arguments[arguments.length - 1])")
+        kept = self.el("kept").text
+        if persisted:
+            self.assertTrue(kept.startswith("Kept on this device: the browser has promised"))
+        else:
+            self.assertTrue(kept.startswith("Stored in this browser, which has promised nothing"))
+            self.assertNotIn("Kept on this device", kept)
+        self.assertIn("xport", kept)
+
     def test_reopening_an_entry_shows_where_it_was_rolled_and_keeps_the_selection(self):
         self.open("#setting=town&street=lesser&light=night&seed=3")
         self.choose("wealthy")

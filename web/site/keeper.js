@@ -8,6 +8,7 @@ import { Stale, Store } from "./store.js";
 
 const RETRY_MS = 3000;
 const HOLD_WAIT_MS = 1000;
+const ASK_AGAIN_MS = 2000;
 
 // How far the evening is kept, as `status` says it:
 //   "opening"  not yet known;
@@ -187,8 +188,12 @@ export class Keeper {
         .request(this.#lockName, { signal: asking.signal }, () => this.#held(resolve))
         .catch(() => {});
     });
-    this.#channel?.postMessage({ wanted: true });
-    return Promise.race([taken, refused]);
+    // Asked again now and then: a tab that took the evening from another after this one
+    // first asked has not heard it.
+    const ask = () => this.#channel?.postMessage({ wanted: true });
+    ask();
+    const again = setInterval(ask, ASK_AGAIN_MS);
+    return Promise.race([taken, refused]).finally(() => clearInterval(again));
   }
 
   // Stores everything and lets the evening go to the tab that asked: false, and this tab
