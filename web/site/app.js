@@ -189,7 +189,8 @@ function renderNothing() {
 // away, so that it costs the same however long the evening.
 function renderHistory() {
   const entries = state.entries;
-  if (drawn.evening !== state.evening || drawn.listing !== state.listing) {
+  const added = entries.length - drawn.count;
+  if (drawn.evening !== state.evening || drawn.listing !== state.listing || added > PAGE) {
     const items = document.createDocumentFragment();
     for (const entry of entries.slice(-state.listing).reverse()) items.append(item(entry));
     history.replaceChildren(items);
@@ -392,7 +393,11 @@ function handed(encounter) {
 // the result is a new entry of the evening, marked with the one it came from, and shown.
 // Shaping is no roll: the session's next roll stays the roller's next one.
 function shape(index, face) {
-  if (state.session === null || state.shown === null || !state.holding) return;
+  if (state.session === null || state.shown === null) return;
+  if (!state.holding) {
+    say("Another tab uses this evening: “Use it here” first, then shape its dice here.");
+    return render(said());
+  }
   const from = state.shown;
   if (face !== null && face === from.encounter.draws[index][1]) {
     say("That is the face this die shows already.");
@@ -439,8 +444,13 @@ const keeper = new Keeper(folder, {
 });
 
 let refusedSaid = false;
+let lastStatus = null;
+// Storage that starts failing is brought into view once; its notice then stays where it
+// is, and the page does not jump at each try.
 function statusChanged() {
   if (quendrel === undefined) return;
+  const changed = keeper.status !== lastStatus;
+  lastStatus = keeper.status;
   if (keeper.status === "refused" && !refusedSaid) {
     refusedSaid = true;
     say(STORAGE.refused[1]);
@@ -450,7 +460,7 @@ function statusChanged() {
     keeper.again = false;
     say("The evening is stored again: everything done meanwhile is kept.");
   }
-  render(keeper.status === "waiting" ? said() : []);
+  render(changed && keeper.status === "waiting" ? said() : []);
 }
 
 // Notes are kept as they are typed, a moment after the last key, and at once when the
@@ -529,11 +539,17 @@ function entriesOf(records) {
   return found;
 }
 
-// Another tab stored a change: this one, which only shows the evening, shows it anew.
-async function reloadStored() {
-  if (state.holding) return;
-  restore(await keeper.load());
-  render();
+// Another tab stored a change: this one, which only shows the evening, shows it anew, a
+// moment after the last of a run of changes.
+let reloading = null;
+function reloadStored() {
+  clearTimeout(reloading);
+  reloading = setTimeout(async () => {
+    reloading = null;
+    if (state.holding) return;
+    restore(await keeper.load());
+    render();
+  }, 200);
 }
 
 // Another tab asks for the evening: everything is stored first, then it goes.
