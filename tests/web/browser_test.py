@@ -693,6 +693,32 @@ class Evening(PageHelpers, unittest.TestCase):
         self.roll()
         self.assertEqual(self.output(), texts[5])
 
+    def test_a_new_evening_in_another_tab_leaves_nothing_of_the_old_one_here(self):
+        self.open("#seed=12")
+        self.roll()
+        self.saved()
+        first, _ = self.tabs()
+        try:
+            self.take_over()
+            self.el("new-evening").click()
+            self.el("confirm-yes").click()
+            self.saved()
+            seed = self.el("seed").text
+            self.driver.switch_to.window(first)
+            self.take_over()
+            # The evening the other tab began, and nothing of the one before: no entry, no
+            # encounter, and no link or copy of one.
+            self.assertEqual(self.entries(), [])
+            self.assertEqual(self.output(), "")
+            self.assertEqual(self.el("where").text, "")
+            self.assertFalse(self.el("link").is_displayed())
+            self.assertFalse(self.el("copy-text").is_enabled())
+            self.assertFalse(self.el("copy-link").is_enabled())
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#dice li"), [])
+            self.assertEqual(self.el("seed").text, seed)
+        finally:
+            self.close_tabs(first)
+
     def test_a_tab_writes_only_over_the_revision_it_knows(self):
         # Two stores on one evening, as two tabs have them: the one that read it before
         # the other wrote is refused, and the evening stays as the other left it.
