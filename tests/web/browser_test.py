@@ -630,9 +630,10 @@ class Evening(PageHelpers, unittest.TestCase):
                                         {"identifier": script["identifier"]})
 
     def tabs(self):
-        """Switches to a second tab on the page; gives the handles of the first and it."""
+        """Switches to the page in a second window, beside the first (both in view, as two
+        windows side by side are); gives the handles of the first and it."""
         first = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
+        self.driver.switch_to.new_window("window")
         self.driver.get(self.server.url)
         self.ready()
         return first, self.driver.current_window_handle
@@ -652,13 +653,16 @@ class Evening(PageHelpers, unittest.TestCase):
         texts = roller_texts("--seed", "6", "--count", "6")
         self.open("#seed=6")
         self.roll(2)
-        # Typed, and the other tab asks for the evening before the pause that stores it.
-        self.note("typed in the first tab")
         first, second = self.tabs()
         try:
             # The second tab shows the evening, says where it is used, and cannot change it.
             self.assertIn("This evening is open in another tab", self.el("elsewhere").text)
             self.assertFalse(self.el("roll-button").is_enabled())
+            # Typed in the first, and the second asks for the evening before the pause
+            # after which the notes are stored.
+            self.driver.switch_to.window(first)
+            self.note("typed in the first tab")
+            self.driver.switch_to.window(second)
             self.take_over()
             self.assertEqual(self.message(), "This tab goes on with the evening: everything "
                              "done in the other tab is here.")

@@ -552,17 +552,20 @@ function reloadStored() {
   }, 200);
 }
 
-// Another tab asks for the evening: everything is stored first, then it goes.
+// Another tab asks for the evening: everything is stored first, then it goes. Nothing
+// can be changed here meanwhile, so that nothing is left behind unstored.
 async function handOver() {
   keepNotes();
+  state.holding = false;
+  render();
   if (!(await keeper.handOver())) {
+    state.holding = true;
     say(
       "Another tab asked for this evening, but what was done here is not stored yet, so " +
         "this tab keeps it. Export it to keep it safe.",
     );
     return render(said());
   }
-  state.holding = false;
   state.handed = "went-on";
   say("");
   render(said());
