@@ -24,6 +24,9 @@ const GROUP_LEGENDS = { setting: "Setting", street: "Street", light: "Light" };
 const PAGE = 100;
 
 let quendrel;
+// The module's items and first selection, read once.
+let items;
+let defaults;
 
 const state = {
   session: null, // the session the next roll comes from
@@ -96,11 +99,11 @@ function buildGroups() {
     const legend = document.createElement("legend");
     legend.textContent = GROUP_LEGENDS[group];
     fieldset.append(legend);
-    for (const { name, caption } of quendrel.items[group]) {
+    for (const { name, caption } of items[group]) {
       const label = document.createElement("label");
       const radio = document.createElement("input");
       Object.assign(radio, { type: "radio", name: group, value: name });
-      radio.checked = name === quendrel.defaults[group];
+      radio.checked = name === defaults[group];
       label.append(radio, ` ${caption}`);
       fieldset.append(label);
     }
@@ -116,14 +119,14 @@ function selection() {
 
 function select(chosen) {
   for (const group of GROUPS) {
-    const item = itemOf(quendrel.items[group], String(chosen?.[group] ?? ""));
+    const item = itemOf(items[group], String(chosen?.[group] ?? ""));
     if (item !== null) rollForm.elements[group].value = item;
   }
   showOdds();
 }
 
 function labelOf(group, value) {
-  const item = quendrel.items[group].find(({ name }) => name === value);
+  const item = items[group].find(({ name }) => name === value);
   return item?.caption ?? quoted(value, 20);
 }
 
@@ -709,7 +712,7 @@ function openFragment() {
   }
   // Opened once: a reload then brings back the evening as it stands, not the link again.
   window.history.replaceState(null, "", location.pathname + location.search);
-  const link = readLink(fragment, quendrel.items, quendrel.defaults);
+  const link = readLink(fragment, items, defaults);
   if (link.problem !== undefined) {
     say(link.problem);
     return render(said());
@@ -837,6 +840,7 @@ window.addEventListener("resize", grow);
 // between the reading and this tab's first write.
 const opening = keeper.hold().then(async (held) => ({ held, stored: await keeper.open() }));
 quendrel = await load();
+({ items, defaults } = quendrel);
 headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 buildGroups();
 showOdds();
