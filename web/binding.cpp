@@ -36,8 +36,8 @@ namespace quendrel {
 namespace {
 
 // A call's result: done, or what failed, whose message is in `lastMessage` and whose
-// details are in `lastFault`. The module gives each its code (SHAPE_FAILURES and
-// FAULT_CODES in api.js), so that no caller reads a message to learn what failed.
+// details are in `lastFault`. The module gives each its code (FAULT_CODES in api.js, in
+// this order), so that no caller reads a message to learn what failed.
 enum Status {
   kOk = 0,
   kError = 1,  // a fault of the engine's own
