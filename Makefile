@@ -101,14 +101,25 @@ soak: deps
 	./build-bench/bench/quendrel-soak
 	QT_QPA_PLATFORM=offscreen ./build-bench/bench/quendrel-window-soak
 
-format:
+# The JavaScript's formatter and linter, pinned in web/tooling (installed by make deps).
+JS_TOOLS     = web/tooling/node_modules/.bin
+JS_SOURCES   = 'web/**/*.js' 'web/**/*.mjs' 'tests/web/*.mjs'
+PRETTIER     = $(JS_TOOLS)/prettier --config web/tooling/prettier.config.mjs \
+  --ignore-path .prettierignore
+ESLINT       = $(JS_TOOLS)/eslint --config web/tooling/eslint.config.mjs --max-warnings 0
+
+format: deps
 	$(CLANG_FORMAT) -i $(FORMATTED)
+	$(PRETTIER) --log-level warn --write $(JS_SOURCES)
 
 # Fails, listing the files, when any source is not as clang-format would write it, and
-# when there is no source to check at all, which would otherwise pass unseen.
-format-check:
+# when there is no source to check at all, which would otherwise pass unseen; and when
+# the JavaScript is not as Prettier writes it, or ESLint finds a fault in it.
+format-check: deps
 	@if [ -z "$(strip $(FORMATTED))" ]; then echo "make format-check: no sources found" >&2; exit 1; fi
 	@$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
+	@$(PRETTIER) --log-level warn --check $(JS_SOURCES)
+	@$(ESLINT) web tests/web
 
 bench: deps
 	cmake --preset bench

@@ -22,13 +22,15 @@ int SeededDice::Draw(int n, std::string_view /*what*/) {
 int ScriptedDice::Draw(int n, std::string_view /*what*/) {
   const std::size_t number = next_ + 1;
   if (next_ >= faces_.size()) {
-    throw DiceScriptError("the dice script ran out at draw " + std::to_string(number) + " (a d" +
-                          std::to_string(n) + ")");
+    throw DiceScriptError(DiceScriptError::Fault::kRanOut, number, n, 0,
+                          "the dice script ran out at draw " + std::to_string(number) + " (a d" +
+                              std::to_string(n) + ")");
   }
   const int face = faces_[next_];
   if (face < 1 || face > n) {
-    throw DiceScriptError("draw " + std::to_string(number) + " is a d" + std::to_string(n) +
-                          ", but the script gives " + std::to_string(face));
+    throw DiceScriptError(DiceScriptError::Fault::kNotOnDie, number, n, face,
+                          "draw " + std::to_string(number) + " is a d" + std::to_string(n) +
+                              ", but the script gives " + std::to_string(face));
   }
   ++next_;
   return face - 1;

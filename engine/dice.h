@@ -1,6 +1,7 @@
 // The one source of chance. Every die of every generator goes through Draw(n).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -30,10 +31,27 @@ class SeededDice final : public DiceSource {
   std::mt19937_64 engine_;
 };
 
-// What a scripted source says when its script does not fit the dice drawn.
+// What a scripted source says when its script does not fit the dice drawn, and what did
+// not fit, for a front end that words it itself: the draw (from 1), its die and the face
+// the script gave (none where it ran out).
 class DiceScriptError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Fault { kRanOut, kNotOnDie };
+  DiceScriptError(Fault fault, std::size_t draw, int sides, int face, const std::string& message)
+      : std::runtime_error(message), fault_(fault), draw_(draw), sides_(sides), face_(face) {}
+  // A script of a test's own, which says only its message (draw 0: not known).
+  explicit DiceScriptError(const std::string& message)
+      : DiceScriptError(Fault::kNotOnDie, 0, 0, 0, message) {}
+  Fault fault() const { return fault_; }
+  std::size_t draw() const { return draw_; }
+  int sides() const { return sides_; }
+  int face() const { return face_; }
+
+ private:
+  Fault fault_;
+  std::size_t draw_;
+  int sides_;
+  int face_;
 };
 
 // Answers each draw with the next face of a script (faces are 1..n, as on the die).

@@ -18,6 +18,11 @@ inline constexpr std::array<std::string_view, 4> kSettingNames{"town", "poor", "
                                                                "wealthy"};
 inline constexpr std::array<std::string_view, 2> kStreetNames{"main", "lesser"};
 inline constexpr std::array<std::string_view, 3> kLightNames{"day", "evening", "night"};
+// Each item as the window's radio button is captioned, in the same order.
+inline constexpr std::array<std::string_view, 4> kSettingCaptions{
+    "Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"};
+inline constexpr std::array<std::string_view, 2> kStreetCaptions{"Main Street", "Lesser Street"};
+inline constexpr std::array<std::string_view, 3> kLightCaptions{"Day", "Evening", "Night"};
 
 // The same items as the window's radio buttons label them, which the roller takes too.
 inline constexpr std::array<std::string_view, 4> kSettingLabels{

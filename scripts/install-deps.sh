@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quendrel builds and tests with, and the npm packages its
-# web tests bundle with. Safe to run again: it asks apt-get only for what dpkg does not
+# Installs the Debian packages Quendrel builds and tests with, the npm packages its web
+# tests bundle with, and the linter and formatter of its JavaScript. Safe to run again: it asks apt-get only for what dpkg does not
 # already report as installed, and npm only when the lockfile changed.
 set -euo pipefail
 
@@ -56,23 +56,25 @@ install_debian_packages() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The bundlers and the TypeScript compiler the web tests build with (and the tabletop
-# integrations: their hosts' types, their SDK, axe-core), exactly as the
-# lockfile pins them (npm ci checks each package against its recorded hash), without
-# running their install scripts. Skipped while what is installed came from this very
-# lockfile: the lockfile is copied beside the packages once they are in.
-install_test_npm_packages() {
-  local folder
-  for folder in tests/web/bundlers integrations; do
-    local stamp="$folder/node_modules/.quendrel-lock"
-    if cmp -s "$folder/package-lock.json" "$stamp"; then
-      continue
-    fi
-    echo "install-deps: installing the npm packages of the web tests ($folder)"
-    (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-    cp "$folder/package-lock.json" "$stamp"
-  done
+# The npm packages of a folder, exactly as its lockfile pins them (npm ci checks each
+# package against its recorded hash), without running their install scripts. Skipped
+# while what is installed came from this very lockfile: the lockfile is copied beside the
+# packages once they are in.
+install_npm_packages() {
+  local folder=$1 what=$2
+  local stamp="$folder/node_modules/.quendrel-lock"
+  if cmp -s "$folder/package-lock.json" "$stamp"; then
+    return 0
+  fi
+  echo "install-deps: installing the npm packages of $what ($folder)"
+  (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$folder/package-lock.json" "$stamp"
 }
 
 install_debian_packages
-install_test_npm_packages
+# The bundlers and the TypeScript compiler the web tests build with.
+install_npm_packages tests/web/bundlers "the web tests"
+# The linter and the formatter of the JavaScript (make format-check).
+install_npm_packages web/tooling "the JavaScript checks"
+# The tabletop integrations: their hosts' types, their SDK, and axe-core.
+install_npm_packages integrations "the integrations"

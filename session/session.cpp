@@ -45,7 +45,7 @@ void Check(const Selections& selections, const std::optional<KindAsked>& kind) {
     throw std::invalid_argument("one kind is asked for, but a selection is outside its items");
   }
   if (!table->Holds(kind->kind)) {
-    throw std::invalid_argument(KindNotOnTableMessage(kind->kind, *table));
+    throw KindNotHereError(KindNotOnTableMessage(kind->kind, *table));
   }
 }
 

@@ -67,6 +67,12 @@ struct FaceOutcome {
   std::size_t lineCount = 0;  // the lines of the encounter the face gives
 };
 
+// A kind asked for that the selections' table never reaches, said before any die is drawn.
+class KindNotHereError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 class Session {
  public:
   // Rolls SeededDice(seed), as quendrel-roll --seed does; each JSON line carries the seed.
@@ -90,7 +96,7 @@ class Session {
   // Rolls the next encounter on the selections; with a kind, the click's d100 is rolled
   // again until it reaches that kind, each roll a draw of its own.
   //
-  // A kind the selections' table never reaches throws std::invalid_argument with the
+  // A kind the selections' table never reaches throws KindNotHereError with the
   // roller's message, before any die is drawn. A roll that throws part way (a script
   // that runs out or gives a face its die lacks, a fault in a generator) shows no
   // encounter. A script goes back to where the roll began, and the roll state with it,

@@ -6,20 +6,27 @@
 // the real quendrel-roll); what the roller never sees (a value of the wrong type, a key no
 // call takes) has the module's own.
 
-const SETTINGS = ["town", "poor", "merchant", "wealthy"];
-const STREETS = ["main", "lesser"];
-const LIGHTS = ["day", "evening", "night"];
+// The selections, in the order of their places in calls into wasm; their items and the
+// item each starts on come from the engine (see itemsFrom).
 const GROUPS = ["setting", "street", "light"];
-// Each selection's items by name as listed and by index as a text, the forms a caller
-// writes most of the time: a look-up here is a third of what searching the list took.
-const ITEMS = [SETTINGS, STREETS, LIGHTS].map((names) =>
-  new Map(names.flatMap((name, i) => [[name, i], [String(i), i]])));
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
 const SESSION_KEYS = ["seed", "dice"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 // The keys of an encounter object, as the roller's line has them.
-const ENCOUNTER_KEYS = ["setting", "street", "light", "table", "roll", "kind", "lines", "draws",
-  "what", "seed", "n", "reshapes"];
+const ENCOUNTER_KEYS = [
+  "setting",
+  "street",
+  "light",
+  "table",
+  "roll",
+  "kind",
+  "lines",
+  "draws",
+  "what",
+  "seed",
+  "n",
+  "reshapes",
+];
 const MiB = 1024 * 1024;
 // The most encounters one call of lines() rolls: the room their lines took stays with the
 // session until it is freed (some 4 MB for this many).
@@ -72,8 +79,9 @@ function nearest(key, known) {
     return row[b.length];
   };
   const lower = key.toLowerCase();
-  return known.reduce((best, name) => (distance(lower, name.toLowerCase()) <
-    distance(lower, best.toLowerCase()) ? name : best));
+  return known.reduce((best, name) =>
+    distance(lower, name.toLowerCase()) < distance(lower, best.toLowerCase()) ? name : best,
+  );
 }
 
 function badArgument(message, value) {
@@ -96,16 +104,24 @@ function ownKeys(call, argument, known, example) {
 // Any object of its own properties, of a class or of another realm; not an array, nor an
 // object of a kind of its own (a URL, a Map, a boxed text), whose keys would be none.
 function checkObject(call, argument, example) {
-  if (argument === null || typeof argument !== "object" ||
-    Object.prototype.toString.call(argument) !== "[object Object]") {
-    throw badArgument(`${call} takes an object such as ${example}, not ${shown(argument)}`,
-      argument);
+  if (
+    argument === null ||
+    typeof argument !== "object" ||
+    Object.prototype.toString.call(argument) !== "[object Object]"
+  ) {
+    throw badArgument(
+      `${call} takes an object such as ${example}, not ${shown(argument)}`,
+      argument,
+    );
   }
 }
 
 function unknownKey(call, key, known) {
-  return badArgument(`${call} takes no ${shown(key)}: did you mean ` +
-    `${shown(nearest(key, known))}? It takes ${known.join(", ")}`, key);
+  return badArgument(
+    `${call} takes no ${shown(key)}: did you mean ` +
+      `${shown(nearest(key, known))}? It takes ${known.join(", ")}`,
+    key,
+  );
 }
 
 // The roller lowers ASCII letters only (C's tolower), so "İ" is not "i" here either.
@@ -186,9 +202,13 @@ function nameOf(core, number) {
 
 function outOfMemory(core, wanted) {
   const size = Math.round(core.engine.HEAPU8.length / MiB);
-  return new QuendrelError("out-of-memory", `the module is out of memory (${size} MiB in use` +
-    `${wanted === undefined ? "" : `, ${wanted} bytes more wanted`}): free the sessions no ` +
-    "longer needed", wanted);
+  return new QuendrelError(
+    "out-of-memory",
+    `the module is out of memory (${size} MiB in use` +
+      `${wanted === undefined ? "" : `, ${wanted} bytes more wanted`}): free the sessions no ` +
+      "longer needed",
+    wanted,
+  );
 }
 
 // What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
@@ -199,8 +219,11 @@ function escaped(core, thrown) {
   if (typeof thrown !== "number") return thrown;
   core.engine.stackRestore(core.restingStack);
   if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
-  return new QuendrelError("internal", "the engine failed inside a call (a C++ exception " +
-    "reached JavaScript)", thrown);
+  return new QuendrelError(
+    "internal",
+    "the engine failed inside a call (a C++ exception " + "reached JavaScript)",
+    thrown,
+  );
 }
 
 // The message of the call that just failed, or the one that `call` leaves.
@@ -214,39 +237,98 @@ function message(core, call) {
   }
 }
 
+// The selections' items as the engine lists them (quendrel_items in binding.cpp): for
+// each group its names, their captions, the index it starts on, and a look-up of each
+// item by name as listed and by index as a text, the forms a caller writes most of the
+// time (a look-up is a third of what searching the list takes).
+function itemsFrom(engine) {
+  const list = readText(engine, engine._quendrel_items(), engine._quendrel_items_length());
+  return list.split("\n").map((line) => {
+    const [start, ...parts] = line.split("\t");
+    const names = parts.filter((_, i) => i % 2 === 0);
+    const captions = parts.filter((_, i) => i % 2 === 1);
+    const byName = new Map(
+      names.flatMap((name, i) => [
+        [name, i],
+        [String(i), i],
+      ]),
+    );
+    return { names, captions, start: Number(start), byName };
+  });
+}
+
 // A selection by name in any case, or by item index; the roller's default when absent.
 // `group` is the selection's place (setting 0, street 1, light 2).
-function selectionIndex(core, call, group, value, names, fallback) {
-  if (value === undefined) return fallback;
+function selectionIndex(core, call, group, value) {
+  const { names, start, byName } = core.items[group];
+  if (value === undefined) return start;
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
-    const index = ITEMS[group].get(value);
+    const index = byName.get(value);
     if (index !== undefined) return index;
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
     const lower = names.indexOf(asciiLower(value));
     if (lower >= 0) return lower;
   } else {
-    throw badArgument(`${call}: ${GROUPS[group]} is a name or an index, not ${shown(value)}`,
-      value);
+    throw badArgument(
+      `${call}: ${GROUPS[group]} is a name or an index, not ${shown(value)}`,
+      value,
+    );
   }
   const text = String(value);
-  throw new QuendrelError(`bad-${GROUPS[group]}`, message(core, () =>
-    withText(core, text, (at, length) => core.engine._quendrel_bad_selection(group, at, length))),
-  value);
+  throw new QuendrelError(
+    `bad-${GROUPS[group]}`,
+    message(core, () =>
+      withText(core, text, (at, length) => core.engine._quendrel_bad_selection(group, at, length)),
+    ),
+    value,
+  );
 }
 
-// A failed roll's message and what it refused: the kind, or the dice script.
+// The codes of the statuses wasm gives for what failed (Status in binding.cpp).
+const FAULT_CODES = [
+  undefined,
+  "internal",
+  "bad-face",
+  "bad-encounter",
+  "decides-nothing",
+  "kind-not-here",
+  "bad-kind",
+  "dice-run-out",
+  "face-not-on-die",
+  "faces-left-over",
+];
+
+// The error of the call that just failed in wasm, as the engine recorded it: its code,
+// its message, and the draw (from 1), its die and the face where it concerns one.
+// `value` is what was refused, as `pick(fault)` chooses it.
+function fault(core, pick = () => undefined) {
+  const engine = core.engine;
+  const code = FAULT_CODES[engine._quendrel_fault()] ?? "internal";
+  const [draw, die, face, count] = [0, 1, 2, 3].map((i) => engine._quendrel_fault_detail(i));
+  const details = { code, draw, die, face, count };
+  const error = new QuendrelError(code, message(core), pick(details));
+  if (draw > 0) error.draw = draw;
+  if (die > 0) error.die = die;
+  if (code === "face-not-on-die" || code === "bad-face" || code === "decides-nothing") {
+    error.face = face;
+  }
+  return error;
+}
+
+// A failed roll's error and what it refused: the kind, or the dice script's draw or face.
 function rollFailure(core, kind) {
-  const text = message(core);
-  if (text.startsWith("--kind: the table")) return new QuendrelError("kind-not-here", text, kind);
-  if (text.startsWith("--kind")) return new QuendrelError("bad-kind", text, kind);
-  const ranOut = /^the dice script ran out at draw ([0-9]+)/.exec(text);
-  if (ranOut) return new QuendrelError("dice-run-out", text, Number(ranOut[1]));
-  const wrong = /^draw [0-9]+ is a d[0-9]+, but the script gives (-?[0-9]+)/.exec(text);
-  if (wrong) return new QuendrelError("face-not-on-die", text, Number(wrong[1]));
-  return new QuendrelError("internal", text);
+  return fault(core, ({ code, draw, face }) =>
+    code === "dice-run-out"
+      ? draw
+      : code === "face-not-on-die"
+        ? face
+        : code === "kind-not-here" || code === "bad-kind"
+          ? kind
+          : undefined,
+  );
 }
 
 // Die faces as the roller's --dice takes them: a list such as "45,6,2", or an array of
@@ -255,8 +337,14 @@ function rollFailure(core, kind) {
 // empty list or array is no script at all, which the module refuses as the roller
 // refuses an empty --dice.
 function parseDice(core, dice) {
-  const badFace = (token, value) => new QuendrelError("bad-face", message(core, () =>
-    withText(core, token, (at, length) => core.engine._quendrel_bad_face(at, length))), value);
+  const badFace = (token, value) =>
+    new QuendrelError(
+      "bad-face",
+      message(core, () =>
+        withText(core, token, (at, length) => core.engine._quendrel_bad_face(at, length)),
+      ),
+      value,
+    );
   const fits = (face) => Number.isInteger(face) && face >= -(2 ** 31) && face <= 2 ** 31 - 1;
   const read = (token) => {
     const face = Number(token);
@@ -265,8 +353,10 @@ function parseDice(core, dice) {
   };
   if (typeof dice === "string") return dice === "" ? [] : dice.split(",").map(read);
   if (!Array.isArray(dice)) {
-    throw badArgument(`session(): dice is an array of faces or a list such as "45,6,2", not ` +
-      `${shown(dice)}`, dice);
+    throw badArgument(
+      `session(): dice is an array of faces or a list such as "45,6,2", not ` + `${shown(dice)}`,
+      dice,
+    );
   }
   // An array of faces that are all numbers is passed on as it is; faces written as texts
   // are read into a copy.
@@ -275,13 +365,19 @@ function parseDice(core, dice) {
     const face = dice[i];
     if (typeof face === "number" && fits(face)) continue;
     if (!(i in dice)) {
-      throw new QuendrelError("bad-face", `session(): dice[${i}] is empty: the array has a ` +
-        "hole where a face should be", undefined);
+      throw new QuendrelError(
+        "bad-face",
+        `session(): dice[${i}] is empty: the array has a ` + "hole where a face should be",
+        undefined,
+      );
     }
     if (typeof face === "number") throw badFace(String(face), face);
     if (typeof face !== "string") {
-      throw new QuendrelError("bad-face", `session(): dice[${i}] is a face, a whole number, ` +
-        `not ${shown(face)}`, face);
+      throw new QuendrelError(
+        "bad-face",
+        `session(): dice[${i}] is a face, a whole number, ` + `not ${shown(face)}`,
+        face,
+      );
     }
     if (faces === dice) faces = dice.slice();
     faces[i] = read(face);
@@ -298,10 +394,17 @@ function clockSeed() {
 // The parts of an encounter object that shaping reads, checked for their shape: its own
 // enumerable properties only, as every argument is read.
 function handedParts(call, encounter) {
-  const refused = (why, value) => new QuendrelError("bad-encounter",
-    `${call}: an encounter to shape is one that roll(), again() or choose() gave: ${why}`, value);
-  if (encounter === null || typeof encounter !== "object" ||
-    Object.prototype.toString.call(encounter) !== "[object Object]") {
+  const refused = (why, value) =>
+    new QuendrelError(
+      "bad-encounter",
+      `${call}: an encounter to shape is one that roll(), again() or choose() gave: ${why}`,
+      value,
+    );
+  if (
+    encounter === null ||
+    typeof encounter !== "object" ||
+    Object.prototype.toString.call(encounter) !== "[object Object]"
+  ) {
     throw refused(`not ${shown(encounter)}`, encounter);
   }
   const parts = {};
@@ -317,14 +420,18 @@ function handedParts(call, encounter) {
     throw refused("its draws, what and lines are arrays", encounter);
   }
   if (draws.length === 0 || draws.length !== what.length) {
-    throw refused("it has a name in what for each of its draws, and at least one draw",
-      encounter);
+    throw refused("it has a name in what for each of its draws, and at least one draw", encounter);
   }
   const isInt32 = (value) => Number.isInteger(value) && Math.abs(value) <= 2 ** 31 - 1;
   for (let i = 0; i < draws.length; ++i) {
     const draw = draws[i];
-    if (!Array.isArray(draw) || draw.length !== 2 || !isInt32(draw[0]) || !isInt32(draw[1]) ||
-      draw[0] < 1) {
+    if (
+      !Array.isArray(draw) ||
+      draw.length !== 2 ||
+      !isInt32(draw[0]) ||
+      !isInt32(draw[1]) ||
+      draw[0] < 1
+    ) {
       throw refused("each of its draws is [sides, face], two whole numbers", draw);
     }
   }
@@ -337,7 +444,6 @@ function handedParts(call, encounter) {
 }
 
 // The codes of the statuses quendrel_again and quendrel_choose give.
-const SHAPE_FAILURES = { 1: "internal", 2: "bad-face", 3: "bad-encounter", 4: "decides-nothing" };
 
 class Session {
   #core;
@@ -382,8 +488,10 @@ class Session {
   // call into wasm and one text to decode.
   lines(count, selection) {
     if (!Number.isInteger(count) || count < 0 || count > MAX_LINES) {
-      throw badArgument(`lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` +
-        `${shown(count)}`, count);
+      throw badArgument(
+        `lines() takes a count of encounters from 0 to ${MAX_LINES}, not ` + `${shown(count)}`,
+        count,
+      );
     }
     if (this.#roll("lines()", selection, LINES, count) === 0) return [];
     this.#count += count;
@@ -416,8 +524,11 @@ class Session {
   #lines(trim) {
     const engine = this.#core.engine;
     const handle = this.#handle;
-    return readText(engine, engine._quendrel_line(handle),
-      engine._quendrel_line_length(handle) + trim);
+    return readText(
+      engine,
+      engine._quendrel_line(handle),
+      engine._quendrel_line_length(handle) + trim,
+    );
   }
 
   // Checks the selection and rolls `count` encounters on it the way `output` says (LINE,
@@ -425,9 +536,10 @@ class Session {
   #roll(call, selection, output, count) {
     const core = this.#core;
     if (this.#gone !== null) throw this.#gone;
-    let setting = 1;
-    let street = 0;
-    let light = 0;
+    const starts = core.starts;
+    let setting = starts[0];
+    let street = starts[1];
+    let light = starts[2];
     let kind;
     // The selection's own properties, as ownKeys() reads them, without making a list of
     // its keys, which costs a roll up to 0.05 µs less.
@@ -436,9 +548,9 @@ class Session {
       for (const key in selection) {
         if (!Object.hasOwn(selection, key)) continue;
         const value = selection[key];
-        if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
-        else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
-        else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+        if (key === "setting") setting = selectionIndex(core, call, 0, value);
+        else if (key === "street") street = selectionIndex(core, call, 1, value);
+        else if (key === "light") light = selectionIndex(core, call, 2, value);
         else if (key !== "kind") throw unknownKey(call, key, SELECTION_KEYS);
         else if (value === undefined || typeof value === "string") kind = value;
         else throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
@@ -452,7 +564,8 @@ class Session {
         kind === undefined
           ? this.#enter(output, count, setting, street, light, 0, -1)
           : withText(core, kind, (at, length) =>
-              this.#enter(output, count, setting, street, light, at, length));
+              this.#enter(output, count, setting, street, light, at, length),
+            );
     } catch (thrown) {
       throw this.#lost(thrown);
     }
@@ -477,8 +590,7 @@ class Session {
     const engine = this.#core.engine;
     const handle = this.#handle;
     if (output === LINES) {
-      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt,
-        kindLength);
+      return engine._quendrel_roll_lines(handle, count, setting, street, light, kindAt, kindLength);
     }
     const roll = output === LINE ? engine._quendrel_roll : engine._quendrel_roll_record;
     return roll(handle, setting, street, light, kindAt, kindLength) === 0 ? 1 : 0;
@@ -504,19 +616,52 @@ class Session {
     const handle = this.#handle;
     const parts = handedParts(call, encounter);
     const { draws, what, lines, n } = parts;
+    // The line of what is shaped names the shaping session's seed, and a seed's shapings
+    // are its own: an encounter of another seed (or of none) would be labelled wrongly.
+    if ((parts.seed ?? null) !== this.#seed) {
+      const wanted =
+        parts.seed === undefined
+          ? "a session of dice ({ dice })"
+          : `a session of its seed ({ seed: ${shown(parts.seed)} })`;
+      throw new QuendrelError(
+        "other-seed",
+        `${call}: this encounter was rolled ` +
+          `${parts.seed === undefined ? "from dice, with no seed" : `with seed ${shown(parts.seed)}`}` +
+          `, and this session ${this.#seed === null ? "has none" : `has seed ${this.#seed}`}: ` +
+          `shape it with ${wanted}`,
+        parts.seed,
+      );
+    }
     if (!Number.isInteger(index) || index < 0 || index >= draws.length) {
-      throw new QuendrelError("bad-draw", message(core, () => withText(core, shown(index),
-        (at, length) => engine._quendrel_bad_draw(at, length, draws.length))), index);
+      throw new QuendrelError(
+        "bad-draw",
+        message(core, () =>
+          withText(core, shown(index), (at, length) =>
+            engine._quendrel_bad_draw(at, length, draws.length),
+          ),
+        ),
+        index,
+      );
     }
     const sides = draws[index][0];
     if (choosing && !(Number.isInteger(face) && face >= 1 && face <= sides)) {
-      throw new QuendrelError("bad-face", message(core, () => withText(core, what[index],
-        (name, nameLength) => withText(core, shown(face), (at, length) =>
-          engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length)))), face);
+      const error = new QuendrelError(
+        "bad-face",
+        message(core, () =>
+          withText(core, what[index], (name, nameLength) =>
+            withText(core, shown(face), (at, length) =>
+              engine._quendrel_bad_chosen_face(index, sides, name, nameLength, at, length),
+            ),
+          ),
+        ),
+        face,
+      );
+      Object.assign(error, { draw: index + 1, die: sides, face });
+      throw error;
     }
-    const setting = selectionIndex(core, call, 0, parts.setting, SETTINGS, 1);
-    const street = selectionIndex(core, call, 1, parts.street, STREETS, 0);
-    const light = selectionIndex(core, call, 2, parts.light, LIGHTS, 0);
+    const setting = selectionIndex(core, call, 0, parts.setting);
+    const street = selectionIndex(core, call, 1, parts.street);
+    const light = selectionIndex(core, call, 2, parts.light);
     const made = this.#made.get(encounter);
     const place = n ?? made?.n ?? 0;
 
@@ -536,8 +681,10 @@ class Session {
       const lengths = new Int32Array(heap.buffer, linesAt, lines.length);
       let offset = textAt;
       const put = (text) => {
-        const { written } = encoder.encodeInto(text,
-          heap.subarray(offset, offset + 3 * text.length));
+        const { written } = encoder.encodeInto(
+          text,
+          heap.subarray(offset, offset + 3 * text.length),
+        );
         offset += written;
         return written;
       };
@@ -547,20 +694,33 @@ class Session {
         ints[3 * i + 2] = put(what[i]);
       }
       for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
-      const shape = (kind, length) => choosing
-        ? engine._quendrel_choose(handle, setting, street, light, place, kind, length, index, face)
-        : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
-      status = made?.kind === undefined ? shape(0, -1)
-        : withText(core, made.kind, (kind, length) => shape(kind, length));
+      const shape = (kind, length) =>
+        choosing
+          ? engine._quendrel_choose(
+              handle,
+              setting,
+              street,
+              light,
+              place,
+              kind,
+              length,
+              index,
+              face,
+            )
+          : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+      status =
+        made?.kind === undefined
+          ? shape(0, -1)
+          : withText(core, made.kind, (kind, length) => shape(kind, length));
     } catch (thrown) {
       // Shaping rolls on a desk and a stream apart from the session's rolls, so a failure
       // inside it leaves the session able to roll on.
       throw escaped(core, thrown);
     }
     if (status !== 0) {
-      const code = SHAPE_FAILURES[status];
-      throw new QuendrelError(code, message(core),
-        code === "bad-encounter" ? encounter : code === "bad-face" ? face : index);
+      throw fault(core, ({ code }) =>
+        code === "bad-encounter" ? encounter : code === "bad-face" ? face : index,
+      );
     }
     return this.#encounter(made?.kind, place);
   }
@@ -575,18 +735,14 @@ class Session {
     } catch (thrown) {
       throw escaped(core, thrown);
     }
-    if (failed) {
-      const text = message(core);
-      throw new QuendrelError("faces-left-over", text, Number(/has ([0-9]+)/.exec(text)?.[1]));
-    }
+    if (failed) throw fault(core, ({ count }) => count);
   }
 
   // Gives the session's wasm memory back now; the session can no longer roll. Once is
   // enough: again does nothing.
   free() {
     if (this.#handle === 0) return;
-    this.#gone ??= new QuendrelError("freed", "this session was freed: start another",
-      undefined);
+    this.#gone ??= new QuendrelError("freed", "this session was freed: start another", undefined);
     this.#release();
   }
 
@@ -607,9 +763,13 @@ class Session {
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
     if (typeof thrown === "number") {
-      this.#gone = new QuendrelError(error.code, error.code === "out-of-memory"
-        ? `${error.message}; this session ran out part way through a roll and cannot go on`
-        : `${error.message}; this session cannot go on`, undefined);
+      this.#gone = new QuendrelError(
+        error.code,
+        error.code === "out-of-memory"
+          ? `${error.message}; this session ran out part way through a roll and cannot go on`
+          : `${error.message}; this session cannot go on`,
+        undefined,
+      );
       this.#release();
       return this.#gone;
     }
@@ -631,23 +791,47 @@ class Quendrel {
       restingStack: engine.stackSave(),
       // The texts of the names records give by number (see encounterFrom).
       names: [],
+      // The selections' items, and the item index each starts on.
+      items: itemsFrom(engine),
+      starts: null,
     };
+    core.starts = core.items.map(({ start }) => start);
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
-    this.#kinds = Object.freeze(list.split("\n").map((line) => {
-      const [name, heading, ...names] = line.split("\t");
-      return Object.freeze({ name, heading, names: Object.freeze(names) });
-    }));
+    this.#kinds = Object.freeze(
+      list.split("\n").map((line) => {
+        const [name, heading, ...names] = line.split("\t");
+        return Object.freeze({ name, heading, names: Object.freeze(names) });
+      }),
+    );
   }
 
   get settings() {
-    return SETTINGS.slice();
+    return this.#core.items[0].names.slice();
   }
   get streets() {
-    return STREETS.slice();
+    return this.#core.items[1].names.slice();
   }
   get lights() {
-    return LIGHTS.slice();
+    return this.#core.items[2].names.slice();
+  }
+  // Each selection's items, in the window's order: their names and their captions.
+  get items() {
+    const items = {};
+    GROUPS.forEach((group, i) => {
+      const { names, captions } = this.#core.items[i];
+      items[group] = names.map((name, j) => ({ name, caption: captions[j] }));
+    });
+    return items;
+  }
+  // The selection a roll takes where none is given, as the roller's and the window's.
+  get defaults() {
+    const defaults = {};
+    GROUPS.forEach((group, i) => {
+      const { names, start } = this.#core.items[i];
+      defaults[group] = names[start];
+    });
+    return defaults;
   }
   // The kinds, in the roller's order: each one's operation name, its heading, and every
   // name it answers to.
@@ -668,16 +852,17 @@ class Quendrel {
     const core = this.#core;
     const engine = core.engine;
     const call = "odds()";
-    let setting = 1;
-    let street = 0;
-    let light = 0;
+    const starts = core.starts;
+    let setting = starts[0];
+    let street = starts[1];
+    let light = starts[2];
     const keys = ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }');
     for (let i = 0; i < keys.length; ++i) {
       const key = keys[i];
       const value = selection[key];
-      if (key === "setting") setting = selectionIndex(core, call, 0, value, SETTINGS, 1);
-      else if (key === "street") street = selectionIndex(core, call, 1, value, STREETS, 0);
-      else if (key === "light") light = selectionIndex(core, call, 2, value, LIGHTS, 0);
+      if (key === "setting") setting = selectionIndex(core, call, 0, value);
+      else if (key === "street") street = selectionIndex(core, call, 1, value);
+      else if (key === "light") light = selectionIndex(core, call, 2, value);
       else if (value !== undefined && typeof value !== "string") {
         throw badArgument(`${call}: kind is a name, not ${shown(value)}`, value);
       }
@@ -699,7 +884,10 @@ class Quendrel {
       throw badArgument(`${call}: seed is a number or a text of digits, not ${shown(seed)}`, seed);
     }
     if (seed !== undefined && dice !== undefined) {
-      throw badArgument(message(core, () => engine._quendrel_seed_and_dice()), options);
+      throw badArgument(
+        message(core, () => engine._quendrel_seed_and_dice()),
+        options,
+      );
     }
     let handle;
     if (dice !== undefined) {
@@ -722,8 +910,9 @@ class Quendrel {
     }
     // The seed is read in wasm as the roller reads its --seed.
     const text = String(seed === undefined ? clockSeed() : seed);
-    handle = withText(core, text, (at, length) => this.#make(() =>
-      engine._quendrel_seeded(at, length)));
+    handle = withText(core, text, (at, length) =>
+      this.#make(() => engine._quendrel_seeded(at, length)),
+    );
     if (handle === 0) throw new QuendrelError("bad-seed", message(core), seed);
     return new Session(core, handle, engine._quendrel_seed(handle));
   }
@@ -745,16 +934,23 @@ async function start(options, locate) {
     const value = options[key];
     if (value === undefined) continue;
     if (source !== null) {
-      throw badArgument(`load() takes one of ${LOAD_KEYS.join(", ")}, not both ` +
-        `${source.key} and ${key}`, key);
+      throw badArgument(
+        `load() takes one of ${LOAD_KEYS.join(", ")}, not both ` + `${source.key} and ${key}`,
+        key,
+      );
     }
     const fits =
-      key === "wasmURL" ? typeof value === "string" || value instanceof URL
-      : key === "wasmModule" ? value instanceof WebAssembly.Module
-      : value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+      key === "wasmURL"
+        ? typeof value === "string" || value instanceof URL
+        : key === "wasmModule"
+          ? value instanceof WebAssembly.Module
+          : value instanceof ArrayBuffer || ArrayBuffer.isView(value);
     if (!fits) {
-      const wanted = { wasmURL: "a URL or a text", wasmModule: "a WebAssembly.Module",
-        wasmBinary: "an ArrayBuffer or a Uint8Array" }[key];
+      const wanted = {
+        wasmURL: "a URL or a text",
+        wasmModule: "a WebAssembly.Module",
+        wasmBinary: "an ArrayBuffer or a Uint8Array",
+      }[key];
       throw badArgument(`load(): ${key} is ${wanted}, not ${shown(value)}`, value);
     }
     source = { key, value };
@@ -765,7 +961,8 @@ async function start(options, locate) {
       // Emscripten's own loader is set aside: the module fetches, compiles or takes the
       // wasm itself, so that it says why when that fails.
       instantiateWasm(imports, receive) {
-        instantiate(source, imports).then(({ instance, module }) => receive(instance, module))
+        instantiate(source, imports)
+          .then(({ instance, module }) => receive(instance, module))
           .catch(reject);
         return {};
       },
@@ -785,14 +982,20 @@ async function instantiate({ key, value }, imports) {
       throw new Error(`the server answered ${response.status} ${response.statusText}`);
     }
     // Compiled while it downloads where the server says it is wasm; read whole otherwise.
-    if (typeof WebAssembly.instantiateStreaming === "function" &&
-      response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm") {
+    if (
+      typeof WebAssembly.instantiateStreaming === "function" &&
+      response.headers.get("Content-Type")?.split(";")[0].trim() === "application/wasm"
+    ) {
       return await WebAssembly.instantiateStreaming(response, imports);
     }
     return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
   } catch (error) {
     const from = key === "wasmURL" ? ` from ${value}` : "";
-    throw new QuendrelError("load-failed", `the engine cannot be loaded${from}: ${error.message}`,
-      key === "wasmURL" ? String(value) : undefined, error);
+    throw new QuendrelError(
+      "load-failed",
+      `the engine cannot be loaded${from}: ${error.message}`,
+      key === "wasmURL" ? String(value) : undefined,
+      error,
+    );
   }
 }

@@ -35,13 +35,52 @@
 namespace quendrel {
 namespace {
 
-// A call's result: done, or the message of the error is in `lastMessage`. Shaping
-// tells its errors apart, for the codes the module gives them.
-enum Status { kOk = 0, kError = 1, kBadFace = 2, kBadEncounter = 3, kDecidesNothing = 4 };
+// A call's result: done, or what failed, whose message is in `lastMessage` and whose
+// details are in `lastFault`. The module gives each its code (FAULT_CODES in api.js, in
+// this order), so that no caller reads a message to learn what failed.
+enum Status {
+  kOk = 0,
+  kError = 1,  // a fault of the engine's own
+  kBadFace = 2,
+  kBadEncounter = 3,
+  kDecidesNothing = 4,
+  kKindNotHere = 5,
+  kBadKind = 6,
+  kDiceRanOut = 7,
+  kFaceNotOnDie = 8,
+  kFacesLeftOver = 9,
+};
 
 // The last error's message. The module runs on one thread and JavaScript reads the
 // message straight after the call that failed.
 std::string lastMessage;
+
+// What the last failure was, and the draw (from 1), its die's sides, the face and the
+// number of faces it concerns, where it concerns them (0 where not).
+struct Fault {
+  Status status = kOk;
+  double draw = 0;
+  double sides = 0;
+  double face = 0;
+  double count = 0;
+};
+Fault lastFault;
+
+// Records a failure and gives its status.
+Status Failed(Status status, std::string message, Fault fault = {}) {
+  lastMessage = std::move(message);
+  fault.status = status;
+  lastFault = fault;
+  return status;
+}
+
+// A script that did not fit its dice, as a status and its fault.
+Status ScriptFailed(const DiceScriptError& error) {
+  const bool ranOut = error.fault() == DiceScriptError::Fault::kRanOut;
+  return Failed(ranOut ? kDiceRanOut : kFaceNotOnDie, error.what(),
+                {kOk, static_cast<double>(error.draw()), static_cast<double>(error.sides()),
+                 static_cast<double>(error.face()), 0});
+}
 
 }  // namespace
 
@@ -78,11 +117,11 @@ Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAs
   try {
     encounter = &s.session.Roll(selections, kind);
   } catch (const DiceScriptError& error) {
-    lastMessage = error.what();
-    return kError;
+    return ScriptFailed(error);
+  } catch (const KindNotHereError& error) {
+    return Failed(kKindNotHere, error.what());
   } catch (const std::invalid_argument& error) {
-    lastMessage = error.what();
-    return kError;
+    return Failed(kError, error.what());
   }
   return kOk;
 }
@@ -132,28 +171,28 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
     if (face) {
       // A face no int holds fits no die.
       if (*face < 1 || *face > die.sides) {
-        lastMessage = ChosenFaceMessage(k - 1, die, static_cast<std::int64_t>(*face), true);
-        return kBadFace;
+        return Failed(kBadFace,
+                      ChosenFaceMessage(k - 1, die, static_cast<std::int64_t>(*face), true),
+                      {kOk, static_cast<double>(k), static_cast<double>(die.sides), *face, 0});
       }
       shaped = &s.session.Choose(encounter, k, static_cast<int>(*face));
     } else {
       shaped = s.session.Again(encounter, k);
       if (shaped == nullptr) {
-        lastMessage = DecidesNothingMessage(k - 1, die, true);
-        return kDecidesNothing;
+        return Failed(kDecidesNothing, DecidesNothingMessage(k - 1, die, true),
+                      {kOk, static_cast<double>(k), static_cast<double>(die.sides),
+                       static_cast<double>(die.face), 0});
       }
     }
     s.line.clear();
     s.session.AppendJsonLine(s.line, *shaped);
   } catch (const ShapeError& error) {
-    lastMessage = error.what();
-    return error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError;
+    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
+                  error.what());
   } catch (const DiceScriptError& error) {
-    lastMessage = error.what();
-    return kError;
+    return Failed(kError, error.what());
   } catch (const std::invalid_argument& error) {
-    lastMessage = error.what();
-    return kError;
+    return Failed(kError, error.what());
   }
   return kOk;
 }
@@ -163,8 +202,7 @@ Status AppendLine(ModuleSession& s, std::string& out, const Encounter& encounter
   try {
     s.session.AppendJsonLine(out, encounter);
   } catch (const std::invalid_argument& error) {
-    lastMessage = error.what();
-    return kError;
+    return Failed(kError, error.what());
   }
   return kOk;
 }
@@ -172,7 +210,8 @@ Status AppendLine(ModuleSession& s, std::string& out, const Encounter& encounter
 // Rolls and appends the JSON line to what the session holds.
 Status RollLine(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind) {
   const Encounter* encounter = nullptr;
-  if (Roll(s, selections, kind, encounter) != kOk) return kError;
+  const Status rolled = Roll(s, selections, kind, encounter);
+  if (rolled != kOk) return rolled;
   return AppendLine(s, s.line, *encounter);
 }
 
@@ -181,7 +220,7 @@ bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
   if (length < 0) return true;
   const std::string_view name(text, static_cast<std::size_t>(length));
   kind = KindAskedByName(name);
-  if (!kind) lastMessage = UnknownKindMessage(name);
+  if (!kind) Failed(kBadKind, UnknownKindMessage(name));
   return kind.has_value();
 }
 
@@ -336,7 +375,7 @@ EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session
 EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kError;
+  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
   session->line.clear();
   return quendrel::RollLine(*session, {setting, street, light}, found);
 }
@@ -361,11 +400,11 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
 EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int setting, int street,
                                               int light, const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kError;
+  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
   const quendrel::Encounter* encounter = nullptr;
-  if (quendrel::Roll(*session, {setting, street, light}, found, encounter) != quendrel::kOk) {
-    return quendrel::kError;
-  }
+  const quendrel::Status rolled =
+      quendrel::Roll(*session, {setting, street, light}, found, encounter);
+  if (rolled != quendrel::kOk) return rolled;
   return quendrel::WriteRecord(*session, *encounter);
 }
 
@@ -391,13 +430,22 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_message() { return quendrel::lastMessa
 EMSCRIPTEN_KEEPALIVE int quendrel_message_length() {
   return static_cast<int>(quendrel::lastMessage.size());
 }
+// What the last failure was (a Status), and its details: 0 the draw, 1 its sides, 2 the
+// face, 3 a count.
+EMSCRIPTEN_KEEPALIVE int quendrel_fault() { return quendrel::lastFault.status; }
+EMSCRIPTEN_KEEPALIVE double quendrel_fault_detail(int which) {
+  const quendrel::Fault& f = quendrel::lastFault;
+  return which == 0 ? f.draw : which == 1 ? f.sides : which == 2 ? f.face : f.count;
+}
 
 // Ends a dice script's run as the roller ends it: faces left over are an error.
 EMSCRIPTEN_KEEPALIVE int quendrel_finish(ModuleSession* session) {
   const quendrel::Session& rolls = session->session;
   if (rolls.FacesLeft() == 0) return quendrel::kOk;
-  quendrel::lastMessage = quendrel::FacesLeftOverMessage(rolls.FacesLeft(), rolls.FacesUsed());
-  return quendrel::kError;
+  return quendrel::Failed(quendrel::kFacesLeftOver,
+                          quendrel::FacesLeftOverMessage(rolls.FacesLeft(), rolls.FacesUsed()),
+                          {quendrel::kOk, static_cast<double>(rolls.FacesUsed()), 0, 0,
+                           static_cast<double>(rolls.FacesLeft())});
 }
 
 // The messages of the values JavaScript checks itself, with the roller's words: called
@@ -491,6 +539,23 @@ void NoteOutOfMemory() {
 
 [[maybe_unused]] const bool handlerSet = (std::set_new_handler(NoteOutOfMemory), true);
 
+// The selections' items, a line each (setting, street, light): the index of the item a
+// selection starts on, then each item's name and caption, separated by tabs.
+std::string ItemList() {
+  std::string list;
+  const Selections first;
+  const auto group = [&list](int start, const auto& names, const auto& captions) {
+    list.append(list.empty() ? "" : "\n").append(std::to_string(start));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      list.append("\t").append(names[i]).append("\t").append(captions[i]);
+    }
+  };
+  group(first.Setting, kSettingNames, kSettingCaptions);
+  group(first.Street, kStreetNames, kStreetCaptions);
+  group(first.Light, kLightNames, kLightCaptions);
+  return list;
+}
+
 // Each kind on a line of its own: its operation name, its heading, then every name it
 // answers to, separated by tabs (no name holds a tab or a line break).
 std::string KindList() {
@@ -516,6 +581,15 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_kinds() {
 }
 EMSCRIPTEN_KEEPALIVE int quendrel_kinds_length() {
   return static_cast<int>(std::string_view(quendrel_kinds()).size());
+}
+
+// The list of the items, built once.
+EMSCRIPTEN_KEEPALIVE const char* quendrel_items() {
+  static const std::string list = quendrel::ItemList();
+  return list.data();
+}
+EMSCRIPTEN_KEEPALIVE int quendrel_items_length() {
+  return static_cast<int>(std::string_view(quendrel_items()).size());
 }
 
 // Whether memory ran out since the last call, which clears it.

@@ -137,10 +137,21 @@ export interface Kind {
   readonly names: readonly string[];
 }
 
+/** An item of a selection: its name, as calls take it, and its caption, as the window
+ * shows it. */
+export interface Item {
+  readonly name: string;
+  readonly caption: string;
+}
+
 export interface Quendrel {
   readonly settings: string[];
   readonly streets: string[];
   readonly lights: string[];
+  /** Each selection's items, in the window's order. */
+  readonly items: { setting: Item[]; street: Item[]; light: Item[] };
+  /** The selection a roll takes where it is given none (the window's first one). */
+  readonly defaults: { setting: string; street: string; light: string };
   /** The 28 kinds, in the roller's order. */
   readonly kinds: readonly Kind[];
   /** The bytes of the module's wasm memory: it grows as sessions need and never shrinks,
@@ -178,8 +189,10 @@ export function load(options?: LoadOptions): Promise<Quendrel>;
  * - "bad-face": a die face that is no whole number fitting a C int, or a hole in an array
  *   of faces; or a face choose() is given that is not 1 to that die's sides; `value` is
  *   the face as given. "no-dice": an empty script.
- * - "face-not-on-die": a face the die drawn cannot show; `value` is the face.
- * - "dice-run-out": the script ended before the encounter; `value` is the draw's number.
+ * - "face-not-on-die": a face the die drawn cannot show; `value` is the face, and `draw`,
+ *   `die` and `face` say which draw (from 1), its sides and the face.
+ * - "dice-run-out": the script ended before the encounter; `value` is the draw's number,
+ *   as `draw` is, and `die` its sides.
  * - "faces-left-over": finish() on a script with faces left; `value` is how many.
  * - "freed": the session was freed.
  * - "out-of-memory": the module's memory is full; free sessions no longer needed. Other
@@ -190,7 +203,12 @@ export function load(options?: LoadOptions): Promise<Quendrel>;
  *   gave (not an object, a key no encounter has, its parts of the wrong shape, or its
  *   draws not the dice its selections roll); `value` is what was refused.
  * - "decides-nothing": again() on a die that no face of changes the encounter's lines
- *   ("this die decides nothing in this encounter"); `value` is the index.
+ *   ("this die decides nothing in this encounter"); `value` is the index, `draw` the
+ *   draw from 1, `die` and `face` its sides and face. choose() with a face the die lacks
+ *   ("bad-face") has `draw` and `die` too.
+ * - "other-seed": again() or choose() on an encounter of another seed than the session's
+ *   (or of dice, in a seeded session, or the other way round): its line would name the
+ *   wrong seed. Shape it with a session of its own seed; `value` is its seed.
  * - "load-failed": load() could not fetch or compile the wasm; `cause` says why.
  * - "internal": a fault in the engine.
  * The message is the roller's own where the roller has one, without "quendrel-roll: "
@@ -200,8 +218,14 @@ export class QuendrelError extends Error {
     | "bad-argument" | "bad-setting" | "bad-street" | "bad-light" | "bad-kind"
     | "kind-not-here" | "bad-seed" | "bad-face" | "no-dice" | "face-not-on-die"
     | "dice-run-out" | "faces-left-over" | "bad-draw" | "bad-encounter" | "decides-nothing"
-    | "freed" | "out-of-memory" | "load-failed" | "internal";
+    | "other-seed" | "freed" | "out-of-memory" | "load-failed" | "internal";
   readonly value: unknown;
+  /** The draw (from 1, as --again counts it) a failure concerns, where it concerns one. */
+  readonly draw?: number;
+  /** That draw's die: its sides. */
+  readonly die?: number;
+  /** The face it concerns. */
+  readonly face?: number;
   /** From lines(): the lines of the encounters rolled before the roll that failed. */
   readonly lines?: string[];
 }

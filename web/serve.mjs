@@ -115,7 +115,8 @@ function copyOf(file, suffix) {
 // What to send for a file: the best precompressed copy the request takes, or the file.
 // Any file with a copy varies with Accept-Encoding, whichever is sent.
 function chooseCopy(file, request) {
-  const copies = encodings.map(([suffix, encoding]) => [copyOf(file, suffix), encoding])
+  const copies = encodings
+    .map(([suffix, encoding]) => [copyOf(file, suffix), encoding])
     .filter(([copy]) => copy !== null);
   if (copies.length === 0) return { file, headers: {} };
   const taken = accepted(request);
@@ -127,7 +128,8 @@ function chooseCopy(file, request) {
 
 const server = createServer((request, response) => {
   if (request.method !== "GET" && request.method !== "HEAD") {
-    response.writeHead(405, { Allow: "GET, HEAD", "Content-Type": "text/plain" })
+    response
+      .writeHead(405, { Allow: "GET, HEAD", "Content-Type": "text/plain" })
       .end("only GET and HEAD\n");
     return;
   }
@@ -201,8 +203,10 @@ server.listen(Number(port), host, () => {
       }
     }
   }
-  console.log("The page works here, but to install it for offline use a browser needs https " +
-    "or localhost: over plain http from another machine it does not keep it.");
+  console.log(
+    "The page works here, but to install it for offline use a browser needs https " +
+      "or localhost: over plain http from another machine it does not keep it.",
+  );
 });
 
 // A stop closes every connection, even one a client holds open, and exits; a second

@@ -45,7 +45,59 @@ def roller_message(*args):
     return run.stderr.splitlines()[0].removeprefix("quendrel-roll: ")
 
 
-class Page(unittest.TestCase):
+class PageHelpers:
+    """What the tests of the page do with it, on `self.driver` and `self.server`."""
+
+    def open(self, fragment="", fresh=True):
+        # A page opened with only a new fragment would not load again: go elsewhere first.
+        # Each test starts its own evening, unless it goes on with the one kept.
+        self.driver.get("about:blank")
+        if fresh:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+        self.driver.get(self.server.url + fragment)
+        self.ready()
+
+    def ready(self):
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def saved(self):
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return (document.documentElement.dataset.saving ?? '0') === '0'"))
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def output(self):
+        return self.el("output").get_attribute("value")
+
+    def message(self):
+        return " ".join(self.el("message").get_attribute("textContent").split())
+
+    def entries(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
+
+    def choose(self, value):
+        self.driver.find_element(By.CSS_SELECTOR, f"input[value={value}]").click()
+
+    def note(self, text):
+        self.el("output").send_keys(Keys.END, Keys.ENTER, text)
+
+    def roll(self, times=1):
+        for _ in range(times):
+            self.el("roll-button").click()
+
+    def in_view(self, *ids):
+        """Which of the elements stand wholly inside the viewport (a pixel's slack)."""
+        return self.driver.execute_script("""
+            return arguments[0].map((id) => {
+              const r = document.getElementById(id).getBoundingClientRect();
+              return r.top >= -1 && r.bottom <= innerHeight + 1 && r.height > 0;
+            });""", list(ids))
+
+
+class Page(PageHelpers, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = browser.Server(SITE)
@@ -56,29 +108,9 @@ class Page(unittest.TestCase):
         cls.driver.quit()
         cls.server.stop()
 
-    def open(self, fragment="", fresh=True):
-        # A page opened with only a new fragment would not load again: go elsewhere first.
-        # Each test starts its own evening, unless it goes on with the one kept.
-        self.driver.get("about:blank")
-        if fresh:
-            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
-                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
-        self.driver.get(self.server.url + fragment)
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
-
-    def el(self, id_):
-        return self.driver.find_element(By.ID, id_)
-
-    def output(self):
-        return self.el("output").get_attribute("value")
-
     def history(self):
         """The headings of the history's entries, newest first."""
         return [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#history .heading")]
-
-    def entries(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
 
     def severe_logs(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -324,7 +356,7 @@ class Page(unittest.TestCase):
         self.open("#seed=77")
         self.dice()[1].find_element(By.CLASS_NAME, "again").click()
         self.assertEqual(self.dice()[1].find_element(By.CLASS_NAME, "nothing").text,
-                         "this die decides nothing in this encounter")
+                         "no face of this die changes this encounter")
         self.assertEqual(len(self.history()), 1)
         self.assertEqual(subprocess.run([ROLLER, "--seed", "77", "--again", "2"],
                                         capture_output=True).returncode, 4)
@@ -432,7 +464,7 @@ class Offline(unittest.TestCase):
             server.stop()
 
 
-class Evening(unittest.TestCase):
+class Evening(PageHelpers, unittest.TestCase):
     """The evening kept on the device: its notes, its history and its session across a
     reload and a restart of the browser, a new evening, storage refused, two tabs, and
     the evening exported and imported. One browser on a profile of its own, restarted on
@@ -458,48 +490,10 @@ class Evening(unittest.TestCase):
         cls.server.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def open(self, fragment="", fresh=True):
-        self.driver.get("about:blank")
-        if fresh:
-            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
-                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
-        self.driver.get(self.server.url + fragment)
-        self.ready()
-
-    def ready(self):
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
-
-    def saved(self):
-        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
-            "return (document.documentElement.dataset.saving ?? '0') === '0'"))
-
-    def el(self, id_):
-        return self.driver.find_element(By.ID, id_)
-
-    def output(self):
-        return self.el("output").get_attribute("value")
-
-    def message(self):
-        return " ".join(self.el("message").get_attribute("textContent").split())
-
-    def entries(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, "#history button")
-
     def history(self):
         """Each entry as it reads, newest first: number, heading, place and light."""
         return [" | ".join(s.text for s in b.find_elements(By.TAG_NAME, "span"))
                 for b in self.entries()]
-
-    def choose(self, value):
-        self.driver.find_element(By.CSS_SELECTOR, f"input[value={value}]").click()
-
-    def note(self, text):
-        self.el("output").send_keys(Keys.END, Keys.ENTER, text)
-
-    def roll(self, times=1):
-        for _ in range(times):
-            self.el("roll-button").click()
 
     def selected(self):
         return self.driver.execute_script(
@@ -523,6 +517,20 @@ class Evening(unittest.TestCase):
         self.assertNotIn("a friend", self.output())
         self.entries()[3].click()
         self.assertEqual(self.output(), first + "\nthe first: a friend")
+
+    def test_it_says_how_far_the_evening_is_kept_and_never_more(self):
+        self.open()
+        self.saved()
+        # The page asked for persistent storage; what it says follows the browser's answer.
+        persisted = self.driver.execute_async_script(
+            "navigator.storage.persisted().then(arguments[arguments.length - 1])")
+        kept = self.el("kept").text
+        if persisted:
+            self.assertTrue(kept.startswith("Kept on this device: the browser has promised"))
+        else:
+            self.assertTrue(kept.startswith("Stored in this browser, which has promised nothing"))
+            self.assertNotIn("Kept on this device", kept)
+        self.assertIn("xport", kept)
 
     def test_reopening_an_entry_shows_where_it_was_rolled_and_keeps_the_selection(self):
         self.open("#setting=town&street=lesser&light=night&seed=3")
@@ -584,7 +592,8 @@ class Evening(unittest.TestCase):
         self.saved()
         self.el("new-evening").click()
         self.assertEqual(self.el("confirm-text").text, "Clear this evening (3 encounters and "
-                         "their notes) from this device, and start a new session?")
+                         "their notes) from this device, and start a new session? Export it first to keep "
+                         "a copy.")
         self.el("confirm-no").click()
         self.assertEqual(len(self.entries()), 3)
         self.el("new-evening").click()
@@ -605,8 +614,10 @@ class Evening(unittest.TestCase):
             "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
         try:
             self.open("#seed=5")
+            # Said where it stays in view, under a message of the link's own.
             self.assertIn("This browser does not let Quendrel keep the evening on this device",
-                          self.message())
+                          self.el("storage").text)
+            self.assertTrue(self.el("storage-export").is_displayed())
             self.assertIn("Not kept on this device", self.el("kept").text)
             self.roll(3)
             self.assertEqual(self.output(), roller_texts("--seed", "5", "--count", "4")[3])
@@ -618,46 +629,213 @@ class Evening(unittest.TestCase):
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": script["identifier"]})
 
-    def test_two_tabs_say_when_the_other_changed_the_evening(self):
-        self.open("#seed=6")
-        self.saved()
+    def tabs(self):
+        """Switches to the page in a second window, beside the first (both in view, as two
+        windows side by side are); gives the handles of the first and it."""
         first = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
-        second = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        self.driver.get(self.server.url)
+        self.ready()
+        return first, self.driver.current_window_handle
+
+    def close_tabs(self, first):
+        for handle in self.driver.window_handles:
+            if handle != first:
+                self.driver.switch_to.window(handle)
+                self.driver.close()
+        self.driver.switch_to.window(first)
+
+    def take_over(self):
+        self.el("take-over").click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.el("roll-button").is_enabled())
+
+    def test_two_tabs_hand_the_evening_over_and_nothing_is_lost(self):
+        texts = roller_texts("--seed", "6", "--count", "6")
+        self.open("#seed=6")
+        self.roll(2)
+        first, second = self.tabs()
         try:
-            self.driver.get(self.server.url)
-            self.ready()
-            self.assertEqual(len(self.entries()), 1)
-            self.roll(2)
-            self.saved()
+            # The second tab shows the evening, says where it is used, and cannot change it.
+            self.assertIn("This evening is open in another tab", self.el("elsewhere").text)
+            self.assertFalse(self.el("roll-button").is_enabled())
+            # Typed in the first, and the second asks for the evening before the pause
+            # after which the notes are stored.
             self.driver.switch_to.window(first)
-            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
-            # A roll here does not overwrite the other tab's evening unseen.
-            self.roll()
-            self.saved()
-            self.el("load-elsewhere").click()
-            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
-            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "3")[2])
-            self.assertFalse(self.el("elsewhere").is_displayed())
-            self.roll()
-            self.assertEqual(self.output(), roller_texts("--seed", "6", "--count", "4")[3])
-            self.saved()
-            # The other tab, told in its turn, keeps its own evening over this one's.
+            self.note("typed in the first tab")
             self.driver.switch_to.window(second)
-            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
-            self.el("keep-this").click()
+            self.take_over()
+            self.assertEqual(self.message(), "This tab goes on with the evening: everything "
+                             "done in the other tab is here.")
+            self.assertEqual(len(self.entries()), 3)
+            self.assertEqual(self.output(), texts[2] + "\ntyped in the first tab")
+            self.roll()
+            self.assertEqual(self.output(), texts[3])
+            self.note("typed in the second tab")
+            # The first tab, meanwhile, says where the evening went and follows it.
+            self.driver.switch_to.window(first)
+            self.assertIn("This evening went on in another tab", self.el("elsewhere").text)
+            self.assertFalse(self.el("roll-button").is_enabled())
+            self.assertEqual(self.el("output").get_attribute("readonly"), "true")
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 4)
+            self.take_over()
+            self.assertEqual(self.output(), texts[3] + "\ntyped in the second tab")
+            self.roll()
+            self.assertEqual(self.output(), texts[4])
             self.saved()
-            self.driver.switch_to.window(first)
-            WebDriverWait(self.driver, 10).until(lambda d: self.el("elsewhere").is_displayed())
-            self.el("load-elsewhere").click()
-            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+            self.driver.switch_to.window(second)
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 5)
         finally:
+            self.close_tabs(first)
+        # Everything of both tabs is kept, notes and all, and the session goes on.
+        self.driver.refresh()
+        self.ready()
+        self.assertEqual(len(self.entries()), 5)
+        self.entries()[2].click()
+        self.assertEqual(self.output(), texts[2] + "\ntyped in the first tab")
+        self.entries()[1].click()
+        self.assertEqual(self.output(), texts[3] + "\ntyped in the second tab")
+        self.roll()
+        self.assertEqual(self.output(), texts[5])
+
+    def test_a_new_evening_in_another_tab_leaves_nothing_of_the_old_one_here(self):
+        self.open("#seed=12")
+        self.roll()
+        self.saved()
+        first, _ = self.tabs()
+        try:
+            self.take_over()
+            self.el("new-evening").click()
+            self.el("confirm-yes").click()
+            self.saved()
+            seed = self.el("seed").text
             self.driver.switch_to.window(first)
-            for handle in self.driver.window_handles:
-                if handle != first:
-                    self.driver.switch_to.window(handle)
-                    self.driver.close()
-            self.driver.switch_to.window(first)
+            self.take_over()
+            # The evening the other tab began, and nothing of the one before: no entry, no
+            # encounter, and no link or copy of one.
+            self.assertEqual(self.entries(), [])
+            self.assertEqual(self.output(), "")
+            self.assertEqual(self.el("where").text, "")
+            self.assertFalse(self.el("link").is_displayed())
+            self.assertFalse(self.el("copy-text").is_enabled())
+            self.assertFalse(self.el("copy-link").is_enabled())
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#dice li"), [])
+            self.assertEqual(self.el("seed").text, seed)
+        finally:
+            self.close_tabs(first)
+
+    def test_a_tab_writes_only_over_the_revision_it_knows(self):
+        # Two stores on one evening, as two tabs have them: the one that read it before
+        # the other wrote is refused, and the evening stays as the other left it.
+        self.open()
+        result = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            (async () => {
+              const { Stale, Store } = await import("./store.js");
+              const [a, b] = [await Store.open("/guard/"), await Store.open("/guard/")];
+              await a.load();
+              await b.load();
+              const record = (line) => [{ id: 1, line, notes: null, from: null }];
+              await a.put(record("a"), { seed: 1 });
+              let refused = false;
+              try {
+                await b.put(record("b"), { seed: 2 });
+              } catch (error) {
+                refused = error instanceof Stale;
+              }
+              const kept = await (await Store.open("/guard/")).load();
+              await b.load();
+              await b.put(record("c"), {});
+              done({ refused, line: kept.entries[0].line, seed: kept.state.seed });
+            })().catch((error) => done(String(error)));""")
+        self.assertEqual(result, {"refused": True, "line": "a", "seed": 1})
+
+    def test_a_full_quota_is_said_until_storage_works_again_and_nothing_is_lost(self):
+        texts = roller_texts("--seed", "9", "--count", "3")
+        # An origin of its own, whose storage first opens under the quota lowered.
+        server = browser.Server(SITE)
+        origin = server.url.rstrip("/")
+        storage = "return document.documentElement.dataset.storage"
+        try:
+            self.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                                        {"origin": origin, "quotaSize": 1000})
+            self.driver.get(server.url + "#seed=9")
+            self.ready()
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.execute_script(storage) == "waiting")
+            self.roll()
+            self.note("kept once there is room")
+            self.roll()
+            time.sleep(0.5)
+            # It stays in view, above what the roll shows, until storage works again.
+            self.assertIn("Not kept yet", self.el("storage").text)
+            self.assertEqual(self.in_view("storage", "output"), [True, True])
+            self.assertTrue(self.el("storage-export").is_displayed())
+            self.assertIn("Not kept yet", self.el("kept").text)
+            self.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+            WebDriverWait(self.driver, 20).until(
+                lambda d: not self.el("storage").is_displayed())
+            self.saved()
+            self.assertEqual(self.message(), "The evening is stored again: everything done "
+                             "meanwhile is kept.")
+            self.driver.refresh()
+            self.ready()
+            self.assertEqual(len(self.entries()), 3)
+            self.assertEqual(self.output(), texts[2])
+            self.entries()[1].click()
+            self.assertEqual(self.output(), texts[1] + "\nkept once there is room")
+        finally:
+            self.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+            self.driver.get("about:blank")
+            server.stop()
+
+    def test_after_every_action_what_it_gives_and_says_is_in_view(self):
+        def check(action, *ids):
+            self.assertEqual(dict(zip(ids, self.in_view(*ids))), {i: True for i in ids},
+                             f"{action} at {width}x{height}")
+
+        for width, height, mobile in ((360, 640, True), (1280, 800, False)):
+            browser.emulate(self.driver, width, height, mobile=mobile)
+            try:
+                self.open("#seed=31")
+                self.roll(12)
+                check("a roll", "output", "where")
+                self.driver.execute_script("document.getElementById('dice').open = true")
+                WebDriverWait(self.driver, 10).until(lambda d: self.driver.find_elements(
+                    By.CSS_SELECTOR, "#dice li"))
+                rows = self.driver.find_elements(By.CSS_SELECTOR, "#dice li")
+                self.assertEqual([r.find_element(By.CLASS_NAME, "number").text for r in rows],
+                                 [f"{k}." for k in range(1, len(rows) + 1)])
+                rows[0].find_element(By.CLASS_NAME, "again").click()
+                check("again", "output", "where")
+                rows = self.driver.find_elements(By.CSS_SELECTOR, "#dice li")
+                rows[0].find_element(By.CLASS_NAME, "face").send_keys(
+                    Keys.BACKSPACE * 3, "1", Keys.ENTER)
+                check("set", "output", "where")
+                _, path = self.exported("export-jsonl", "jsonl")
+                check("an export", "message")
+                self.el("new-evening").click()
+                self.el("confirm-yes").click()
+                check("a new evening", "message")
+                self.el("import").send_keys(path)
+                WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 15)
+                check("an import", "message", "where", "output")
+                self.assertTrue(self.el("where").text.startswith("No. 15:"))
+                self.driver.execute_script("scrollTo(0, document.body.scrollHeight)")
+                self.driver.execute_script("location.hash = 'setting=castle&seed=1'")
+                WebDriverWait(self.driver, 10).until(lambda d: "castle" in self.message())
+                check("a refused link", "message")
+            finally:
+                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
+        try:
+            browser.emulate(self.driver, 360, 640, mobile=True)
+            self.open()
+            check("storage refused", "storage")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def exported(self, button, extension):
         for name in os.listdir(self.downloads) if os.path.isdir(self.downloads) else []:

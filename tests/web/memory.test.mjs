@@ -45,8 +45,11 @@ test("memory that runs out is an error of its own, and the module goes on", () =
     assert.throws(() => {
       for (;;) lost.line({ kind: "Townsperson" });
     }, outOfMemory);
-    assert.throws(() => lost.roll(), (error) => outOfMemory(error) &&
-      /this session ran out part way through a roll/.test(error.message));
+    assert.throws(
+      () => lost.roll(),
+      (error) =>
+        outOfMemory(error) && /this session ran out part way through a roll/.test(error.message),
+    );
     lost.free();
     // So does a batch of lines, whose room is a few megabytes.
     const batch = small.kept.pop();

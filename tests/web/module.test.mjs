@@ -3,8 +3,7 @@
 // its message. Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
-  from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -53,7 +52,11 @@ function same(args, use) {
     message = error.message;
     thrown = error;
   }
-  assert.deepEqual(out.map((e) => JSON.stringify(e)), expected.lines, `lines of ${args.join(" ")}`);
+  assert.deepEqual(
+    out.map((e) => JSON.stringify(e)),
+    expected.lines,
+    `lines of ${args.join(" ")}`,
+  );
   assert.equal(message, expected.message, `message of ${args.join(" ")}`);
   return thrown;
 }
@@ -104,16 +107,22 @@ test("line() is the roller's JSON line itself, and one run with roll()", () => {
   const kind = ["--seed", "2", "--count", "2", "--kind", "non-human", "--setting", "wealthy"];
   same(kind, (out) => {
     const session = quendrel.session({ seed: 2 });
-    for (let i = 0; i < 2; ++i) out.push(JSON.parse(session.line({ kind: "non-human", setting: 3 })));
+    for (let i = 0; i < 2; ++i)
+      out.push(JSON.parse(session.line({ kind: "non-human", setting: 3 })));
   });
   // Two encounters' dice and the first die of a third, which runs the script out.
-  const faces = quendrel.session({ seed: 4 }).roll().draws.map(([, f]) => f);
+  const faces = quendrel
+    .session({ seed: 4 })
+    .roll()
+    .draws.map(([, f]) => f);
   const script = [...faces, ...faces, 45].join(",");
   same(["--dice", script, "--count", "3"], (out) => {
     const session = quendrel.session({ dice: script });
     for (let i = 0; i < 3; ++i) out.push(JSON.parse(session.line()));
   });
-  same(["--seed", "1", "--kind", "nobody"], () => quendrel.session({ seed: 1 }).line({ kind: "nobody" }));
+  same(["--seed", "1", "--kind", "nobody"], () =>
+    quendrel.session({ seed: 1 }).line({ kind: "nobody" }),
+  );
 });
 
 test("lines(count) gives the roller's lines, as count calls of line() would", () => {
@@ -121,9 +130,14 @@ test("lines(count) gives the roller's lines, as count calls of line() would", ()
   for (const selection of [selections[0], selections[10], selections[23]]) {
     const expected = roll(["--seed", "9", "--count", "140", ...selectionArgs(selection)]).lines;
     const session = quendrel.session({ seed: 9 });
-    const got = [session.line(selection), ...session.lines(64, selection),
-      JSON.stringify(session.roll(selection)), ...session.lines(0, selection),
-      ...session.lines(1, selection), ...session.lines(73, selection)];
+    const got = [
+      session.line(selection),
+      ...session.lines(64, selection),
+      JSON.stringify(session.roll(selection)),
+      ...session.lines(0, selection),
+      ...session.lines(1, selection),
+      ...session.lines(73, selection),
+    ];
     assert.deepEqual(got, expected);
     assert.equal(session.count, 140);
   }
@@ -136,7 +150,10 @@ test("lines(count) gives the roller's lines, as count calls of line() would", ()
 
   // A script that runs out part way through a batch: the encounters before it stay
   // rolled, their lines in the error, and the error is the roller's.
-  const faces = quendrel.session({ seed: 4 }).roll().draws.map(([, f]) => f);
+  const faces = quendrel
+    .session({ seed: 4 })
+    .roll()
+    .draws.map(([, f]) => f);
   const script = [...faces, ...faces, 45];
   const session = quendrel.session({ dice: script });
   let error;
@@ -156,14 +173,21 @@ test("lines(count) gives the roller's lines, as count calls of line() would", ()
 
   // Refused before any die: a kind the table lacks, a bad selection, a bad count.
   const seeded = quendrel.session({ seed: 1 });
-  assert.throws(() => seeded.lines(4, { setting: "town", light: "night", kind: "Government" }),
-    { code: "kind-not-here", lines: [] });
+  assert.throws(() => seeded.lines(4, { setting: "town", light: "night", kind: "Government" }), {
+    code: "kind-not-here",
+    lines: [],
+  });
   assert.throws(() => seeded.lines(4, { setting: "castle" }), { code: "bad-setting" });
   assert.throws(() => seeded.lines(4, { settting: "town" }), { code: "bad-argument" });
   for (const count of [-1, 1.5, "3", 10001, NaN, undefined, null]) {
-    assert.throws(() => seeded.lines(count), (e) => e.code === "bad-argument" &&
-      Object.is(e.value, count) && /takes a count of encounters from 0 to 10000/.test(e.message),
-    String(count));
+    assert.throws(
+      () => seeded.lines(count),
+      (e) =>
+        e.code === "bad-argument" &&
+        Object.is(e.value, count) &&
+        /takes a count of encounters from 0 to 10000/.test(e.message),
+      String(count),
+    );
   }
   assert.equal(seeded.count, 0);
   assert.deepEqual(seeded.lines(1), roll(["--seed", "1"]).lines);
@@ -196,30 +220,58 @@ test("each error is the roller's message, with a code and the value refused", ()
     [["--setting", "1.5"], (s) => s.roll({ setting: 1.5 }), "bad-setting", 1.5],
     [["--kind", "nobody"], (s) => s.roll({ kind: "nobody" }), "bad-kind", "nobody"],
     [["--kind", ""], (s) => s.roll({ kind: "" }), "bad-kind", ""],
-    [["--setting", "town", "--light", "night", "--kind", "Government"],
-      (s) => s.roll({ setting: "town", light: "night", kind: "Government" }), "kind-not-here",
-      "Government"],
-    [["--seed", "1", "--dice", "4"], () => quendrel.session({ seed: 1, dice: [4] }), "bad-argument",
-      { seed: 1, dice: [4] }],
+    [
+      ["--setting", "town", "--light", "night", "--kind", "Government"],
+      (s) => s.roll({ setting: "town", light: "night", kind: "Government" }),
+      "kind-not-here",
+      "Government",
+    ],
+    [
+      ["--seed", "1", "--dice", "4"],
+      () => quendrel.session({ seed: 1, dice: [4] }),
+      "bad-argument",
+      { seed: 1, dice: [4] },
+    ],
     [["--dice", "45,x"], () => quendrel.session({ dice: "45,x" }), "bad-face", "x"],
     [["--dice", "45,x"], () => quendrel.session({ dice: [45, "x"] }), "bad-face", "x"],
     [["--dice", ","], () => quendrel.session({ dice: "," }), "bad-face", ""],
     [["--dice="], () => quendrel.session({ dice: [] }), "no-dice", []],
     [["--dice", ""], () => quendrel.session({ dice: "" }), "no-dice", ""],
     [["--dice", "45,1.5"], () => quendrel.session({ dice: [45, 1.5] }), "bad-face", 1.5],
-    [["--dice", "45,99999999999"], () => quendrel.session({ dice: [45, 99999999999] }), "bad-face",
-      99999999999],
-    [["--dice", "45,6,9"], (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll()),
-      "face-not-on-die", 9],
-    [["--dice", "45"], (_, out) => out.push(quendrel.session({ dice: [45] }).roll()),
-      "dice-run-out", 2],
-    [["--dice", "0"], (_, out) => out.push(quendrel.session({ dice: "0" }).roll()),
-      "face-not-on-die", 0],
-    [["--dice", "45,6,1,3,5,6"], (_, out) => {
-      const s = quendrel.session({ dice: "45,6,1,3,5,6" });
-      out.push(s.roll());
-      s.finish();
-    }, "faces-left-over", 1],
+    [
+      ["--dice", "45,99999999999"],
+      () => quendrel.session({ dice: [45, 99999999999] }),
+      "bad-face",
+      99999999999,
+    ],
+    [
+      ["--dice", "45,6,9"],
+      (_, out) => out.push(quendrel.session({ dice: [45, 6, 9] }).roll()),
+      "face-not-on-die",
+      9,
+    ],
+    [
+      ["--dice", "45"],
+      (_, out) => out.push(quendrel.session({ dice: [45] }).roll()),
+      "dice-run-out",
+      2,
+    ],
+    [
+      ["--dice", "0"],
+      (_, out) => out.push(quendrel.session({ dice: "0" }).roll()),
+      "face-not-on-die",
+      0,
+    ],
+    [
+      ["--dice", "45,6,1,3,5,6"],
+      (_, out) => {
+        const s = quendrel.session({ dice: "45,6,1,3,5,6" });
+        out.push(s.roll());
+        s.finish();
+      },
+      "faces-left-over",
+      1,
+    ],
   ];
   for (const [args, use, code, value] of cases) {
     const error = same(args, (out) => use(quendrel.session({ seed: 1 }), out));
@@ -227,19 +279,54 @@ test("each error is the roller's message, with a code and the value refused", ()
     assert.deepEqual(error.value, value, args.join(" "));
     assert.ok(error instanceof Error && error.name === "QuendrelError");
   }
+  // What did not fit a script, as values: the draw (from 1), its die, the face given.
+  const details = (dice) => {
+    try {
+      quendrel.session({ dice }).roll();
+    } catch (error) {
+      return { code: error.code, draw: error.draw, die: error.die, face: error.face };
+    }
+  };
+  assert.deepEqual(details("45,6,9"), { code: "face-not-on-die", draw: 3, die: 2, face: 9 });
+  assert.deepEqual(details("45"), { code: "dice-run-out", draw: 2, die: 20, face: undefined });
+  assert.deepEqual(details("0"), { code: "face-not-on-die", draw: 1, die: 100, face: 0 });
 
   // The module takes the seeds a number holds exactly, and says so of any other, whether
   // the roller refuses it or takes it: one message, naming the module's range.
   const seedMessage = (seed) => `--seed takes a number from 0 to 9007199254740991, not '${seed}'`;
   for (const seed of [-1, 1.5, "abc", "1e3", "", " 5", "+5", "18446744073709551616"]) {
     assert.notEqual(roll(["--seed", String(seed)]).message, null, `the roller refuses '${seed}'`);
-    assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed), code: "bad-seed",
-      value: seed });
+    assert.throws(() => quendrel.session({ seed }), {
+      message: seedMessage(seed),
+      code: "bad-seed",
+      value: seed,
+    });
   }
   for (const seed of [2 ** 53, "9007199254740992", "18446744073709551615"]) {
     assert.equal(roll(["--seed", String(seed)]).message, null, `the roller takes '${seed}'`);
     assert.throws(() => quendrel.session({ seed }), { message: seedMessage(seed) });
   }
+});
+
+test("the items, their captions and the first selection are the engine's", () => {
+  assert.deepEqual(quendrel.defaults, { setting: "poor", street: "main", light: "day" });
+  assert.deepEqual(quendrel.items.street, [
+    { name: "main", caption: "Main Street" },
+    { name: "lesser", caption: "Lesser Street" },
+  ]);
+  assert.deepEqual(
+    quendrel.items.setting.map(({ caption }) => caption),
+    ["Town", "Poor Quarter", "Merchant Quarter", "Wealthy Quarter"],
+  );
+  assert.deepEqual(
+    quendrel.items.light.map(({ name }) => name),
+    quendrel.lights,
+  );
+  // The first selection is what a roll with none takes, as the roller's.
+  assert.deepEqual(
+    quendrel.session({ seed: 3 }).roll(),
+    quendrel.session({ seed: 3 }).roll(quendrel.defaults),
+  );
 });
 
 test("a failed roll leaves the session as it was", () => {
@@ -286,23 +373,41 @@ test("a session from the clock has a seed that replays it", () => {
 });
 
 test("the package installs from its tarball into an empty folder, offline", (t) => {
-  const tarball = join(web, `quendrel-${JSON.parse(
-    spawnSync("node", ["-p", "JSON.stringify(require(process.argv[1]).version)",
-      join(web, "package", "package.json")], { encoding: "utf8" }).stdout)}.tgz`);
+  const tarball = join(
+    web,
+    `quendrel-${JSON.parse(
+      spawnSync(
+        "node",
+        [
+          "-p",
+          "JSON.stringify(require(process.argv[1]).version)",
+          join(web, "package", "package.json"),
+        ],
+        { encoding: "utf8" },
+      ).stdout,
+    )}.tgz`,
+  );
   assert.ok(existsSync(tarball), tarball);
   const folder = mkdtempSync(join(tmpdir(), "quendrel-package-"));
   t.after(() => rmSync(folder, { recursive: true, force: true }));
-  const install = spawnSync("npm", ["install", "--offline", "--no-audit", "--no-fund", tarball],
-    { cwd: folder, encoding: "utf8" });
+  const install = spawnSync("npm", ["install", "--offline", "--no-audit", "--no-fund", tarball], {
+    cwd: folder,
+    encoding: "utf8",
+  });
   assert.equal(install.status, 0, install.stderr);
   assert.ok(existsSync(join(folder, "node_modules", "quendrel", "quendrel.d.ts")));
-  writeFileSync(join(folder, "use.mjs"), `import { load } from "quendrel";
+  writeFileSync(
+    join(folder, "use.mjs"),
+    `import { load } from "quendrel";
 const session = (await load()).session({ seed: 5 });
-console.log(JSON.stringify(session.roll({ setting: "merchant", street: "lesser" })));\n`);
+console.log(JSON.stringify(session.roll({ setting: "merchant", street: "lesser" })));\n`,
+  );
   const used = spawnSync("node", ["use.mjs"], { cwd: folder, encoding: "utf8" });
   assert.equal(used.status, 0, used.stderr);
-  assert.equal(used.stdout, roll(["--seed", "5", "--setting", "merchant", "--street", "lesser"])
-    .lines.join("\n") + "\n");
+  assert.equal(
+    used.stdout,
+    roll(["--seed", "5", "--setting", "merchant", "--street", "lesser"]).lines.join("\n") + "\n",
+  );
 });
 
 test("the kinds are the roller's, and each answers to every name listed for it", () => {
@@ -356,37 +461,51 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
     [() => quendrel.session({ dice: { 0: 45 } }), { 0: 45 }, /not an object$/],
   ];
   for (const [call, value, message] of cases) {
-    assert.throws(call, (error) => {
-      assert.ok(error instanceof QuendrelError, String(error));
-      assert.equal(error.code, "bad-argument");
-      if (value !== undefined) assert.deepEqual(error.value, value);
-      assert.match(error.message, message);
-      return true;
-    }, String(value));
+    assert.throws(
+      call,
+      (error) => {
+        assert.ok(error instanceof QuendrelError, String(error));
+        assert.equal(error.code, "bad-argument");
+        if (value !== undefined) assert.deepEqual(error.value, value);
+        assert.match(error.message, message);
+        return true;
+      },
+      String(value),
+    );
   }
   // A face missing from an array, or one that is no number, is no face 0.
-  for (const [dice, value, message] of [[[45, , 6], undefined, /dice\[1\] is empty/],
+  for (const [dice, value, message] of [
+    // eslint-disable-next-line no-sparse-arrays -- the hole is the case
+    [[45, , 6], undefined, /dice\[1\] is empty/],
     [[45, null], null, /dice\[1\] is a face, a whole number, not null$/],
     [[45, 6, true], true, /dice\[2\] is a face/],
-    [new Array(3), undefined, /dice\[0\] is empty/]]) {
+    [new Array(3), undefined, /dice\[0\] is empty/],
+  ]) {
     assert.throws(() => quendrel.session({ dice }), { code: "bad-face", value, message });
   }
   // A long value is cut short in the message, whole in the error.
   const long = "x".repeat(100000);
-  assert.throws(() => s.roll(long), (error) => error.value === long && error.message.length < 120);
+  assert.throws(
+    () => s.roll(long),
+    (error) => error.value === long && error.message.length < 120,
+  );
   // The refusals drew nothing: the run goes on as the roller's.
   assert.equal(JSON.stringify(s.roll()), roll(["--seed", "1", "--json"]).lines[0]);
 
   for (const [options, message] of [
     [5, /^load\(\) takes an object/],
-    [new URL("file:///quendrel.wasm"),
-      /^load\(\) takes an object such as \{ wasmURL \}, not an object$/],
+    [
+      new URL("file:///quendrel.wasm"),
+      /^load\(\) takes an object such as \{ wasmURL \}, not an object$/,
+    ],
     [{ wasm: "quendrel.wasm" }, /takes no "wasm": did you mean "wasmURL"\?/],
     [{ wasmURL: 5 }, /wasmURL is a URL or a text, not 5$/],
     [{ wasmModule: new Uint8Array(4) }, /wasmModule is a WebAssembly\.Module, not an object$/],
     [{ wasmBinary: "AGFzbQ==" }, /wasmBinary is an ArrayBuffer or a Uint8Array/],
-    [{ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array(4) },
-      /not both wasmURL and wasmBinary/],
+    [
+      { wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array(4) },
+      /not both wasmURL and wasmBinary/,
+    ],
   ]) {
     await assert.rejects(load(options), { name: "QuendrelError", code: "bad-argument", message });
   }
@@ -395,8 +514,14 @@ test("arguments of the wrong type and keys no call takes are refused, naming the
 test("only a selection's and an option object's own properties are read", () => {
   const expected = roll(["--seed", "9", "--json"]).lines[0];
   const inherited = ["setting", "street", "light", "kind", "seed", "dice"];
-  const values = { setting: "town", street: "lesser", light: "night", kind: "God", seed: 9,
-    dice: [1] };
+  const values = {
+    setting: "town",
+    street: "lesser",
+    light: "night",
+    kind: "God",
+    seed: 9,
+    dice: [1],
+  };
   try {
     for (const key of inherited) Object.prototype[key] = values[key];
     assert.equal(JSON.stringify(quendrel.session({ seed: 9 }).roll()), expected);
@@ -413,13 +538,21 @@ test("only a selection's and an option object's own properties are read", () => 
 test("load() takes the wasm as bytes or compiled, and says why it cannot load", async () => {
   const bytes = readFileSync(join(web, "quendrel.wasm"));
   const expected = quendrel.session({ seed: 4 }).line();
-  for (const options of [{ wasmBinary: bytes }, { wasmBinary: bytes.buffer.slice(bytes.byteOffset,
-    bytes.byteOffset + bytes.length) }, { wasmModule: await WebAssembly.compile(bytes) }]) {
+  for (const options of [
+    { wasmBinary: bytes },
+    { wasmBinary: bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length) },
+    { wasmModule: await WebAssembly.compile(bytes) },
+  ]) {
     assert.equal((await load(options)).session({ seed: 4 }).line(), expected);
   }
-  await assert.rejects(load({ wasmBinary: bytes.subarray(0, 1000) }), (error) =>
-    error instanceof QuendrelError && error.code === "load-failed" &&
-    error.cause instanceof WebAssembly.CompileError && /cannot be loaded/.test(error.message));
+  await assert.rejects(
+    load({ wasmBinary: bytes.subarray(0, 1000) }),
+    (error) =>
+      error instanceof QuendrelError &&
+      error.code === "load-failed" &&
+      error.cause instanceof WebAssembly.CompileError &&
+      /cannot be loaded/.test(error.message),
+  );
   // The inline entry carries the same wasm.
   const inline = await import(join(web, "quendrel.inline.mjs"));
   assert.equal((await inline.load()).session({ seed: 4 }).line(), expected);
@@ -448,7 +581,10 @@ test("a freed session gives its memory back and refuses to roll", () => {
   };
   warm();
   const before = quendrel.memoryBytes;
-  const dice = quendrel.session({ seed: 4 }).roll().draws.map(([, face]) => face);
+  const dice = quendrel
+    .session({ seed: 4 })
+    .roll()
+    .draws.map(([, face]) => face);
   for (let i = 0; i < 100000; ++i) {
     const s = quendrel.session(i % 2 ? { seed: i } : { dice });
     s.line();

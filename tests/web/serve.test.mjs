@@ -39,9 +39,15 @@ const nobody = asRoot ? { uid: 65534, gid: 65534 } : {};
 
 // Starts the server (`script`, the project's own unless given) with `args` and gives it, its
 // first line (its address), and a promise of the lines it prints until `enough` of them.
-async function start(args, { script = serve, ...options } = {},
-  enough = (said) => said.length === 1) {
-  const child = spawn("node", [script, ...args], { stdio: ["pipe", "pipe", "inherit"], ...options });
+async function start(
+  args,
+  { script = serve, ...options } = {},
+  enough = (said) => said.length === 1,
+) {
+  const child = spawn("node", [script, ...args], {
+    stdio: ["pipe", "pipe", "inherit"],
+    ...options,
+  });
   const said = [];
   const lines = new Promise((done, fail) => {
     const timer = setTimeout(() => fail(new Error(`the server said only ${said}`)), 10000);
@@ -94,8 +100,10 @@ before(async () => {
   // copy of the server kept beside the site.
   const script = join(scratch, "serve.mjs");
   copyFileSync(serve, script);
-  ({ child: server, first: url } = await start([site, "0", "--until-stdin-closes"],
-    { ...nobody, script }));
+  ({ child: server, first: url } = await start([site, "0", "--until-stdin-closes"], {
+    ...nobody,
+    script,
+  }));
 });
 
 after(() => {
@@ -122,8 +130,14 @@ test("the folder's files are served, with their types", async () => {
 });
 
 test("nothing outside the folder is served, through a path or a link", async () => {
-  for (const path of ["secret.txt", "up/secret.txt", "..%2Fsecret.txt",
-    "%2E%2E/secret.txt", "missing.html", "odd/"]) {
+  for (const path of [
+    "secret.txt",
+    "up/secret.txt",
+    "..%2Fsecret.txt",
+    "%2E%2E/secret.txt",
+    "missing.html",
+    "odd/",
+  ]) {
     assert.equal((await get(path)).status, 404, path);
   }
 });
@@ -140,8 +154,13 @@ function raw(path, headers = {}, method = "GET", base = url) {
     const request = httpRequest(new URL(path, base), { method, headers }, (response) => {
       const chunks = [];
       response.on("data", (chunk) => chunks.push(chunk));
-      response.on("end", () => done({ status: response.statusCode, headers: response.headers,
-        body: Buffer.concat(chunks) }));
+      response.on("end", () =>
+        done({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(chunks),
+        }),
+      );
     });
     request.on("error", fail);
     request.end();
@@ -167,8 +186,11 @@ test("a precompressed copy is sent to a browser that takes its encoding", async 
     assert.equal(got.status, 200, what);
     assert.equal(got.headers["content-encoding"], encoding, what);
     assert.equal(got.headers.vary, "Accept-Encoding", what);
-    assert.equal(got.headers["content-type"], path.endsWith(".wasm") ? "application/wasm"
-      : "text/css; charset=utf-8", what);
+    assert.equal(
+      got.headers["content-type"],
+      path.endsWith(".wasm") ? "application/wasm" : "text/css; charset=utf-8",
+      what,
+    );
     assert.equal(Number(got.headers["content-length"]), got.body.length, what);
     assert.deepEqual(undo(got.body), path.endsWith(".wasm") ? wasm : Buffer.from(css), what);
     if (encoding !== undefined) assert.ok(got.body.length < wasm.length / 4, what);
@@ -226,26 +248,26 @@ test("a port or address it cannot listen on is one line and exit status 2", () =
   }
 });
 
-test("--host serves another address, and says what offline use needs off this machine",
-  async (t) => {
-    // Another loopback address is this machine still, where a browser keeps the page.
-    const other = await start([join(scratch, "site"), "0", "--host", "127.0.0.2"]);
-    t.after(() => other.child.kill("SIGKILL"));
-    assert.match(other.first, /^http:\/\/127\.0\.0\.2:[0-9]+\/$/);
-    assert.equal((await raw("", {}, "GET", other.first)).body.toString(), "<p>page</p>\n");
-    // Every address: a phone on the network opens one of those listed, over plain http.
-    // (Only this machine's loopback is asked here.)
-    const offline = /^The page works here, but to install it for offline use a browser needs https/;
-    const all = await start([join(scratch, "site"), "0", "--host", "0.0.0.0"], {},
-      (said) => offline.test(said.at(-1)));
-    t.after(() => all.child.kill("SIGKILL"));
-    assert.match(all.first, /^http:\/\/127\.0\.0\.1:[0-9]+\/$/);
-    const said = await all.lines;
-    for (const line of said.slice(1, -1)) {
-      assert.match(line, /^ {2}also http:\/\/[0-9.]+:[0-9]+\/$/);
-    }
-    assert.equal((await raw("", {}, "GET", all.first)).body.toString(), "<p>page</p>\n");
-  });
+test("--host serves another address, and says what offline use needs off this machine", async (t) => {
+  // Another loopback address is this machine still, where a browser keeps the page.
+  const other = await start([join(scratch, "site"), "0", "--host", "127.0.0.2"]);
+  t.after(() => other.child.kill("SIGKILL"));
+  assert.match(other.first, /^http:\/\/127\.0\.0\.2:[0-9]+\/$/);
+  assert.equal((await raw("", {}, "GET", other.first)).body.toString(), "<p>page</p>\n");
+  // Every address: a phone on the network opens one of those listed, over plain http.
+  // (Only this machine's loopback is asked here.)
+  const offline = /^The page works here, but to install it for offline use a browser needs https/;
+  const all = await start([join(scratch, "site"), "0", "--host", "0.0.0.0"], {}, (said) =>
+    offline.test(said.at(-1)),
+  );
+  t.after(() => all.child.kill("SIGKILL"));
+  assert.match(all.first, /^http:\/\/127\.0\.0\.1:[0-9]+\/$/);
+  const said = await all.lines;
+  for (const line of said.slice(1, -1)) {
+    assert.match(line, /^ {2}also http:\/\/[0-9.]+:[0-9]+\/$/);
+  }
+  assert.equal((await raw("", {}, "GET", all.first)).body.toString(), "<p>page</p>\n");
+});
 
 test("a signal stops it at once, even while a client holds a request open", async () => {
   for (const signal of ["SIGINT", "SIGTERM"]) {

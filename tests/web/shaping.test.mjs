@@ -11,7 +11,6 @@ import { roller, web, selections } from "./paths.mjs";
 const { load, QuendrelError } = await import(join(web, "quendrel.node.mjs"));
 const quendrel = await load();
 
-
 function selectionArgs({ setting, street, light }) {
   return ["--setting", setting, "--street", street, "--light", light];
 }
@@ -144,7 +143,14 @@ test("what does not fit is refused with a code, and the session goes on", () => 
   const places = "it has 6 draws, at 0 to 5";
   const d4 = "encounter.draws[1] (group size) is a d4: its faces are 1 to 4";
   const given = "again(): an encounter to shape is one that roll(), again() or choose() gave";
-  const other = { ...e, draws: [[100, 24], [6, 2]], what: ["location table", "x"] };
+  const other = {
+    ...e,
+    draws: [
+      [100, 24],
+      [6, 2],
+    ],
+    what: ["location table", "x"],
+  };
   const cases = [
     [() => session.again(e, 6), "bad-draw", `encounter.draws has no place 6; ${places}`],
     [() => session.again(e, -1), "bad-draw", `encounter.draws has no place -1; ${places}`],
@@ -200,6 +206,26 @@ test("what does not fit is refused with a code, and the session goes on", () => 
       "encounter.draws[1] (watch situation), a d20, decides nothing in this encounter: no face " +
       "of it changes the lines",
   });
+  const townWatch = () => quendrel.session({ dice: "14,9,1,3,2" });
+  const watched = townWatch();
+  assert.throws(() => watched.again(watched.roll({ setting: "town" }), 1), {
+    draw: 2,
+    die: 20,
+    face: 9,
+  });
+  assert.throws(() => session.choose(e, 1, 5), { draw: 2, die: 4, face: 5 });
+  // A reshaped encounter keeps the seed of the one it reshapes: a session of another seed,
+  // or of none, refuses it rather than label it with its own.
+  const seven = quendrel.session({ seed: 7 }).roll();
+  for (const other of [quendrel.session({ seed: 99 }), quendrel.session({ dice: [1] })]) {
+    assert.throws(() => other.again(seven, 0), { code: "other-seed", value: 7 });
+  }
+  assert.throws(
+    () => quendrel.session({ seed: 7 }).again(townWatch().roll({ setting: "town" }), 0),
+    { code: "other-seed", value: undefined },
+  );
+  const reshaped = quendrel.session({ seed: 7 }).again(seven, 0);
+  assert.deepEqual([reshaped.seed, reshaped.n, reshaped.reshapes], [7, 1, 1]);
   assert.throws(() => session.again(e, 9), { code: "bad-draw", value: 9 });
   assert.throws(() => session.choose(e, 1, 7), { code: "bad-face", value: 7 });
   const freed = quendrel.session({ seed: 77 });
@@ -224,14 +250,22 @@ test("odds() is the roller's --odds --json for every selection", () => {
   const wealthy = quendrel.odds({ setting: 3, street: "Lesser", light: "2" });
   assert.equal(wealthy.table, "WealthyLesserNight");
   // Its selection is checked as roll()'s is; a kind in it changes nothing.
-  assert.deepEqual(quendrel.odds({ setting: "town", kind: "aristocrat" }),
-    quendrel.odds({ setting: "town" }));
+  assert.deepEqual(
+    quendrel.odds({ setting: "town", kind: "aristocrat" }),
+    quendrel.odds({ setting: "town" }),
+  );
   const refusals = [
-    [{ light: "dusk" }, "bad-light",
-      "--light must be one of day, evening, night or 0-2, not 'dusk'"],
+    [
+      { light: "dusk" },
+      "bad-light",
+      "--light must be one of day, evening, night or 0-2, not 'dusk'",
+    ],
     ["poor", "bad-argument", 'odds() takes an object such as { setting: "poor" }, not "poor"'],
-    [{ settting: "town" }, "bad-argument",
-      'odds() takes no "settting": did you mean "setting"? It takes setting, street, light, kind'],
+    [
+      { settting: "town" },
+      "bad-argument",
+      'odds() takes no "settting": did you mean "setting"? It takes setting, street, light, kind',
+    ],
     [{ setting: true }, "bad-argument", "odds(): setting is a name or an index, not true"],
     [{ kind: 5 }, "bad-argument", "odds(): kind is a name, not 5"],
   ];

@@ -1,4 +1,3 @@
-
 // The entry for browsers and bundlers: the wasm beside this file, found by the one form
 // that webpack, rollup, vite and the browser all read, so that a bundler that follows it
 // ships the wasm with the bundle.

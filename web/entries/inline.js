@@ -1,4 +1,3 @@
-
 // The entry with the wasm inside, in base64: nothing to fetch or find, so that any
 // bundler takes it as it is and a classic script (an IIFE bundle) runs it: it refers to
 // no file and not to the module's own address.

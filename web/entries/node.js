@@ -1,4 +1,3 @@
-
 // The entry for Node (and runtimes that take its condition): the wasm is read beside this
 // file.
 import { readFile } from "node:fs/promises";

@@ -4,94 +4,135 @@
 // roll again or choose one by one, and what the street holds. The URL fragment and
 // an imported file are data from whoever sent them: read as data, checked, and only ever
 // shown as text.
+//
+// One state object holds what the page shows; the functions below change it, and one
+// render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
 import { Entry, asMarkdown, asText, read, resume, write } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
-import { Stale, Store } from "./store.js";
+import { Keeper } from "./keeper.js";
+import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
 const rollForm = $("roll");
-const rollButton = $("roll-button");
 const output = $("output");
-const where = $("where");
-const announce = $("announce");
 const message = $("message");
-const link = $("link");
 const history = $("history");
-const seedShown = $("seed");
-const kept = $("kept");
-const elsewhere = $("elsewhere");
-const groups = ["setting", "street", "light"];
+const GROUPS = ["setting", "street", "light"];
+const GROUP_LEGENDS = { setting: "Setting", street: "Street", light: "Light" };
+// The history lists the newest entries, a hundred more at each "Show older".
+const PAGE = 100;
 
 let quendrel;
-let session;
-let rolled = 0; // encounters the session has rolled
-let entries = []; // the evening, oldest first; an entry's number is its place, from 1
-let shown = null; // the entry in the output area
-let current = null; // its history button
+// The module's items and first selection, read once.
+let items;
+let defaults;
+
+const state = {
+  session: null, // the session the next roll comes from
+  rolled: 0, // encounters it has rolled
+  entries: [], // the evening, oldest first; an entry's number is its place, from 1
+  shown: null, // the entry in the output area
+  nothing: null, // the draw of the entry shown found to decide nothing, if any
+  listing: PAGE, // how many of the newest entries the history may list
+  evening: 0, // counts the evenings this page has shown: a new one is drawn anew
+  message: "",
+  holding: false, // whether this tab uses the evening; else another tab does
+  handed: null, // why not: "open-elsewhere", "went-on", or "asking"
+};
+
+// ---- Changing the state
 
 function say(text) {
-  message.textContent = text;
+  state.message = text;
 }
 
-// A value from outside (a link, a typed seed, a file) as the page shows it: cut to a few
-// dozen characters, and each control, bidirectional or invisible character written as
-// U+XXXX, so that it can neither reorder nor hide the words around it.
-const HIDDEN = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\p{Cs}]/u;
-function quoted(value, limit = 40) {
-  let text = "";
-  let count = 0;
-  for (const char of String(value)) {
-    if (count++ === limit) return `“${text}…”`;
-    const code = char.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
-    text += HIDDEN.test(char) ? `U+${code}` : char;
+// The one way an evening starts on this page, new, restored or taken from another tab:
+// everything of the one before goes from the view.
+function startEvening({ entries = [], session, rolled = 0 }) {
+  stopNotesTimer();
+  freeShapers();
+  state.entries = entries;
+  entries.forEach((entry, i) => (entry.number = i + 1));
+  state.shown = entries.at(-1) ?? null;
+  state.nothing = null;
+  state.listing = PAGE;
+  ++state.evening;
+  adopt(session, rolled);
+}
+
+function adopt(session, rolled = 0) {
+  state.session = session;
+  state.rolled = rolled;
+}
+
+function showEntry(entry) {
+  keepNotes();
+  state.shown = entry;
+  state.nothing = null;
+}
+
+// Entries into the evening: numbered, newest first in the list, and kept.
+function addEntries(found, sessionState = stateOfSession()) {
+  for (const entry of found) {
+    state.entries.push(entry);
+    entry.number = state.entries.length;
   }
-  return `“${text}”`;
+  keeper.put(found.map(record), sessionState);
+}
+
+const stateOfSession = () => ({ seed: state.session.seed, count: state.rolled });
+
+const record = (entry) => ({
+  id: entry.number,
+  line: entry.line,
+  notes: entry.notes,
+  from: entry.from?.number ?? null,
+});
+
+// ---- The items and what the page calls them
+
+function buildGroups() {
+  const groups = $("groups");
+  for (const group of GROUPS) {
+    const fieldset = document.createElement("fieldset");
+    const legend = document.createElement("legend");
+    legend.textContent = GROUP_LEGENDS[group];
+    fieldset.append(legend);
+    for (const { name, caption } of items[group]) {
+      const label = document.createElement("label");
+      const radio = document.createElement("input");
+      Object.assign(radio, { type: "radio", name: group, value: name });
+      radio.checked = name === defaults[group];
+      label.append(radio, ` ${caption}`);
+      fieldset.append(label);
+    }
+    groups.append(fieldset);
+  }
 }
 
 function selection() {
   const chosen = {};
-  for (const group of groups) chosen[group] = rollForm.elements[group].value;
+  for (const group of GROUPS) chosen[group] = rollForm.elements[group].value;
   return chosen;
 }
 
 function select(chosen) {
-  for (const group of groups) {
-    const item = itemOf(group, String(chosen?.[group] ?? ""));
+  for (const group of GROUPS) {
+    const item = itemOf(items[group], String(chosen?.[group] ?? ""));
     if (item !== null) rollForm.elements[group].value = item;
   }
-  if (quendrel) showOdds();
+  showOdds();
 }
-
-const radios = (group) => [...rollForm.elements[group]];
-
-// A setting, street or light as the page's own item, by name in any case or by index,
-// as the module takes them; null if there is none.
-function itemOf(group, value) {
-  const lower = value.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
-  const index = radios(group).findIndex((r, i) => r.value === lower || String(i) === value);
-  return index < 0 ? null : radios(group)[index].value;
-}
-
-// The items' captions, read once: a radio's labels are looked up through the document.
-const captions = Object.fromEntries(
-  groups.map((group) => [
-    group,
-    new Map(radios(group).map((r) => [r.value, r.labels[0].textContent.trim()])),
-  ]),
-);
 
 function labelOf(group, value) {
-  return captions[group].get(value) ?? quoted(value, 20);
-}
-
-function itemsOf(group) {
-  return [...captions[group].values()];
+  const item = items[group].find(({ name }) => name === value);
+  return item?.caption ?? quoted(value, 20);
 }
 
 // Where an encounter was rolled, in the page's words.
 function placeOf(encounter) {
-  return groups.map((group) => labelOf(group, encounter[group])).join(", ");
+  return GROUPS.map((group) => labelOf(group, encounter[group])).join(", ");
 }
 
 // A reshaped encounter's mark: the entry it came from, where the page knows it.
@@ -100,21 +141,167 @@ function reshapedMark(entry) {
   return entry.encounter.reshapes === undefined ? "" : " · reshaped";
 }
 
-// The encounter's own dice: a link that gives exactly this encounter, whatever came
-// before it in its session.
-function linkOf(encounter) {
-  // An imported line may hold anything: only dice it really has make a link.
-  const draws = encounter.draws;
-  if (!Array.isArray(draws) || !draws.every((d) => Array.isArray(d) && Number.isInteger(d[1]))) {
-    return null;
+const linkHere = (encounter) => linkOf(encounter, `${location.origin}${location.pathname}`);
+
+// ---- Rendering
+
+const drawn = { evening: -1, shown: undefined, nothing: null, count: 0, listing: 0 };
+
+// Draws the state: the output area, the history, the controls and the notices; and
+// scrolls what the action produced and what it says into view (`reveal`, elements).
+function render(reveal = []) {
+  renderShown();
+  renderHistory();
+  renderControls();
+  renderStorage();
+  message.textContent = state.message;
+  $("seed").textContent = state.session === null ? "…" : String(state.session.seed);
+  drawn.evening = state.evening;
+  revealAll(reveal);
+}
+
+function renderShown() {
+  const entry = state.shown;
+  if (drawn.shown === entry && drawn.evening === state.evening) return renderNothing();
+  drawn.shown = entry;
+  drawn.nothing = null;
+  output.value = entry?.shown ?? "";
+  grow();
+  $("announce").textContent = entry?.text ?? "";
+  $("where").textContent =
+    entry === null ? "" : `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
+  dice.show(entry?.encounter ?? null);
+  odds.mark(entry?.encounter.kind ?? null);
+  const href = entry === null ? null : linkHere(entry.encounter);
+  $("link").hidden = href === null;
+  if (href !== null) $("link").href = href;
+  $("copy-text").disabled = entry === null;
+  $("copy-link").disabled = href === null;
+  renderNothing();
+}
+
+// A die of the entry shown that decides nothing, said on its row and to a screen reader.
+function renderNothing() {
+  if (state.nothing === drawn.nothing || state.shown === null) return;
+  drawn.nothing = state.nothing;
+  const words = dice.nothing(state.nothing);
+  $("announce").textContent = `${state.shown.encounter.what[state.nothing]}: ${words}.`;
+}
+
+// The newest entries, `listing` of them: a roll adds one item and takes the oldest listed
+// away, so that it costs the same however long the evening.
+function renderHistory() {
+  const entries = state.entries;
+  const added = entries.length - drawn.count;
+  if (drawn.evening !== state.evening || drawn.listing !== state.listing || added > PAGE) {
+    const items = document.createDocumentFragment();
+    for (const entry of entries.slice(-state.listing).reverse()) items.append(item(entry));
+    history.replaceChildren(items);
+  } else {
+    for (const entry of entries.slice(drawn.count)) history.prepend(item(entry));
+    while (history.children.length > state.listing) history.lastElementChild.remove();
   }
-  const params = new URLSearchParams({
-    setting: encounter.setting,
-    street: encounter.street,
-    light: encounter.light,
+  drawn.count = entries.length;
+  drawn.listing = state.listing;
+  const rest = entries.length - history.children.length;
+  $("older").hidden = rest <= 0;
+  $("older").textContent = `Show ${Math.min(PAGE, rest)} older of ${rest}`;
+  history.querySelector("[aria-current]")?.removeAttribute("aria-current");
+  if (state.shown?.button?.isConnected) state.shown.button.setAttribute("aria-current", "true");
+}
+
+function item(entry) {
+  const li = document.createElement("li");
+  const button = document.createElement("button");
+  button.type = "button";
+  const part = (className, text) => {
+    const span = document.createElement("span");
+    span.className = className;
+    span.textContent = text;
+    return span;
+  };
+  button.append(
+    part("number", String(entry.number)),
+    " ",
+    part("heading", entry.encounter.lines[0] ?? entry.encounter.kind ?? ""),
+    " ",
+    part("place", placeOf(entry.encounter) + reshapedMark(entry)),
+  );
+  // Reopening an encounter shows it and where it was rolled; the selection for the next
+  // roll stays as it is, as in the window.
+  button.addEventListener("click", () => {
+    showEntry(entry);
+    say("");
+    render([$("where"), output]);
   });
-  const faces = draws.map(([, face]) => face).join(",");
-  return `${location.origin}${location.pathname}#${params}&dice=${faces}`;
+  entry.button = button;
+  li.append(button);
+  return li;
+}
+
+// What this tab may do: everything while it uses the evening; while another tab does,
+// look, copy and export.
+function renderControls() {
+  const holding = state.holding;
+  $("roll-button").disabled = quendrel === undefined || !holding;
+  output.readOnly = !holding;
+  for (const id of ["new-evening", "import", "new-seed"]) $(id).disabled = !holding;
+  const notice = $("elsewhere");
+  notice.hidden = state.handed === null;
+  $("take-over").hidden = state.handed === "asking";
+  $("elsewhere-text").textContent = ELSEWHERE[state.handed] ?? "";
+}
+
+const ELSEWHERE = {
+  "open-elsewhere":
+    "This evening is open in another tab, which stores what is done there; here you can " +
+    "look, copy and export. To go on here, use it here: the other tab stores everything " +
+    "first and then stops, and nothing of it is lost.",
+  "went-on":
+    "This evening went on in another tab. Everything done here was stored first and is " +
+    "there; here you can look, copy and export.",
+  asking: "Asking the other tab to store its evening and hand it over…",
+};
+
+const STORAGE = {
+  opening: ["", null],
+  kept: [
+    "Kept on this device: the browser has promised to keep it until you clear this " +
+      "site's data. An export keeps it anywhere.",
+    null,
+  ],
+  stored: [
+    "Stored in this browser, which has promised nothing: it may clear it when space " +
+      "runs short, and a private window clears it when it closes. Export the evening " +
+      "to keep it safe.",
+    null,
+  ],
+  waiting: [
+    "Not kept yet: the browser refuses to store more (its storage may be full).",
+    "Not kept yet: the browser refuses to store the latest changes (its storage may be " +
+      "full). They wait here and are tried again every few seconds; until they are " +
+      "stored, export the evening to keep it.",
+  ],
+  refused: [
+    "Not kept on this device: the browser refuses to store it. Export it to keep it.",
+    "This browser does not let Quendrel keep the evening on this device (a private " +
+      "window, or its storage is turned off). Rolling works as ever; the evening lasts " +
+      "until the page closes, unless you export it.",
+  ],
+  elsewhere: [
+    "Not kept: another tab changed the evening.",
+    "Another tab changed this evening, and this browser cannot hand an evening from tab " +
+      "to tab: what this tab did since is not stored. Export it to keep it.",
+  ],
+};
+
+function renderStorage() {
+  const [kept, notice] = STORAGE[keeper.status];
+  $("kept").textContent = kept;
+  $("storage").hidden = notice === null;
+  $("storage-text").textContent = notice ?? "";
+  document.documentElement.dataset.saving = String(keeper.pending + (notesTimer === null ? 0 : 1));
+  document.documentElement.dataset.storage = keeper.status;
 }
 
 // The output area is as tall as what it holds, so the whole encounter shows and the
@@ -125,126 +312,42 @@ function grow() {
   output.style.height = `${output.scrollHeight + border}px`;
 }
 
-function show(entry) {
-  keepNotes();
-  shown = entry;
-  output.value = entry.shown;
-  grow();
-  announce.textContent = entry.text;
-  where.textContent = `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
-  dice.show(entry.encounter);
-  odds.mark(entry.encounter.kind);
-  const href = linkOf(entry.encounter);
-  link.hidden = href === null;
-  if (href !== null) link.href = href;
-  $("copy-text").disabled = false;
-  $("copy-link").disabled = href === null;
-  // Only the two buttons that change: a roll costs the same however long the evening.
-  current?.removeAttribute("aria-current");
-  current = entry.button?.isConnected ? entry.button : null;
-  current?.setAttribute("aria-current", "true");
+// Scrolls the page so that the elements shown among `elements` are in view, the first
+// of them at the top where they do not all fit.
+function revealAll(elements) {
+  const boxes = elements
+    .filter((element) => element && !element.hidden && element.getClientRects().length > 0)
+    .map((element) => element.getBoundingClientRect());
+  if (boxes.length === 0) return;
+  const top = Math.min(...boxes.map((box) => box.top));
+  const bottom = Math.max(...boxes.map((box) => box.bottom));
+  if (top >= 0 && bottom <= innerHeight) return;
+  const margin = 8;
+  const fits = bottom - top <= innerHeight - 2 * margin;
+  scrollBy(0, fits && top >= 0 ? bottom - innerHeight + margin : top - margin);
 }
 
-// The history lists the newest entries, a hundred more at each "Show older": a roll adds
-// one entry and takes the oldest listed away, so that it costs the same however long the
-// evening.
-const PAGE = 100;
-const older = $("older");
-let listing = PAGE; // how many entries the list may hold
-let listed = 0; // how many it holds: the newest ones
+// What an action says and shows: the message, the notices, and where it stands.
+const said = () => [message, $("storage"), $("elsewhere")];
+const shownArea = () => [...said(), $("where"), output];
 
-function showOlder() {
-  const rest = entries.length - listed;
-  older.hidden = rest <= 0;
-  older.textContent = `Show ${Math.min(PAGE, rest)} older of ${rest}`;
-}
-
-function prepend(entry) {
-  history.prepend(item(entry));
-  if (++listed > listing) {
-    history.lastElementChild.remove();
-    --listed;
-  }
-}
-
-older.addEventListener("click", () => {
-  listing = listed + PAGE;
-  const items = document.createDocumentFragment();
-  for (let i = entries.length - listed - 1; i >= 0 && listed < listing; --i, ++listed) {
-    items.append(item(entries[i]));
-  }
-  history.append(items);
-  showOlder();
-});
-
-function clearHistory() {
-  history.replaceChildren();
-  listed = 0;
-  listing = PAGE;
-  showOlder();
-}
-
-function item(entry) {
-  const li = document.createElement("li");
-  const button = document.createElement("button");
-  button.type = "button";
-  const number = document.createElement("span");
-  number.className = "number";
-  number.textContent = String(entry.number);
-  const heading = document.createElement("span");
-  heading.className = "heading";
-  heading.textContent = entry.encounter.lines[0] ?? entry.encounter.kind ?? "";
-  const place = document.createElement("span");
-  place.className = "place";
-  place.textContent = placeOf(entry.encounter) + reshapedMark(entry);
-  button.append(number, " ", heading, " ", place);
-  // Reopening an encounter shows it and where it was rolled; the selection for the next
-  // roll stays as it is, as in the window.
-  button.addEventListener("click", () => {
-    show(entry);
-    say("");
-    const top = where.getBoundingClientRect().top;
-    const bottom = output.getBoundingClientRect().bottom;
-    if (top < 0 || bottom > innerHeight) where.scrollIntoView({ block: "start" });
-  });
-  entry.button = button;
-  li.append(button);
-  return li;
-}
-
-// Entries into the evening: numbered, newest first in the list, and kept.
-function add(found, state) {
-  for (const entry of found) {
-    entries.push(entry);
-    entry.number = entries.length;
-    prepend(entry);
-  }
-  showOlder();
-  keep(found, state);
-}
-
-function adopt(next, count = 0) {
-  session = next;
-  rolled = count;
-  seedShown.textContent = String(session.seed);
-}
-
-const sessionState = () => ({ seed: session.seed, count: rolled });
+// ---- Rolling
 
 function roll() {
-  if (!session) return;
+  if (state.session === null || !state.holding) return;
   let line;
   try {
-    line = session.line(selection());
+    line = state.session.line(selection());
   } catch (error) {
     say(`This roll did not work: ${quoted(error.message, 120)}`);
-    return;
+    return render(said());
   }
-  ++rolled;
+  ++state.rolled;
   const entry = new Entry(line);
-  add([entry], sessionState());
-  show(entry);
+  addEntries([entry]);
+  showEntry(entry);
   say("");
+  render(shownArea());
 }
 
 // ---- Shaping: a die of the encounter shown rolled again, or set to a face
@@ -263,7 +366,7 @@ $("dice").open = !matchMedia("(max-width: 32rem)").matches;
 const shapers = new Map();
 function shaperFor(encounter) {
   const seed = Number.isSafeInteger(encounter.seed) ? encounter.seed : null;
-  if (seed !== null && seed === session.seed) return session;
+  if (seed !== null && seed === state.session.seed) return state.session;
   let shaper = shapers.get(seed);
   if (shaper === undefined) {
     shaper = seed === null ? quendrel.session({ dice: [1] }) : quendrel.session({ seed });
@@ -283,6 +386,7 @@ function freeShapers() {
 function handed(encounter) {
   const { setting, street, light, lines, draws, what, seed, n } = encounter;
   const given = { setting, street, light, lines, draws, what };
+  if (Number.isSafeInteger(seed)) given.seed = seed;
   if (Number.isSafeInteger(n)) given.n = n;
   else if (!Number.isSafeInteger(seed)) given.n = 1;
   return given;
@@ -292,12 +396,15 @@ function handed(encounter) {
 // the result is a new entry of the evening, marked with the one it came from, and shown.
 // Shaping is no roll: the session's next roll stays the roller's next one.
 function shape(index, face) {
-  if (!session || shown === null) return;
-  const from = shown;
-  const draw = from.encounter.draws[index];
-  if (face !== null && face === draw[1]) {
+  if (state.session === null || state.shown === null) return;
+  if (!state.holding) {
+    say("Another tab uses this evening: “Use it here” first, then shape its dice here.");
+    return render(said());
+  }
+  const from = state.shown;
+  if (face !== null && face === from.encounter.draws[index][1]) {
     say("That is the face this die shows already.");
-    return;
+    return render(said());
   }
   let shaped;
   try {
@@ -305,20 +412,16 @@ function shape(index, face) {
     const given = handed(from.encounter);
     shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
   } catch (error) {
-    if (error?.code === "decides-nothing") {
-      const words = dice.nothing(index);
-      say("");
-      announce.textContent = `${from.encounter.what[index]}: ${words}.`;
-      return;
-    }
-    say(`This die cannot be shaped: ${quoted(error?.message, 160)}`);
-    return;
+    if (error?.code === "decides-nothing") state.nothing = index;
+    else say(`This die cannot be shaped: ${quoted(error?.message, 160)}`);
+    return render(said());
   }
   const entry = new Entry(JSON.stringify(shaped), shaped);
   entry.from = from;
-  add([entry], sessionState());
-  show(entry);
+  addEntries([entry]);
+  showEntry(entry);
   say("");
+  render(shownArea());
   dice.focus(index, face === null ? "again" : "set");
 }
 
@@ -328,66 +431,39 @@ const odds = new OddsPanel($("odds"));
 let headings = new Map();
 
 function showOdds() {
+  if (quendrel === undefined) return;
   const chosen = selection();
   odds.show(quendrel.odds(chosen), (kind) => headings.get(kind) ?? kind, placeOf(chosen));
-  odds.mark(shown?.encounter.kind ?? null);
+  odds.mark(state.shown?.encounter.kind ?? null);
 }
 
 // ---- The evening kept on this device
 
-let store = null;
-let refusedOnce = false;
-let saving = Promise.resolve();
-let pending = 0;
-let staleShown = false;
 const folder = new URL(".", location.href).pathname;
-const channel = "BroadcastChannel" in window ? new BroadcastChannel(`quendrel ${folder}`) : null;
-
-const record = (entry) => ({
-  id: entry.number,
-  line: entry.line,
-  notes: entry.notes,
-  from: entry.from?.number ?? null,
+const keeper = new Keeper(folder, {
+  onStatus: statusChanged,
+  onChanged: () => reloadStored(),
+  onWanted: () => handOver(),
 });
 
-const REFUSED =
-  "This browser does not let Quendrel keep the evening on this device (a private " +
-  "window, or its storage is full or turned off). Rolling works as ever; the evening " +
-  "lasts until the page closes, unless you export it.";
-
-function refused() {
-  store = null;
-  kept.textContent =
-    "Not kept on this device: the browser refuses to store it. Export it to keep it.";
-  if (refusedOnce) return;
-  refusedOnce = true;
-  say(REFUSED);
-}
-
-// The writes go one after another, in the order the evening changed.
-function queue(write) {
-  if (store === null || staleShown) return;
-  const using = store;
-  ++pending;
-  marked();
-  saving = saving
-    .then(() => write(using))
-    .then((revision) => channel?.postMessage(revision))
-    .catch((error) => (error instanceof Stale ? changedElsewhere() : refused()))
-    .finally(() => {
-      --pending;
-      marked();
-    });
-}
-
-// How many changes are not yet written, notes still being typed included: 0 when what the
-// page shows is what the device keeps.
-function marked() {
-  document.documentElement.dataset.saving = String(pending + (notesTimer === null ? 0 : 1));
-}
-
-function keep(found, state = {}) {
-  queue((using) => using.put(found.map(record), state));
+let refusedSaid = false;
+let lastStatus = null;
+// Storage that starts failing is brought into view once; its notice then stays where it
+// is, and the page does not jump at each try.
+function statusChanged() {
+  if (quendrel === undefined) return;
+  const changed = keeper.status !== lastStatus;
+  lastStatus = keeper.status;
+  if (keeper.status === "refused" && !refusedSaid) {
+    refusedSaid = true;
+    say(STORAGE.refused[1]);
+    return render(said());
+  }
+  if (keeper.again) {
+    keeper.again = false;
+    say("The evening is stored again: everything done meanwhile is kept.");
+  }
+  render(changed && keeper.status === "waiting" ? said() : []);
 }
 
 // Notes are kept as they are typed, a moment after the last key, and at once when the
@@ -395,19 +471,25 @@ function keep(found, state = {}) {
 let notesTimer = null;
 function keepNotes() {
   if (notesTimer === null) return;
+  stopNotesTimer();
+  if (state.shown !== null) keeper.put([record(state.shown)]);
+}
+
+function stopNotesTimer() {
   clearTimeout(notesTimer);
   notesTimer = null;
-  if (shown !== null) keep([shown]);
-  marked();
 }
 
 output.addEventListener("input", () => {
-  if (shown === null) return;
-  shown.notes = output.value === shown.text ? null : output.value;
+  if (state.shown === null || !state.holding) return;
+  state.shown.notes = output.value === state.shown.text ? null : output.value;
   grow();
   clearTimeout(notesTimer);
-  notesTimer = setTimeout(keepNotes, 400);
-  marked();
+  notesTimer = setTimeout(() => {
+    keepNotes();
+    render();
+  }, 400);
+  renderStorage();
 });
 addEventListener("pagehide", keepNotes);
 document.addEventListener("visibilitychange", () => {
@@ -415,68 +497,39 @@ document.addEventListener("visibilitychange", () => {
 });
 
 rollForm.addEventListener("change", () => {
-  store?.select(selection()).catch(refused);
+  keeper.select(selection());
   showOdds();
 });
 
-function changedElsewhere() {
-  staleShown = true;
-  elsewhere.hidden = false;
-}
-
-channel?.addEventListener("message", (event) => {
-  if (store !== null && event.data !== store.revision) changedElsewhere();
-});
-
-$("load-elsewhere").addEventListener("click", async () => {
-  elsewhere.hidden = true;
-  staleShown = false;
-  await restore();
-  say("The evening is as the other tab left it.");
-});
-
-$("keep-this").addEventListener("click", () => {
-  elsewhere.hidden = true;
-  staleShown = false;
-  queue((using) =>
-    using.replace(entries.map(record), { ...sessionState(), selection: selection() }),
-  );
-  say("This tab's evening is kept, in place of the other tab's.");
-});
-
-// Opens the evening kept on this device: its history and notes, its selection, and its
-// session rolled again to where it stood, so the next roll is the roller's next one for
-// that seed. Without one, a new evening starts.
-async function readKept() {
-  try {
-    store ??= await Store.open(folder);
-    return await store.load();
-  } catch {
-    refused();
+// The evening as stored, in place of the one shown: its history and notes, its selection,
+// and its session rolled again to where it stood, so the next roll is the roller's next
+// one for that seed. Without one, a new evening starts. Gives what resume said, if any.
+function restore(stored) {
+  const kept = stored?.state;
+  if (!kept || !Number.isSafeInteger(kept.seed)) {
+    startEvening({ session: quendrel.session({}) });
+    if (state.holding) keeper.put([], stateOfSession());
     return null;
   }
+  const entries = entriesOf(stored.entries);
+  select(kept.selection);
+  const ofSession = entries.filter(
+    ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
+  );
+  const resumed = kept.count > 0 ? resume(ofSession, (seed) => quendrel.session({ seed })) : null;
+  startEvening({
+    entries,
+    session: resumed?.session ?? quendrel.session({ seed: kept.seed }),
+    rolled: resumed?.count ?? 0,
+  });
+  return resumed?.said ?? null;
 }
 
-async function restore(reading = readKept()) {
-  const stored = await reading;
-  entries = [];
-  shown = null;
-  current = null;
-  dice.show(null);
-  clearHistory();
-  output.value = "";
-  grow();
-  where.textContent = "";
-  const state = stored?.state;
-  if (!state || !Number.isSafeInteger(state.seed)) {
-    adopt(quendrel.session({}));
-    if (store !== null) kept.textContent = "Kept on this device.";
-    keep([], sessionState());
-    return;
-  }
+// The stored records as entries, each reshaped one with the entry it came from.
+function entriesOf(records) {
   const found = [];
   const byId = new Map();
-  for (const { id, line, notes, from } of stored.entries) {
+  for (const { id, line, notes, from } of records) {
     try {
       const entry = new Entry(line, undefined, typeof notes === "string" ? notes : null);
       entry.from = byId.get(from) ?? null;
@@ -486,28 +539,67 @@ async function restore(reading = readKept()) {
       // A record that is no longer a line of JSON is no encounter; the rest is the evening.
     }
   }
-  for (const entry of found) {
-    entries.push(entry);
-    entry.number = entries.length;
-  }
-  for (const entry of entries.slice(-PAGE)) prepend(entry);
-  showOlder();
-  select(state.selection);
-  const ofSession = found.filter(
-    ({ encounter: e }) => e.seed === state.seed && Number.isSafeInteger(e.n) && e.n <= state.count,
-  );
-  const resumed =
-    state.count > 0 ? resume(ofSession, (seed) => quendrel.session({ seed })) : null;
-  adopt(resumed?.session ?? quendrel.session({ seed: state.seed }), resumed?.count ?? 0);
-  if (resumed?.said) say(`The evening is back, but ${resumed.said}.`);
-  if (entries.length > 0) show(entries.at(-1));
-  kept.textContent = "Kept on this device.";
+  return found;
 }
 
+// Another tab stored a change: this one, which only shows the evening, shows it anew, a
+// moment after the last of a run of changes.
+let reloading = null;
+function reloadStored() {
+  clearTimeout(reloading);
+  reloading = setTimeout(async () => {
+    reloading = null;
+    if (state.holding) return;
+    restore(await keeper.load());
+    render();
+  }, 200);
+}
+
+// Another tab asks for the evening: everything is stored first, then it goes. Nothing
+// can be changed here meanwhile, so that nothing is left behind unstored.
+async function handOver() {
+  keepNotes();
+  state.holding = false;
+  render();
+  if (!(await keeper.handOver())) {
+    state.holding = true;
+    say(
+      "Another tab asked for this evening, but what was done here is not stored yet, so " +
+        "this tab keeps it. Export it to keep it safe.",
+    );
+    return render(said());
+  }
+  state.handed = "went-on";
+  say("");
+  render(said());
+}
+
+$("take-over").addEventListener("click", async () => {
+  state.handed = "asking";
+  render(said());
+  if (!(await keeper.takeOver())) {
+    state.handed = "open-elsewhere";
+    say(
+      "The other tab cannot store what was done there yet (its storage refuses it), so it " +
+        "keeps the evening. Export it there, or try again.",
+    );
+    return render(said());
+  }
+  state.holding = true;
+  state.handed = null;
+  restore(await keeper.load());
+  say("This tab goes on with the evening: everything done in the other tab is here.");
+  render(shownArea());
+  openFragment();
+});
+
+$("storage-export").addEventListener("click", () => exportAs("jsonl"));
+
 $("new-evening").addEventListener("click", () => {
-  const count = entries.length === 1 ? "1 encounter" : `${entries.length} encounters`;
+  const count = state.entries.length === 1 ? "1 encounter" : `${state.entries.length} encounters`;
   $("confirm-text").textContent =
-    `Clear this evening (${count} and their notes) from this device, and start a new session?`;
+    `Clear this evening (${count} and their notes) from this device, and start a new ` +
+    "session? Export it first to keep a copy.";
   $("confirm").hidden = false;
   $("confirm-yes").focus();
 });
@@ -518,26 +610,11 @@ $("confirm-no").addEventListener("click", () => {
 
 $("confirm-yes").addEventListener("click", () => {
   $("confirm").hidden = true;
-  clearTimeout(notesTimer);
-  notesTimer = null;
-  entries = [];
-  shown = null;
-  current = null;
-  dice.show(null);
-  odds.mark(null);
-  freeShapers();
-  clearHistory();
-  output.value = "";
-  grow();
-  where.textContent = "";
-  link.hidden = true;
-  $("copy-text").disabled = true;
-  $("copy-link").disabled = true;
-  adopt(quendrel.session({}));
-  staleShown = false;
-  elsewhere.hidden = true;
-  queue((using) => using.replace([], { ...sessionState(), selection: selection() }));
-  say(`A new evening, seed ${session.seed}.`);
+  if (!state.holding) return;
+  startEvening({ session: quendrel.session({}) });
+  keeper.replace([], { ...stateOfSession(), selection: selection() });
+  say(`A new evening, seed ${state.session.seed}.`);
+  render(shownArea());
 });
 
 // ---- Export and import
@@ -551,187 +628,131 @@ function download(text, name, type) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-  say(`The evening is exported as ${name}.`);
 }
 
-const forms = {
+const FORMS = {
   text: [asText, "txt", "text/plain"],
   markdown: [asMarkdown, "md", "text/markdown"],
   jsonl: [write, "jsonl", "application/jsonl"],
 };
-for (const [form, [writer, extension, type]] of Object.entries(forms)) {
-  $(`export-${form}`).addEventListener("click", () => {
-    keepNotes();
-    if (entries.length === 0) return say("The evening has no encounter to export yet.");
-    const day = new Date().toISOString().slice(0, 10);
-    download(writer(entries), `quendrel-evening-${day}.${extension}`, `${type};charset=utf-8`);
-  });
+function exportAs(form) {
+  keepNotes();
+  const [writer, extension, type] = FORMS[form];
+  if (state.entries.length === 0) {
+    say("The evening has no encounter to export yet.");
+  } else {
+    const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
+    download(writer(state.entries), name, `${type};charset=utf-8`);
+    say(`The evening is exported as ${name}.`);
+  }
+  render(said());
+}
+for (const form of Object.keys(FORMS)) {
+  $(`export-${form}`).addEventListener("click", () => exportAs(form));
 }
 
 $("import").addEventListener("change", async (event) => {
   const file = event.target.files[0];
   event.target.value = "";
-  if (!file) return;
+  if (!file || !state.holding) return;
   let text;
   try {
     text = await file.text();
   } catch {
-    return say(`The file ${quoted(file.name)} cannot be read.`);
+    say(`The file ${quoted(file.name)} cannot be read.`);
+    return render(said());
   }
+  importText(file.name, text);
+});
+
+// The encounters of a file added to the evening, the last one shown, and its session
+// going on where the file's left off.
+function importText(name, text) {
   const { entries: found, problems } = read(text);
   keepNotes();
-  const said = [];
+  const words = [];
   const withNotes = found.filter((entry) => entry.notes !== null).length;
   const count = found.length === 1 ? "1 encounter" : `${found.length} encounters`;
-  said.push(`${quoted(file.name)}: ${count} (${withNotes} with notes) added to the history.`);
+  words.push(`${quoted(name)}: ${count} (${withNotes} with notes) added to the history.`);
   const resumed = resume(found, (seed) => quendrel.session({ seed }));
   if (resumed !== null) adopt(resumed.session, resumed.count);
-  add(found, sessionState());
-  if (found.length > 0) show(found.at(-1));
+  addEntries(found);
+  if (found.length > 0) showEntry(found.at(-1));
   if (resumed !== null) {
-    said.push(
+    words.push(
       resumed.said === null
         ? `The session goes on with seed ${resumed.seed} after encounter ${resumed.count}.`
         : `The session: ${resumed.said}.`,
     );
   } else if (found.length > 0) {
-    said.push("It holds no seeded session; the page's session goes on.");
+    words.push("It holds no seeded session; the page's session goes on.");
   }
   if (problems.length > 0) {
     const more = problems.length > 3 ? `; and ${problems.length - 3} more lines` : "";
-    said.push(`Skipped: ${problems.slice(0, 3).join("; ")}${more}.`);
+    words.push(`Skipped: ${problems.slice(0, 3).join("; ")}${more}.`);
   }
-  say(said.join(" "));
-});
+  say(words.join(" "));
+  render(shownArea());
+}
 
 // ---- Links
-
-const MAX_SEED = Number.MAX_SAFE_INTEGER;
-
-// The module takes the seeds a JavaScript number holds exactly; the page says so in its
-// own words, since its users type a seed, not a --seed option.
-function seedProblem(text) {
-  return `a whole number from 0 to ${MAX_SEED}, not ${quoted(text)}`;
-}
-
-// The module's word on dice that do not give an encounter, said of a link.
-function diceProblem(error) {
-  const text = String(error.message);
-  let m = /^draw (\d+) is a d(\d+), but the script gives (-?\d+)$/.exec(text);
-  if (m) {
-    return (
-      "This link's dice do not fit their encounter: " +
-      `die ${m[1]} is a d${m[2]}, but the link gives it ${m[3]}.`
-    );
-  }
-  m = /^the dice script ran out at draw (\d+) \(a d(\d+)\)$/.exec(text);
-  if (m) {
-    return (
-      "This link's dice run out before their encounter is whole: " +
-      `die ${m[1]}, a d${m[2]}, has no face.`
-    );
-  }
-  m = /^the dice script has (\d+) faces? left over/.exec(text);
-  if (m) {
-    const dice = m[1] === "1" ? "1 die" : `${m[1]} dice`;
-    return `This link has ${dice} more than its encounter uses; the encounter they give is shown.`;
-  }
-  return `This link's dice do not give an encounter: ${quoted(text, 120)}`;
-}
-
-const linkKeys = new Set(["setting", "street", "light", "seed", "dice"]);
-const groupNames = { setting: "Settings", street: "Streets", light: "Lights" };
-
-// What is wrong with a link, in the page's own terms, or null; `chosen` gets its items.
-function linkProblem(params, chosen) {
-  for (const key of params.keys()) {
-    if (!linkKeys.has(key)) {
-      return (
-        `This link has a part Quendrel does not know: ${quoted(key)}. ` +
-        "A link gives a setting, a street, a light, and a seed or dice."
-      );
-    }
-    if (params.getAll(key).length > 1) return `This link gives the ${key} twice.`;
-  }
-  if (params.has("seed") && params.has("dice")) {
-    return "This link gives both a seed and dice; a link gives one or the other.";
-  }
-  if (!params.has("seed") && !params.has("dice")) {
-    return "This link gives neither a seed nor dice, so it names no encounter.";
-  }
-  for (const group of groups) {
-    if (!params.has(group)) continue;
-    const item = itemOf(group, params.get(group));
-    if (item === null) {
-      return (
-        `This link names a ${group} Quendrel does not know: ${quoted(params.get(group))}. ` +
-        `${groupNames[group]}: ${itemsOf(group).join(", ")}.`
-      );
-    }
-    chosen[group] = item;
-  }
-  if (params.has("seed")) {
-    const seed = params.get("seed");
-    if (!/^[0-9]+$/.test(seed) || Number(seed) > MAX_SEED) {
-      return `This link's seed must be ${seedProblem(seed)}.`;
-    }
-  } else {
-    const bad = params
-      .get("dice")
-      .split(",")
-      .find((face) => !/^[0-9]+$/.test(face));
-    if (bad !== undefined) {
-      return (
-        "This link's dice must be whole numbers separated by commas; " +
-        `${quoted(bad)} is not one.`
-      );
-    }
-  }
-  return null;
-}
 
 // Opens what the fragment names: a seeded session and its first encounter, or the one
 // encounter a dice script gives, each added to the evening. Anything else is said and
 // the page carries on. It runs on loading and on a navigation to another fragment (a
 // link pasted in, Back, Forward); the page's own changes of the fragment go through
-// replaceState, which is no navigation.
+// replaceState, which is no navigation. A tab that does not use the evening opens it
+// once it does.
 function openFragment() {
   const fragment = location.hash.slice(1);
   if (fragment === "") return;
+  if (!state.holding) {
+    say("This link opens once this tab uses the evening: use it here first.");
+    return render(said());
+  }
   // Opened once: a reload then brings back the evening as it stands, not the link again.
   window.history.replaceState(null, "", location.pathname + location.search);
-  const params = new URLSearchParams(fragment);
-  const chosen = { setting: "poor", street: "main", light: "day" };
-  const problem = linkProblem(params, chosen);
-  if (problem !== null) return say(problem);
-  if (params.has("seed")) {
-    // Nothing changes until the link's first encounter has been rolled.
-    const next = quendrel.session({ seed: params.get("seed") });
-    const entry = new Entry(next.line(chosen));
-    adopt(next, 1);
-    select(chosen);
-    add([entry], { ...sessionState(), selection: chosen });
-    show(entry);
-    say("");
-    return;
+  const link = readLink(fragment, items, defaults);
+  if (link.problem !== undefined) {
+    say(link.problem);
+    return render(said());
   }
+  if (link.seed !== undefined) openSeed(link);
+  else openDice(link);
+}
+
+function openSeed({ seed, selection: chosen }) {
+  // Nothing changes until the link's first encounter has been rolled.
+  const next = quendrel.session({ seed });
+  const entry = new Entry(next.line(chosen));
+  adopt(next, 1);
+  select(chosen);
+  addEntries([entry], { ...stateOfSession(), selection: chosen });
+  showEntry(entry);
+  say("");
+  render(shownArea());
+}
+
+function openDice({ dice: faces, selection: chosen }) {
   let script;
   let entry;
   try {
-    script = quendrel.session({ dice: params.get("dice") });
+    script = quendrel.session({ dice: faces });
     entry = new Entry(script.line(chosen));
   } catch (error) {
-    return say(diceProblem(error));
+    say(diceProblem(error));
+    return render(said());
   }
   select(chosen);
-  add([entry], { selection: chosen });
-  show(entry);
+  addEntries([entry], { selection: chosen });
+  showEntry(entry);
+  say("");
   try {
     script.finish();
-    say("");
   } catch (error) {
     say(diceProblem(error));
   }
+  render(shownArea());
 }
 
 // ---- The controls
@@ -743,6 +764,7 @@ async function copy(text, done) {
   } catch {
     say("The browser would not copy. Select the text and copy it by hand.");
   }
+  render(said());
 }
 
 rollForm.addEventListener("submit", (event) => {
@@ -764,17 +786,22 @@ document.addEventListener("keydown", (event) => {
 });
 
 $("copy-text").addEventListener("click", () => {
-  if (shown) copy(shown.text, "The encounter's text is copied.");
+  if (state.shown) copy(state.shown.text, "The encounter's text is copied.");
 });
 $("copy-link").addEventListener("click", () => {
-  const href = shown && linkOf(shown.encounter);
+  const href = state.shown && linkHere(state.shown.encounter);
   if (href) copy(href, "The link to this encounter is copied.");
+});
+
+$("older").addEventListener("click", () => {
+  state.listing = history.children.length + PAGE;
+  render();
 });
 
 // On a phone the history is below the fold: one tap away, on the entry shown.
 $("to-history").addEventListener("click", () => {
-  const target = current ?? $("history-heading");
-  target.scrollIntoView({ block: "center" });
+  const current = state.shown?.button?.isConnected ? state.shown.button : null;
+  (current ?? $("history-heading")).scrollIntoView({ block: "center" });
   current?.focus({ preventScroll: true });
 });
 
@@ -782,43 +809,50 @@ $("to-history").addEventListener("click", () => {
 // plain click or Enter puts it in the address bar (to bookmark or share) in place of the
 // address there, and nothing is rolled. Opening it in a new tab or window is left to the
 // browser.
-link.addEventListener("click", (event) => {
+$("link").addEventListener("click", (event) => {
   if (event.button !== 0 || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) {
     return;
   }
   event.preventDefault();
-  window.history.replaceState(null, "", link.href);
+  window.history.replaceState(null, "", $("link").href);
 });
 
 // A new session goes on in the same evening: its history stays, as a link's does.
 $("session").addEventListener("submit", (event) => {
   event.preventDefault();
+  if (!state.holding) return;
   const typed = $("new-seed").value.trim();
-  let next;
-  try {
-    if (typed !== "" && !/^[0-9]+$/.test(typed)) throw new RangeError();
-    next = quendrel.session(typed === "" ? {} : { seed: typed });
-  } catch {
+  if (typed !== "" && !isSeed(typed)) {
     say(`No new session: a seed is ${seedProblem(typed)}.`);
-    return;
+    return render(said());
   }
-  adopt(next);
-  keep([], sessionState());
-  say(`A new session, seed ${session.seed}.`);
+  adopt(quendrel.session(typed === "" ? {} : { seed: typed }));
+  keeper.put([], stateOfSession());
+  say(`A new session, seed ${state.session.seed}.`);
+  render(said());
 });
 
 window.addEventListener("hashchange", openFragment);
 window.addEventListener("resize", grow);
 
-// The evening is read while the module loads.
-const reading = readKept();
+// The evening is read while the module loads; this tab uses it unless another does.
+// It is read once this tab knows whether it uses it, so that no other tab's change comes
+// between the reading and this tab's first write.
+const opening = keeper.hold().then(async (held) => ({ held, stored: await keeper.open() }));
 quendrel = await load();
+({ items, defaults } = quendrel);
 headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
+buildGroups();
 showOdds();
-say("");
-await restore(reading);
+const { stored, held } = await opening;
+state.holding = held;
+state.handed = held ? null : "open-elsewhere";
+const resumed = restore(stored);
+say(resumed === null ? "" : `The evening is back, but ${resumed}.`);
+if (keeper.status === "refused") {
+  refusedSaid = true;
+  say(STORAGE.refused[1]);
+}
+render(said());
 openFragment();
-// Said once, and not lost under what a link says on the same load.
-if (refusedOnce && message.textContent === "") say(REFUSED);
-rollButton.disabled = false;
 document.documentElement.dataset.ready = "true";

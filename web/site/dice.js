@@ -42,13 +42,57 @@ export function hasDice(encounter) {
 // Up to this many sides a face is picked from a list; a larger die takes a number.
 const LISTED_SIDES = 20;
 
-const NOTHING = "this die decides nothing in this encounter";
+// The page's words for a die that no face of changes the encounter (the module's code
+// "decides-nothing").
+const NOTHING = "no face of this die changes this encounter";
 
 function element(tag, className, text) {
   const made = document.createElement(tag);
   if (className) made.className = className;
   if (text !== undefined) made.textContent = text;
   return made;
+}
+
+function button(className, text, label) {
+  const made = element("button", className, text);
+  made.type = "button";
+  made.setAttribute("aria-label", label);
+  return made;
+}
+
+// A draw's row: its number as the roller's --again K counts the draws, its name, die and
+// face, its controls, and the words for a die that decides nothing (hidden).
+function row(name, sides, face, index) {
+  const made = element("li");
+  made.dataset.index = String(index);
+  made.append(element("span", "number", `${index + 1}.`));
+  made.append(element("span", "draw", `${name} · d${sides} · ${face}`));
+  const controls = element("span", "controls");
+  controls.append(
+    button("again", "Again", `Roll ${name} again`),
+    facePicker(name, sides, face),
+    button("set", "Set", `Set ${name} to the face chosen`),
+  );
+  const nothing = element("span", "nothing", NOTHING);
+  nothing.hidden = true;
+  made.append(controls, nothing);
+  return made;
+}
+
+// A face to choose: from a list up to LISTED_SIDES sides, typed on a larger die.
+function facePicker(name, sides, face) {
+  let picker;
+  if (sides <= LISTED_SIDES) {
+    picker = element("select", "face");
+    for (let f = 1; f <= sides; ++f) picker.append(new Option(String(f), String(f)));
+  } else {
+    picker = element("input", "face");
+    Object.assign(picker, { type: "number", min: "1", max: String(sides), inputMode: "numeric" });
+    picker.addEventListener("input", () => picker.setCustomValidity(""));
+  }
+  picker.value = String(face);
+  picker.setAttribute("aria-label", `Face for ${name}, 1 to ${sides}`);
+  return picker;
 }
 
 // The dice of the encounter shown: one row per draw, in the order drawn, numbered as the
@@ -105,8 +149,8 @@ export class DicePanel {
     this.#draws = shown ? encounter.draws : [];
     this.#panel.hidden = !shown;
     if (shown) {
-      this.#count.textContent = encounter.draws.length === 1 ? "1 die" :
-        `${encounter.draws.length} dice`;
+      this.#count.textContent =
+        encounter.draws.length === 1 ? "1 die" : `${encounter.draws.length} dice`;
     }
     this.#drawn = false;
     if (this.#panel.open) this.#rows();
@@ -122,38 +166,9 @@ export class DicePanel {
     }
     const names = drawNames(encounter.what);
     const rows = document.createDocumentFragment();
-    encounter.draws.forEach(([sides, face], index) => {
-      const name = names[index];
-      const row = element("li");
-      row.dataset.index = String(index);
-      row.append(element("span", "draw", `${name} · d${sides} · ${face}`));
-      const again = element("button", "again", "Again");
-      again.type = "button";
-      again.setAttribute("aria-label", `Roll ${name} again`);
-      let picker;
-      if (sides <= LISTED_SIDES) {
-        picker = element("select", "face");
-        for (let f = 1; f <= sides; ++f) picker.append(new Option(String(f), String(f)));
-      } else {
-        picker = element("input", "face");
-        picker.type = "number";
-        picker.min = "1";
-        picker.max = String(sides);
-        picker.inputMode = "numeric";
-        picker.addEventListener("input", () => picker.setCustomValidity(""));
-      }
-      picker.value = String(face);
-      picker.setAttribute("aria-label", `Face for ${name}, 1 to ${sides}`);
-      const set = element("button", "set", "Set");
-      set.type = "button";
-      set.setAttribute("aria-label", `Set ${name} to the face chosen`);
-      const controls = element("span", "controls");
-      controls.append(again, picker, set);
-      const nothing = element("span", "nothing", NOTHING);
-      nothing.hidden = true;
-      row.append(controls, nothing);
-      rows.append(row);
-    });
+    encounter.draws.forEach(([sides, face], index) =>
+      rows.append(row(names[index], sides, face, index)),
+    );
     this.#list.replaceChildren(rows);
   }
 
@@ -164,9 +179,10 @@ export class DicePanel {
     return NOTHING;
   }
 
-  // The focus back on a row's control after the encounter it shows was replaced.
+  // The focus back on a row's control after the encounter it shows was replaced; the
+  // page, not the focus, says what is scrolled into view.
   focus(index, control) {
-    this.#list.children[index]?.querySelector(`.${control}`)?.focus();
+    this.#list.children[index]?.querySelector(`.${control}`)?.focus({ preventScroll: true });
   }
 }
 
