@@ -19,12 +19,18 @@ const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8")
 // The comments are for the sources: every line that is only a comment is left out of what
 // ships, which spares a tenth of the module's bytes (no text of the code spans lines, so
 // no such line is inside a string).
-const shipped = (code) => code.split("\n").filter((line) => !/^\s*\/\//.test(line)).join("\n");
+const shipped = (code) =>
+  code
+    .split("\n")
+    .filter((line) => !/^\s*\/\//.test(line))
+    .join("\n");
 const entries = {
   "quendrel.mjs": shipped(glue + entry("browser")),
   "quendrel.node.mjs": shipped(glue + entry("node")),
-  "quendrel.inline.mjs": shipped(glue + entry("inline"))
-    .replace("@WASM_BASE64@", wasm.toString("base64")),
+  "quendrel.inline.mjs": shipped(glue + entry("inline")).replace(
+    "@WASM_BASE64@",
+    wasm.toString("base64"),
+  ),
 };
 for (const [file, text] of Object.entries(entries)) writeFileSync(join(out, file), text);
 copyFileSync(join(out, "cmake", "quendrel.wasm"), join(out, "quendrel.wasm"));
@@ -38,15 +44,25 @@ for (const name of kindNames) {
   if (`  | ${[...union.at(-1), name].join(" | ")}`.length > 92) union.push([]);
   union.at(-1).push(name);
 }
-writeFileSync(join(out, "quendrel.d.ts"), readFileSync(join(web, "quendrel.d.ts"), "utf8")
-  .replace('= "@KIND_NAMES@"', "=" + union.map((line) => `\n  | ${line.join(" | ")}`).join("")));
+writeFileSync(
+  join(out, "quendrel.d.ts"),
+  readFileSync(join(web, "quendrel.d.ts"), "utf8").replace(
+    '= "@KIND_NAMES@"',
+    "=" + union.map((line) => `\n  | ${line.join(" | ")}`).join(""),
+  ),
+);
 // The same declaration for require(): TypeScript reads a .d.ts beside an ES package as an
 // ES module's, which a CommonJS program cannot import.
 copyFileSync(join(out, "quendrel.d.ts"), join(out, "quendrel.d.cts"));
 // The page needs the browser's entry only.
 const moduleFiles = ["quendrel.mjs", "quendrel.wasm"];
-const packageFiles = [...Object.keys(entries), "quendrel.node.cjs", "quendrel.wasm",
-  "quendrel.d.ts", "quendrel.d.cts"];
+const packageFiles = [
+  ...Object.keys(entries),
+  "quendrel.node.cjs",
+  "quendrel.wasm",
+  "quendrel.d.ts",
+  "quendrel.d.cts",
+];
 
 // The package, packed into build-web/quendrel-VERSION.tgz.
 const pkg = join(out, "package");
@@ -69,7 +85,8 @@ execFileSync("npm", ["pack", "--silent", "--pack-destination", ".."], {
 const site = join(out, "site");
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, "icons"), { recursive: true });
-for (const file of readdirSync(join(web, "site"))) copyFileSync(join(web, "site", file), join(site, file));
+for (const file of readdirSync(join(web, "site")))
+  copyFileSync(join(web, "site", file), join(site, file));
 for (const file of moduleFiles) copyFileSync(join(out, file), join(site, file));
 for (const size of [32, 128, 256]) {
   copyFileSync(
@@ -103,8 +120,16 @@ writeFileSync(join(site, "sw.js"), worker);
 // docs/web.md tells other hosts how to send. Node's zlib writes both, gzip at its best
 // level and brotli at its best quality, so no other tool is needed. Written last, so that
 // neither the service worker's list nor its cache's name holds them.
-const compressible = new Set([".html", ".js", ".mjs", ".css", ".wasm", ".svg", ".webmanifest",
-  ".json"]);
+const compressible = new Set([
+  ".html",
+  ".js",
+  ".mjs",
+  ".css",
+  ".wasm",
+  ".svg",
+  ".webmanifest",
+  ".json",
+]);
 const written = [];
 const compressAll = (dir) => {
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
@@ -118,10 +143,12 @@ for (const path of written) {
   const bytes = readFileSync(path);
   const copies = {
     ".gz": gzipSync(bytes, { level: zlib.constants.Z_BEST_COMPRESSION }),
-    ".br": brotliCompressSync(bytes, { params: {
-      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
-      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
-    } }),
+    ".br": brotliCompressSync(bytes, {
+      params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    }),
   };
   for (const [suffix, copy] of Object.entries(copies)) {
     if (copy.length < bytes.length) writeFileSync(path + suffix, copy);

@@ -9,8 +9,15 @@
 // Run by `make test`.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
-  from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -39,8 +46,13 @@ before(() => {
   folder = mkdtempSync(join(tmpdir(), "quendrel-docs-"));
   const installed = join(folder, "node_modules", "quendrel");
   mkdirSync(installed, { recursive: true });
-  execFileSync("tar", ["-xzf", join(web, `quendrel-${version}.tgz`), "-C", installed,
-    "--strip-components=1"]);
+  execFileSync("tar", [
+    "-xzf",
+    join(web, `quendrel-${version}.tgz`),
+    "-C",
+    installed,
+    "--strip-components=1",
+  ]);
 });
 
 after(() => rmSync(folder, { recursive: true, force: true }));
@@ -86,7 +98,8 @@ for (const file of ["web/package-readme.md", "docs/web.md"]) {
 // The README's own line that puts the build on PATH, run where `build` is the build the
 // tests are given, and then each of its roller's commands as written.
 test("the README's quendrel-roll commands run as shown after its PATH line", () => {
-  const shell = blocks("README.md").filter(({ info }) => info[0] === "sh")
+  const shell = blocks("README.md")
+    .filter(({ info }) => info[0] === "sh")
     .flatMap(({ text }) => text.split("\n"));
   const path = shell.filter((line) => line.startsWith("export PATH="));
   const commands = shell.filter((line) => line.startsWith("quendrel-roll "));
@@ -96,40 +109,51 @@ test("the README's quendrel-roll commands run as shown after its PATH line", () 
   mkdirSync(clone);
   symlinkSync(dirname(dirname(roller)), join(clone, "build"));
   for (const command of commands) {
-    const ran = spawnSync("sh", ["-c", `${path[0]}\n${command}`], { cwd: clone,
-      env: { ...process.env, PATH: "/usr/bin:/bin" }, encoding: "utf8" });
+    const ran = spawnSync("sh", ["-c", `${path[0]}\n${command}`], {
+      cwd: clone,
+      env: { ...process.env, PATH: "/usr/bin:/bin" },
+      encoding: "utf8",
+    });
     assert.equal(ran.status, 0, `${command}\n${ran.stderr}`);
     assert.notEqual(ran.stdout, "", command);
   }
 });
 
 // The shell blocks' lines of the README and docs/web.md, comments left out.
-const shellLines = ["README.md", "docs/web.md"].flatMap((file) => blocks(file))
-  .filter(({ info }) => info[0] === "sh").flatMap(({ text }) => text.split("\n"))
+const shellLines = ["README.md", "docs/web.md"]
+  .flatMap((file) => blocks(file))
+  .filter(({ info }) => info[0] === "sh")
+  .flatMap(({ text }) => text.split("\n"))
   .map((line) => line.replace(/\s#.*$/, "").trim());
 
 test("every make target and window option the shell blocks name exists", () => {
   const makefile = readFileSync(join(root, "Makefile"), "utf8");
-  const targets = shellLines.filter((line) => line.startsWith("make "))
+  const targets = shellLines
+    .filter((line) => line.startsWith("make "))
     .map((line) => line.split(/\s+/)[1]);
   assert.ok(targets.length > 0);
   for (const target of targets) {
     assert.match(makefile, new RegExp(`^${target}:`, "m"), `make ${target}`);
   }
   const window = join(dirname(dirname(roller)), "app", "quendrel");
-  const options = shellLines.filter((line) => line.startsWith("quendrel "))
+  const options = shellLines
+    .filter((line) => line.startsWith("quendrel "))
     .flatMap((line) => line.match(/--[a-z-]+/g) ?? []);
   assert.ok(options.length > 0);
-  if (!existsSync(window)) return;  // a build without the window
-  const help = execFileSync(window, ["--help"], { encoding: "utf8",
-    env: { ...process.env, QT_QPA_PLATFORM: "offscreen" } });
+  if (!existsSync(window)) return; // a build without the window
+  const help = execFileSync(window, ["--help"], {
+    encoding: "utf8",
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+  });
   for (const option of options) assert.match(help, new RegExp(`^ +${option}\\b`, "m"), option);
 });
 
 test("the policy header docs/web.md gives hosts is the page's own, with frame-ancestors", () => {
-  const [header] = blocks("docs/web.md").filter(({ info, text }) => info[0] === "" &&
-    text.startsWith("Content-Security-Policy: "));
-  const page = /http-equiv="Content-Security-Policy" content="([^"]*)"/
-    .exec(readFileSync(join(root, "web", "site", "index.html"), "utf8"))[1];
+  const [header] = blocks("docs/web.md").filter(
+    ({ info, text }) => info[0] === "" && text.startsWith("Content-Security-Policy: "),
+  );
+  const page = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(
+    readFileSync(join(root, "web", "site", "index.html"), "utf8"),
+  )[1];
   assert.equal(header.text, `Content-Security-Policy: ${page}; frame-ancestors 'none'\n`);
 });

@@ -413,9 +413,17 @@ console.log(JSON.stringify(session.roll({ setting: "merchant", street: "lesser" 
 test("the kinds are the roller's, and each answers to every name listed for it", () => {
   // The roller lists its kinds by their headings in the message for a kind it does not
   // know, in the module's order.
-  const listed = roll(["--kind", "nobody"]).message.split("\n").slice(1)
-    .filter((line) => line.startsWith("  ")).join(" ").split(",").map((name) => name.trim());
-  assert.deepEqual(quendrel.kinds.map(({ heading }) => heading), listed);
+  const listed = roll(["--kind", "nobody"])
+    .message.split("\n")
+    .slice(1)
+    .filter((line) => line.startsWith("  "))
+    .join(" ")
+    .split(",")
+    .map((name) => name.trim());
+  assert.deepEqual(
+    quendrel.kinds.map(({ heading }) => heading),
+    listed,
+  );
   assert.ok(Object.isFrozen(quendrel.kinds) && Object.isFrozen(quendrel.kinds[0].names));
   for (const { name, heading, names } of quendrel.kinds) {
     assert.equal(names[0], name);

@@ -205,21 +205,25 @@ test("a precompressed copy is sent to a browser that takes its encoding", async 
   assert.equal((await raw("app.mjs", { "Accept-Encoding": "gzip" })).headers.vary, undefined);
 });
 
-test("an extension's manifest and icons may be read by another origin, and only those",
-  async () => {
-    const from = { Origin: "https://tabletop.example" };
-    for (const [path, allowed] of [["owlbear/manifest.json", "*"], ["owlbear/icon.svg", "*"],
-      ["", undefined], ["app.mjs", undefined], ["big.wasm", undefined]]) {
-      for (const method of ["GET", "HEAD"]) {
-        const got = await raw(path, from, method);
-        assert.equal(got.status, 200, `${method} ${path}`);
-        assert.equal(got.headers["access-control-allow-origin"], allowed, `${method} ${path}`);
-        assert.equal(got.headers["access-control-allow-credentials"], undefined, path);
-      }
+test("an extension's manifest and icons may be read by another origin, and only those", async () => {
+  const from = { Origin: "https://tabletop.example" };
+  for (const [path, allowed] of [
+    ["owlbear/manifest.json", "*"],
+    ["owlbear/icon.svg", "*"],
+    ["", undefined],
+    ["app.mjs", undefined],
+    ["big.wasm", undefined],
+  ]) {
+    for (const method of ["GET", "HEAD"]) {
+      const got = await raw(path, from, method);
+      assert.equal(got.status, 200, `${method} ${path}`);
+      assert.equal(got.headers["access-control-allow-origin"], allowed, `${method} ${path}`);
+      assert.equal(got.headers["access-control-allow-credentials"], undefined, path);
     }
-    // What the tabletop's page does: a fetch from its own origin.
-    assert.equal((await raw("owlbear/manifest.json", from)).body.toString(), '{"name":"Quendrel"}\n');
-  });
+  }
+  // What the tabletop's page does: a fetch from its own origin.
+  assert.equal((await raw("owlbear/manifest.json", from)).body.toString(), '{"name":"Quendrel"}\n');
+});
 
 test("methods other than GET and HEAD are refused with 405", async () => {
   for (const method of ["POST", "PUT", "DELETE", "OPTIONS", "PATCH"]) {
