@@ -3,6 +3,11 @@
 namespace quendrel {
 
 RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
+  return RollCycle(desk, selections, kinds, nullptr);
+}
+
+RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds,
+                      const PlacedKinds* placed) {
   desk.selections = selections;
   desk.lines.Clear();
   desk.EncounterText.clear();
@@ -16,6 +21,18 @@ RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegist
   // overwrite EncounterRoll later, which must not change the choice.
   const KindRange* range = outcome.table->Find(desk.EncounterRoll);
   if (range == nullptr) return outcome;
+  if (placed != nullptr) {
+    if (const PlacedKind* kind = placed->Find(*outcome.table, desk.EncounterRoll)) {
+      outcome.placed = kind;
+      if (kind->write != nullptr) {
+        kind->write(desk, *kind);
+        return outcome;
+      }
+      outcome.kind = &EntryOf(kinds, kind->kind);
+      outcome.kind->write(desk);
+      return outcome;
+    }
+  }
   outcome.kind = &EntryOf(kinds, range->kind);
   outcome.kind->write(desk);
   return outcome;

@@ -7,6 +7,7 @@
 
 #include "engine/kind_dice.h"
 #include "engine/kind_registry.h"
+#include "engine/placed_kinds.h"
 
 namespace quendrel {
 
@@ -15,8 +16,17 @@ struct KindAsked {
   KindAsked(Kind kind_, const InnerKind* inner_ = nullptr)  // NOLINT: implicit on purpose
       : kind(kind_), inner(inner_) {}
 
+  // A house table placed on the location tables, asked for by its name: `kind` is then
+  // no kind (kCount) and `inner` null.
+  static KindAsked House(const PlacedKind& house) {
+    KindAsked asked(Kind::kCount);
+    asked.house = &house;
+    return asked;
+  }
+
   Kind kind;
   const InnerKind* inner;  // one of InnerKinds(), whose kind is `kind`; or none
+  const PlacedKind* house = nullptr;
 
   friend bool operator==(const KindAsked&, const KindAsked&) = default;
 };
