@@ -7,18 +7,20 @@
 
 namespace quendrel {
 
-void AppendOdds(const LocationTable& table, bool json, std::string& out) {
+void AppendOdds(const LocationTable& table, const house::TableSet* tables, bool json,
+                std::string& out) {
   if (json) {
-    AppendOddsJson(table, out);
+    AppendOddsJson(table, tables, out);
     out += '\n';
     return;
   }
   out.append(table.name).append("\n");
-  for (const KindRange& range : table.ranges) {
+  for (const OddsRow& range : OddsRows(table, tables)) {
     std::string rolls = std::to_string(range.from);
     if (range.to != range.from) rolls.append("-").append(std::to_string(range.to));
-    std::string name(EntryOf(range.kind).name);
-    name.resize(std::max<std::size_t>(name.size(), 14), ' ');
+    std::string name(range.kind);
+    // A space at least after a long name (a house table's); the built-in ones fit in 14.
+    name.resize(std::max<std::size_t>(name.size() + 1, 14), ' ');
     rolls.resize(std::max<std::size_t>(rolls.size(), 8), ' ');
     out.append(name).append(rolls).append(std::to_string(range.to - range.from + 1)).append("%\n");
   }

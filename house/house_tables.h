@@ -25,7 +25,7 @@ namespace quendrel::house {
 inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // the whole file
 inline constexpr std::size_t kMaxTables = 1000;                // tables in a file
 inline constexpr std::size_t kMaxRows = 100'000;               // rows of all its tables
-inline constexpr int kMaxDepth = 16;             // tables inside tables, [A] in [B] in ...
+inline constexpr int kMaxDepth = 16;               // tables inside tables, [A] in [B] in ...
 inline constexpr int kMaxDicePerExpression = 100;  // the 100 of {100d6}
 inline constexpr int kMaxSides = 1000;             // the largest die, of a table or in {}
 inline constexpr int kMaxBonus = 1'000'000;        // the 5 of {d6+5}
@@ -136,8 +136,8 @@ class TableSet final : public PlacedKinds {
   const std::string& Digest() const { return digest_; }
 
   std::span<const HouseTable> Tables() const { return tables_; }
-  // The table of that name, compared as --kind compares names (case, spaces, hyphens,
-  // underscores and colons aside); null where there is none.
+  // The first table of that name, as --kind takes it: only letters (in any case) and
+  // digits compared, so "thieves-guild" names "Thieves' Guild"; null where there is none.
   const HouseTable* TableNamed(std::string_view name) const;
   // Whether the file places anything on the table.
   bool PlacesOn(const LocationTable& table) const;

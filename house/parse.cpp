@@ -145,9 +145,9 @@ struct Parser {
   enum class Block { kNone, kTable, kPlace, kSkipped };
   Block block = Block::kNone;
   std::size_t table = kNoTable;
-  int nextFace = 1;                  // the face the table's next row should start at
-  std::vector<int> rowLines;         // the line of each row of the current table
-  std::size_t place = kNoTable;      // index of the location table
+  int nextFace = 1;              // the face the table's next row should start at
+  std::vector<int> rowLines;     // the line of each row of the current table
+  std::size_t place = kNoTable;  // index of the location table
   std::size_t rows = 0;
   bool tooManyTablesSaid = false;
   bool tooManyRowsSaid = false;
@@ -237,8 +237,8 @@ struct Parser {
       if (current.rows.empty()) {
         Add(current.line, 1, Code::kEmptyTable,
             Quoted(current.name) + " has no rows: give each face of its d" +
-                std::to_string(current.die) + " a row, such as \"1-" +
-                std::to_string(current.die) + " ...\"");
+                std::to_string(current.die) + " a row, such as \"1-" + std::to_string(current.die) +
+                " ...\"");
       } else if (nextFace <= current.die) {
         Add(current.line, 1, Code::kGap,
             Faces(nextFace, current.die) + " of " + Quoted(current.name) +
@@ -389,8 +389,7 @@ struct Parser {
       Here(0, Code::kFaceOffDie,
            from < 1 ? std::string("faces start at 1")
                     : Faces(std::max(from, current.die + 1), to) + " is past the die: " +
-                          Quoted(current.name) + " is rolled on a d" +
-                          std::to_string(current.die));
+                          Quoted(current.name) + " is rolled on a d" + std::to_string(current.die));
     } else if (from > nextFace) {
       Here(0, Code::kGap,
            Faces(nextFace, from - 1) + " of " + Quoted(current.name) + " have no row" +
@@ -402,9 +401,9 @@ struct Parser {
         if (from >= current.rows[r].from && from <= current.rows[r].to) overlapped = rowLines[r];
       }
       Here(0, Code::kOverlap,
-           Faces(from, std::min(to, nextFace - 1)) + " of " + Quoted(current.name) +
-               " already " + (from == std::min(to, nextFace - 1) ? "has" : "have") +
-               " a row, at line " + std::to_string(overlapped) + ": each face has one row");
+           Faces(from, std::min(to, nextFace - 1)) + " of " + Quoted(current.name) + " already " +
+               (from == std::min(to, nextFace - 1) ? "has" : "have") + " a row, at line " +
+               std::to_string(overlapped) + ": each face has one row");
     }
     nextFace = std::max(nextFace, std::min(to, current.die) + 1);
     HouseRow& row = current.rows.emplace_back();
@@ -438,8 +437,7 @@ struct Parser {
            "such as \"91-95 Thieves' Guild\"");
       return;
     }
-    placeRows.push_back({place, from, to, std::string(target), lineNumber,
-                         Column(At(target))});
+    placeRows.push_back({place, from, to, std::string(target), lineNumber, Column(At(target))});
   }
 
   // A row's text as pieces: text, dice, counts and tables, in reading order.
@@ -532,12 +530,13 @@ struct Parser {
            "{" + std::string(inside) + "} rolls " + std::string(count) +
                " dice; dice in braces roll at most " + std::to_string(kMaxDicePerExpression));
     } else if (piece.sides < 2) {
-      Here(byte, Code::kBadDice, "a die has at least 2 sides, and {" + std::string(inside) +
-                                     "} rolls a d" + std::string(sides));
+      Here(byte, Code::kBadDice,
+           "a die has at least 2 sides, and {" + std::string(inside) + "} rolls a d" +
+               std::string(sides));
     } else if (piece.sides > kMaxSides) {
       Here(byte, Code::kTooManySides,
-           "{" + std::string(inside) + "} rolls a d" + std::string(sides) +
-               "; a die has at most " + std::to_string(kMaxSides) + " sides");
+           "{" + std::string(inside) + "} rolls a d" + std::string(sides) + "; a die has at most " +
+               std::to_string(kMaxSides) + " sides");
     } else if (piece.bonus > kMaxBonus || piece.bonus < -kMaxBonus) {
       Here(byte, Code::kBadDice,
            "{" + std::string(inside) + "} adds more than " + std::to_string(kMaxBonus));
@@ -741,11 +740,11 @@ struct Parser {
 Parsed Parse(std::string_view text) {
   Parsed parsed;
   if (text.size() > kMaxFileBytes) {
-    parsed.problems.push_back(
-        {1, 1, Code::kFileTooLarge,
-         "the file is " + std::to_string(text.size()) + " bytes, and a house file is at most " +
-             std::to_string(kMaxFileBytes) + " (" + std::to_string(kMaxFileBytes / 1024 / 1024) +
-             " MiB)"});
+    parsed.problems.push_back({1, 1, Code::kFileTooLarge,
+                               "the file is " + std::to_string(text.size()) +
+                                   " bytes, and a house file is at most " +
+                                   std::to_string(kMaxFileBytes) + " (" +
+                                   std::to_string(kMaxFileBytes / 1024 / 1024) + " MiB)"});
     return parsed;
   }
   // One text whatever the editor: no byte-order mark, line ends as LF.
@@ -772,10 +771,9 @@ Parsed Parse(std::string_view text) {
                        return a.line != b.line ? a.line < b.line : a.column < b.column;
                      });
     if (parser.overflow) {
-      parser.problems.push_back({parser.problems.back().line, parser.problems.back().column,
-                                 Code::kTooManyProblems,
-                                 "there are more problems: these are the first " +
-                                     std::to_string(kMaxProblems)});
+      parser.problems.push_back(
+          {parser.problems.back().line, parser.problems.back().column, Code::kTooManyProblems,
+           "there are more problems: these are the first " + std::to_string(kMaxProblems)});
     }
     parsed.problems = std::move(parser.problems);
     return parsed;

@@ -81,9 +81,25 @@ const PlacedKind* TableSet::Find(const LocationTable& table, int roll) const {
   return placing_[static_cast<std::size_t>(&table - first)][static_cast<std::size_t>(roll - 1)];
 }
 
+// Whether two names are one to a person typing them on a command line: only letters
+// (any case) and digits count, so "thieves-guild" is "Thieves' Guild".
+bool SameTableName(std::string_view a, std::string_view b) {
+  const auto counted = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  std::size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && !counted(a[i])) ++i;
+    while (j < b.size() && !counted(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (AsciiLower(a[i++]) != AsciiLower(b[j++])) return false;
+  }
+}
+
 const HouseTable* TableSet::TableNamed(std::string_view name) const {
   for (const HouseTable& table : tables_) {
-    if (SameName(table.name, name)) return &table;
+    if (SameTableName(table.name, name)) return &table;
   }
   return nullptr;
 }
@@ -187,10 +203,10 @@ Loaded LoadFile(const std::string& path) {
     return loaded;
   }
   if (text.size() > kMaxFileBytes) {
-    loaded.parsed.problems.push_back(
-        {1, 1, Code::kFileTooLarge,
-         "the file is larger than a house file may be: at most " + std::to_string(kMaxFileBytes) +
-             " bytes (" + std::to_string(kMaxFileBytes / 1024 / 1024) + " MiB)"});
+    loaded.parsed.problems.push_back({1, 1, Code::kFileTooLarge,
+                                      "the file is larger than a house file may be: at most " +
+                                          std::to_string(kMaxFileBytes) + " bytes (" +
+                                          std::to_string(kMaxFileBytes / 1024 / 1024) + " MiB)"});
     return loaded;
   }
   loaded.parsed = Parse(text);

@@ -3,13 +3,19 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/kind_dice.h"
 #include "engine/kind_registry.h"
+#include "engine/location_tables.h"
 #include "engine/placed_kinds.h"
 
 namespace quendrel {
+
+namespace house {
+class TableSet;
+}
 
 struct KindAsked {
   // A kind alone is asked for as itself, wherever a kind was asked for before.
@@ -35,5 +41,11 @@ struct KindAsked {
 // whole heading of a kind inside a kind ("Townsperson: Peasant"), names compared as
 // SameName compares them.
 std::optional<KindAsked> KindAskedByName(std::string_view name);
+
+// Where a kind asked for is not met on the table with the house tables `tables` (null:
+// none) placing some of its faces: for a built-in kind the roller's message, or that the
+// house tables took its faces; for a house table, where its file places it.
+std::string KindNotMetMessage(const KindAsked& kind, const LocationTable& table,
+                              const house::TableSet* tables);
 
 }  // namespace quendrel
