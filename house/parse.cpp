@@ -145,7 +145,10 @@ struct Parser {
   enum class Block { kNone, kTable, kPlace, kSkipped };
   Block block = Block::kNone;
   std::size_t table = kNoTable;
-  int nextFace = 1;              // the face the table's next row should start at
+  int nextFace = 1;  // the face the table's next row should start at
+  // A row of the table whose faces could not be read: the faces after it are not checked,
+  // which would only say again what is said.
+  bool facesUnknown = false;
   std::vector<int> rowLines;     // the line of each row of the current table
   std::size_t place = kNoTable;  // index of the location table
   std::size_t rows = 0;
@@ -205,9 +208,10 @@ struct Parser {
     for (std::size_t i = 0; i < line.size();) {
       const std::size_t length = Utf8Length(line.substr(i));
       if (length == 0) {
+        // Said once, and the line read on: its other problems are found too.
         Here(i, Code::kBadUtf8,
              "this line is not UTF-8 text here: save the file as UTF-8 in your editor");
-        return;
+        break;
       }
       i += length;
     }
@@ -232,7 +236,7 @@ struct Parser {
 
   // Ends the table or place being read: a table's faces must reach its die.
   void EndBlock() {
-    if (block == Block::kTable) {
+    if (block == Block::kTable && !facesUnknown) {
       const HouseTable& current = Current();
       if (current.rows.empty()) {
         Add(current.line, 1, Code::kEmptyTable,
@@ -301,6 +305,7 @@ struct Parser {
     block = Block::kTable;
     table = set.tables_.size() - 1;
     nextFace = 1;
+    facesUnknown = false;
     rowLines.clear();
   }
 
@@ -369,7 +374,10 @@ struct Parser {
     }
     int from = 0, to = 0;
     const std::optional<std::size_t> after = ReadFaces(from, to);
-    if (!after) return;
+    if (!after) {
+      facesUnknown = true;
+      return;
+    }
     const std::string_view text = Trim(line.substr(*after));
     if (block == Block::kSkipped) return;
     if (block == Block::kPlace) return PlaceRowAt(from, to, text);
@@ -385,7 +393,9 @@ struct Parser {
     }
     ++rows;
     HouseTable& current = Current();
-    if (from < 1 || to > current.die) {
+    if (facesUnknown) {
+      // Its faces were not read: nothing to hold them against.
+    } else if (from < 1 || to > current.die) {
       Here(0, Code::kFaceOffDie,
            from < 1 ? std::string("faces start at 1")
                     : Faces(std::max(from, current.die + 1), to) + " is past the die: " +
