@@ -246,8 +246,9 @@ struct Parser {
       } else if (nextFace <= current.die) {
         Add(current.line, 1, Code::kGap,
             Faces(nextFace, current.die) + " of " + Quoted(current.name) +
-                " have no row: its rows end at " + std::to_string(nextFace - 1) +
-                ", and its die is a d" + std::to_string(current.die));
+                (nextFace == current.die ? " has" : " have") + " no row: its rows end at " +
+                std::to_string(nextFace - 1) + ", and its die is a d" +
+                std::to_string(current.die));
       }
     }
     block = Block::kNone;
@@ -402,7 +403,8 @@ struct Parser {
                           Quoted(current.name) + " is rolled on a d" + std::to_string(current.die));
     } else if (from > nextFace) {
       Here(0, Code::kGap,
-           Faces(nextFace, from - 1) + " of " + Quoted(current.name) + " have no row" +
+           Faces(nextFace, from - 1) + " of " + Quoted(current.name) +
+               (nextFace == from - 1 ? " has" : " have") + " no row" +
                (rowLines.empty() ? std::string(": its rows start at 1")
                                  : ": the row above ends at " + std::to_string(nextFace - 1)));
     } else if (from < nextFace) {

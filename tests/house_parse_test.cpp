@@ -98,7 +98,7 @@ TEST(HouseParse, EachProblemIsFoundAtItsLineAndColumn) {
   const std::string head = "table T: d6\n";
   const std::vector<Case> cases{
       {"a gap between rows", head + "1-2 a\n4-6 b\n", 3, 1, Code::kGap,
-       "face 3 of \"T\" have no row"},
+       "face 3 of \"T\" has no row"},
       {"a gap at the end", head + "1-5 a\n", 1, 1, Code::kGap, "face 6 of \"T\""},
       {"an overlap", head + "1-3 a\n3-6 b\n", 3, 1, Code::kOverlap, "at line 2"},
       {"a face past the die", head + "1-7 a\n", 2, 1, Code::kFaceOffDie, "rolled on a d6"},
