@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < parsed.problems.size(); ++i) {
     const house::Problem& p = parsed.problems[i];
     if (p.line < 1 || static_cast<std::size_t>(p.line) > lines || p.column < 1) {
-      Fail("a problem outside the file: " + std::to_string(p.line) + ":" + std::to_string(p.column));
+      Fail("a problem outside the file: " + std::to_string(p.line) + ":" +
+           std::to_string(p.column));
     }
     if (p.line < lastLine) Fail("problems out of line order");
     lastLine = p.line;
