@@ -25,6 +25,9 @@ namespace quendrel::house {
 inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // the whole file
 inline constexpr std::size_t kMaxTables = 1000;                // tables in a file
 inline constexpr std::size_t kMaxRows = 100'000;               // rows of all its tables
+// Dice, counts and tables named in all rows: what the file's tables take in memory
+// grows with them, some hundred bytes each.
+inline constexpr std::size_t kMaxPieces = 250'000;
 inline constexpr int kMaxDepth = 16;               // tables inside tables, [A] in [B] in ...
 inline constexpr int kMaxDicePerExpression = 100;  // the 100 of {100d6}
 inline constexpr int kMaxSides = 1000;             // the largest die, of a table or in {}
@@ -46,6 +49,7 @@ enum class Code {
   kDuplicateTable,
   kTooManyTables,
   kTooManyRows,
+  kTooManyPieces,
   kRowOutsideTable,
   kContinuationOutsideRow,
   kBadFaces,

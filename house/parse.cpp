@@ -165,13 +165,40 @@ struct Parser {
   };
   std::vector<PlaceRow> placeRows;
 
-  int Column(std::size_t byte) const {
-    int column = 1;
-    for (std::size_t i = 0; i < byte && i < line.size(); ++i) {
-      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+  // Columns are asked for from left to right along a line, so counting goes on from the
+  // last one asked for: a long line of many dice is counted once, not once a die.
+  int Column(std::size_t byte) {
+    if (columnLine != lineNumber || byte < columnByte) {
+      columnLine = lineNumber;
+      columnByte = 0;
+      column = 1;
+    }
+    for (; columnByte < byte && columnByte < line.size(); ++columnByte) {
+      if ((static_cast<unsigned char>(line[columnByte]) & 0xC0) != 0x80) ++column;
     }
     return column;
   }
+  int columnLine = 0;
+  std::size_t columnByte = 0;
+  int column = 1;
+  std::size_t pieceCount = 0;  // dice, counts and tables of all rows so far
+  bool tooManyPiecesSaid = false;
+
+  // Counts a piece of dice or a table: past the bound, said once, and the row's text is
+  // read no further.
+  bool CountPiece(std::size_t byte) {
+    if (++pieceCount <= kMaxPieces) return true;
+    if (!tooManyPiecesSaid) {
+      Here(byte, Code::kTooManyPieces,
+           "a house file holds at most " + std::to_string(kMaxPieces) +
+               " dice, counts and tables in its rows");
+    }
+    tooManyPiecesSaid = true;
+    return false;
+  }
+
+  // Whether another problem would only be counted: what it would say is not worked out.
+  bool Full() const { return problems.size() >= kMaxProblems; }
   // The byte offset of a view into the current line.
   std::size_t At(std::string_view part) const {
     return static_cast<std::size_t>(part.data() - line.data());
@@ -483,6 +510,7 @@ struct Parser {
         piece.line = lineNumber;
         piece.column = Column(byte);
         pieces.push_back(std::move(piece));
+        if (!CountPiece(byte)) return pieces;
         i = end + 1;
         continue;
       }
@@ -589,7 +617,7 @@ struct Parser {
             if (found == byName.end()) {
               Add(piece.line, piece.column, Code::kUnknownTable,
                   "there is no table " + Quoted(piece.text) + " in this file" +
-                      DidYouMean(Nearest(piece.text, names)));
+                      (Full() ? "" : DidYouMean(Nearest(piece.text, names))));
               continue;
             }
             piece.table = &set.tables_[found->second];
@@ -611,7 +639,7 @@ struct Parser {
         Add(row.line, row.column, Code::kUnknownTarget,
             "there is no table " + Quoted(row.target) +
                 " in this file, and no built-in kind of that name" +
-                DidYouMean(Nearest(row.target, targets)));
+                (Full() ? "" : DidYouMean(Nearest(row.target, targets))));
         continue;
       }
       for (int face = row.from; face <= row.to; ++face) {

@@ -122,6 +122,7 @@ std::string_view CodeName(Code code) {
     case Code::kDuplicateTable: return "duplicate-table";
     case Code::kTooManyTables: return "too-many-tables";
     case Code::kTooManyRows: return "too-many-rows";
+    case Code::kTooManyPieces: return "too-many-pieces";
     case Code::kRowOutsideTable: return "row-outside-table";
     case Code::kContinuationOutsideRow: return "continuation-outside-row";
     case Code::kBadFaces: return "bad-faces";

@@ -2,6 +2,7 @@
 // its line and column with its code, all of a file's problems at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,19 @@ TEST(HouseParse, TheBoundsAreRefusedWithTheirMessages) {
   const Parsed tooManyRows = Parse(rows);
   ASSERT_FALSE(tooManyRows.problems.empty());
   EXPECT_EQ(tooManyRows.problems[0].code, Code::kTooManyRows);
+
+  std::string pieces = "table T: d2\n";
+  for (std::size_t row = 0; row < 2; ++row) {
+    pieces += std::to_string(row + 1) + " ";
+    for (std::size_t i = 0; i < kMaxPieces / 2 + 1; ++i) pieces += "[T]";
+    pieces += "\n";
+  }
+  const Parsed tooManyPieces = Parse(pieces);
+  const auto piecesProblem =
+      std::find_if(tooManyPieces.problems.begin(), tooManyPieces.problems.end(),
+                   [](const Problem& p) { return p.code == Code::kTooManyPieces; });
+  ASSERT_NE(piecesProblem, tooManyPieces.problems.end()) << Shown(tooManyPieces.problems);
+  EXPECT_EQ(piecesProblem->line, 3);
 
   // A chain one deeper than the bound: said once, at the table where it first is too deep.
   std::string chain;
