@@ -105,8 +105,9 @@ format-check:
 
 bench: deps
 	cmake --preset bench
-	cmake --build build-bench -j $(JOBS) --target quendrel-bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-bench quendrel-house-bench
 	./build-bench/bench/quendrel-bench
+	./build-bench/bench/quendrel-house-bench
 
 # Rewrites the golden catalogue from today's output, on purpose: review its diff.
 golden: build

@@ -1,6 +1,6 @@
 // House tables: reading a 1 MiB file, and a house encounter's click beside built-in ones
 // that draw as many dice. Run with
-//   ./build-bench/bench/quendrel-bench --benchmark_filter=House
+//   ./build-bench/bench/quendrel-house-bench   (make bench runs it after quendrel-bench)
 //
 // HouseClick times house clicks and built-in clicks in alternating batches inside one
 // run, as Click/<table> does with its floor, so that both see the same machine. Both

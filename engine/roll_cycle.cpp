@@ -1,41 +1,44 @@
 #include "engine/roll_cycle.h"
 
 namespace quendrel {
-namespace {
 
-// What every click does first: the output cleared, the d100 rolled, the table chosen.
-// The range of the roll, or null where the click goes no further.
-const KindRange* Start(Desk& desk, const Selections& selections, RollOutcome& outcome) {
+RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
   desk.selections = selections;
   desk.lines.Clear();
   desk.EncounterText.clear();
   desk.EncounterRoll = desk.d(100, "location table");
 
+  RollOutcome outcome;
   outcome.roll = desk.EncounterRoll;
   outcome.table = ChooseTable(selections);
-  if (outcome.table == nullptr) return nullptr;
+  if (outcome.table == nullptr) return outcome;
   // The table reads the roll once, before the generator runs: some generators
   // overwrite EncounterRoll later, which must not change the choice.
-  return outcome.table->Find(desk.EncounterRoll);
-}
-
-}  // namespace
-
-RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds) {
-  RollOutcome outcome;
-  const KindRange* range = Start(desk, selections, outcome);
+  const KindRange* range = outcome.table->Find(desk.EncounterRoll);
   if (range == nullptr) return outcome;
   outcome.kind = &EntryOf(kinds, range->kind);
   outcome.kind->write(desk);
   return outcome;
 }
 
+// The same steps, with a look at the placings between the roll and the kind. Written
+// out apart, so that a click without house tables takes the path the benchmarks hold to
+// its floor, untouched.
 RollOutcome RollCycle(Desk& desk, const Selections& selections, const KindRegistry& kinds,
                       const PlacedKinds* placed) {
+  if (placed == nullptr) return RollCycle(desk, selections, kinds);
+  desk.selections = selections;
+  desk.lines.Clear();
+  desk.EncounterText.clear();
+  desk.EncounterRoll = desk.d(100, "location table");
+
   RollOutcome outcome;
-  const KindRange* range = Start(desk, selections, outcome);
+  outcome.roll = desk.EncounterRoll;
+  outcome.table = ChooseTable(selections);
+  if (outcome.table == nullptr) return outcome;
+  const KindRange* range = outcome.table->Find(desk.EncounterRoll);
   if (range == nullptr) return outcome;
-  const PlacedKind* kind = placed != nullptr ? placed->Find(*outcome.table, outcome.roll) : nullptr;
+  const PlacedKind* kind = placed->Find(*outcome.table, outcome.roll);
   if (kind == nullptr) {
     outcome.kind = &EntryOf(kinds, range->kind);
   } else {
