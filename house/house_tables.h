@@ -42,6 +42,7 @@ inline constexpr std::size_t kMaxProblems = 50;  // problems reported; the rest 
 enum class Code {
   kFileTooLarge,
   kBadUtf8,
+  kControlCharacter,
   kUnknownLine,
   kBadTableLine,
   kBadName,

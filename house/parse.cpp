@@ -232,13 +232,26 @@ struct Parser {
   }
 
   void ReadLine() {
+    // A line that is not text is said once and read no further: what else it holds would
+    // be quoted in messages, and a control character reaching a terminal can command it.
+    // A row skipped so leaves its table's faces unchecked.
     for (std::size_t i = 0; i < line.size();) {
       const std::size_t length = Utf8Length(line.substr(i));
       if (length == 0) {
-        // Said once, and the line read on: its other problems are found too.
         Here(i, Code::kBadUtf8,
              "this line is not UTF-8 text here: save the file as UTF-8 in your editor");
-        break;
+        facesUnknown = facesUnknown || block == Block::kTable;
+        return;
+      }
+      const auto lead = static_cast<unsigned char>(line[i]);
+      const bool control = (lead < 0x20 && lead != '\t') || lead == 0x7F ||
+                           (lead == 0xC2 && static_cast<unsigned char>(line[i + 1]) < 0xA0);
+      if (control) {
+        Here(i, Code::kControlCharacter,
+             "this line holds a control character, which an editor does not show and a "
+             "terminal may take for a command: delete it");
+        facesUnknown = facesUnknown || block == Block::kTable;
+        return;
       }
       i += length;
     }

@@ -115,6 +115,7 @@ std::string_view CodeName(Code code) {
   switch (code) {
     case Code::kFileTooLarge: return "file-too-large";
     case Code::kBadUtf8: return "bad-utf8";
+    case Code::kControlCharacter: return "control-character";
     case Code::kUnknownLine: return "unknown-line";
     case Code::kBadTableLine: return "bad-table-line";
     case Code::kBadName: return "bad-name";

@@ -147,6 +147,12 @@ TEST(HouseParse, EachProblemIsFoundAtItsLineAndColumn) {
       {"a face placed twice", head + "1-6 a\nplace Town, Day\n1-5 T\nplace Town, Day\n5 T\n", 6, 1,
        Code::kPlaceOverlap, "face 5 of Town, Day is already placed, at line 4"},
       {"bad UTF-8", head + "1-6 caf\xC3\n", 2, 8, Code::kBadUtf8, "UTF-8"},
+      {"an escape sequence", head + "1-6 a \x1b[2J b\n", 2, 7, Code::kControlCharacter,
+       "control character"},
+      {"a C1 control",
+       head + "1-6 \xC2\x9B"
+              "2J\n",
+       2, 5, Code::kControlCharacter, "control character"},
       {"bad UTF-8 after others", head + "1-6 \xC3\xA9t\xC3\xA9 \xFF\n", 2, 9, Code::kBadUtf8,
        "UTF-8"},
   };
