@@ -25,7 +25,8 @@ std::vector<std::string> Night(std::vector<std::string> more) {
 std::string DiceOf(const nlohmann::json& line) {
   std::string dice;
   for (const auto& draw : line["draws"]) {
-    dice += (dice.empty() ? "" : ",") + std::to_string(draw[1].get<int>());
+    if (!dice.empty()) dice += ',';
+    dice += std::to_string(draw[1].get<int>());
   }
   return dice;
 }
