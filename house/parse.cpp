@@ -311,6 +311,13 @@ struct Parser {
            "a table's name cannot hold [ ] { or }, which mark dice and tables in a row");
       return;
     }
+    // The click's d100 goes by this name in the draws, and readers of a record count on
+    // it: a table of that name would pass for the click's die.
+    if (Lower(name) == "location table") {
+      Here(At(name), Code::kBadName,
+           "a table cannot be named \"location table\": the draws name the click's d100 so");
+      return;
+    }
     const std::string_view die = Trim(rest.substr(colon + 1));
     const bool shaped = die.size() >= 2 && (die[0] == 'd' || die[0] == 'D') &&
                         std::all_of(die.begin() + 1, die.end(), IsDigit);

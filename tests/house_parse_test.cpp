@@ -110,6 +110,8 @@ TEST(HouseParse, EachProblemIsFoundAtItsLineAndColumn) {
       {"a d1", "table T: d1\n", 1, 10, Code::kBadDie, "not \"d1\""},
       {"no die", "table T\n", 1, 1, Code::kBadTableLine, "table Stolen goods: d20"},
       {"a name with brackets", "table [T]: d6\n", 1, 7, Code::kBadName, "cannot hold"},
+      {"the click's own name", "table Location Table: d6\n", 1, 7, Code::kBadName,
+       "the click's d100"},
       {"a name twice", head + "1-6 a\ntable t: d2\n1-2 b\n", 3, 7, Code::kDuplicateTable,
        "already a table \"T\", at line 1"},
       {"a row outside a table", "1-3 a\n", 1, 1, Code::kRowOutsideTable, "belongs to no table"},
