@@ -543,12 +543,11 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QCOMPARE(clipboard->text(), QStringLiteral("12345"));
   const QMenu* keys = Entry(menu, QStringLiteral("Keys"))->menu();
   QVERIFY(keys != nullptr);
-  QCOMPARE(
-      EntryTexts(keys),
-      QStringList({"Roll an encounter\tEnter", "The encounter before\tAlt+Left",
-                   "The encounter after\tAlt+Right", "The first encounter\tAlt+Home",
-                   "The newest encounter\tAlt+End", "Larger text\tCtrl+Plus",
-                   "Smaller text\tCtrl+Minus", "The usual text size\tCtrl+0", "Quit\tCtrl+Q"}));
+  QCOMPARE(EntryTexts(keys),
+           QStringList({"Roll an encounter\tEnter", "The encounter before\tAlt+Left",
+                        "The encounter after\tAlt+Right", "The first encounter\tAlt+Home",
+                        "The newest encounter\tAlt+End", "Larger text\tCtrl++",
+                        "Smaller text\tCtrl+-", "The usual text size\tCtrl+0", "Quit\tCtrl+Q"}));
   // The keys' entries do what the keys do.
   Entry(keys, QStringLiteral("Roll an encounter\tEnter"))->trigger();
   QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));

@@ -1,0 +1,281 @@
+#include "app/history.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "app/session_log.h"
+#include "record/seed.h"
+
+namespace quendrel {
+namespace {
+
+KeptRoll RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed) {
+  KeptRoll rolled;
+  rolled.selections = encounter.selections;
+  if (encounter.outcome.kind != nullptr) rolled.kind = encounter.outcome.kind->kind;
+  rolled.roll = encounter.outcome.roll;
+  for (const DrawRecord& draw : encounter.draws)
+    rolled.draws.push_back({draw.sides, draw.face, std::string(draw.what)});
+  rolled.seed = seed;
+  rolled.n = encounter.n;
+  rolled.reshapes = encounter.reshapes;
+  return rolled;
+}
+
+KeptRoll RolledAs(const LoggedEncounter& logged) {
+  KeptRoll rolled;
+  rolled.selections = logged.selections;
+  rolled.kind = logged.kind;
+  rolled.roll = logged.roll;
+  if (logged.rolledForKind) rolled.asked = logged.kind;
+  if (logged.what.size() == logged.draws.size()) {
+    for (std::size_t i = 0; i < logged.draws.size(); ++i)
+      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
+  }
+  rolled.seed = logged.seed;
+  rolled.n = logged.n.value_or(0);
+  rolled.reshapes = logged.reshapes;
+  return rolled;
+}
+
+std::string Joined(std::span<const std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (&line != lines.data()) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+// The encounter a shaping starts from, as the session takes it back.
+struct Given {
+  std::vector<DrawRecord> draws;
+  Encounter encounter;
+};
+
+Given GivenBack(const Kept& kept) {
+  const KeptRoll& rolled = *kept.rolled;
+  Given given;
+  for (const KeptRoll::Draw& draw : rolled.draws)
+    given.draws.push_back({draw.sides, draw.face, draw.what});
+  given.encounter.selections = rolled.selections;
+  given.encounter.lines = kept.lines;
+  given.encounter.draws = given.draws;
+  given.encounter.n = rolled.n;
+  if (rolled.asked.has_value()) given.encounter.asked = KindAsked(*rolled.asked);
+  return given;
+}
+
+}  // namespace
+
+std::string DrawName(const KeptRoll::Draw& draw) {
+  return draw.what + ": d" + std::to_string(draw.sides) + " = " + std::to_string(draw.face);
+}
+
+History::History(DiceSource* dice, std::optional<std::uint64_t> seed, SessionLog* log)
+    : dice_(dice), log_(log) {
+  // A source of the caller's own is rolled as it is, with the seed it said it stands
+  // for, if any; the history's own dice take the clock's seed, told so it can replay.
+  if (dice_ != nullptr) {
+    rolls_.emplace(Session::WithDice(*dice_, seed));
+  } else {
+    rolls_.emplace(Session::Seeded(seed.value_or(ClockSeed())));
+  }
+}
+
+void History::Report(const std::string& problem) const {
+  if (report_) report_(problem);
+}
+
+void History::Roll(const Selections& selections) {
+  // A roll that fails keeps its number all the same (the session counts it), so that
+  // encounter n of the log stays encounter n of quendrel-roll --seed. A fault in a
+  // generator ends this roll, not the evening: it is said where the encounter would
+  // stand. Such a roll is not logged.
+  std::string text;
+  std::vector<std::string> lines;
+  std::optional<KeptRoll> as;
+  try {
+    const Encounter& encounter = rolls_->Roll(selections);
+    lines.assign(encounter.lines.begin(), encounter.lines.end());
+    as = RolledAs(encounter, Seed());
+    text = Joined(lines);
+    // The log's failure, if any, is told below the encounter, which stands as rolled.
+    const std::string logFailure = LogEncounter(*rolls_, encounter);
+    if (!logFailure.empty()) text += "\n\n" + logFailure;
+  } catch (const std::exception& fault) {
+    text = std::string("The encounter could not be rolled: ") + fault.what();
+    Report(text);
+  }
+  // What was typed under the one left goes with it into the log.
+  WriteNotes();
+  current_ = Keep(std::move(text), std::move(lines), std::move(as));
+}
+
+// Appends an encounter to the log, in the roller's schema with its session's seed and
+// place. Gives what to tell the game master when the log did not take it, or nothing.
+std::string History::LogEncounter(const Session& session, const Encounter& encounter) {
+  if (log_ == nullptr) return {};
+  std::string line;
+  std::string problem;
+  try {
+    session.AppendJsonLine(line, encounter);
+    problem = log_->Append(line);
+    if (log_->Took()) {
+      if (encounter.reshapes) {
+        // A reshaped encounter is named by its count among those that reshape the same one.
+        const std::uint64_t count = ++reshapings_[{session.Seed(), *encounter.reshapes}];
+        logging_ = EncounterName{session.Seed(), *encounter.reshapes, std::nullopt, count};
+      } else {
+        logging_ = EncounterName{session.Seed(), encounter.n, std::nullopt};
+      }
+    }
+  } catch (const std::exception& fault) {  // a line that cannot be made is not written either
+    problem =
+        "This encounter could not be written to the log " + log_->Path() + ": " + fault.what();
+  }
+  if (!problem.empty()) Report(problem);
+  return problem;
+}
+
+std::size_t History::Keep(std::string text, std::vector<std::string> lines,
+                          std::optional<KeptRoll> rolled, std::optional<std::size_t> after) {
+  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++};
+  logging_.reset();
+  std::size_t at = after.has_value() ? *after + 1 : kept_.size();
+  kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
+  if (kept_.size() > kBound) {
+    kept_.pop_front();
+    ++firstKept_;
+    if (current_ > 0) --current_;
+    --at;
+  }
+  return at;
+}
+
+void History::SetText(std::string text) {
+  if (!kept_.empty()) kept_[current_].text = std::move(text);
+}
+
+// The whole text left under an encounter goes to the log when it differs from what the
+// log holds for it, so the log has the notes as they were last left.
+void History::WriteNotes() {
+  if (kept_.empty()) return;
+  Kept& kept = kept_[current_];
+  if (log_ == nullptr || !kept.name.has_value() || kept.text == kept.logged) return;
+  const EncounterName& name = *kept.name;
+  const std::string what = name.n.has_value()
+                               ? "The notes of encounter " + std::to_string(*name.n)
+                               : "The notes of the encounter on line " + std::to_string(*name.line);
+  std::string problem;
+  try {
+    problem = log_->Append(NotesLine(kept.text, name), what);
+  } catch (const std::exception& fault) {
+    problem = what + " could not be written to the log " + log_->Path() + ": " + fault.what();
+  }
+  // Taken, or waiting in the log's queue to be written in order; else tried again when
+  // the encounter is next left, or the window closes.
+  if (log_->Took()) kept.logged = kept.text;
+  if (!problem.empty()) Report(problem);
+}
+
+bool History::Browse(std::size_t index) {
+  if (kept_.empty() || index >= kept_.size() || index == current_) return false;
+  WriteNotes();
+  current_ = index;
+  return true;
+}
+
+Shaped History::Reshape(std::size_t k, std::optional<int> face) {
+  if (kept_.empty() || !kept_[current_].rolled.has_value()) return {};
+  const std::size_t index = current_;
+  if (k < 1 || k > kept_[index].rolled->draws.size()) return {};
+  const Given given = GivenBack(kept_[index]);
+  Session& shaper = ShaperFor(kept_[index].rolled->seed);
+  const Encounter* shaped = nullptr;
+  try {
+    shaped = face.has_value() ? &shaper.Choose(given.encounter, k, *face)
+                              : shaper.Again(given.encounter, k);
+  } catch (const std::exception& fault) {
+    // A log line changed by hand may hold draws its selections do not roll.
+    return {Shaped::Outcome::kRefused, fault.what()};
+  }
+  if (shaped == nullptr) return {Shaped::Outcome::kDecidesNothing, {}};
+  if (std::equal(shaped->lines.begin(), shaped->lines.end(), kept_[index].lines.begin(),
+                 kept_[index].lines.end()))
+    return {Shaped::Outcome::kUnchanged, {}};
+  std::vector<std::string> lines(shaped->lines.begin(), shaped->lines.end());
+  KeptRoll as = RolledAs(*shaped, shaper.Seed());
+  std::string text = Joined(lines);
+  const std::string logFailure = LogEncounter(shaper, *shaped);
+  if (!logFailure.empty()) text += "\n\n" + logFailure;
+  // The one shaped keeps its notes; the new one comes after it, so that going back finds it.
+  WriteNotes();
+  current_ = Keep(std::move(text), std::move(lines), std::move(as), index);
+  return {Shaped::Outcome::kKept, {}};
+}
+
+// The session that shapes an encounter of the session with this seed: the history's
+// own, or one for an earlier session of a resumed log, so that its line names that one.
+Session& History::ShaperFor(std::optional<std::uint64_t> seed) {
+  if (seed == rolls_->Seed()) return *rolls_;
+  auto found = shapers_.find(seed);
+  if (found == shapers_.end()) {
+    found =
+        shapers_.emplace(seed, seed.has_value() ? Session::Seeded(*seed) : Session::Scripted({}))
+            .first;
+  }
+  return found->second;
+}
+
+void History::Reseed(std::uint64_t seed) {
+  if (dice_ != nullptr) {
+    rolls_.emplace(Session::WithDice(*dice_, seed));
+  } else {
+    rolls_.emplace(Session::Seeded(seed));
+  }
+}
+
+std::optional<ReplayedRoll> History::RollAgain(const Selections& selections,
+                                               std::optional<Kind> kind) {
+  const Encounter& encounter = rolls_->Roll(selections, kind);
+  ReplayedRoll rolled;
+  rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
+  for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
+  return rolled;
+}
+
+std::vector<std::string> History::Resume(const Evening& evening) {
+  if (rolls_->Rolled() != 0 || !kept_.empty())
+    throw std::logic_error("an evening is resumed before anything is rolled");
+  const ResumePlan plan = PlanResume(evening);
+  // The history's own dice take the seed of the session it goes on with; dice of the
+  // caller's own are the caller's to seed.
+  if (plan.seed.has_value()) Reseed(*plan.seed);
+  // Reshapings logged from here on count on from those the log holds.
+  for (const LoggedEncounter& logged : evening.encounters) {
+    if (logged.reshapes && logged.reshape) {
+      std::uint64_t& count = reshapings_[{logged.seed, *logged.reshapes}];
+      count = std::max(count, *logged.reshape);
+    }
+  }
+  const ResumeResult result = Replay(
+      plan, evening,
+      [this](const Selections& selections, std::optional<Kind> kind) {
+        return RollAgain(selections, kind);
+      },
+      Seed().value_or(0));
+  const std::size_t size = evening.encounters.size();
+  const std::size_t first = size > kBound ? size - kBound : 0;
+  firstKept_ = first + 1;
+  for (std::size_t i = first; i < size; ++i) {
+    const LoggedEncounter& logged = evening.encounters[i];
+    std::string text = logged.notes.value_or(Joined(logged.lines));
+    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++});
+  }
+  if (!kept_.empty()) current_ = kept_.size() - 1;
+  return result.told;
+}
+
+}  // namespace quendrel
