@@ -348,9 +348,12 @@ void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
       Tell(QStringLiteral("Roll again, %1: %2.").arg(label, QString::fromUtf8(kDecidesNothing)));
       return;
     case Shaped::Outcome::kUnchanged:
-      Tell(QStringLiteral("Choose, %1 set to %2: the encounter reads as it does now.")
-               .arg(label)
-               .arg(face.value_or(0)));
+      Tell(face.has_value()
+               ? QStringLiteral("Choose, %1 set to %2: the encounter reads as it "
+                                "does now.")
+                     .arg(label)
+                     .arg(*face)
+               : QStringLiteral("Roll again, %1: the encounter reads as it does now.").arg(label));
       return;
     case Shaped::Outcome::kRefused:
       Tell(QStringLiteral("This encounter could not be shaped: %1.").arg(FromUtf8(shaped.fault)));

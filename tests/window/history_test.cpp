@@ -1,0 +1,112 @@
+// The window's evening as a model, driven without a widget: the bound of what it keeps,
+// and the notes it writes under the names the log gives its encounters.
+#include "app/history.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/session_log.h"
+
+namespace quendrel {
+namespace {
+
+constexpr Selections kPoorMainDay{1, 0, 0};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TempLog {
+ public:
+  TempLog() {
+    char name[] = "/tmp/quendrel-history-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ::close(fd);
+    path_ = name;
+  }
+  ~TempLog() { ::unlink(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The history keeps the latest 1,000 encounters, counting on past those it dropped,
+// whether they were rolled here or read from a log.
+TEST(History, KeepsTheLatestThousand) {
+  History history(nullptr, 5, nullptr);
+  History reference(nullptr, 5, nullptr);
+  for (int i = 0; i < 2; ++i) reference.Roll(kPoorMainDay);
+  for (std::size_t i = 0; i < History::kBound; ++i) history.Roll(kPoorMainDay);
+  ASSERT_EQ(history.Size(), History::kBound);
+  EXPECT_EQ(history.At(0).text, reference.At(0).text);
+  history.Roll(kPoorMainDay);
+  ASSERT_EQ(history.Size(), History::kBound);
+  EXPECT_EQ(history.PlaceOf(0), 2U);
+  EXPECT_EQ(history.At(0).text, reference.At(1).text);
+  EXPECT_EQ(history.Current(), History::kBound - 1);
+  EXPECT_EQ(history.PlaceOf(history.Current()), History::kBound + 1);
+
+  // Shaping the oldest kept keeps the new one after it and drops the one before.
+  ASSERT_TRUE(history.Browse(0));
+  const std::string shaped = history.At(0).text;
+  const Shaped again = history.Reshape(1, std::nullopt);
+  ASSERT_EQ(again.outcome, Shaped::Outcome::kKept);
+  ASSERT_EQ(history.Size(), History::kBound);
+  EXPECT_EQ(history.PlaceOf(0), 3U);
+  EXPECT_EQ(history.Current(), 0U);
+
+  Evening evening;
+  for (std::uint64_t n = 1; n <= History::kBound + 3; ++n) {
+    LoggedEncounter logged;
+    logged.line = n;
+    logged.selections = kPoorMainDay;
+    logged.lines = {"line " + std::to_string(n)};
+    evening.encounters.push_back(logged);
+  }
+  History resumed(nullptr, 9, nullptr);
+  resumed.Resume(evening);
+  ASSERT_EQ(resumed.Size(), History::kBound);
+  EXPECT_EQ(resumed.At(0).text, "line 4");
+  EXPECT_EQ(resumed.PlaceOf(0), 4U);
+  EXPECT_EQ(resumed.Current(), History::kBound - 1);
+}
+
+// Notes go to the log after their encounter's line, once per change, named as the log
+// names the encounter: by seed and place, a reshaped one by its count as well.
+TEST(History, NotesNameTheirEncounter) {
+  TempLog file;
+  {
+    SessionLog log(file.Path());
+    History history(nullptr, 12345, &log);
+    history.Roll(kPoorMainDay);
+    history.SetText(history.At(0).text + "\nFirst.");
+    history.WriteNotes();
+    history.WriteNotes();  // unchanged: nothing more
+    ASSERT_EQ(history.Reshape(1, 50).outcome, Shaped::Outcome::kKept);
+    history.SetText("Reshaped.");
+    history.Roll(kPoorMainDay);  // its line first, then the notes of the one left
+  }
+  const Evening evening = ReadEvening(ReadAll(file.Path()));
+  EXPECT_TRUE(evening.problems.empty());
+  ASSERT_EQ(evening.encounters.size(), 3U);
+  EXPECT_EQ(
+      evening.encounters[0].notes.value_or("").substr(evening.encounters[0].notes->size() - 6),
+      "First.");
+  EXPECT_EQ(evening.encounters[1].notes, std::optional<std::string>("Reshaped."));
+  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{12345, 1, std::nullopt, 1}));
+  EXPECT_FALSE(evening.encounters[2].notes.has_value());
+  const std::string text = ReadAll(file.Path());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+}
+
+}  // namespace
+}  // namespace quendrel
