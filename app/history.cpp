@@ -141,7 +141,7 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
 
 std::size_t History::Keep(std::string text, std::vector<std::string> lines,
                           std::optional<KeptRoll> rolled, std::optional<std::size_t> after) {
-  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++};
+  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++, false};
   logging_.reset();
   std::size_t at = after.has_value() ? *after + 1 : kept_.size();
   kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
@@ -163,7 +163,15 @@ void History::SetText(std::string text) {
 void History::WriteNotes() {
   if (kept_.empty()) return;
   Kept& kept = kept_[current_];
-  if (log_ == nullptr || !kept.name.has_value() || kept.text == kept.logged) return;
+  if (log_ == nullptr || kept.text == kept.logged) return;
+  if (!kept.name.has_value()) {
+    // Its own line never reached the log, so nothing there can name it: said, once.
+    if (!kept.toldUnlogged && kept.rolled.has_value())
+      Report("The notes of this encounter cannot be written to the log " + log_->Path() +
+             ": its own line could not be written");
+    kept.toldUnlogged = true;
+    return;
+  }
   const EncounterName& name = *kept.name;
   const std::string what = name.n.has_value()
                                ? "The notes of encounter " + std::to_string(*name.n)
@@ -272,7 +280,7 @@ std::vector<std::string> History::Resume(const Evening& evening) {
   for (std::size_t i = first; i < size; ++i) {
     const LoggedEncounter& logged = evening.encounters[i];
     std::string text = logged.notes.value_or(Joined(logged.lines));
-    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++});
+    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++, false});
   }
   if (!kept_.empty()) current_ = kept_.size() - 1;
   return result.told;

@@ -47,6 +47,7 @@ struct Kept {
   std::optional<EncounterName> name;  // how a notes line names it; none: not in the log
   std::optional<KeptRoll> rolled;     // none for a roll that failed
   std::uint64_t id = 0;               // the same for as long as it is kept
+  bool toldUnlogged = false;          // that its notes cannot reach the log was said
 };
 
 // What a shaping of the current encounter came to.

@@ -3,8 +3,10 @@
 #include "app/history.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -106,6 +108,72 @@ TEST(History, NotesNameTheirEncounter) {
   EXPECT_FALSE(evening.encounters[2].notes.has_value());
   const std::string text = ReadAll(file.Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+}
+
+// A small tmpfs of its own, unmounted however the test ends.
+class SmallDisk {
+ public:
+  SmallDisk() {
+    char dir[] = "/tmp/quendrel-full-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) return;
+    dir_ = dir;
+    mounted_ = ::mount("tmpfs", dir, "tmpfs", 0, "size=48k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(dir_.c_str());
+    if (!dir_.empty()) ::rmdir(dir_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+// A small disk, filled and freed: what the log could not take waits, in order, said once,
+// and is written whole, notes and all, once there is room again.
+TEST(History, FullDiskWaitsAndIsWrittenWhenThereIsRoom) {
+  const SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (it needs root)";
+  const std::string log = disk.Path("night.jsonl");
+  const std::string filler = disk.Path("filler");
+  std::vector<std::string> told;
+  std::size_t rolled = 0;
+  {
+    SessionLog file(log);
+    History history(nullptr, 33, &file);
+    history.OnProblem([&told](const std::string& problem) { told.push_back(problem); });
+    {
+      std::ofstream fill(filler, std::ios::binary);
+      const std::string block(1024, 'x');
+      while (fill.write(block.data(), block.size())) fill.flush();
+    }
+    // The log's last page still has room; past it, nothing more is taken.
+    for (std::size_t extra = 3; rolled < 100 && (told.empty() || extra-- > 0); ++rolled) {
+      if (!history.Empty())
+        history.SetText(history.At(history.Current()).text + "\nNote " + std::to_string(rolled));
+      history.Roll(kPoorMainDay);
+    }
+    history.SetText("Last words.");
+    history.WriteNotes();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told[0].find("waits"), std::string::npos) << told[0];
+    EXPECT_LT(ReadEvening(ReadAll(log)).encounters.size(), rolled);
+    EXPECT_TRUE(file.Retry().empty());  // still full
+    ::unlink(filler.c_str());
+    EXPECT_NE(file.Retry().find("written"), std::string::npos);
+    EXPECT_FALSE(file.Waiting());
+  }
+  const Evening evening = ReadEvening(ReadAll(log));
+  EXPECT_TRUE(evening.problems.empty());
+  ASSERT_EQ(evening.encounters.size(), rolled);
+  for (std::uint64_t n = 1; n <= rolled; ++n) {
+    EXPECT_EQ(evening.encounters[n - 1].n, std::optional<std::uint64_t>(n));
+    const std::string want = n < rolled ? "Note " + std::to_string(n) : "Last words.";
+    const std::string notes = evening.encounters[n - 1].notes.value_or("");
+    EXPECT_EQ(notes.substr(notes.size() - std::min(notes.size(), want.size())), want);
+  }
 }
 
 }  // namespace
