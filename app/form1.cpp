@@ -277,9 +277,9 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
     const Kept& kept = history_.At(history_.Current());
     const QString shown = ShownText();
     context.text = shown.endsWith(QLatin1Char('\n')) ? shown : shown + QLatin1Char('\n');
-    context.markdown = FromUtf8(EncounterMarkdown(kept.lines, shown.toStdString()));
+    context.markdown = FromUtf8(EncounterMarkdown(kept.Lines(), shown.toStdString()));
     if (kept.rolled.has_value()) {
-      for (const KeptRoll::Draw& draw : kept.rolled->draws)
+      for (const OwnedEncounter::Draw& draw : kept.rolled->draws)
         context.draws.push_back({FromUtf8(draw.what), draw.sides, draw.face});
       context.again = [this, id = kept.id](std::size_t k) { Reshape(id, k, std::nullopt); };
       context.choose = [this, id = kept.id](std::size_t k, int face) { Reshape(id, k, face); };
@@ -404,7 +404,7 @@ void TForm1::FollowWhatWalksHere() {
   std::optional<WhatWalksHere::Shown> shown;
   const Kept* kept = history_.Empty() ? nullptr : &history_.At(history_.Current());
   if (kept != nullptr && kept->rolled.has_value() && kept->rolled->kind) {
-    const KeptRoll& rolled = *kept->rolled;
+    const OwnedEncounter& rolled = *kept->rolled;
     shown = WhatWalksHere::Shown{rolled.selections, *rolled.kind, rolled.roll,
                                  PlaceOf(rolled.selections)};
   }

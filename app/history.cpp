@@ -10,31 +10,21 @@
 namespace quendrel {
 namespace {
 
-KeptRoll RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed) {
-  KeptRoll rolled;
-  rolled.selections = encounter.selections;
-  if (encounter.outcome.kind != nullptr) rolled.kind = encounter.outcome.kind->kind;
-  rolled.roll = encounter.outcome.roll;
-  for (const DrawRecord& draw : encounter.draws)
-    rolled.draws.push_back({draw.sides, draw.face, std::string(draw.what)});
-  rolled.seed = seed;
-  rolled.n = encounter.n;
-  rolled.reshapes = encounter.reshapes;
-  return rolled;
-}
-
-KeptRoll RolledAs(const LoggedEncounter& logged) {
-  KeptRoll rolled;
+// An encounter line of a log as the history keeps it. Its draws are kept only where the
+// line says what each was read for, as shaping names them.
+OwnedEncounter RolledAs(const LoggedEncounter& logged) {
+  OwnedEncounter rolled;
   rolled.selections = logged.selections;
   rolled.kind = logged.kind;
   rolled.roll = logged.roll;
-  if (logged.rolledForKind) rolled.asked = logged.kind;
+  rolled.lines = logged.lines;
+  if (logged.rolledForKind && logged.kind.has_value()) rolled.asked = KindAsked(*logged.kind);
   if (logged.what.size() == logged.draws.size()) {
     for (std::size_t i = 0; i < logged.draws.size(); ++i)
       rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
   }
   rolled.seed = logged.seed;
-  rolled.n = logged.n.value_or(0);
+  rolled.n = logged.n;
   rolled.reshapes = logged.reshapes;
   return rolled;
 }
@@ -48,28 +38,9 @@ std::string Joined(std::span<const std::string> lines) {
   return text;
 }
 
-// The encounter a shaping starts from, as the session takes it back.
-struct Given {
-  std::vector<DrawRecord> draws;
-  Encounter encounter;
-};
-
-Given GivenBack(const Kept& kept) {
-  const KeptRoll& rolled = *kept.rolled;
-  Given given;
-  for (const KeptRoll::Draw& draw : rolled.draws)
-    given.draws.push_back({draw.sides, draw.face, draw.what});
-  given.encounter.selections = rolled.selections;
-  given.encounter.lines = kept.lines;
-  given.encounter.draws = given.draws;
-  given.encounter.n = rolled.n;
-  if (rolled.asked.has_value()) given.encounter.asked = KindAsked(*rolled.asked);
-  return given;
-}
-
 }  // namespace
 
-std::string DrawName(const KeptRoll::Draw& draw) {
+std::string DrawName(const OwnedEncounter::Draw& draw) {
   return draw.what + ": d" + std::to_string(draw.sides) + " = " + std::to_string(draw.face);
 }
 
@@ -94,13 +65,11 @@ void History::Roll(const Selections& selections) {
   // generator ends this roll, not the evening: it is said where the encounter would
   // stand. Such a roll is not logged.
   std::string text;
-  std::vector<std::string> lines;
-  std::optional<KeptRoll> as;
+  std::optional<OwnedEncounter> as;
   try {
     const Encounter& encounter = rolls_->Roll(selections);
-    lines.assign(encounter.lines.begin(), encounter.lines.end());
-    as = RolledAs(encounter, Seed());
-    text = Joined(lines);
+    as.emplace(encounter, Seed());
+    text = Joined(as->lines);
     // The log's failure, if any, is told below the encounter, which stands as rolled.
     const std::string logFailure = LogEncounter(*rolls_, encounter);
     if (!logFailure.empty()) text += "\n\n" + logFailure;
@@ -110,7 +79,7 @@ void History::Roll(const Selections& selections) {
   }
   // What was typed under the one left goes with it into the log.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(lines), std::move(as));
+  current_ = Keep(std::move(text), std::move(as));
 }
 
 // Appends an encounter to the log, in the roller's schema with its session's seed and
@@ -139,9 +108,9 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
   return problem;
 }
 
-std::size_t History::Keep(std::string text, std::vector<std::string> lines,
-                          std::optional<KeptRoll> rolled, std::optional<std::size_t> after) {
-  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++, false};
+std::size_t History::Keep(std::string text, std::optional<OwnedEncounter> rolled,
+                          std::optional<std::size_t> after) {
+  Kept kept{text, text, logging_, std::move(rolled), nextId_++, false};
   logging_.reset();
   std::size_t at = after.has_value() ? *after + 1 : kept_.size();
   kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
@@ -199,28 +168,27 @@ Shaped History::Reshape(std::size_t k, std::optional<int> face) {
   if (kept_.empty() || !kept_[current_].rolled.has_value()) return {};
   const std::size_t index = current_;
   if (k < 1 || k > kept_[index].rolled->draws.size()) return {};
-  const Given given = GivenBack(kept_[index]);
-  Session& shaper = ShaperFor(kept_[index].rolled->seed);
+  const OwnedEncounter& from = *kept_[index].rolled;
+  const std::vector<DrawRecord> records = from.Records();
+  Session& shaper = ShaperFor(from.seed);
   const Encounter* shaped = nullptr;
   try {
-    shaped = face.has_value() ? &shaper.Choose(given.encounter, k, *face)
-                              : shaper.Again(given.encounter, k);
+    const Encounter given = from.View(records);
+    shaped = face.has_value() ? &shaper.Choose(given, k, *face) : shaper.Again(given, k);
   } catch (const std::exception& fault) {
     // A log line changed by hand may hold draws its selections do not roll.
     return {Shaped::Outcome::kRefused, fault.what()};
   }
   if (shaped == nullptr) return {Shaped::Outcome::kDecidesNothing, {}};
-  if (std::equal(shaped->lines.begin(), shaped->lines.end(), kept_[index].lines.begin(),
-                 kept_[index].lines.end()))
+  if (std::equal(shaped->lines.begin(), shaped->lines.end(), from.lines.begin(), from.lines.end()))
     return {Shaped::Outcome::kUnchanged, {}};
-  std::vector<std::string> lines(shaped->lines.begin(), shaped->lines.end());
-  KeptRoll as = RolledAs(*shaped, shaper.Seed());
-  std::string text = Joined(lines);
+  OwnedEncounter as(*shaped, shaper.Seed());
+  std::string text = Joined(as.lines);
   const std::string logFailure = LogEncounter(shaper, *shaped);
   if (!logFailure.empty()) text += "\n\n" + logFailure;
   // The one shaped keeps its notes; the new one comes after it, so that going back finds it.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(lines), std::move(as), index);
+  current_ = Keep(std::move(text), std::move(as), index);
   return {Shaped::Outcome::kKept, {}};
 }
 
@@ -280,7 +248,7 @@ std::vector<std::string> History::Resume(const Evening& evening) {
   for (std::size_t i = first; i < size; ++i) {
     const LoggedEncounter& logged = evening.encounters[i];
     std::string text = logged.notes.value_or(Joined(logged.lines));
-    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++, false});
+    kept_.push_back({text, text, logged.Name(), RolledAs(logged), nextId_++, false});
   }
   if (!kept_.empty()) current_ = kept_.size() - 1;
   return result.told;

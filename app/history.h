@@ -8,46 +8,34 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/evening.h"
 #include "engine/dice.h"
+#include "session/owned_encounter.h"
 #include "session/session.h"
 
 namespace quendrel {
 
 class SessionLog;
 
-// What an encounter was rolled as: what shaping it takes, and its kind for the mark of
-// what walks here.
-struct KeptRoll {
-  struct Draw {
-    int sides = 0;
-    int face = 0;
-    std::string what;  // what the die was read for
-  };
-  Selections selections;
-  std::optional<Kind> kind;   // none where a log line names no kind this program knows
-  std::optional<int> roll;    // the d100 that reached the kind
-  std::optional<Kind> asked;  // the kind the d100 was rolled again for (quendrel-roll --kind)
-  std::vector<Draw> draws;    // empty where a log line lacks them, or what they were read for
-  std::optional<std::uint64_t> seed;  // of its session; none for a dice script
-  std::uint64_t n = 0;                // its place in its session, as its line says it
-  // The place in its session of the encounter it reshapes, if it is a reshaped one.
-  std::optional<std::uint64_t> reshapes;
-};
-
 // An encounter of the evening as the history keeps it.
 struct Kept {
   std::string text;    // as last shown, notes and all (UTF-8)
   std::string logged;  // what the log holds for it: its lines, or its notes last written
-  std::vector<std::string> lines;     // as rolled, for telling its notes apart
-  std::optional<EncounterName> name;  // how a notes line names it; none: not in the log
-  std::optional<KeptRoll> rolled;     // none for a roll that failed
-  std::uint64_t id = 0;               // the same for as long as it is kept
-  bool toldUnlogged = false;          // that its notes cannot reach the log was said
+  std::optional<EncounterName> name;     // how a notes line names it; none: not in the log
+  std::optional<OwnedEncounter> rolled;  // none for a roll that failed
+  std::uint64_t id = 0;                  // the same for as long as it is kept
+  bool toldUnlogged = false;             // that its notes cannot reach the log was said
+
+  // Its lines as rolled, for telling its notes apart; none for a roll that failed.
+  std::span<const std::string> Lines() const {
+    return rolled.has_value() ? std::span<const std::string>(rolled->lines)
+                              : std::span<const std::string>();
+  }
 };
 
 // What a shaping of the current encounter came to.
@@ -64,7 +52,7 @@ struct Shaped {
 };
 
 // The name of a draw as the game master reads it: "townsfolk activity: d20 = 12".
-std::string DrawName(const KeptRoll::Draw& draw);
+std::string DrawName(const OwnedEncounter::Draw& draw);
 
 class History {
  public:
@@ -110,7 +98,7 @@ class History {
 
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);
-  std::size_t Keep(std::string text, std::vector<std::string> lines, std::optional<KeptRoll> rolled,
+  std::size_t Keep(std::string text, std::optional<OwnedEncounter> rolled,
                    std::optional<std::size_t> after = std::nullopt);
   std::optional<ReplayedRoll> RollAgain(const Selections& selections, std::optional<Kind> kind);
   void Reseed(std::uint64_t seed);
