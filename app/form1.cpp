@@ -19,6 +19,7 @@
 
 #include "app/encounter_text.h"
 #include "app/layout.h"
+#include "app/session_log.h"
 #include "app/stderr_lines.h"
 #include "session/messages.h"
 
@@ -64,6 +65,9 @@ QFont OutputFont() {
   return font;
 }
 
+// How often what waits for a full disk is tried again, beside every write.
+constexpr int kRetryLogMs = 3000;
+
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -80,6 +84,12 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent)
   history_.OnProblem([](const std::string& problem) { Stderr().Write("quendrel: " + problem); });
   FormCreate();
   CreateActions();
+  if (session.log != nullptr) {
+    retryLog_ = new QTimer(this);
+    retryLog_->setInterval(kRetryLogMs);
+    connect(retryLog_, &QTimer::timeout, this, &TForm1::RetryLog);
+    retryLog_->start();
+  }
 
   // Never so small that a control is cut: the controls' own extent, with the margin they
   // keep on the left and at the top, and room below them for a few lines of output.
@@ -246,6 +256,19 @@ void TForm1::KeepShown() {
   history_.SetText(ShownText().toStdString());
   told_.clear();
   history_.WriteNotes();
+}
+
+void TForm1::WritePendingNotes() {
+  if (notesPause_->isActive()) NotesPaused();
+}
+
+void TForm1::RetryLog() {
+  SessionLog* log = history_.Log();
+  if (log == nullptr || !log->Waiting()) return;
+  const std::string told = log->Retry();
+  if (told.empty()) return;
+  Stderr().Write("quendrel: " + told);
+  Tell(FromUtf8(told) + QLatin1Char('.'));
 }
 
 void TForm1::NotesPaused() {

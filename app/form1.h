@@ -62,6 +62,10 @@ class TForm1 : public QWidget {
   // they ask whoever started the window through the signals below.
   void OfferEvenings();
 
+  // Writes the notes typed under the encounter shown, where they wait for a pause in
+  // typing: for an ending that leaves no time for one.
+  void WritePendingNotes();
+
   // How long typing pauses before the notes typed are written: at most a second, so
   // that a window killed outright loses no more than that.
   static constexpr int kNotesPauseMs = 400;
@@ -125,7 +129,10 @@ class TForm1 : public QWidget {
   QAction* lastEvening_ = nullptr;  // "Go on with the last evening"
   QAction* newEvening_ = nullptr;   // "New evening"
   QTimer* notesPause_ = nullptr;    // runs while notes are typed; at its end they are written
-  int wheelTurn_ = 0;               // Ctrl+wheel turned but not yet a zoom step
+  // While the log's disk is full, tries again now and then what waits to be written.
+  QTimer* retryLog_ = nullptr;
+  void RetryLog();
+  int wheelTurn_ = 0;                       // Ctrl+wheel turned but not yet a zoom step
   WhatWalksHere* whatWalksHere_ = nullptr;  // made when first asked for
 };
 

@@ -1,7 +1,9 @@
 // Quendrel: the game master picks Setting, Street and Light and rolls a street encounter.
 //
-//   quendrel [--seed N] [--log FILE] | [--resume FILE]
+//   quendrel [--seed N] [--log FILE] | --resume [FILE] [--read-only]
 //
+// Without --log the evening is kept all the same, in a file of its own under the user's
+// data folder (app/evening_files.h); --resume without a file goes on with the last one.
 // The whole command line, Qt's own options (-platform, -style, -session ...) included, is
 // read before the application object exists, so that --help, --version and every usage
 // error are told even where no display can be had. The log is opened only once the
@@ -12,11 +14,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "app/evening.h"
+#include "app/evening_files.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
@@ -43,7 +49,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> log;     // the bytes as given, which need not be UTF-8
   std::optional<std::string> resume;  // the same
-  bool platformNamed = false;         // -platform, or -display for the X server
+  bool resumeLast = false;            // --resume without a file: the last evening kept
+  bool readOnly = false;
+  bool platformNamed = false;  // -platform, or -display for the X server
   QString helpText;
   QString error;  // what is wrong, if anything
 };
@@ -104,7 +112,35 @@ QString NoSuchOption(const QStringList& arguments, const QString& name) {
   return QStringLiteral("there is no option ") + typed;
 }
 
-CommandLine Parse(const QStringList& arguments) {
+// Whether argument i is --resume without a file after it: the last of the command line,
+// or followed by another option.
+bool BareResume(const QStringList& arguments, qsizetype i) {
+  const QString& argument = arguments[i];
+  if (argument != QStringLiteral("--resume") && argument != QStringLiteral("-resume")) return false;
+  return i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'));
+}
+
+// A bare --resume taken out of the arguments, as the parser's options all take a value.
+QStringList WithoutBareResume(const QStringList& arguments, bool& found) {
+  QStringList rest;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == QStringLiteral("--")) {
+      rest << arguments.mid(i);
+      break;
+    }
+    if (i > 0 && BareResume(arguments, i)) {
+      if (found) rest << arguments[i];  // twice: left for the parser to refuse
+      found = true;
+      continue;
+    }
+    rest << arguments[i];
+  }
+  return rest;
+}
+
+CommandLine Parse(const QStringList& given) {
+  CommandLine line;
+  const QStringList arguments = WithoutBareResume(given, line.resumeLast);
   QCommandLineParser parser;
   // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
   // a cluster that happens to hold a -v.
@@ -128,7 +164,8 @@ CommandLine Parse(const QStringList& arguments) {
       QStringLiteral("Append every encounter rolled to FILE, one JSON line each in the "
                      "schema of quendrel-roll --json, with the seed and the encounter's "
                      "place in the session; and the notes typed under an encounter, as a "
-                     "line of their own, when it is left."),
+                     "line of their own, once typing pauses. Without it the evening is kept "
+                     "in a file of its own under $XDG_DATA_HOME/quendrel/evenings."),
       QStringLiteral("FILE"));
   const QCommandLineOption resume(
       QStringLiteral("resume"),
@@ -136,13 +173,17 @@ CommandLine Parse(const QStringList& arguments) {
                      "export): its encounters and notes in the history, the selections of "
                      "its last encounter, and its session's seed and count, so that the next "
                      "roll is the one quendrel-roll --seed gives next. New encounters and "
-                     "notes are appended to FILE. Not with --seed; --log, if given, must name "
-                     "FILE."),
+                     "notes are appended to FILE. Without FILE, the evening kept last. Not "
+                     "with --seed; --log, if given, must name FILE. A log is open in one "
+                     "window at a time."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, seed, log, resume});
+  const QCommandLineOption readOnly(
+      QStringLiteral("read-only"),
+      QStringLiteral("With --resume: show the evening and go on rolling, but write nothing to "
+                     "its file (for a log another window has open)."));
+  parser.addOptions({help, version, seed, log, resume, readOnly});
   parser.addOptions(QtOptions());
 
-  CommandLine line;
   const bool parsed = parser.parse(arguments);
   line.helpText = parser.helpText();
   line.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("quendrel"));
@@ -178,8 +219,14 @@ CommandLine Parse(const QStringList& arguments) {
     line.log = parser.value(log).toStdString();
     if (line.log->empty()) line.error = QStringLiteral("--log needs a file name.");
   }
-  if (parser.isSet(resume)) {
-    line.resume = parser.value(resume).toStdString();
+  line.readOnly = parser.isSet(readOnly);
+  if (line.resumeLast && parser.isSet(resume)) {
+    line.error = QStringLiteral("--resume is given more than once.");
+    return line;
+  }
+  if (line.resumeLast || parser.isSet(resume)) {
+    line.resume =
+        line.resumeLast ? std::string("the last evening") : parser.value(resume).toStdString();
     // A resumed evening goes on with its own seed, in its own file: another seed or
     // another log would break the one or the other, so either is refused, not guessed at.
     if (line.resume->empty()) {
@@ -188,12 +235,16 @@ CommandLine Parse(const QStringList& arguments) {
       line.error = QStringLiteral(
           "--seed cannot be given with --resume: a resumed evening goes on with the seed of "
           "its log.");
-    } else if (line.log.has_value() && *line.log != *line.resume) {
+    } else if (line.log.has_value() && (line.resumeLast || *line.log != *line.resume)) {
       line.error = QStringLiteral(
           "--log cannot name another file than --resume: a resumed evening is appended to the "
           "log it is read from.");
     }
   }
+  if (line.readOnly && !line.resume.has_value())
+    line.error = QStringLiteral(
+        "--read-only goes with --resume: it opens an evening without "
+        "writing to it.");
   line.platformNamed =
       parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   return line;
@@ -324,34 +375,233 @@ std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
   return log;
 }
 
-}  // namespace
+// TERM (logout, shutdown), HUP (the terminal closed) and INT (Ctrl-C) end the window as
+// Ctrl+Q does, its notes written: the handler only writes the signal's number to a pipe,
+// which the event loop reads (the usual safe way, as nothing else is safe in a handler).
+int endingPipe[2] = {-1, -1};
+volatile std::sig_atomic_t endedBy = 0;
 
-int main(int argc, char* argv[]) {
-  // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
-  // session: its write then fails with EPIPE like any other failed write.
-  std::signal(SIGPIPE, SIG_IGN);
+void OnEndingSignal(int signal) {
+  endedBy = signal;
+  const char byte = static_cast<char>(signal);
+  const int saved = errno;
+  (void)!::write(endingPipe[1], &byte, 1);
+  errno = saved;
+}
 
-  QStringList raw;
-  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  CommandLine line = Parse(raw);
-  if (line.help) {
-    std::cout << line.helpText.toStdString();
-    return kExitOk;
+void CatchEndingSignals() {
+  if (::pipe2(endingPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+
+// Closes every window, so that each writes its notes, and ends the loop.
+void WatchEndingSignals(QObject* owner) {
+  if (endingPipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(endingPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    char bytes[16];
+    while (::read(endingPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    QApplication::closeAllWindows();
+    QApplication::quit();
+  });
+}
+
+// The window whose notes a sudden exit() (Qt's, when the X server goes away) writes
+// first, as far as they were typed.
+quendrel::TForm1* liveForm = nullptr;
+void WriteNotesOnExit() {
+  if (liveForm != nullptr) liveForm->WritePendingNotes();
+}
+
+// One evening of the window: its log (if it has one) and its form.
+struct OpenEvening {
+  std::unique_ptr<quendrel::SessionLog> log;
+  std::unique_ptr<quendrel::TForm1> form;
+  std::string ownFile;  // the file made for it in the evenings folder, if it was
+};
+
+// The evening's own file in the data folder, when no log is named: said once where it
+// cannot be had, and the window goes on without keeping it.
+std::unique_ptr<quendrel::SessionLog> OwnEveningFile(std::uint64_t seed, std::string& made,
+                                                     std::string& told) {
+  const std::optional<std::string> folder = quendrel::EveningsFolder();
+  std::string problem = folder.has_value() ? quendrel::MakeFolder(*folder)
+                                           : std::string("neither XDG_DATA_HOME nor HOME is set");
+  if (problem.empty()) {
+    const std::string path = quendrel::NewEveningPath(*folder, std::time(nullptr), seed);
+    auto log = std::make_unique<quendrel::SessionLog>(path);
+    if (log->IsOpen()) {
+      made = path;
+      return log;
+    }
+    problem = log->Error();
   }
-  if (line.version) {
-    std::cout << "quendrel " << QUENDREL_VERSION << '\n';
-    return kExitOk;
-  }
-  if (!line.error.isEmpty()) return UsageError(line.error);
-  if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
-  if (line.resume.has_value()) line.log = line.resume = RawValue(argc, argv, "resume");
+  told = "This evening cannot be kept in " + folder.value_or("the data folder") + ": " + problem +
+         "; the window goes on without keeping it (--log FILE keeps it elsewhere)";
+  quendrel::Stderr().Write("quendrel: " + told);
+  return nullptr;
+}
 
-  if (!line.platformNamed && NoDisplayNamed())
-    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+// The log of an evening resumed, or nothing after saying why (another window has it).
+std::unique_ptr<quendrel::SessionLog> ResumedLog(const std::string& path, bool& inUse) {
+  auto log = std::make_unique<quendrel::SessionLog>(path);
+  inUse = log->InUse();
+  if (log->IsOpen()) return log;
+  quendrel::Stderr().Write(
+      "quendrel: cannot open the log " + path + ": " + log->Error() +
+      (inUse ? ". To look at it there without writing to it, add --read-only; for a new "
+               "evening, start quendrel without --resume."
+             : ""));
+  return nullptr;
+}
+
+// Makes the form of an evening, resumed from `text` where it is one; tells what it says.
+void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
+              const std::optional<std::string>& text, const std::string& from) {
+  evening.form =
+      std::make_unique<quendrel::TForm1>(quendrel::WindowSession{nullptr, seed, evening.log.get()});
+  if (text.has_value()) {
+    // Told once, here and above the encounter shown.
+    for (const std::string& told :
+         evening.form->Resume(quendrel::ReadEvening(*text), QString::fromLocal8Bit(from)))
+      quendrel::Stderr().Write("quendrel: " + from + ": " + told);
+  }
+  // Told at start, so that any night can be rolled again with --seed.
+  quendrel::Stderr().Write("seed: " + std::to_string(*evening.form->Seed()));
+}
+
+// A file made for an evening in which nothing was rolled holds nothing of the game
+// master's: it goes, so that the folder keeps evenings only.
+void Close(OpenEvening& evening) {
+  if (evening.log != nullptr) {
+    const std::string unfinished = evening.log->Finish();
+    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
+  }
+  evening.form.reset();
+  evening.log.reset();
+  struct stat status {};
+  if (!evening.ownFile.empty() && ::stat(evening.ownFile.c_str(), &status) == 0 &&
+      status.st_size == 0)
+    ::unlink(evening.ownFile.c_str());
+}
+
+class Evenings;
+void Offer(Evenings& evenings, quendrel::TForm1& form);
+
+// The window's evenings: the one open, and another opened in its place when the game
+// master asks for a new one or for the last one kept.
+class Evenings {
+ public:
+  OpenEvening open;
+
+  void New() {
+    OpenEvening next;
+    std::string told;
+    const std::uint64_t seed = quendrel::ClockSeed();
+    next.log = OwnEveningFile(seed, next.ownFile, told);
+    MakeForm(next, seed, std::nullopt, {});
+    if (!told.empty()) next.form->Tell(QString::fromStdString(told));
+    Replace(std::move(next));
+  }
+
+  void Last() {
+    const std::optional<std::string> folder = quendrel::EveningsFolder();
+    const std::optional<std::string> last =
+        folder.has_value() ? quendrel::LastEvening(*folder, Path()) : std::nullopt;
+    if (!last.has_value()) {
+      open.form->Tell(QStringLiteral("No other evening is kept in %1.")
+                          .arg(QString::fromStdString(folder.value_or("the data folder"))));
+      return;
+    }
+    const std::optional<std::string> text = ReadLog(*last);
+    OpenEvening next;
+    bool inUse = false;
+    if (text.has_value()) next.log = ResumedLog(*last, inUse);
+    if (next.log == nullptr) {
+      open.form->Tell(
+          QStringLiteral("The last evening, %1, cannot be opened here%2.")
+              .arg(QString::fromStdString(*last),
+                   inUse ? QStringLiteral(": it is open in another window") : QString()));
+      return;
+    }
+    MakeForm(next, std::nullopt, text, *last);
+    Replace(std::move(next));
+  }
+
+ private:
+  std::string Path() const { return open.log != nullptr ? open.log->Path() : std::string(); }
+
+  void Replace(OpenEvening next) {
+    next.form->setGeometry(open.form->geometry());
+    Offer(*this, *next.form);
+    next.form->show();
+    open.form->close();  // its notes go to its log
+    Close(open);
+    open = std::move(next);
+    liveForm = open.form.get();
+  }
+};
+
+void Offer(Evenings& evenings, quendrel::TForm1& form) {
+  form.OfferEvenings();
+  QObject::connect(&form, &quendrel::TForm1::NewEveningAsked, &form,
+                   [&evenings] { QTimer::singleShot(0, [&evenings] { evenings.New(); }); });
+  QObject::connect(&form, &quendrel::TForm1::LastEveningAsked, &form,
+                   [&evenings] { QTimer::singleShot(0, [&evenings] { evenings.Last(); }); });
+}
+
+// The evening the command line asks for: its file read, its log opened. Gives the exit
+// status when it cannot be had.
+std::optional<int> OpenFirst(CommandLine& line, Evenings& evenings) {
+  OpenEvening& open = evenings.open;
+  std::optional<std::string> text;
+  std::string told;
+  if (line.resume.has_value()) {
+    text = ReadLog(*line.resume);
+    if (!text.has_value()) return kExitFailure;
+    bool inUse = false;
+    if (!line.readOnly) open.log = ResumedLog(*line.resume, inUse);
+    if (!line.readOnly && open.log == nullptr) return kExitFailure;
+    if (line.readOnly) told = "Read only: nothing of this window is written to " + *line.resume;
+  } else if (line.log.has_value()) {
+    open.log = OpenLog(*line.log);
+    if (open.log == nullptr) return kExitFailure;
+  } else {
+    if (!line.seed.has_value()) line.seed = quendrel::ClockSeed();
+    open.log = OwnEveningFile(*line.seed, open.ownFile, told);
+  }
+  MakeForm(open, line.seed, text, line.resume.value_or(""));
+  if (!told.empty()) open.form->Tell(QString::fromStdString(told));
+  return std::nullopt;
+}
+
+// --resume without a file: the last evening kept, or a clear word that there is none.
+bool FindLastEvening(CommandLine& line) {
+  const std::optional<std::string> folder = quendrel::EveningsFolder();
+  const std::optional<std::string> last =
+      folder.has_value() ? quendrel::LastEvening(*folder) : std::nullopt;
+  if (!last.has_value()) {
+    quendrel::Stderr().Write(
+        "quendrel: --resume: there is no evening kept in " +
+        folder.value_or("the data folder (neither XDG_DATA_HOME nor HOME is set)") +
+        " yet; start quendrel without --resume for a new one");
+    return false;
+  }
+  line.resume = *last;
+  return true;
+}
+
+// Makes the application object, with Qt's messages held until it is made (see above).
+void StartApplication(QApplication*& application, int& argc, char* argv[]) {
   std::vector<QString> held;
   heldMessages = &held;
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-  QApplication application(argc, argv);
+  application = new QApplication(argc, argv);
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
   // From here on Qt's messages, like ours, never wait on stderr (see app/stderr_lines.h).
@@ -361,35 +611,62 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Quendrel"));
   QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("quendrel"));
+}
+
+// What the command line asks for that needs no window; gives the exit status if so.
+std::optional<int> AnswerWithoutWindow(const CommandLine& line) {
+  if (line.help) {
+    std::cout << line.helpText.toStdString();
+    return kExitOk;
+  }
+  if (line.version) {
+    std::cout << "quendrel " << QUENDREL_VERSION << '\n';
+    return kExitOk;
+  }
+  if (!line.error.isEmpty()) return UsageError(line.error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
+  // session: its write then fails with EPIPE like any other failed write.
+  std::signal(SIGPIPE, SIG_IGN);
+  CatchEndingSignals();
+
+  QStringList raw;
+  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  CommandLine line = Parse(raw);
+  if (const std::optional<int> status = AnswerWithoutWindow(line)) return *status;
+  if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
+  if (line.resume.has_value() && !line.resumeLast)
+    line.log = line.resume = RawValue(argc, argv, "resume");
+
+  if (!line.platformNamed && NoDisplayNamed())
+    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  QApplication* application = nullptr;
+  StartApplication(application, argc, argv);
+  WatchEndingSignals(application);
 
   // A log that cannot be had stops the program with a message instead of losing the
   // night in silence.
-  std::optional<std::string> resumed;
-  if (line.resume.has_value()) {
-    resumed = ReadLog(*line.resume);
-    if (!resumed.has_value()) return kExitFailure;
-  }
-  std::unique_ptr<quendrel::SessionLog> log;
-  if (line.log.has_value()) {
-    log = OpenLog(*line.log);
-    if (log == nullptr) return kExitFailure;
-  }
-
-  quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
-  if (resumed.has_value()) {
-    // Told once, here and above the encounter shown.
-    for (const std::string& told :
-         form.Resume(quendrel::ReadEvening(*resumed), QString::fromLocal8Bit(*line.resume)))
-      quendrel::Stderr().Write("quendrel: " + *line.resume + ": " + told);
-  }
-  // Told at start, so that any night can be rolled again with --seed.
-  quendrel::Stderr().Write("seed: " + std::to_string(*form.Seed()));
-  form.show();
+  if (line.resumeLast && !FindLastEvening(line)) return kExitFailure;
+  Evenings evenings;
+  if (const std::optional<int> status = OpenFirst(line, evenings)) return *status;
+  liveForm = evenings.open.form.get();
+  std::atexit(WriteNotesOnExit);
+  Offer(evenings, *evenings.open.form);
+  evenings.open.form->show();
   const int status = QApplication::exec();
-  if (log != nullptr) {
-    const std::string unfinished = log->Finish();
-    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
-  }
+  liveForm = nullptr;
+  Close(evenings.open);
+  delete application;
   quendrel::Stderr().Finish();
+  if (endedBy != 0) {
+    // Ended by a signal, cleanly: whoever sent it is told so, as it expects.
+    std::signal(endedBy, SIG_DFL);
+    std::raise(endedBy);
+  }
   return status;
 }

@@ -313,6 +313,18 @@ void SessionTest::commandLine_data() {
                                  << "it is not a file\n";
   QTest::newRow("help tells resume") << QStringList{"--help"} << 0 << "--resume <FILE>"
                                      << "";
+  // Without a file, the last evening kept: none yet is said, not guessed at.
+  QTest::newRow("resume the last, none kept")
+      << QStringList{"--resume"} << 1 << ""
+      << "/data/quendrel/evenings yet; start quendrel without --resume for a new one\n";
+  QTest::newRow("resume the last with a seed") << QStringList{"--resume", "--seed", "5"} << 2 << ""
+                                               << "--seed cannot be given with --resume";
+  QTest::newRow("resume the last and a file")
+      << QStringList{"--resume", "--resume", "a.jsonl"} << 2 << ""
+      << "--resume is given more than once.";
+  QTest::newRow("read-only alone")
+      << QStringList{"--read-only"} << 2 << ""
+      << "quendrel: --read-only goes with --resume: it opens an evening without writing to it.";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
@@ -331,6 +343,10 @@ void SessionTest::commandLine() {
   arguments.replaceInStrings(QStringLiteral("@FIFO@"), fifo);
   QProcess program;
   program.setWorkingDirectory(dir.path());
+  // Evenings kept without --log go to the test's own folder.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+  program.setProcessEnvironment(environment);
   program.start(QStringLiteral(QUENDREL_PROGRAM), arguments);
   QVERIFY(program.waitForFinished(20000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
