@@ -138,16 +138,12 @@ QStringList WithoutBareResume(const QStringList& arguments, bool& found) {
   return rest;
 }
 
-CommandLine Parse(const QStringList& given) {
-  CommandLine line;
-  const QStringList arguments = WithoutBareResume(given, line.resumeLast);
-  QCommandLineParser parser;
-  // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
-  // a cluster that happens to hold a -v.
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Rolls random street encounters of a fantasy town for the game master: "
-                     "choose Setting, Street and Light and press Roll Encounter."));
+// The program's own options.
+struct Options {
+  QCommandLineOption help, version, seed, log, resume, readOnly;
+};
+
+Options MakeOptions() {
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -181,14 +177,83 @@ CommandLine Parse(const QStringList& given) {
       QStringLiteral("read-only"),
       QStringLiteral("With --resume: show the evening and go on rolling, but write nothing to "
                      "its file (for a log another window has open)."));
-  parser.addOptions({help, version, seed, log, resume, readOnly});
+  return {help, version, seed, log, resume, readOnly};
+}
+
+// A resumed evening goes on with its own seed, in its own file: another seed or another
+// log would break the one or the other, so either is refused, not guessed at.
+QString CheckResume(const CommandLine& line) {
+  if (!line.resume.has_value()) {
+    if (line.readOnly)
+      return QStringLiteral(
+          "--read-only goes with --resume: it opens an evening without writing "
+          "to it.");
+    return {};
+  }
+  if (line.resume->empty()) return QStringLiteral("--resume needs a file name.");
+  if (line.seed.has_value())
+    return QStringLiteral(
+        "--seed cannot be given with --resume: a resumed evening goes on with the seed of its "
+        "log.");
+  if (line.log.has_value() && (line.resumeLast || *line.log != *line.resume))
+    return QStringLiteral(
+        "--log cannot name another file than --resume: a resumed evening is appended to the "
+        "log it is read from.");
+  return {};
+}
+
+// The values of a command line the parser took; what is wrong with them in line.error.
+void ReadValues(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+  // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
+  for (const QCommandLineOption* once : {&options.seed, &options.log, &options.resume}) {
+    if (parser.values(*once).size() > 1 ||
+        (once == &options.resume && line.resumeLast && parser.isSet(options.resume))) {
+      line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
+      return;
+    }
+  }
+  if (parser.isSet(options.seed)) {
+    const std::string given = parser.value(options.seed).toStdString();
+    line.seed = quendrel::ParseSeed(given);
+    // In the roller's words, so that both programs refuse a seed alike.
+    if (!line.seed.has_value()) {
+      line.error = QString::fromStdString(quendrel::BadSeedMessage(given));
+      return;
+    }
+  }
+  if (parser.isSet(options.log)) {
+    line.log = parser.value(options.log).toStdString();
+    if (line.log->empty()) {
+      line.error = QStringLiteral("--log needs a file name.");
+      return;
+    }
+  }
+  line.readOnly = parser.isSet(options.readOnly);
+  if (line.resumeLast) line.resume = std::string("the last evening");  // found once Qt runs
+  if (parser.isSet(options.resume)) line.resume = parser.value(options.resume).toStdString();
+  line.error = CheckResume(line);
+}
+
+CommandLine Parse(const QStringList& given) {
+  CommandLine line;
+  const QStringList arguments = WithoutBareResume(given, line.resumeLast);
+  QCommandLineParser parser;
+  // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
+  // a cluster that happens to hold a -v.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      QStringLiteral("Rolls random street encounters of a fantasy town for the game master: "
+                     "choose Setting, Street and Light and press Roll Encounter."));
+  const Options options = MakeOptions();
+  parser.addOptions(
+      {options.help, options.version, options.seed, options.log, options.resume, options.readOnly});
   parser.addOptions(QtOptions());
 
   const bool parsed = parser.parse(arguments);
   line.helpText = parser.helpText();
   line.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("quendrel"));
-  line.help = parser.isSet(help);
-  line.version = parser.isSet(version);
+  line.help = parser.isSet(options.help);
+  line.version = parser.isSet(options.version);
   if (!parsed) {
     const QStringList unknown = parser.unknownOptionNames();
     line.error = unknown.isEmpty() ? parser.errorText() : NoSuchOption(arguments, unknown.first());
@@ -199,52 +264,7 @@ CommandLine Parse(const QStringList& given) {
         QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
     return line;
   }
-  // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
-  for (const QCommandLineOption* once : {&seed, &log, &resume}) {
-    if (parser.values(*once).size() > 1) {
-      line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
-      return line;
-    }
-  }
-  if (parser.isSet(seed)) {
-    line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
-    if (!line.seed.has_value()) {
-      // In the roller's words, so that both programs refuse a seed alike.
-      line.error =
-          QString::fromStdString(quendrel::BadSeedMessage(parser.value(seed).toStdString()));
-      return line;
-    }
-  }
-  if (parser.isSet(log)) {
-    line.log = parser.value(log).toStdString();
-    if (line.log->empty()) line.error = QStringLiteral("--log needs a file name.");
-  }
-  line.readOnly = parser.isSet(readOnly);
-  if (line.resumeLast && parser.isSet(resume)) {
-    line.error = QStringLiteral("--resume is given more than once.");
-    return line;
-  }
-  if (line.resumeLast || parser.isSet(resume)) {
-    line.resume =
-        line.resumeLast ? std::string("the last evening") : parser.value(resume).toStdString();
-    // A resumed evening goes on with its own seed, in its own file: another seed or
-    // another log would break the one or the other, so either is refused, not guessed at.
-    if (line.resume->empty()) {
-      line.error = QStringLiteral("--resume needs a file name.");
-    } else if (line.seed.has_value()) {
-      line.error = QStringLiteral(
-          "--seed cannot be given with --resume: a resumed evening goes on with the seed of "
-          "its log.");
-    } else if (line.log.has_value() && (line.resumeLast || *line.log != *line.resume)) {
-      line.error = QStringLiteral(
-          "--log cannot name another file than --resume: a resumed evening is appended to the "
-          "log it is read from.");
-    }
-  }
-  if (line.readOnly && !line.resume.has_value())
-    line.error = QStringLiteral(
-        "--read-only goes with --resume: it opens an evening without "
-        "writing to it.");
+  ReadValues(parser, options, line);
   line.platformNamed =
       parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   return line;
