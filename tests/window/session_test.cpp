@@ -91,6 +91,7 @@ class SessionTest : public QObject {
   void deletedLogIsToldUnderTheEncounterOnce();
   void failedRollKeepsTheLogsNumbering();
   void quitLeavesTheLogWritten();
+  void notesReachTheLogOnceTypingPauses();
   void commandLine_data();
   void commandLine();
   void startTellsTheSeed();
@@ -248,6 +249,25 @@ void SessionTest::quitLeavesTheLogWritten() {
     QCOMPARE(log.Finish(), std::string());
   }
   QCOMPARE(ReadFile(path), Roller({"--seed", "4", "--count", "3", "--json"}));
+}
+
+// Notes go to the log as they are typed, once typing pauses, with nothing left or quit:
+// a window then killed outright keeps them. Each pause writes the notes as they stand.
+void SessionTest::notesReachTheLogOnceTypingPauses() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, 4, &log});
+  Click(form, 1);
+  const std::string encounter = ReadFile(path);
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("Paid the toll."));
+  const std::string first = NotesLine(form.RichEdit1->toPlainText().toStdString(), {4, 1, {}});
+  QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), encounter + first, 5000);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral(" Twice."));
+  const std::string second = NotesLine(form.RichEdit1->toPlainText().toStdString(), {4, 1, {}});
+  QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), encounter + first + second, 5000);
 }
 
 void SessionTest::commandLine_data() {
