@@ -16,7 +16,7 @@
 #include <exception>
 #include <functional>
 
-#include "app/encounter_text.h"
+#include "evening/writers.h"
 #include "app/layout.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
@@ -83,18 +83,20 @@ TForm1::Rolled TForm1::RolledAs(const Encounter& encounter, std::optional<std::u
   return rolled;
 }
 
-TForm1::Rolled TForm1::RolledAs(const LoggedEncounter& logged) {
+TForm1::Rolled TForm1::RolledAs(const EveningEntry& logged) {
+  const OwnedEncounter& e = logged.encounter;
   Rolled rolled;
-  rolled.selections = logged.selections;
-  rolled.kind = logged.kind;
-  rolled.roll = logged.roll;
-  if (logged.rolledForKind) rolled.asked = logged.kind;
-  if (logged.what.size() == logged.draws.size()) {
-    for (std::size_t i = 0; i < logged.draws.size(); ++i)
-      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
+  rolled.selections = e.selections;
+  rolled.kind = e.kind;
+  rolled.roll = e.roll;
+  if (e.asked) rolled.asked = e.asked->kind;
+  // Shaping needs what each die was read for: a line without that list is shaped by none.
+  if (std::all_of(e.draws.begin(), e.draws.end(), [](const auto& d) { return !d.what.empty(); })) {
+    for (const OwnedEncounter::Draw& draw : e.draws)
+      rolled.draws.push_back({draw.sides, draw.face, draw.what});
   }
-  rolled.seed = logged.seed;
-  rolled.n = logged.n.value_or(0);
+  rolled.seed = e.seed;
+  rolled.n = e.n.value_or(0);
   return rolled;
 }
 
@@ -392,50 +394,47 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
 std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
   if (rolls_->Rolled() != 0 || !kept_.empty())
     throw std::logic_error("an evening is resumed before anything is rolled");
-  const ResumePlan plan = PlanResume(evening);
+  const ResumePlan& plan = evening.plan;
+  const std::uint64_t ownSeed = Seed().value_or(0);
   // The form's own dice take the seed of the session it goes on with; dice of the
   // caller's own are the caller's to seed.
   if (plan.seed.has_value()) Reseed(*plan.seed);
   // Reshapings logged from here on count on from those the log holds.
-  for (const LoggedEncounter& logged : evening.encounters) {
-    if (logged.reshapes && logged.reshape) {
-      std::uint64_t& count = reshapings_[{logged.seed, *logged.reshapes}];
-      count = std::max(count, *logged.reshape);
-    }
-  }
-  const ResumeResult result = Replay(
-      plan, evening,
-      [this](const Selections& selections, std::optional<Kind> kind) {
-        return RollAgain(selections, kind);
-      },
-      Seed().value_or(0));
+  for (const auto& [of, count] : evening.reshapings) reshapings_[of] = count;
+  const ResumeResult result =
+      plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed) : StartOver(evening, ownSeed);
+  if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
 
   const std::size_t from_ =
-      evening.encounters.size() > kKeptEncounters ? evening.encounters.size() - kKeptEncounters : 0;
-  for (std::size_t i = from_; i < evening.encounters.size(); ++i) {
-    const LoggedEncounter& logged = evening.encounters[i];
+      evening.entries.size() > kKeptEncounters ? evening.entries.size() - kKeptEncounters : 0;
+  for (std::size_t i = from_; i < evening.entries.size(); ++i) {
+    const EveningEntry& logged = evening.entries[i];
     QStringList lines;
-    for (const std::string& line : logged.lines) lines << QString::fromStdString(line);
+    for (const std::string& line : logged.encounter.lines) lines << QString::fromStdString(line);
     const QString text = logged.notes.has_value() ? QString::fromStdString(*logged.notes)
                                                   : lines.join(QLatin1Char('\n'));
-    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++});
+    kept_.push_back(
+        {text, text, logged.encounter.lines, logged.Name(), RolledAs(logged), nextId_++});
   }
-  if (!evening.encounters.empty()) {
-    const Selections& last = evening.encounters.back().selections;
+  if (!evening.entries.empty()) {
+    const Selections& last = evening.entries.back().encounter.selections;
     RadioGroup1->SetItemIndex(last.Setting);
     RadioGroup2->SetItemIndex(last.Street);
     RadioGroup3->SetItemIndex(last.Light);
   }
 
+  std::vector<std::string> said;
+  for (const EveningFact& fact : evening.facts) said.push_back(Worded(fact));
+  for (const EveningFact& fact : result.facts) said.push_back(Worded(fact));
   QStringList told{QStringLiteral("The evening of %1, resumed:").arg(from)};
-  for (const std::string& sentence : result.told) told << QString::fromStdString(sentence);
+  for (const std::string& sentence : said) told << QString::fromStdString(sentence);
   told_ = told.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
   if (kept_.empty()) {
     RichEdit1->setPlainText(told_);
   } else {
     Show(kept_.size() - 1);
   }
-  return result.told;
+  return said;
 }
 
 void TForm1::Reseed(std::uint64_t seed) {
@@ -445,15 +444,6 @@ void TForm1::Reseed(std::uint64_t seed) {
   } else {
     rolls_.emplace(Session::Seeded(seed));
   }
-}
-
-std::optional<ReplayedRoll> TForm1::RollAgain(const Selections& selections,
-                                              std::optional<Kind> kind) {
-  const Encounter& encounter = rolls_->Roll(selections, kind);
-  ReplayedRoll rolled;
-  rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
-  for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
-  return rolled;
 }
 
 void TForm1::Browse(std::size_t index) {

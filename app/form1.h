@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "app/evening.h"
+#include "evening/words.h"
 #include "app/radio_group.h"
 #include "app/session.h"
 #include "app/what_walks_here.h"
@@ -78,7 +78,7 @@ class TForm1 : public QWidget {
     std::uint64_t n = 0;                // its place in its session, as its line says it
   };
   static Rolled RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed);
-  static Rolled RolledAs(const LoggedEncounter& logged);
+  static Rolled RolledAs(const EveningEntry& logged);
   // An encounter of the evening as the history keeps it.
   struct Kept {
     QString text;    // as last shown, notes and all
@@ -105,8 +105,6 @@ class TForm1 : public QWidget {
   QString ShownText() const;
   // The output area's context menu, Qt's entries and ours, for a point of its viewport.
   QMenu* OutputMenu(const QPoint& at);
-  // One encounter of a resumed session rolled again, shown nowhere and logged nowhere.
-  std::optional<ReplayedRoll> RollAgain(const Selections& selections, std::optional<Kind> kind);
   void Reseed(std::uint64_t seed);
   void Show(std::size_t index);
   void Browse(std::size_t index);

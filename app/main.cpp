@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/evening.h"
+#include "evening/words.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
@@ -364,10 +364,18 @@ int main(int argc, char* argv[]) {
 
   // A log that cannot be had stops the program with a message instead of losing the
   // night in silence.
-  std::optional<std::string> resumed;
+  std::optional<quendrel::Evening> resumed;
   if (line.resume.has_value()) {
-    resumed = ReadLog(*line.resume);
-    if (!resumed.has_value()) return kExitFailure;
+    const std::optional<std::string> text = ReadLog(*line.resume);
+    if (!text.has_value()) return kExitFailure;
+    // The window keeps the newest 1,000 encounters of an evening; older ones are read past.
+    resumed = quendrel::ReadEvening(*text, {.keep = 1000, .progress = {}});
+    // A file that is no evening is not taken for one, nor appended to.
+    if (resumed->refused) {
+      quendrel::Stderr().Write("quendrel: " + *line.resume + ": " +
+                               quendrel::Worded(resumed->facts.front()));
+      return kExitFailure;
+    }
   }
   std::unique_ptr<quendrel::SessionLog> log;
   if (line.log.has_value()) {
@@ -379,7 +387,7 @@ int main(int argc, char* argv[]) {
   if (resumed.has_value()) {
     // Told once, here and above the encounter shown.
     for (const std::string& told :
-         form.Resume(quendrel::ReadEvening(*resumed), QString::fromLocal8Bit(*line.resume)))
+         form.Resume(*resumed, QString::fromLocal8Bit(*line.resume)))
       quendrel::Stderr().Write("quendrel: " + *line.resume + ": " + told);
   }
   // Told at start, so that any night can be rolled again with --seed.
