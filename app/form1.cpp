@@ -17,10 +17,10 @@
 #include <exception>
 #include <functional>
 
-#include "app/encounter_text.h"
 #include "app/layout.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
+#include "evening/writers.h"
 #include "session/messages.h"
 
 namespace quendrel {
@@ -319,8 +319,8 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
 
 std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
   const std::vector<std::string> told = history_.Resume(evening);
-  if (!evening.encounters.empty()) {
-    const Selections& last = evening.encounters.back().selections;
+  if (!evening.entries.empty()) {
+    const Selections& last = evening.entries.back().encounter.selections;
     RadioGroup1->SetItemIndex(last.Setting);
     RadioGroup2->SetItemIndex(last.Street);
     RadioGroup3->SetItemIndex(last.Light);

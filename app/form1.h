@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "app/evening.h"
 #include "app/history.h"
 #include "app/radio_group.h"
 #include "app/session.h"

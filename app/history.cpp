@@ -5,27 +5,20 @@
 #include <stdexcept>
 
 #include "app/session_log.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "record/seed.h"
 
 namespace quendrel {
 namespace {
 
-// An encounter line of a log as the history keeps it. Its draws are kept only where the
-// line says what each was read for, as shaping names them.
-OwnedEncounter RolledAs(const LoggedEncounter& logged) {
-  OwnedEncounter rolled;
-  rolled.selections = logged.selections;
-  rolled.kind = logged.kind;
-  rolled.roll = logged.roll;
-  rolled.lines = logged.lines;
-  if (logged.rolledForKind && logged.kind.has_value()) rolled.asked = KindAsked(*logged.kind);
-  if (logged.what.size() == logged.draws.size()) {
-    for (std::size_t i = 0; i < logged.draws.size(); ++i)
-      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
-  }
-  rolled.seed = logged.seed;
-  rolled.n = logged.n;
-  rolled.reshapes = logged.reshapes;
+// An encounter of a file as the history keeps it. Its draws are kept only where the line
+// says what each was read for, as shaping names them.
+OwnedEncounter RolledAs(const EveningEntry& entry) {
+  OwnedEncounter rolled = entry.encounter;
+  if (!std::all_of(rolled.draws.begin(), rolled.draws.end(),
+                   [](const OwnedEncounter::Draw& draw) { return !draw.what.empty(); }))
+    rolled.draws.clear();
   return rolled;
 }
 
@@ -213,45 +206,38 @@ void History::Reseed(std::uint64_t seed) {
   }
 }
 
-std::optional<ReplayedRoll> History::RollAgain(const Selections& selections,
-                                               std::optional<Kind> kind) {
-  const Encounter& encounter = rolls_->Roll(selections, kind);
-  ReplayedRoll rolled;
-  rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
-  for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
-  return rolled;
-}
-
 std::vector<std::string> History::Resume(const Evening& evening) {
   if (rolls_->Rolled() != 0 || !kept_.empty())
     throw std::logic_error("an evening is resumed before anything is rolled");
-  const ResumePlan plan = PlanResume(evening);
+  const ResumePlan& plan = evening.plan;
+  const std::uint64_t ownSeed = Seed().value_or(0);
   // The history's own dice take the seed of the session it goes on with; dice of the
   // caller's own are the caller's to seed.
   if (plan.seed.has_value()) Reseed(*plan.seed);
   // Reshapings logged from here on count on from those the log holds.
-  for (const LoggedEncounter& logged : evening.encounters) {
-    if (logged.reshapes && logged.reshape) {
-      std::uint64_t& count = reshapings_[{logged.seed, *logged.reshapes}];
-      count = std::max(count, *logged.reshape);
-    }
-  }
-  const ResumeResult result = Replay(
-      plan, evening,
-      [this](const Selections& selections, std::optional<Kind> kind) {
-        return RollAgain(selections, kind);
-      },
-      Seed().value_or(0));
-  const std::size_t size = evening.encounters.size();
+  for (const auto& [of, count] : evening.reshapings) reshapings_[of] = count;
+  const ResumeResult result =
+      plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed) : StartOver(evening, ownSeed);
+  if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
+  KeepResumed(evening);
+  std::vector<std::string> said;
+  for (const EveningFact& fact : evening.facts) said.push_back(Worded(fact));
+  for (const EveningFact& fact : result.facts) said.push_back(Worded(fact));
+  return said;
+}
+
+// The newest of the file's encounters, with their notes, the last one current; their
+// places in the evening count the encounters read past.
+void History::KeepResumed(const Evening& evening) {
+  const std::size_t size = evening.entries.size();
   const std::size_t first = size > kBound ? size - kBound : 0;
-  firstKept_ = first + 1;
+  firstKept_ = evening.encounters - size + first + 1;
   for (std::size_t i = first; i < size; ++i) {
-    const LoggedEncounter& logged = evening.encounters[i];
-    std::string text = logged.notes.value_or(Joined(logged.lines));
-    kept_.push_back({text, text, logged.Name(), RolledAs(logged), nextId_++, false});
+    const EveningEntry& entry = evening.entries[i];
+    std::string text = entry.notes.value_or(Joined(entry.encounter.lines));
+    kept_.push_back({text, text, entry.Name(), RolledAs(entry), nextId_++, false});
   }
   if (!kept_.empty()) current_ = kept_.size() - 1;
-  return result.told;
 }
 
 }  // namespace quendrel

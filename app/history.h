@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/evening.h"
 #include "engine/dice.h"
+#include "evening/evening.h"
 #include "session/owned_encounter.h"
 #include "session/session.h"
 
@@ -93,14 +93,15 @@ class History {
   // where there is no such encounter, or it is current already.
   bool Browse(std::size_t index);
 
-  // Reopens the evening a log holds, before anything is rolled (see TForm1::Resume).
+  // Reopens the evening a log holds, before anything is rolled (see TForm1::Resume): read
+  // with a bound of kBound encounters kept. Gives what it says of the file, worded.
   std::vector<std::string> Resume(const Evening& evening);
 
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);
   std::size_t Keep(std::string text, std::optional<OwnedEncounter> rolled,
                    std::optional<std::size_t> after = std::nullopt);
-  std::optional<ReplayedRoll> RollAgain(const Selections& selections, std::optional<Kind> kind);
+  void KeepResumed(const Evening& evening);
   void Reseed(std::uint64_t seed);
   Session& ShaperFor(std::optional<std::uint64_t> seed);
   void Report(const std::string& problem) const;

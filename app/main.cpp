@@ -29,11 +29,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/evening.h"
 #include "app/evening_files.h"
 #include "app/form1.h"
+#include "app/history.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
+#include "evening/evening.h"
+#include "evening/words.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -385,6 +387,21 @@ std::optional<std::string> ReadLog(const std::string& path) {
   return text;
 }
 
+// The evening of a log to resume, or nothing after saying why it cannot be had. The
+// window keeps the newest encounters of an evening; older ones are read past.
+std::optional<quendrel::Evening> ReadResumed(const std::string& path) {
+  const std::optional<std::string> text = ReadLog(path);
+  if (!text.has_value()) return std::nullopt;
+  quendrel::Evening evening =
+      quendrel::ReadEvening(*text, {.keep = quendrel::History::kBound, .progress = {}});
+  // A file that is no evening is not taken for one, nor appended to.
+  if (evening.refused) {
+    quendrel::Stderr().Write("quendrel: " + path + ": " + quendrel::Worded(evening.facts.front()));
+    return std::nullopt;
+  }
+  return evening;
+}
+
 // Opens the session log, or says why it cannot be had.
 std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
   auto log = std::make_unique<quendrel::SessionLog>(path);
@@ -482,13 +499,12 @@ std::unique_ptr<quendrel::SessionLog> ResumedLog(const std::string& path, bool& 
 
 // Makes the form of an evening, resumed from `text` where it is one; tells what it says.
 void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
-              const std::optional<std::string>& text, const std::string& from) {
+              const std::optional<quendrel::Evening>& resumed, const std::string& from) {
   evening.form =
       std::make_unique<quendrel::TForm1>(quendrel::WindowSession{nullptr, seed, evening.log.get()});
-  if (text.has_value()) {
+  if (resumed.has_value()) {
     // Told once, here and above the encounter shown.
-    for (const std::string& told :
-         evening.form->Resume(quendrel::ReadEvening(*text), QString::fromLocal8Bit(from)))
+    for (const std::string& told : evening.form->Resume(*resumed, QString::fromLocal8Bit(from)))
       quendrel::Stderr().Write("quendrel: " + from + ": " + told);
   }
   // Told at start, so that any night can be rolled again with --seed.
@@ -538,7 +554,7 @@ class Evenings {
                           .arg(QString::fromStdString(folder.value_or("the data folder"))));
       return;
     }
-    const std::optional<std::string> text = ReadLog(*last);
+    const std::optional<quendrel::Evening> text = ReadResumed(*last);
     OpenEvening next;
     bool inUse = false;
     if (text.has_value()) next.log = ResumedLog(*last, inUse);
@@ -579,10 +595,10 @@ void Offer(Evenings& evenings, quendrel::TForm1& form) {
 // status when it cannot be had.
 std::optional<int> OpenFirst(CommandLine& line, Evenings& evenings) {
   OpenEvening& open = evenings.open;
-  std::optional<std::string> text;
+  std::optional<quendrel::Evening> text;
   std::string told;
   if (line.resume.has_value()) {
-    text = ReadLog(*line.resume);
+    text = ReadResumed(*line.resume);
     if (!text.has_value()) return kExitFailure;
     bool inUse = false;
     if (!line.readOnly) open.log = ResumedLog(*line.resume, inUse);

@@ -66,16 +66,13 @@ TEST(History, KeepsTheLatestThousand) {
   EXPECT_EQ(history.PlaceOf(0), 3U);
   EXPECT_EQ(history.Current(), 0U);
 
-  Evening evening;
-  for (std::uint64_t n = 1; n <= History::kBound + 3; ++n) {
-    LoggedEncounter logged;
-    logged.line = n;
-    logged.selections = kPoorMainDay;
-    logged.lines = {"line " + std::to_string(n)};
-    evening.encounters.push_back(logged);
-  }
+  // As the window reads a file: the newest kBound kept, the rest read past.
+  std::string file;
+  for (std::uint64_t n = 1; n <= History::kBound + 3; ++n)
+    file += R"({"setting":"poor","street":"main","light":"day","lines":["line )" +
+            std::to_string(n) + R"("]})" + "\n";
   History resumed(nullptr, 9, nullptr);
-  resumed.Resume(evening);
+  resumed.Resume(ReadEvening(file, {.keep = History::kBound, .progress = {}}));
   ASSERT_EQ(resumed.Size(), History::kBound);
   EXPECT_EQ(resumed.At(0).text, "line 4");
   EXPECT_EQ(resumed.PlaceOf(0), 4U);
@@ -98,14 +95,13 @@ TEST(History, NotesNameTheirEncounter) {
     history.Roll(kPoorMainDay);  // its line first, then the notes of the one left
   }
   const Evening evening = ReadEvening(ReadAll(file.Path()));
-  EXPECT_TRUE(evening.problems.empty());
-  ASSERT_EQ(evening.encounters.size(), 3U);
-  EXPECT_EQ(
-      evening.encounters[0].notes.value_or("").substr(evening.encounters[0].notes->size() - 6),
-      "First.");
-  EXPECT_EQ(evening.encounters[1].notes, std::optional<std::string>("Reshaped."));
-  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{12345, 1, std::nullopt, 1}));
-  EXPECT_FALSE(evening.encounters[2].notes.has_value());
+  EXPECT_TRUE(evening.facts.empty());
+  ASSERT_EQ(evening.entries.size(), 3U);
+  const std::string first = evening.entries[0].notes.value_or("");
+  EXPECT_EQ(first.substr(first.size() - std::min<std::size_t>(first.size(), 6)), "First.");
+  EXPECT_EQ(evening.entries[1].notes, std::optional<std::string>("Reshaped."));
+  EXPECT_EQ(evening.entries[1].Name(), (EncounterName{12345, 1, std::nullopt, 1}));
+  EXPECT_FALSE(evening.entries[2].notes.has_value());
   const std::string text = ReadAll(file.Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
 }
@@ -159,19 +155,19 @@ TEST(History, FullDiskWaitsAndIsWrittenWhenThereIsRoom) {
     history.WriteNotes();
     ASSERT_EQ(told.size(), 1U);
     EXPECT_NE(told[0].find("waits"), std::string::npos) << told[0];
-    EXPECT_LT(ReadEvening(ReadAll(log)).encounters.size(), rolled);
+    EXPECT_LT(ReadEvening(ReadAll(log)).entries.size(), rolled);
     EXPECT_TRUE(file.Retry().empty());  // still full
     ::unlink(filler.c_str());
     EXPECT_NE(file.Retry().find("written"), std::string::npos);
     EXPECT_FALSE(file.Waiting());
   }
   const Evening evening = ReadEvening(ReadAll(log));
-  EXPECT_TRUE(evening.problems.empty());
-  ASSERT_EQ(evening.encounters.size(), rolled);
+  EXPECT_TRUE(evening.facts.empty());
+  ASSERT_EQ(evening.entries.size(), rolled);
   for (std::uint64_t n = 1; n <= rolled; ++n) {
-    EXPECT_EQ(evening.encounters[n - 1].n, std::optional<std::uint64_t>(n));
+    EXPECT_EQ(evening.entries[n - 1].encounter.n, std::optional<std::uint64_t>(n));
     const std::string want = n < rolled ? "Note " + std::to_string(n) : "Last words.";
-    const std::string notes = evening.encounters[n - 1].notes.value_or("");
+    const std::string notes = evening.entries[n - 1].notes.value_or("");
     EXPECT_EQ(notes.substr(notes.size() - std::min(notes.size(), want.size())), want);
   }
 }

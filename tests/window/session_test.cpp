@@ -17,6 +17,7 @@
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/writers.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/evening.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
@@ -216,18 +217,18 @@ void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
     for (const std::string& line : LogLines(path)) text += line + "\n";
     return text;
   }());
-  QVERIFY(evening.problems.empty());
-  QCOMPARE(evening.encounters.size(), std::size_t{5});
-  QVERIFY(evening.encounters[0].notes.has_value());
-  QVERIFY(QString::fromStdString(*evening.encounters[0].notes)
+  QVERIFY(evening.facts.empty());
+  QCOMPARE(evening.entries.size(), std::size_t{5});
+  QVERIFY(evening.entries[0].notes.has_value());
+  QVERIFY(QString::fromStdString(*evening.entries[0].notes)
               .endsWith(QStringLiteral("They know Brom.\nBrom owes them.")));
   // In the log's order: the original, again, the face chosen, the d100 chosen.
-  for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.encounters[i].reshaped);
-  QVERIFY(!evening.encounters[1].notes.has_value());
-  QVERIFY(evening.encounters[2].notes.has_value());
-  QVERIFY(QString::fromStdString(*evening.encounters[2].notes)
+  for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.entries[i].reshaped);
+  QVERIFY(!evening.entries[1].notes.has_value());
+  QVERIFY(evening.entries[2].notes.has_value());
+  QVERIFY(QString::fromStdString(*evening.entries[2].notes)
               .endsWith(QStringLiteral("The one's own.")));
-  QVERIFY(!evening.encounters[3].notes.has_value());
+  QVERIFY(!evening.entries[3].notes.has_value());
 }
 
 void ShapingTest::dieThatDecidesNothingIsSaid() {
