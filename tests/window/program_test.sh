@@ -268,6 +268,14 @@ into_output() {
   press "$1" ctrl+End
 }
 evenings() { ls "$XDG_DATA_HOME/quendrel/evenings/" 2>/dev/null; }
+# Opens the output area's menu of the window $1 and takes its entry $2 from the bottom.
+menu_entry() {
+  xdotool mousemove --window "$1" 150 250 click 3 2>/dev/null
+  sleep 0.5  # the menu shows; keys before it would go to the output area
+  local keys=()
+  for _ in $(seq "$2"); do keys+=(Up); done
+  xdotool key "${keys[@]}" Return 2>/dev/null
+}
 # The notes lines of the evenings kept, all in one.
 kept_notes() { cat "$XDG_DATA_HOME"/quendrel/evenings/*.jsonl 2>/dev/null | grep '"notes"'; }
 
@@ -315,6 +323,32 @@ ending_cases() {
       fail "the resumed window lost the notes it opened with: $(kept_notes)"
   else
     fail "--resume without a file did not open the last evening: $(cat "$work/err")"
+  fi
+
+  # The menu's evenings: "New evening" opens one in a file of its own, the first one's
+  # notes kept; "Go on with the last evening" reopens that one in its place.
+  rm -rf "$XDG_DATA_HOME"
+  timeout 60 "$quendrel" --seed 5 2>"$work/err" &
+  pid=$!
+  started+=("$pid")
+  if id=$(window_of); then
+    press "$id" Return
+    into_output "$id"
+    xdotool type --window "$id" --delay 5 "The first evening" 2>/dev/null
+    # The menu's last entries, from below: Keys, New evening, Go on with the last evening.
+    menu_entry "$id" 2 && await test "$(evenings | wc -l)" = 2 ||
+      fail "New evening made no file of its own: $(evenings)"
+    kept_notes | grep -q 'The first evening' || fail "New evening lost the notes: $(kept_notes)"
+    local second
+    second=$(window_of) && menu_entry "$second" 3 &&
+      await grep -q 'Continuing the session of seed 5 after encounter 1' "$work/err" ||
+      fail "Go on with the last evening did not reopen it: $(cat "$work/err")"
+    # The evening in which nothing was rolled leaves no file behind.
+    await test "$(evenings | wc -l)" = 1 || fail "an empty evening was left: $(evenings)"
+    kill "$pid"
+    finish "$pid" "the window of the menu's evenings"
+  else
+    fail "the window for the menu's evenings did not open"
   fi
 
   # Two windows on one log: the second is refused and told how to look at it anyway.
