@@ -97,11 +97,24 @@ start_cases() {
     ! grep -q 'display' "$work/err" || fail "'$args' asks for a display"
   done
 
+  # A data folder that cannot be had: said once, and the window opens all the same.
+  XDG_DATA_HOME=$work/not-a-folder
+  touch "$XDG_DATA_HOME"
+  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" 2>"$work/err" &
+  local pid=$!
+  started+=("$pid")
+  await grep -q '^seed: ' "$work/err" || fail "the window without a data folder did not start"
+  kill "$pid" 2>/dev/null
+  finish "$pid" "the window without a data folder"
+  [ "$(count 'cannot be kept in' "$work/err")" = 1 ] ||
+    fail "a data folder that cannot be had was not said once: $(cat "$work/err")"
+  XDG_DATA_HOME=$work/data
+
   # A log name is the bytes as given, not what survives a trip through UTF-8.
   mkdir "$work/names"
   local name=$'bad\xffbyte.jsonl'
   QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$work/names/$name" 2>"$work/err" &
-  local pid=$!
+  pid=$!
   started+=("$pid")
   await grep -q '^seed: ' "$work/err" || fail "the window with a non-UTF-8 log did not start"
   kill "$pid" 2>/dev/null
