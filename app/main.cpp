@@ -8,34 +8,23 @@
 // read before the application object exists, so that --help, --version and every usage
 // error are told even where no display can be had. The log is opened only once the
 // window can be, so a start that fails leaves no file behind.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QSocketNotifier>
-#include <QTimer>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ending_signals.h"
 #include "app/evening_files.h"
+#include "app/evenings.h"
 #include "app/form1.h"
-#include "app/history.h"
-#include "app/session_log.h"
 #include "app/stderr_lines.h"
-#include "evening/evening.h"
-#include "evening/words.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -355,263 +344,34 @@ bool NoDisplayNamed() {
   };
   return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 }
-
-// The whole of a log to resume, or nothing after saying why it cannot be read. Only a
-// file: the evening is appended to it afterwards.
-std::optional<std::string> ReadLog(const std::string& path) {
-  const auto fail = [&path](const std::string& why) {
-    quendrel::Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
-    return std::nullopt;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(std::strerror(errno));
-  std::string text;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return fail("it is not a file");
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
-// The evening of a log to resume, or nothing after saying why it cannot be had. The
-// window keeps the newest encounters of an evening; older ones are read past.
-std::optional<quendrel::Evening> ReadResumed(const std::string& path) {
-  const std::optional<std::string> text = ReadLog(path);
-  if (!text.has_value()) return std::nullopt;
-  quendrel::Evening evening =
-      quendrel::ReadEvening(*text, {.keep = quendrel::History::kBound, .progress = {}});
-  // A file that is no evening is not taken for one, nor appended to.
-  if (evening.refused) {
-    quendrel::Stderr().Write("quendrel: " + path + ": " + quendrel::Worded(evening.facts.front()));
-    return std::nullopt;
-  }
-  return evening;
-}
-
-// Opens the session log, or says why it cannot be had.
-std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
-  auto log = std::make_unique<quendrel::SessionLog>(path);
-  if (!log->IsOpen()) {
-    quendrel::Stderr().Write("quendrel: cannot open the log " + path + ": " + log->Error());
-    return nullptr;
-  }
-  return log;
-}
-
-// TERM (logout, shutdown), HUP (the terminal closed) and INT (Ctrl-C) end the window as
-// Ctrl+Q does, its notes written: the handler only writes the signal's number to a pipe,
-// which the event loop reads (the usual safe way, as nothing else is safe in a handler).
-int endingPipe[2] = {-1, -1};
-volatile std::sig_atomic_t endedBy = 0;
-
-void OnEndingSignal(int signal) {
-  endedBy = signal;
-  const char byte = static_cast<char>(signal);
-  const int saved = errno;
-  (void)!::write(endingPipe[1], &byte, 1);
-  errno = saved;
-}
-
-void CatchEndingSignals() {
-  if (::pipe2(endingPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = OnEndingSignal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
-}
-
-// Closes every window, so that each writes its notes, and ends the loop.
-void WatchEndingSignals(QObject* owner) {
-  if (endingPipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(endingPipe[0], QSocketNotifier::Read, owner);
-  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
-    char bytes[16];
-    while (::read(endingPipe[0], bytes, sizeof bytes) > 0) {
-    }
-    QApplication::closeAllWindows();
-    QApplication::quit();
-  });
-}
-
-// The window whose notes a sudden exit() (Qt's, when the X server goes away) writes
+// The evenings whose notes a sudden exit() (Qt's, when the X server goes away) writes
 // first, as far as they were typed.
-quendrel::TForm1* liveForm = nullptr;
+quendrel::Evenings* liveEvenings = nullptr;
 void WriteNotesOnExit() {
-  if (liveForm != nullptr) liveForm->WritePendingNotes();
-}
-
-// One evening of the window: its log (if it has one) and its form.
-struct OpenEvening {
-  std::unique_ptr<quendrel::SessionLog> log;
-  std::unique_ptr<quendrel::TForm1> form;
-  std::string ownFile;  // the file made for it in the evenings folder, if it was
-};
-
-// The evening's own file in the data folder, when no log is named: said once where it
-// cannot be had, and the window goes on without keeping it.
-std::unique_ptr<quendrel::SessionLog> OwnEveningFile(std::uint64_t seed, std::string& made,
-                                                     std::string& told) {
-  const std::optional<std::string> folder = quendrel::EveningsFolder();
-  std::string problem = folder.has_value() ? quendrel::MakeFolder(*folder)
-                                           : std::string("neither XDG_DATA_HOME nor HOME is set");
-  if (problem.empty()) {
-    const std::string path = quendrel::NewEveningPath(*folder, std::time(nullptr), seed);
-    auto log = std::make_unique<quendrel::SessionLog>(path);
-    if (log->IsOpen()) {
-      made = path;
-      return log;
-    }
-    problem = log->Error();
-  }
-  told = "This evening cannot be kept in " + folder.value_or("the data folder") + ": " + problem +
-         "; the window goes on without keeping it (--log FILE keeps it elsewhere)";
-  quendrel::Stderr().Write("quendrel: " + told);
-  return nullptr;
-}
-
-// The log of an evening resumed, or nothing after saying why (another window has it).
-std::unique_ptr<quendrel::SessionLog> ResumedLog(const std::string& path, bool& inUse) {
-  auto log = std::make_unique<quendrel::SessionLog>(path);
-  inUse = log->InUse();
-  if (log->IsOpen()) return log;
-  quendrel::Stderr().Write(
-      "quendrel: cannot open the log " + path + ": " + log->Error() +
-      (inUse ? ". To look at it there without writing to it, add --read-only; for a new "
-               "evening, start quendrel without --resume."
-             : ""));
-  return nullptr;
-}
-
-// Makes the form of an evening, resumed from `text` where it is one; tells what it says.
-void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
-              const std::optional<quendrel::Evening>& resumed, const std::string& from) {
-  evening.form =
-      std::make_unique<quendrel::TForm1>(quendrel::WindowSession{nullptr, seed, evening.log.get()});
-  if (resumed.has_value()) {
-    // Told once, here and above the encounter shown.
-    for (const std::string& told : evening.form->Resume(*resumed, QString::fromLocal8Bit(from)))
-      quendrel::Stderr().Write("quendrel: " + from + ": " + told);
-  }
-  // Told at start, so that any night can be rolled again with --seed.
-  quendrel::Stderr().Write("seed: " + std::to_string(*evening.form->Seed()));
-}
-
-// A file made for an evening in which nothing was rolled holds nothing of the game
-// master's: it goes, so that the folder keeps evenings only.
-void Close(OpenEvening& evening) {
-  if (evening.log != nullptr) {
-    const std::string unfinished = evening.log->Finish();
-    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
-  }
-  evening.form.reset();
-  evening.log.reset();
-  struct stat status {};
-  if (!evening.ownFile.empty() && ::stat(evening.ownFile.c_str(), &status) == 0 &&
-      status.st_size == 0)
-    ::unlink(evening.ownFile.c_str());
-}
-
-class Evenings;
-void Offer(Evenings& evenings, quendrel::TForm1& form);
-
-// The window's evenings: the one open, and another opened in its place when the game
-// master asks for a new one or for the last one kept.
-class Evenings {
- public:
-  OpenEvening open;
-
-  void New() {
-    OpenEvening next;
-    std::string told;
-    const std::uint64_t seed = quendrel::ClockSeed();
-    next.log = OwnEveningFile(seed, next.ownFile, told);
-    MakeForm(next, seed, std::nullopt, {});
-    if (!told.empty()) next.form->Tell(QString::fromStdString(told));
-    Replace(std::move(next));
-  }
-
-  void Last() {
-    const std::optional<std::string> folder = quendrel::EveningsFolder();
-    const std::optional<std::string> last =
-        folder.has_value() ? quendrel::LastEvening(*folder, Path()) : std::nullopt;
-    if (!last.has_value()) {
-      open.form->Tell(QStringLiteral("No other evening is kept in %1.")
-                          .arg(QString::fromStdString(folder.value_or("the data folder"))));
-      return;
-    }
-    const std::optional<quendrel::Evening> text = ReadResumed(*last);
-    OpenEvening next;
-    bool inUse = false;
-    if (text.has_value()) next.log = ResumedLog(*last, inUse);
-    if (next.log == nullptr) {
-      open.form->Tell(
-          QStringLiteral("The last evening, %1, cannot be opened here%2.")
-              .arg(QString::fromStdString(*last),
-                   inUse ? QStringLiteral(": it is open in another window") : QString()));
-      return;
-    }
-    MakeForm(next, std::nullopt, text, *last);
-    Replace(std::move(next));
-  }
-
- private:
-  std::string Path() const { return open.log != nullptr ? open.log->Path() : std::string(); }
-
-  void Replace(OpenEvening next) {
-    next.form->setGeometry(open.form->geometry());
-    Offer(*this, *next.form);
-    next.form->show();
-    open.form->close();  // its notes go to its log
-    Close(open);
-    open = std::move(next);
-    liveForm = open.form.get();
-  }
-};
-
-void Offer(Evenings& evenings, quendrel::TForm1& form) {
-  form.OfferEvenings();
-  QObject::connect(&form, &quendrel::TForm1::NewEveningAsked, &form,
-                   [&evenings] { QTimer::singleShot(0, [&evenings] { evenings.New(); }); });
-  QObject::connect(&form, &quendrel::TForm1::LastEveningAsked, &form,
-                   [&evenings] { QTimer::singleShot(0, [&evenings] { evenings.Last(); }); });
+  if (liveEvenings != nullptr) liveEvenings->WritePendingNotes();
 }
 
 // The evening the command line asks for: its file read, its log opened. Gives the exit
 // status when it cannot be had.
-std::optional<int> OpenFirst(CommandLine& line, Evenings& evenings) {
-  OpenEvening& open = evenings.open;
+std::optional<int> OpenFirst(CommandLine& line, quendrel::Evenings& evenings) {
+  quendrel::OpenEvening& open = evenings.open;
   std::optional<quendrel::Evening> text;
   std::string told;
   if (line.resume.has_value()) {
-    text = ReadResumed(*line.resume);
+    text = quendrel::ReadResumed(*line.resume);
     if (!text.has_value()) return kExitFailure;
     bool inUse = false;
-    if (!line.readOnly) open.log = ResumedLog(*line.resume, inUse);
+    if (!line.readOnly) open.log = quendrel::ResumedLog(*line.resume, inUse);
     if (!line.readOnly && open.log == nullptr) return kExitFailure;
     if (line.readOnly) told = "Read only: nothing of this window is written to " + *line.resume;
   } else if (line.log.has_value()) {
-    open.log = OpenLog(*line.log);
+    open.log = quendrel::OpenLog(*line.log);
     if (open.log == nullptr) return kExitFailure;
   } else {
     if (!line.seed.has_value()) line.seed = quendrel::ClockSeed();
-    open.log = OwnEveningFile(*line.seed, open.ownFile, told);
+    open.log = quendrel::OwnEveningFile(*line.seed, open.ownFile, told);
   }
-  MakeForm(open, line.seed, text, line.resume.value_or(""));
+  quendrel::MakeForm(open, line.seed, text, line.resume.value_or(""));
   if (!told.empty()) open.form->Tell(QString::fromStdString(told));
   return std::nullopt;
 }
@@ -669,7 +429,7 @@ int main(int argc, char* argv[]) {
   // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
   // session: its write then fails with EPIPE like any other failed write.
   std::signal(SIGPIPE, SIG_IGN);
-  CatchEndingSignals();
+  quendrel::CatchEndingSignals();
 
   QStringList raw;
   for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
@@ -683,26 +443,26 @@ int main(int argc, char* argv[]) {
     NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
   QApplication* application = nullptr;
   StartApplication(application, argc, argv);
-  WatchEndingSignals(application);
+  quendrel::WatchEndingSignals(application);
 
   // A log that cannot be had stops the program with a message instead of losing the
   // night in silence.
   if (line.resumeLast && !FindLastEvening(line)) return kExitFailure;
-  Evenings evenings;
+  quendrel::Evenings evenings;
   if (const std::optional<int> status = OpenFirst(line, evenings)) return *status;
-  liveForm = evenings.open.form.get();
+  liveEvenings = &evenings;
   std::atexit(WriteNotesOnExit);
-  Offer(evenings, *evenings.open.form);
+  evenings.Offer(*evenings.open.form);
   evenings.open.form->show();
   const int status = QApplication::exec();
-  liveForm = nullptr;
-  Close(evenings.open);
+  liveEvenings = nullptr;
+  quendrel::Close(evenings.open);
   delete application;
   quendrel::Stderr().Finish();
-  if (endedBy != 0) {
+  if (const int signal = quendrel::EndingSignal(); signal != 0) {
     // Ended by a signal, cleanly: whoever sent it is told so, as it expects.
-    std::signal(endedBy, SIG_DFL);
-    std::raise(endedBy);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
   }
   return status;
 }
