@@ -106,6 +106,25 @@ TEST(History, NotesNameTheirEncounter) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
 }
 
+// Notes under an encounter whose own line never reached the log (a device that takes
+// nothing, and does not pass as a full disk does) are said once, not dropped in silence.
+TEST(History, NotesThatCannotBeNamedAreSaid) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  SessionLog log("/dev/full");
+  History history(nullptr, 7, &log);
+  std::vector<std::string> told;
+  history.OnProblem([&told](const std::string& problem) { told.push_back(problem); });
+  history.Roll(kPoorMainDay);
+  ASSERT_EQ(told.size(), 1U);  // the encounter's own line
+  for (const char* notes : {"Typed.", "Typed again."}) {
+    history.SetText(notes);
+    history.WriteNotes();
+  }
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_NE(told[1].find("notes of this encounter cannot be written"), std::string::npos)
+      << told[1];
+}
+
 // A small tmpfs of its own, unmounted however the test ends.
 class SmallDisk {
  public:
