@@ -44,39 +44,41 @@ class TempLog {
 // The history keeps the latest 1,000 encounters, counting on past those it dropped,
 // whether they were rolled here or read from a log.
 TEST(History, KeepsTheLatestThousand) {
+  // The number itself, so that a bound changed in the history fails here.
+  constexpr std::size_t kThousand = 1000;
   History history(nullptr, 5, nullptr);
   History reference(nullptr, 5, nullptr);
   for (int i = 0; i < 2; ++i) reference.Roll(kPoorMainDay);
-  for (std::size_t i = 0; i < History::kBound; ++i) history.Roll(kPoorMainDay);
-  ASSERT_EQ(history.Size(), History::kBound);
+  for (std::size_t i = 0; i < kThousand; ++i) history.Roll(kPoorMainDay);
+  ASSERT_EQ(history.Size(), kThousand);
   EXPECT_EQ(history.At(0).text, reference.At(0).text);
   history.Roll(kPoorMainDay);
-  ASSERT_EQ(history.Size(), History::kBound);
+  ASSERT_EQ(history.Size(), kThousand);
   EXPECT_EQ(history.PlaceOf(0), 2U);
   EXPECT_EQ(history.At(0).text, reference.At(1).text);
-  EXPECT_EQ(history.Current(), History::kBound - 1);
-  EXPECT_EQ(history.PlaceOf(history.Current()), History::kBound + 1);
+  EXPECT_EQ(history.Current(), kThousand - 1);
+  EXPECT_EQ(history.PlaceOf(history.Current()), kThousand + 1);
 
   // Shaping the oldest kept keeps the new one after it and drops the one before.
   ASSERT_TRUE(history.Browse(0));
   const std::string shaped = history.At(0).text;
   const Shaped again = history.Reshape(1, std::nullopt);
   ASSERT_EQ(again.outcome, Shaped::Outcome::kKept);
-  ASSERT_EQ(history.Size(), History::kBound);
+  ASSERT_EQ(history.Size(), kThousand);
   EXPECT_EQ(history.PlaceOf(0), 3U);
   EXPECT_EQ(history.Current(), 0U);
 
   // As the window reads a file: the newest kBound kept, the rest read past.
   std::string file;
-  for (std::uint64_t n = 1; n <= History::kBound + 3; ++n)
+  for (std::uint64_t n = 1; n <= kThousand + 3; ++n)
     file += R"({"setting":"poor","street":"main","light":"day","lines":["line )" +
             std::to_string(n) + R"("]})" + "\n";
   History resumed(nullptr, 9, nullptr);
-  resumed.Resume(ReadEvening(file, {.keep = History::kBound, .progress = {}}));
-  ASSERT_EQ(resumed.Size(), History::kBound);
+  resumed.Resume(ReadEvening(file, {.keep = kThousand, .progress = {}}));
+  ASSERT_EQ(resumed.Size(), kThousand);
   EXPECT_EQ(resumed.At(0).text, "line 4");
   EXPECT_EQ(resumed.PlaceOf(0), 4U);
-  EXPECT_EQ(resumed.Current(), History::kBound - 1);
+  EXPECT_EQ(resumed.Current(), kThousand - 1);
 }
 
 // Notes go to the log after their encounter's line, once per change, named as the log
