@@ -15,7 +15,9 @@
 namespace quendrel {
 namespace {
 
-using nlohmann::json;
+// One instantiation of the JSON library for the reader and the writers: each is about 90 KB of
+// wasm.
+using json = nlohmann::ordered_json;
 
 // A notes line as read, before it is given to its encounter.
 struct NotesRead {
@@ -165,6 +167,8 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(const json& object, std::u
     entry.kindName = kind.get<std::string>();
     encounter.kind = KindByName(entry.kindName);
   }
+  const json& table = Member(object, "table");
+  if (table.is_string()) entry.table = table.get<std::string>();
   const json& roll = Member(object, "roll");
   encounter.roll = SmallWhole(roll, 1, 100);
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100

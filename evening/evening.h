@@ -84,6 +84,7 @@ struct EveningEntry {
   std::string text;        // the line as the file has it, without its "\r"
   OwnedEncounter encounter;
   std::string kindName;  // its "kind", as the line has it
+  std::string table;     // its "table", as the line has it
   // Reshaped from another encounter ("reshapes" present): no step of its session's stream.
   bool reshaped = false;
   // Its count among the lines of the file that reshape the same encounter, from 1.
