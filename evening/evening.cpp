@@ -501,6 +501,36 @@ Evening ReadEvening(std::string_view text, const ReadOptions& options) {
   return reader.Finish();
 }
 
+std::string_view FactCodeName(EveningFactCode code) {
+  using Code = EveningFactCode;
+  switch (code) {
+    case Code::kNotJson: return "not-json";
+    case Code::kCutShort: return "cut-short";
+    case Code::kNotAnObject: return "not-an-object";
+    case Code::kBrokenUtf8: return "broken-utf8";
+    case Code::kLineTooLong: return "line-too-long";
+    case Code::kTooManyDraws: return "too-many-draws";
+    case Code::kNeither: return "neither";
+    case Code::kBadLines: return "bad-lines";
+    case Code::kBadItem: return "bad-item";
+    case Code::kBadSeed: return "bad-seed";
+    case Code::kBadN: return "bad-n";
+    case Code::kBadNotes: return "bad-notes";
+    case Code::kBadOf: return "bad-of";
+    case Code::kNotesNameNone: return "notes-name-none";
+    case Code::kNoEveningLine: return "no-evening-line";
+    case Code::kNoEncounters: return "no-encounters";
+    case Code::kNoSeed: return "no-seed";
+    case Code::kGap: return "gap";
+    case Code::kUnknownKind: return "unknown-kind";
+    case Code::kOtherwise: return "otherwise";
+    case Code::kSessions: return "sessions";
+    case Code::kContinuing: return "continuing";
+    case Code::kNewSession: return "new-session";
+  }
+  return "internal";
+}
+
 ResumeResult StartOver(const Evening& evening, std::uint64_t newSeed) {
   ResumeResult result;
   result.newSession = true;

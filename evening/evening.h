@@ -62,6 +62,9 @@ enum class EveningFactCode {
   kNewSession,       // seed `seed` stops at `count` of its `n`: a new session, seed `newSeed`
 };
 
+// The code's name as the module gives it to the page ("not-json", "gap").
+std::string_view FactCodeName(EveningFactCode code);
+
 struct EveningFact {
   EveningFactCode code;
   std::uint64_t line = 0;  // the line it is about, from 1; 0 for none

@@ -25,36 +25,6 @@ using nlohmann::ordered_json;
 // What the last call wrote, in room that stays until the next.
 std::string written;
 
-const char* CodeName(EveningFactCode code) {
-  using Code = EveningFactCode;
-  switch (code) {
-    case Code::kNotJson: return "not-json";
-    case Code::kCutShort: return "cut-short";
-    case Code::kNotAnObject: return "not-an-object";
-    case Code::kBrokenUtf8: return "broken-utf8";
-    case Code::kLineTooLong: return "line-too-long";
-    case Code::kTooManyDraws: return "too-many-draws";
-    case Code::kNeither: return "neither";
-    case Code::kBadLines: return "bad-lines";
-    case Code::kBadItem: return "bad-item";
-    case Code::kBadSeed: return "bad-seed";
-    case Code::kBadN: return "bad-n";
-    case Code::kBadNotes: return "bad-notes";
-    case Code::kBadOf: return "bad-of";
-    case Code::kNotesNameNone: return "notes-name-none";
-    case Code::kNoEveningLine: return "no-evening-line";
-    case Code::kNoEncounters: return "no-encounters";
-    case Code::kNoSeed: return "no-seed";
-    case Code::kGap: return "gap";
-    case Code::kUnknownKind: return "unknown-kind";
-    case Code::kOtherwise: return "otherwise";
-    case Code::kSessions: return "sessions";
-    case Code::kContinuing: return "continuing";
-    case Code::kNewSession: return "new-session";
-  }
-  return "internal";
-}
-
 ordered_json NameJson(const EncounterName& name) {
   ordered_json out = ordered_json::object();
   if (name.line) {
@@ -69,7 +39,7 @@ ordered_json NameJson(const EncounterName& name) {
 
 ordered_json FactJson(const EveningFact& fact) {
   ordered_json out;
-  out["code"] = CodeName(fact.code);
+  out["code"] = std::string(FactCodeName(fact.code));
   if (fact.line != 0) out["line"] = fact.line;
   if (fact.seed != 0 || fact.code == EveningFactCode::kContinuing ||
       fact.code == EveningFactCode::kNewSession || fact.code == EveningFactCode::kGap ||
