@@ -151,7 +151,8 @@ std::string ShownOf(const ExportedEncounter& e) {
 
 // "No. 3: Poor Quarter, Main Street, Day", and what it was reshaped from.
 std::string Heading(const ExportedEncounter& e, std::size_t number) {
-  std::string heading = "No. " + std::to_string(number) + ": " + PlaceName(e.encounter->selections);
+  std::string heading = "No. ";
+  heading.append(std::to_string(number)).append(": ").append(PlaceName(e.encounter->selections));
   if (e.from) {
     heading += " \u00b7 reshaped from No. " + std::to_string(*e.from);
   } else if (e.encounter->reshapes) {
@@ -191,7 +192,7 @@ std::string EveningText(std::span<const ExportedEncounter> encounters) {
     if (i > 0) out += "---\n";
     std::string shown = ShownOf(encounters[i]);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
-    out += Heading(encounters[i], i + 1) + "\n\n" + shown + "\n";
+    out.append(Heading(encounters[i], i + 1)).append("\n\n").append(shown).append(1, '\n');
   }
   return out;
 }
@@ -201,8 +202,8 @@ std::string EveningMarkdown(std::span<const ExportedEncounter> encounters) {
   for (std::size_t i = 0; i < encounters.size(); ++i) {
     if (i > 0) out += "\n---\n\n";
     const ExportedEncounter& e = encounters[i];
-    out += "*" + MarkdownEscaped(Heading(e, i + 1)) + "*\n\n" +
-           EncounterMarkdown(e.encounter->lines, ShownOf(e));
+    out.append(1, '*').append(MarkdownEscaped(Heading(e, i + 1))).append("*\n\n");
+    out.append(EncounterMarkdown(e.encounter->lines, ShownOf(e)));
   }
   return out;
 }
