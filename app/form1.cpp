@@ -16,10 +16,10 @@
 #include <exception>
 #include <functional>
 
-#include "evening/writers.h"
 #include "app/layout.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
+#include "evening/writers.h"
 #include "record/seed.h"
 #include "session/messages.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "evening/words.h"
 #include "app/radio_group.h"
 #include "app/session.h"
 #include "app/what_walks_here.h"
 #include "engine/dice.h"
+#include "evening/words.h"
 #include "session/session.h"
 
 class QCloseEvent;

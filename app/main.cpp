@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "evening/words.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
+#include "evening/words.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -386,8 +386,7 @@ int main(int argc, char* argv[]) {
   quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
   if (resumed.has_value()) {
     // Told once, here and above the encounter shown.
-    for (const std::string& told :
-         form.Resume(*resumed, QString::fromLocal8Bit(*line.resume)))
+    for (const std::string& told : form.Resume(*resumed, QString::fromLocal8Bit(*line.resume)))
       quendrel::Stderr().Write("quendrel: " + *line.resume + ": " + told);
   }
   // Told at start, so that any night can be rolled again with --seed.

@@ -382,8 +382,8 @@ class Reader {
       place = seedlessPlace_;
     }
     if (e.reshapes) {
-      const EncounterName source =
-          e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt} : EncounterName{std::nullopt, e.reshapes, std::nullopt};
+      const EncounterName source = e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt}
+                                          : EncounterName{std::nullopt, e.reshapes, std::nullopt};
       const auto at = lineOf_.find(KeyOf(source));
       if (at != lineOf_.end()) entry.from = at->second;
     }

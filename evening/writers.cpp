@@ -66,7 +66,6 @@ std::string MarkdownEscaped(std::string_view line) {
   return out;
 }
 
-
 std::string NotesOnly(std::span<const std::string> lines, std::string_view shown) {
   const std::string own = Joined(lines);
   const bool standing = shown.substr(0, own.size()) == own &&
@@ -109,10 +108,9 @@ std::string EncounterMarkdown(std::span<const std::string> lines, std::string_vi
   return out + "\n";
 }
 
-
 std::string PlaceName(const Selections& selections) {
   static constexpr std::array<std::string_view, 4> kSettings{"Town", "Poor Quarter",
-                                                              "Merchant Quarter", "Wealthy Quarter"};
+                                                             "Merchant Quarter", "Wealthy Quarter"};
   static constexpr std::array<std::string_view, 2> kStreets{"Main Street", "Lesser Street"};
   static constexpr std::array<std::string_view, 3> kLights{"Day", "Evening", "Night"};
   const auto name = [](auto& names, int index) {

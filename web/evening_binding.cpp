@@ -126,10 +126,10 @@ std::string EveningJson(std::string_view text) {
   if (!result.newSession) {
     for (std::size_t i = 0; i < result.rolled; ++i) {
       const ResumeStep& step = evening.plan.steps[i];
-      ordered_json item = ordered_json::array(
-          {kSettingNames[static_cast<std::size_t>(step.selections.Setting)],
-           kStreetNames[static_cast<std::size_t>(step.selections.Street)],
-           kLightNames[static_cast<std::size_t>(step.selections.Light)]});
+      ordered_json item =
+          ordered_json::array({kSettingNames[static_cast<std::size_t>(step.selections.Setting)],
+                               kStreetNames[static_cast<std::size_t>(step.selections.Street)],
+                               kLightNames[static_cast<std::size_t>(step.selections.Light)]});
       if (step.asked) item.push_back(KindName(step.asked->kind));
       steps.push_back(std::move(item));
     }
@@ -179,7 +179,8 @@ extern "C" {
 
 // The evening a file holds, as JSON; its length by quendrel_written_length().
 EMSCRIPTEN_KEEPALIVE const char* quendrel_evening(const char* text, int length) {
-  quendrel::written = quendrel::EveningJson(std::string_view(text, static_cast<std::size_t>(length)));
+  quendrel::written =
+      quendrel::EveningJson(std::string_view(text, static_cast<std::size_t>(length)));
   return quendrel::written.data();
 }
 

@@ -75,8 +75,8 @@ TEST(EveningCases, ALineOrAnEncounterPastItsBoundIsSkipped) {
   json many = encounter;
   many["draws"] = json::array();
   for (std::size_t i = 0; i <= kMaxEncounterDraws; ++i) many["draws"].push_back({6, 1});
-  const std::string notes = R"({"notes":")" + std::string(kMaxEveningLineBytes, 'x') +
-                            R"(","of":{"seed":5,"n":1}})";
+  const std::string notes =
+      R"({"notes":")" + std::string(kMaxEveningLineBytes, 'x') + R"(","of":{"seed":5,"n":1}})";
   const Evening evening = ReadEvening(line + many.dump() + "\n" + notes + "\n");
   ASSERT_EQ(evening.facts.size(), 2u);
   EXPECT_EQ(evening.facts[0].code, EveningFactCode::kTooManyDraws);
