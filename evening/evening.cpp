@@ -15,7 +15,9 @@
 namespace quendrel {
 namespace {
 
-using nlohmann::json;
+// One instantiation of the JSON library for the reader and the writers: each is about 90 KB of
+// wasm.
+using json = nlohmann::ordered_json;
 
 // A notes line as read, before it is given to its encounter.
 struct NotesRead {
@@ -165,6 +167,8 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(const json& object, std::u
     entry.kindName = kind.get<std::string>();
     encounter.kind = KindByName(entry.kindName);
   }
+  const json& table = Member(object, "table");
+  if (table.is_string()) entry.table = table.get<std::string>();
   const json& roll = Member(object, "roll");
   encounter.roll = SmallWhole(roll, 1, 100);
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100
@@ -378,8 +382,8 @@ class Reader {
       place = seedlessPlace_;
     }
     if (e.reshapes) {
-      const EncounterName source =
-          e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt} : EncounterName{std::nullopt, e.reshapes, std::nullopt};
+      const EncounterName source = e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt}
+                                          : EncounterName{std::nullopt, e.reshapes, std::nullopt};
       const auto at = lineOf_.find(KeyOf(source));
       if (at != lineOf_.end()) entry.from = at->second;
     }
@@ -495,6 +499,36 @@ Evening ReadEvening(std::string_view text, const ReadOptions& options) {
     }
   }
   return reader.Finish();
+}
+
+std::string_view FactCodeName(EveningFactCode code) {
+  using Code = EveningFactCode;
+  switch (code) {
+    case Code::kNotJson: return "not-json";
+    case Code::kCutShort: return "cut-short";
+    case Code::kNotAnObject: return "not-an-object";
+    case Code::kBrokenUtf8: return "broken-utf8";
+    case Code::kLineTooLong: return "line-too-long";
+    case Code::kTooManyDraws: return "too-many-draws";
+    case Code::kNeither: return "neither";
+    case Code::kBadLines: return "bad-lines";
+    case Code::kBadItem: return "bad-item";
+    case Code::kBadSeed: return "bad-seed";
+    case Code::kBadN: return "bad-n";
+    case Code::kBadNotes: return "bad-notes";
+    case Code::kBadOf: return "bad-of";
+    case Code::kNotesNameNone: return "notes-name-none";
+    case Code::kNoEveningLine: return "no-evening-line";
+    case Code::kNoEncounters: return "no-encounters";
+    case Code::kNoSeed: return "no-seed";
+    case Code::kGap: return "gap";
+    case Code::kUnknownKind: return "unknown-kind";
+    case Code::kOtherwise: return "otherwise";
+    case Code::kSessions: return "sessions";
+    case Code::kContinuing: return "continuing";
+    case Code::kNewSession: return "new-session";
+  }
+  return "internal";
 }
 
 ResumeResult StartOver(const Evening& evening, std::uint64_t newSeed) {

@@ -36,14 +36,14 @@ struct EncounterName {
 enum class EveningFactCode {
   // A line skipped; `line` is its number.
   kNotJson,
-  kCutShort,       // the last line, without its newline, is not JSON
+  kCutShort,  // the last line, without its newline, is not JSON
   kNotAnObject,
-  kBrokenUtf8,     // not UTF-8 (written by no writer of the evening)
-  kLineTooLong,    // `count`: the bound in bytes
-  kTooManyDraws,   // `count`: the bound
-  kNeither,        // neither an encounter nor notes
-  kBadLines,       // "lines" is not a list of texts
-  kBadItem,        // `key` ("setting", "street", "light") is `value` (as JSON), none of its names
+  kBrokenUtf8,    // not UTF-8 (written by no writer of the evening)
+  kLineTooLong,   // `count`: the bound in bytes
+  kTooManyDraws,  // `count`: the bound
+  kNeither,       // neither an encounter nor notes
+  kBadLines,      // "lines" is not a list of texts
+  kBadItem,       // `key` ("setting", "street", "light") is `value` (as JSON), none of its names
   kBadSeed,
   kBadN,
   kBadNotes,       // "notes" is not a text
@@ -52,15 +52,18 @@ enum class EveningFactCode {
   // The file as a whole.
   kNoEveningLine,  // not one line of it is a JSON object: no evening, refused, left untouched
   // Going on with the session.
-  kNoEncounters,     // a new session starts, seed `seed`
-  kNoSeed,           // `count` encounters, none seeded: a new session starts, seed `seed`
-  kGap,              // encounter `n` of seed `seed` is not in the file
-  kUnknownKind,      // encounter `n` of seed `seed` was rolled for a kind this program lacks
-  kOtherwise,        // `count` encounters come out otherwise, the first on line `line`
-  kSessions,         // `count` sessions in the file; the last goes on
-  kContinuing,       // seed `seed` goes on after encounter `count`: the next is `n`
-  kNewSession,       // seed `seed` stops at `count` of its `n`: a new session, seed `newSeed`
+  kNoEncounters,  // a new session starts, seed `seed`
+  kNoSeed,        // `count` encounters, none seeded: a new session starts, seed `seed`
+  kGap,           // encounter `n` of seed `seed` is not in the file
+  kUnknownKind,   // encounter `n` of seed `seed` was rolled for a kind this program lacks
+  kOtherwise,     // `count` encounters come out otherwise, the first on line `line`
+  kSessions,      // `count` sessions in the file; the last goes on
+  kContinuing,    // seed `seed` goes on after encounter `count`: the next is `n`
+  kNewSession,    // seed `seed` stops at `count` of its `n`: a new session, seed `newSeed`
 };
+
+// The code's name as the module gives it to the page ("not-json", "gap").
+std::string_view FactCodeName(EveningFactCode code);
 
 struct EveningFact {
   EveningFactCode code;
@@ -69,8 +72,8 @@ struct EveningFact {
   std::uint64_t n = 0;
   std::uint64_t count = 0;
   std::uint64_t newSeed = 0;
-  std::string key = {};      // kBadItem
-  std::string value = {};    // kBadItem: the value as JSON
+  std::string key = {};     // kBadItem
+  std::string value = {};   // kBadItem: the value as JSON
   EncounterName name = {};  // kNotesNameNone
   // kContinuing: every encounter of the session was rolled on the same selections, so
   // that quendrel-roll --seed S --count N with those gives the same encounters.
@@ -84,6 +87,7 @@ struct EveningEntry {
   std::string text;        // the line as the file has it, without its "\r"
   OwnedEncounter encounter;
   std::string kindName;  // its "kind", as the line has it
+  std::string table;     // its "table", as the line has it
   // Reshaped from another encounter ("reshapes" present): no step of its session's stream.
   bool reshaped = false;
   // Its count among the lines of the file that reshape the same encounter, from 1.
@@ -110,7 +114,7 @@ struct ResumeStep {
 struct ResumePlan {
   std::optional<std::uint64_t> seed;  // none: the file holds no seeded session
   std::vector<ResumeStep> steps;      // step i is encounter i + 1 of the session
-  std::uint64_t lastN = 0;  // the largest n of the session in the file
+  std::uint64_t lastN = 0;            // the largest n of the session in the file
   std::optional<std::uint64_t> gap;   // the first n the file lacks, if the steps stop short
   std::size_t sessions = 0;           // sessions in the file, seeded or not
   bool oneSelection = true;           // the steps were all rolled on one selection
@@ -119,9 +123,9 @@ struct ResumePlan {
 struct Evening {
   // The encounters in the order of the file; with a bound on what is kept, its newest.
   std::vector<EveningEntry> entries;
-  std::uint64_t encounters = 0;  // encounter lines read, kept or not
+  std::uint64_t encounters = 0;    // encounter lines read, kept or not
   std::vector<EveningFact> facts;  // the lines skipped, in the order of the file
-  bool refused = false;  // the file is no evening (kNoEveningLine): leave it as it is
+  bool refused = false;            // the file is no evening (kNoEveningLine): leave it as it is
   ResumePlan plan;
   // How many lines of the whole file reshape each encounter, by its seed (if any) and
   // place: a writer appending to the file counts on from there.

@@ -30,23 +30,16 @@ std::string Described(const EncounterName& name) {
 std::string Why(const EveningFact& fact) {
   using Code = EveningFactCode;
   switch (fact.code) {
-    case Code::kNotJson:
-      return "it is not JSON";
-    case Code::kCutShort:
-      return "it is cut short (the file ends inside it)";
-    case Code::kNotAnObject:
-      return "it is not a JSON object";
-    case Code::kBrokenUtf8:
-      return "it is not UTF-8 text";
-    case Code::kLineTooLong:
-      return "it is longer than " + std::to_string(fact.count) + " bytes";
-    case Code::kTooManyDraws:
-      return "it has more than " + std::to_string(fact.count) + " draws";
+    case Code::kNotJson: return "it is not JSON";
+    case Code::kCutShort: return "it is cut short (the file ends inside it)";
+    case Code::kNotAnObject: return "it is not a JSON object";
+    case Code::kBrokenUtf8: return "it is not UTF-8 text";
+    case Code::kLineTooLong: return "it is longer than " + std::to_string(fact.count) + " bytes";
+    case Code::kTooManyDraws: return "it has more than " + std::to_string(fact.count) + " draws";
     case Code::kNeither:
       return "it is neither an encounter (with \"lines\", \"setting\", \"street\" and \"light\") "
              "nor notes (with \"notes\" and \"of\")";
-    case Code::kBadLines:
-      return "its \"lines\" are not a list of texts";
+    case Code::kBadLines: return "its \"lines\" are not a list of texts";
     case Code::kBadItem: {
       const std::span<const std::string_view> names =
           fact.key == "setting"  ? std::span<const std::string_view>(kSettingNames)
@@ -54,19 +47,15 @@ std::string Why(const EveningFact& fact) {
                                  : std::span<const std::string_view>(kLightNames);
       return "its \"" + fact.key + "\" is " + fact.value + ", none of " + Listed(names);
     }
-    case Code::kBadSeed:
-      return "its \"seed\" is not a whole number from 0 to 2^64 - 1";
-    case Code::kBadN:
-      return "its \"n\" is not a place in a session, from 1";
-    case Code::kBadNotes:
-      return "its \"notes\" are not a text";
+    case Code::kBadSeed: return "its \"seed\" is not a whole number from 0 to 2^64 - 1";
+    case Code::kBadN: return "its \"n\" is not a place in a session, from 1";
+    case Code::kBadNotes: return "its \"notes\" are not a text";
     case Code::kBadOf:
       return "its \"of\" does not name an encounter by \"seed\" and \"n\", by \"n\", or by "
              "\"line\"";
     case Code::kNotesNameNone:
       return "its notes name no encounter of this log (" + Described(fact.name) + ")";
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -83,8 +72,10 @@ std::string Worded(const EveningFact& fact) {
       return "The log holds no encounters: a new session starts, seed " + seed + ".";
     case Code::kNoSeed:
       return "No encounter of this log has a seed (a dice script's have none): its " +
-             std::to_string(fact.count) + " encounters are in the history, and a new session "
-             "starts, seed " + seed + ".";
+             std::to_string(fact.count) +
+             " encounters are in the history, and a new session "
+             "starts, seed " +
+             seed + ".";
     case Code::kGap:
       return "Encounter " + std::to_string(fact.n) + " of seed " + seed + " is not in the log.";
     case Code::kUnknownKind:
@@ -92,10 +83,9 @@ std::string Worded(const EveningFact& fact) {
              " was rolled for a kind this program does not know.";
     case Code::kOtherwise:
       return "Rolled again, " +
-             (fact.count == 1
-                  ? "the encounter of line " + std::to_string(fact.line) + " comes"
-                  : std::to_string(fact.count) + " encounters (the first on line " +
-                        std::to_string(fact.line) + ") come") +
+             (fact.count == 1 ? "the encounter of line " + std::to_string(fact.line) + " comes"
+                              : std::to_string(fact.count) + " encounters (the first on line " +
+                                    std::to_string(fact.line) + ") come") +
              " out otherwise than the log has it: the log was changed, or written by another "
              "version. The session goes on as this version rolls those selections.";
     case Code::kSessions:
@@ -111,7 +101,8 @@ std::string Worded(const EveningFact& fact) {
       }
       return where + ": the next roll is its encounter " + std::to_string(fact.n) +
              " (its encounters were rolled on more than one selection, so quendrel-roll "
-             "--seed " + seed + " gives them only with each one's own).";
+             "--seed " +
+             seed + " gives them only with each one's own).";
     }
     case Code::kNewSession:
       return (fact.count == 0 ? "Seed " + seed +
@@ -123,8 +114,7 @@ std::string Worded(const EveningFact& fact) {
                                     std::to_string(fact.n) + " the log holds") +
              "; so that no number of the log comes twice, a new session starts, seed " +
              std::to_string(fact.newSeed) + ".";
-    default:
-      return "line " + std::to_string(fact.line) + " cannot be read: " + Why(fact);
+    default: return "line " + std::to_string(fact.line) + " cannot be read: " + Why(fact);
   }
 }
 

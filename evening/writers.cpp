@@ -66,7 +66,6 @@ std::string MarkdownEscaped(std::string_view line) {
   return out;
 }
 
-
 std::string NotesOnly(std::span<const std::string> lines, std::string_view shown) {
   const std::string own = Joined(lines);
   const bool standing = shown.substr(0, own.size()) == own &&
@@ -109,10 +108,9 @@ std::string EncounterMarkdown(std::span<const std::string> lines, std::string_vi
   return out + "\n";
 }
 
-
 std::string PlaceName(const Selections& selections) {
   static constexpr std::array<std::string_view, 4> kSettings{"Town", "Poor Quarter",
-                                                              "Merchant Quarter", "Wealthy Quarter"};
+                                                             "Merchant Quarter", "Wealthy Quarter"};
   static constexpr std::array<std::string_view, 2> kStreets{"Main Street", "Lesser Street"};
   static constexpr std::array<std::string_view, 3> kLights{"Day", "Evening", "Night"};
   const auto name = [](auto& names, int index) {
@@ -151,7 +149,8 @@ std::string ShownOf(const ExportedEncounter& e) {
 
 // "No. 3: Poor Quarter, Main Street, Day", and what it was reshaped from.
 std::string Heading(const ExportedEncounter& e, std::size_t number) {
-  std::string heading = "No. " + std::to_string(number) + ": " + PlaceName(e.encounter->selections);
+  std::string heading = "No. ";
+  heading.append(std::to_string(number)).append(": ").append(PlaceName(e.encounter->selections));
   if (e.from) {
     heading += " \u00b7 reshaped from No. " + std::to_string(*e.from);
   } else if (e.encounter->reshapes) {
@@ -191,7 +190,7 @@ std::string EveningText(std::span<const ExportedEncounter> encounters) {
     if (i > 0) out += "---\n";
     std::string shown = ShownOf(encounters[i]);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
-    out += Heading(encounters[i], i + 1) + "\n\n" + shown + "\n";
+    out.append(Heading(encounters[i], i + 1)).append("\n\n").append(shown).append(1, '\n');
   }
   return out;
 }
@@ -201,8 +200,8 @@ std::string EveningMarkdown(std::span<const ExportedEncounter> encounters) {
   for (std::size_t i = 0; i < encounters.size(); ++i) {
     if (i > 0) out += "\n---\n\n";
     const ExportedEncounter& e = encounters[i];
-    out += "*" + MarkdownEscaped(Heading(e, i + 1)) + "*\n\n" +
-           EncounterMarkdown(e.encounter->lines, ShownOf(e));
+    out.append(1, '*').append(MarkdownEscaped(Heading(e, i + 1))).append("*\n\n");
+    out.append(EncounterMarkdown(e.encounter->lines, ShownOf(e)));
   }
   return out;
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "evening/words.h"
-#include "evening/writers.h"
 #include "cli/roller.h"
 #include "encounters/registry.h"
 #include "engine/location_tables.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "session/session.h"
 #include "tests/window/text_lines.h"
 

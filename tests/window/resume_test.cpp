@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "evening/words.h"
-#include "evening/writers.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "session/session.h"
 #include "tests/window/text_lines.h"
 

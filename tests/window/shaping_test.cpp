@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "evening/words.h"
-#include "evening/writers.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "tests/window/window_input.h"
 
 namespace quendrel::testing {
@@ -226,8 +226,8 @@ void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
   for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.entries[i].reshaped);
   QVERIFY(!evening.entries[1].notes.has_value());
   QVERIFY(evening.entries[2].notes.has_value());
-  QVERIFY(QString::fromStdString(*evening.entries[2].notes)
-              .endsWith(QStringLiteral("The one's own.")));
+  QVERIFY(
+      QString::fromStdString(*evening.entries[2].notes).endsWith(QStringLiteral("The one's own.")));
   QVERIFY(!evening.entries[3].notes.has_value());
 }
 

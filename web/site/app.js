@@ -5,7 +5,7 @@
 // an imported file are data from whoever sent them: read as data, checked, and only ever
 // shown as text.
 import { load } from "./quendrel.mjs";
-import { Entry, asMarkdown, asText, read, resume, write } from "./evening.js";
+import { Entry, asMarkdown, asText, read, resume, useModule, write } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Stale, Store } from "./store.js";
 
@@ -574,7 +574,7 @@ $("import").addEventListener("change", async (event) => {
   if (!file) return;
   let text;
   try {
-    text = await file.text();
+    text = new Uint8Array(await file.arrayBuffer()); // read as bytes: one rule for broken UTF-8
   } catch {
     return say(`The file ${quoted(file.name)} cannot be read.`);
   }
@@ -813,6 +813,7 @@ window.addEventListener("resize", grow);
 // The evening is read while the module loads.
 const reading = readKept();
 quendrel = await load();
+useModule(quendrel);
 headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 showOdds();
 say("");
