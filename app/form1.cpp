@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -69,6 +70,46 @@ QFont OutputFont() {
 constexpr int kRetryLogMs = 3000;
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The output area, with room at its foot for a line of the window's own: where the
+// encounter shown stands in the evening, and what the window says of it, apart from the
+// text the game master types.
+class OutputEdit final : public QTextEdit {
+ public:
+  explicit OutputEdit(QWidget* parent) : QTextEdit(parent) {
+    footer_ = new QLabel(this);
+    footer_->setObjectName(QStringLiteral("Where"));
+    footer_->setWordWrap(true);
+    // The window's own font, not the game master's text's (nor its zoom).
+    footer_->setFont(WindowFont());
+    footer_->setIndent(4);
+    footer_->setAutoFillBackground(true);
+    footer_->setBackgroundRole(QPalette::Window);
+    footer_->hide();
+  }
+
+  void SetFooter(const QString& text) {
+    footer_->setText(text);
+    footer_->setVisible(!text.isEmpty());
+    PlaceFooter();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTextEdit::resizeEvent(event);
+    PlaceFooter();
+  }
+
+ private:
+  void PlaceFooter() {
+    const QRect inside = contentsRect();
+    const int height = footer_->isVisible() ? footer_->heightForWidth(inside.width()) : 0;
+    setViewportMargins(0, 0, 0, height);
+    footer_->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+  }
+
+  QLabel* footer_;
+};
 
 }  // namespace
 
@@ -154,7 +195,7 @@ void TForm1::CreateOutputArea() {
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-  RichEdit1 = new QTextEdit(this);
+  RichEdit1 = new OutputEdit(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -246,6 +287,7 @@ void TForm1::Button1Click() {
   notesPause_->stop();
   history_.SetText(ShownText().toStdString());
   told_.clear();
+  said_.clear();
   history_.Roll(Selected());
   ShowCurrent();
 }
@@ -255,6 +297,7 @@ void TForm1::KeepShown() {
   // What was told goes with the first move, whether or not an encounter is shown.
   history_.SetText(ShownText().toStdString());
   told_.clear();
+  said_.clear();
   history_.WriteNotes();
 }
 
@@ -290,7 +333,30 @@ void TForm1::ShowCurrent() {
                                           .arg(history_.PlaceOf(current))
                                           .arg(history_.PlaceOf(history_.Size() - 1)) +
                                       kOutputHelp);
+  ShowFooter();
   FollowWhatWalksHere();
+}
+
+QString TForm1::Where() const {
+  if (history_.Empty()) return {};
+  const std::size_t current = history_.Current();
+  const Kept& kept = history_.At(current);
+  QString where = QStringLiteral("No. %1 of %2")
+                      .arg(history_.PlaceOf(current))
+                      .arg(history_.PlaceOf(history_.Size() - 1));
+  if (kept.rolled.has_value()) where += QStringLiteral(": ") + PlaceOf(kept.rolled->selections);
+  const std::optional<std::uint64_t> from =
+      kept.from.has_value() ? history_.PlaceOfId(*kept.from) : std::nullopt;
+  if (from.has_value()) where += QStringLiteral(" · reshaped from No. %1").arg(*from);
+  return where;
+}
+
+void TForm1::ShowFooter() {
+  QStringList footer;
+  if (!said_.isEmpty()) footer << said_;
+  const QString where = Where();
+  if (!where.isEmpty()) footer << where;
+  static_cast<OutputEdit*>(RichEdit1)->SetFooter(footer.join(QLatin1Char('\n')));
 }
 
 QMenu* TForm1::OutputMenu(const QPoint& at) {
@@ -365,6 +431,7 @@ void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
   switch (shaped.outcome) {
     case Shaped::Outcome::kKept:
       told_.clear();
+      said_.clear();
       ShowCurrent();
       return;
     case Shaped::Outcome::kDecidesNothing:
@@ -386,13 +453,8 @@ void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
 }
 
 void TForm1::Tell(const QString& what) {
-  history_.SetText(ShownText().toStdString());
-  told_ = what + QStringLiteral("\n\n");
-  if (history_.Empty()) {
-    RichEdit1->setPlainText(told_);
-  } else {
-    ShowCurrent();
-  }
+  said_ = what;
+  ShowFooter();
 }
 
 Selections TForm1::Selected() const {

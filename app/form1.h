@@ -50,8 +50,8 @@ class TForm1 : public QWidget {
   // told above the encounter shown, a sentence each, for standard error too.
   std::vector<std::string> Resume(const Evening& evening, const QString& from);
 
-  // Says `what` above the encounter shown (or above the empty output area), until it is
-  // left: a message of the window's, apart from the game master's text.
+  // Says `what` at the foot of the output area, apart from the game master's text, until
+  // the encounter shown is left.
   void Tell(const QString& what);
 
   // The evening as the window keeps it.
@@ -109,6 +109,11 @@ class TForm1 : public QWidget {
   QMenu* OutputMenu(const QPoint& at);
   // Shows the history's current encounter.
   void ShowCurrent();
+  // Where the encounter shown stands: "No. 7 of 20: Poor Quarter, Main Street, Day",
+  // and the one it was reshaped from; empty before the first.
+  QString Where() const;
+  // The foot of the output area: what was said, then where the encounter stands.
+  void ShowFooter();
   void Browse(std::size_t index);
   // Steps larger (positive) or smaller; 0 is back to the designed size.
   void Zoom(int steps);
@@ -124,6 +129,7 @@ class TForm1 : public QWidget {
 
   History history_;
   QString told_;          // told above the encounter shown, until it is left
+  QString said_;          // said at the foot of the output area, until the encounter is left
   QList<QAction*> keys_;  // the commands with a key, in the order the menu of keys lists them
   QAction* lastEvening_ = nullptr;  // "Go on with the last evening"
   QAction* newEvening_ = nullptr;   // "New evening"

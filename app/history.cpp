@@ -102,8 +102,8 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
 }
 
 std::size_t History::Keep(std::string text, std::optional<OwnedEncounter> rolled,
-                          std::optional<std::size_t> after) {
-  Kept kept{text, text, logging_, std::move(rolled), nextId_++, false};
+                          std::optional<std::size_t> after, std::optional<std::uint64_t> from) {
+  Kept kept{text, text, logging_, std::move(rolled), nextId_++, false, from};
   logging_.reset();
   std::size_t at = after.has_value() ? *after + 1 : kept_.size();
   kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
@@ -114,6 +114,13 @@ std::size_t History::Keep(std::string text, std::optional<OwnedEncounter> rolled
     --at;
   }
   return at;
+}
+
+std::optional<std::uint64_t> History::PlaceOfId(std::uint64_t id) const {
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    if (kept_[i].id == id) return PlaceOf(i);
+  }
+  return std::nullopt;
 }
 
 void History::SetText(std::string text) {
@@ -181,7 +188,7 @@ Shaped History::Reshape(std::size_t k, std::optional<int> face) {
   if (!logFailure.empty()) text += "\n\n" + logFailure;
   // The one shaped keeps its notes; the new one comes after it, so that going back finds it.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(as), index);
+  current_ = Keep(std::move(text), std::move(as), index, kept_[index].id);
   return {Shaped::Outcome::kKept, {}};
 }
 
@@ -232,10 +239,14 @@ void History::KeepResumed(const Evening& evening) {
   const std::size_t size = evening.entries.size();
   const std::size_t first = size > kBound ? size - kBound : 0;
   firstKept_ = evening.encounters - size + first + 1;
+  std::map<std::uint64_t, std::uint64_t> idOfLine;
   for (std::size_t i = first; i < size; ++i) {
     const EveningEntry& entry = evening.entries[i];
     std::string text = entry.notes.value_or(Joined(entry.encounter.lines));
-    kept_.push_back({text, text, entry.Name(), RolledAs(entry), nextId_++, false});
+    std::optional<std::uint64_t> from;
+    if (entry.from.has_value() && idOfLine.count(*entry.from) != 0) from = idOfLine[*entry.from];
+    idOfLine[entry.line] = nextId_;
+    kept_.push_back({text, text, entry.Name(), RolledAs(entry), nextId_++, false, from});
   }
   if (!kept_.empty()) current_ = kept_.size() - 1;
 }

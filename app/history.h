@@ -30,6 +30,7 @@ struct Kept {
   std::optional<OwnedEncounter> rolled;  // none for a roll that failed
   std::uint64_t id = 0;                  // the same for as long as it is kept
   bool toldUnlogged = false;             // that its notes cannot reach the log was said
+  std::optional<std::uint64_t> from;     // the id of the one it was reshaped from
 
   // Its lines as rolled, for telling its notes apart; none for a roll that failed.
   std::span<const std::string> Lines() const {
@@ -78,6 +79,8 @@ class History {
   // The place in the evening of the encounter at `index`, from 1: kept ones dropped at
   // the front still count.
   std::uint64_t PlaceOf(std::size_t index) const { return firstKept_ + index; }
+  // The place of the kept encounter `id`, if it is still kept.
+  std::optional<std::uint64_t> PlaceOfId(std::uint64_t id) const;
 
   // Rolls the next encounter, logs it and keeps it after the newest; it becomes current.
   // A roll that fails is kept as what it says, and counted by the session all the same.
@@ -100,7 +103,8 @@ class History {
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);
   std::size_t Keep(std::string text, std::optional<OwnedEncounter> rolled,
-                   std::optional<std::size_t> after = std::nullopt);
+                   std::optional<std::size_t> after = std::nullopt,
+                   std::optional<std::uint64_t> from = std::nullopt);
   void KeepResumed(const Evening& evening);
   void Reseed(std::uint64_t seed);
   Session& ShaperFor(std::optional<std::uint64_t> seed);

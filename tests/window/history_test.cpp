@@ -106,6 +106,13 @@ TEST(History, NotesNameTheirEncounter) {
   EXPECT_FALSE(evening.entries[2].notes.has_value());
   const std::string text = ReadAll(file.Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+  // Read back, the reshaped one is marked with the one it came from.
+  History resumed(nullptr, 1, nullptr);
+  resumed.Resume(evening);
+  ASSERT_EQ(resumed.Size(), 3U);
+  ASSERT_TRUE(resumed.At(1).from.has_value());
+  EXPECT_EQ(resumed.PlaceOfId(*resumed.At(1).from), std::optional<std::uint64_t>(1));
+  EXPECT_FALSE(resumed.At(2).from.has_value());
 }
 
 // Notes under an encounter whose own line never reached the log (a device that takes

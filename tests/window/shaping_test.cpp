@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,12 @@ void Type(TForm1& form, const QString& notes) {
 }
 
 QString Shown(const TForm1& form) { return form.RichEdit1->toPlainText(); }
+
+// The foot of the output area: what the window says, then where the one shown stands.
+QString Footer(const TForm1& form) {
+  const QLabel* footer = form.RichEdit1->findChild<QLabel*>(QStringLiteral("Where"));
+  return footer != nullptr && footer->isVisible() ? footer->text() : QString();
+}
 
 // "Encounter 2 of 3. ..." as a screen reader hears where the one shown stands.
 QString Place(const TForm1& form) {
@@ -243,11 +250,13 @@ void ShapingTest::dieThatDecidesNothingIsSaid() {
   const QString shown = Shown(form);
   QVERIFY(shown.startsWith(QStringLiteral("79 Circus/carnival/gypsies\n")));
 
+  QCOMPARE(Footer(form), QStringLiteral("No. 1 of 1: Poor Quarter, Main Street, Day"));
   QVERIFY(Pick(form, {"Roll again", "troupe: d20 = 10"}));
-  QCOMPARE(Shown(form),
+  // Said apart from the text, which stays the game master's alone.
+  QCOMPARE(Shown(form), shown);
+  QCOMPARE(Footer(form),
            QStringLiteral("Roll again, troupe: d20 = 10: this die decides nothing in this "
-                          "encounter.\n\n") +
-               shown);
+                          "encounter.\nNo. 1 of 1: Poor Quarter, Main Street, Day"));
   QCOMPARE(Place(form), QStringLiteral("Encounter 1 of 1"));
   QCOMPARE(LogLines(path).size(), std::size_t{1});
   // Copied, the encounter comes without what was said above it.
@@ -261,6 +270,8 @@ void ShapingTest::dieThatDecidesNothingIsSaid() {
   QVERIFY(Pick(form, {"Roll again", "show: d20 = 12"}));
   QVERIFY(!Shown(form).startsWith(QStringLiteral("Roll again")));
   QCOMPARE(Place(form), QStringLiteral("Encounter 2 of 2"));
+  QCOMPARE(Footer(form),
+           QStringLiteral("No. 2 of 2: Poor Quarter, Main Street, Day · reshaped from No. 1"));
 }
 
 // An evening read back shapes each encounter as its own session would: the line names
