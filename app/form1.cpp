@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 
@@ -401,8 +402,15 @@ std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& f
   if (plan.seed.has_value()) Reseed(*plan.seed);
   // Reshapings logged from here on count on from those the log holds.
   for (const auto& [of, count] : evening.reshapings) reshapings_[of] = count;
-  const ResumeResult result =
-      plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed) : StartOver(evening, ownSeed);
+  // A long replay says how far it is, once it has taken a second.
+  const auto start = std::chrono::steady_clock::now();
+  const auto progress = [&](double share) {
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+    Stderr().Write("quendrel: rolling the evening again: " +
+                   std::to_string(static_cast<int>(share * 100)) + " %");
+  };
+  const ResumeResult result = plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed, progress)
+                                                    : StartOver(evening, ownSeed);
   if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
 
   const std::size_t from_ =

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -369,7 +370,14 @@ int main(int argc, char* argv[]) {
     const std::optional<std::string> text = ReadLog(*line.resume);
     if (!text.has_value()) return kExitFailure;
     // The window keeps the newest 1,000 encounters of an evening; older ones are read past.
-    resumed = quendrel::ReadEvening(*text, {.keep = 1000, .progress = {}});
+    // A long read says how far it is, once it has taken a second.
+    const auto start = std::chrono::steady_clock::now();
+    const auto progress = [&](double share) {
+      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+      quendrel::Stderr().Write("quendrel: reading " + *line.resume + ": " +
+                               std::to_string(static_cast<int>(share * 100)) + " %");
+    };
+    resumed = quendrel::ReadEvening(*text, {.keep = 1000, .progress = progress});
     // A file that is no evening is not taken for one, nor appended to.
     if (resumed->refused) {
       quendrel::Stderr().Write("quendrel: " + *line.resume + ": " +
