@@ -286,22 +286,32 @@ bool NoDisplayNamed() {
 
 // The whole of a log to resume, or nothing after saying why it cannot be read. Only a
 // file: the evening is appended to it afterwards.
-std::optional<std::string> ReadLog(const std::string& path) {
+std::optional<quendrel::Evening> ReadLog(const std::string& path) {
   const auto fail = [&path](const std::string& why) {
     quendrel::Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
     return std::nullopt;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(std::strerror(errno));
-  std::string text;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     return fail("it is not a file");
   }
-  char buffer[1 << 16];
+  // Read in pieces, never held whole: the window keeps the newest 1,000 encounters of an
+  // evening, and older ones are read past. A long read says how far it is, once it has
+  // taken a second.
+  const auto start = std::chrono::steady_clock::now();
+  const auto progress = [&path, start](double share) {
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+    quendrel::Stderr().Write("quendrel: reading " + path + ": " +
+                             std::to_string(static_cast<int>(share * 100)) + " %");
+  };
+  quendrel::EveningReader reader(
+      {.keep = 1000, .progress = progress, .size = static_cast<std::uint64_t>(status.st_size)});
+  std::vector<char> buffer(std::size_t{1} << 20);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
@@ -309,10 +319,10 @@ std::optional<std::string> ReadLog(const std::string& path) {
       return fail(std::strerror(error));
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
   ::close(fd);
-  return text;
+  return reader.Finish();
 }
 
 // Opens the session log, or says why it cannot be had.
@@ -367,17 +377,8 @@ int main(int argc, char* argv[]) {
   // night in silence.
   std::optional<quendrel::Evening> resumed;
   if (line.resume.has_value()) {
-    const std::optional<std::string> text = ReadLog(*line.resume);
-    if (!text.has_value()) return kExitFailure;
-    // The window keeps the newest 1,000 encounters of an evening; older ones are read past.
-    // A long read says how far it is, once it has taken a second.
-    const auto start = std::chrono::steady_clock::now();
-    const auto progress = [&](double share) {
-      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
-      quendrel::Stderr().Write("quendrel: reading " + *line.resume + ": " +
-                               std::to_string(static_cast<int>(share * 100)) + " %");
-    };
-    resumed = quendrel::ReadEvening(*text, {.keep = 1000, .progress = progress});
+    resumed = ReadLog(*line.resume);
+    if (!resumed.has_value()) return kExitFailure;
     // A file that is no evening is not taken for one, nor appended to.
     if (resumed->refused) {
       quendrel::Stderr().Write("quendrel: " + *line.resume + ": " +
