@@ -6,8 +6,11 @@
 
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "app/evening_files.h"
 #include "app/history.h"
@@ -17,24 +20,39 @@
 
 namespace quendrel {
 
-// The whole of a log to resume, or nothing after saying why it cannot be read. Only a
-// file: the evening is appended to it afterwards.
-std::optional<std::string> ReadLog(const std::string& path) {
+namespace {
+
+// A long read or replay says how far it is, once it has taken a second.
+std::function<void(double)> ProgressOf(const std::string& what) {
+  const auto start = std::chrono::steady_clock::now();
+  return [what, start](double share) {
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+    Stderr().Write("quendrel: " + what + ": " + std::to_string(static_cast<int>(share * 100)) +
+                   " %");
+  };
+}
+
+// The evening of a log to resume, read in pieces and never held whole (the window keeps
+// its newest encounters, and older ones are read past); or nothing after saying why it
+// cannot be read. Only a file: the evening is appended to it afterwards.
+std::optional<Evening> ReadLog(const std::string& path) {
   const auto fail = [&path](const std::string& why) {
     Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
     return std::nullopt;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(std::strerror(errno));
-  std::string text;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     return fail("it is not a file");
   }
-  char buffer[1 << 16];
+  EveningReader reader({.keep = History::kBound,
+                        .progress = ProgressOf("reading " + path),
+                        .size = static_cast<std::uint64_t>(status.st_size)});
+  std::vector<char> buffer(std::size_t{1} << 20);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
@@ -42,24 +60,26 @@ std::optional<std::string> ReadLog(const std::string& path) {
       return fail(std::strerror(error));
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
   ::close(fd);
-  return text;
+  return reader.Finish();
 }
+
+}  // namespace
 
 // The evening of a log to resume, or nothing after saying why it cannot be had. The
 // window keeps the newest encounters of an evening; older ones are read past.
 std::optional<Evening> ReadResumed(const std::string& path) {
-  const std::optional<std::string> text = ReadLog(path);
-  if (!text.has_value()) return std::nullopt;
-  Evening evening = ReadEvening(*text, {.keep = History::kBound, .progress = {}});
+  std::optional<Evening> read = ReadLog(path);
+  if (!read.has_value()) return std::nullopt;
+  const Evening& evening = *read;
   // A file that is no evening is not taken for one, nor appended to.
   if (evening.refused) {
     Stderr().Write("quendrel: " + path + ": " + Worded(evening.facts.front()));
     return std::nullopt;
   }
-  return evening;
+  return read;
 }
 
 // Opens the session log, or says why it cannot be had.

@@ -14,10 +14,8 @@
 
 namespace quendrel {
 
-// The whole of a log to resume, or nothing after saying why it cannot be read. Only a
-// file: the evening is appended to it afterwards.
-std::optional<std::string> ReadLog(const std::string& path);
-// The evening of a log to resume, or nothing after saying why it cannot be had.
+// The evening of a log to resume, or nothing after saying why it cannot be had (it cannot
+// be read, or it is no evening).
 std::optional<Evening> ReadResumed(const std::string& path);
 // Opens a log named on the command line, or says why it cannot be had.
 std::unique_ptr<SessionLog> OpenLog(const std::string& path);

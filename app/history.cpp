@@ -213,7 +213,8 @@ void History::Reseed(std::uint64_t seed) {
   }
 }
 
-std::vector<std::string> History::Resume(const Evening& evening) {
+std::vector<std::string> History::Resume(const Evening& evening,
+                                         const std::function<void(double)>& progress) {
   if (rolls_->Rolled() != 0 || !kept_.empty())
     throw std::logic_error("an evening is resumed before anything is rolled");
   const ResumePlan& plan = evening.plan;
@@ -223,8 +224,8 @@ std::vector<std::string> History::Resume(const Evening& evening) {
   if (plan.seed.has_value()) Reseed(*plan.seed);
   // Reshapings logged from here on count on from those the log holds.
   for (const auto& [of, count] : evening.reshapings) reshapings_[of] = count;
-  const ResumeResult result =
-      plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed) : StartOver(evening, ownSeed);
+  const ResumeResult result = plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed, progress)
+                                                    : StartOver(evening, ownSeed);
   if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
   KeepResumed(evening);
   std::vector<std::string> said;

@@ -98,7 +98,9 @@ class History {
 
   // Reopens the evening a log holds, before anything is rolled (see TForm1::Resume): read
   // with a bound of kBound encounters kept. Gives what it says of the file, worded.
-  std::vector<std::string> Resume(const Evening& evening);
+  // `progress` is told the share of the session rolled again.
+  std::vector<std::string> Resume(const Evening& evening,
+                                  const std::function<void(double)>& progress = {});
 
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);

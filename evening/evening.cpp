@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <tuple>
@@ -366,6 +367,12 @@ class Reader {
 
   void Content() { ++contentLines_; }
 
+  void TooLong(std::uint64_t number) {
+    EveningFact fact = Skipped(EveningFactCode::kLineTooLong, number);
+    fact.count = kMaxEveningLineBytes;
+    Fact(std::move(fact));
+  }
+
  private:
   void Fact(EveningFact fact) { facts_.push_back(std::move(fact)); }
 
@@ -478,26 +485,78 @@ EncounterName EveningEntry::Name() const {
   return {std::nullopt, std::nullopt, line};
 }
 
-Evening ReadEvening(std::string_view text, const ReadOptions& options) {
-  Reader reader(options);
-  std::uint64_t number = 0;
-  std::size_t at = 0;
-  std::size_t told = 0;
-  while (at < text.size()) {
+struct EveningReader::State {
+  explicit State(ReadOptions options_) : options(std::move(options_)), reader(options) {}
+
+  // One line of the file, without its newline.
+  void Take(std::string_view line, bool cut) {
     ++number;
-    const std::size_t end = text.find('\n', at);
-    const bool cut = end == std::string_view::npos;
-    std::string_view line = text.substr(at, cut ? std::string_view::npos : end - at);
-    at = cut ? text.size() : end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (overlong) {
+      overlong = false;
+      reader.Content();
+      return reader.TooLong(number);
+    }
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) return;
     reader.Content();
     reader.Line(line, number, cut);
-    if (options.progress && at - told >= (std::size_t{1} << 22)) {
-      told = at;
-      options.progress(static_cast<double>(at) / static_cast<double>(text.size()));
-    }
   }
+
+  ReadOptions options;
+  Reader reader;
+  std::string partial;    // a line begun in an earlier piece
+  bool overlong = false;  // the line begun is past the bound: the rest of it is dropped
+  std::uint64_t number = 0;
+  std::uint64_t fed = 0;
+  std::uint64_t told = 0;
+};
+
+EveningReader::EveningReader(ReadOptions options)
+    : state_(std::make_unique<State>(std::move(options))) {}
+EveningReader::EveningReader(EveningReader&&) noexcept = default;
+EveningReader& EveningReader::operator=(EveningReader&&) noexcept = default;
+EveningReader::~EveningReader() = default;
+
+void EveningReader::Feed(std::string_view bytes) {
+  State& s = *state_;
+  s.fed += bytes.size();
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, end);
+    if (end != std::string_view::npos && s.partial.empty() && !s.overlong) {
+      s.Take(piece, false);  // a whole line in this piece: read where it stands
+    } else {
+      if (!s.overlong && s.partial.size() + piece.size() > kMaxEveningLineBytes + 1) {
+        s.overlong = true;
+        s.partial.clear();
+        s.partial.shrink_to_fit();
+      }
+      if (!s.overlong) s.partial.append(piece);
+      if (end == std::string_view::npos) break;
+      s.Take(s.partial, false);
+      s.partial.clear();
+    }
+    bytes.remove_prefix(end + 1);
+  }
+  if (s.options.progress && s.options.size > 0 && s.fed - s.told >= (std::uint64_t{1} << 22)) {
+    s.told = s.fed;
+    s.options.progress(static_cast<double>(s.fed) / static_cast<double>(s.options.size));
+  }
+}
+
+Evening EveningReader::Finish() {
+  State& s = *state_;
+  if (!s.partial.empty() || s.overlong) s.Take(s.partial, true);
+  s.partial.clear();
+  return s.reader.Finish();
+}
+
+Evening ReadEvening(std::string_view text, ReadOptions options) {
+  options.size = text.size();
+  EveningReader reader(std::move(options));
+  // In pieces, so that progress is told as it goes.
+  constexpr std::size_t kPiece = std::size_t{1} << 22;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) reader.Feed(text.substr(at, kPiece));
   return reader.Finish();
 }
 

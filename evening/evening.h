@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,15 +141,34 @@ inline constexpr std::size_t kMaxEncounterDraws = 10000;
 struct ReadOptions {
   // The newest encounters kept in `entries`; the notes of older ones are read and dropped.
   std::size_t keep = static_cast<std::size_t>(-1);
-  // Told now and then of the share read, from 0 to 1.
+  // Told now and then of the share read, from 0 to 1, of a file of `size` bytes.
   std::function<void(double)> progress;
+  std::uint64_t size = 0;
 };
 
 // Reads a whole file in one pass. Never fails: a line that cannot be read is a fact and
 // is skipped, every other line kept. Blank lines, and a "\r" before the "\n", pass unsaid.
 // A notes line goes to the nearest encounter before it that it names, else the first
 // after it; a later notes line for the same encounter replaces an earlier one.
-Evening ReadEvening(std::string_view text, const ReadOptions& options = {});
+Evening ReadEvening(std::string_view text, ReadOptions options = {});
+
+// The same reader for a file read in pieces, as they come: it holds the line being read
+// and what it keeps, never the whole file.
+class EveningReader {
+ public:
+  explicit EveningReader(ReadOptions options = {});
+  EveningReader(EveningReader&&) noexcept;
+  EveningReader& operator=(EveningReader&&) noexcept;
+  ~EveningReader();
+  // The next bytes of the file; a line may run over several pieces.
+  void Feed(std::string_view bytes);
+  // The evening, once the file has ended.
+  Evening Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 struct ResumeResult {
   std::uint64_t rolled = 0;  // encounters of the plan rolled again

@@ -742,14 +742,15 @@ class Quendrel {
   // bytes (a Uint8Array, read as they are: a line that is not UTF-8 is a fact, not a line
   // mended). Each entry is { number, line, encounter, notes, from, name }; each fact
   // { code, line?, ... }; resume says how the file's seeded session goes on:
-  // { seed, count, steps, facts }, steps being [setting, street, light, kind?] to roll again.
-  evening(file) {
+  // { seed, count, steps, facts }, steps being [setting, street, light, kind?] to roll again;
+  // with { resume: false } the session is not rolled again (a line read for its encounter).
+  evening(file, { resume = true } = {}) {
     const bytes = typeof file === "string" ? encoder.encode(file)
       : file instanceof Uint8Array ? file : null;
     if (bytes === null) {
       throw badArgument(`evening(): the file is a text or a Uint8Array, not ${shown(file)}`, file);
     }
-    return JSON.parse(this.#evening((at) => this.#core.engine._quendrel_evening(at, bytes.length),
+    return JSON.parse(this.#evening((at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
       bytes));
   }
 

@@ -88,7 +88,7 @@ ordered_json EncounterJson(const EveningEntry& entry) {
   return out;
 }
 
-std::string EveningJson(std::string_view text) {
+std::string EveningJson(std::string_view text, bool replay) {
   const Evening evening = ReadEvening(text);
   ordered_json out;
   ordered_json entries = ordered_json::array();
@@ -111,15 +111,18 @@ std::string EveningJson(std::string_view text) {
   // The session rolled again here, as the page's own will be: it learns how far it goes.
   ordered_json resume;
   ResumeResult result;
-  if (evening.plan.seed && *evening.plan.seed < kChosenSeedLimit) {
+  if (!replay) {
+    result.newSession = false;  // nothing rolled again, nothing said
+  } else if (evening.plan.seed && *evening.plan.seed < kChosenSeedLimit) {
     Session session = Session::Seeded(*evening.plan.seed);
     result = Replay(evening.plan, session, 0);
   } else {
     result = StartOver(evening, 0);
   }
-  resume["seed"] = evening.plan.seed && *evening.plan.seed < kChosenSeedLimit && !result.newSession
-                       ? ordered_json(*evening.plan.seed)
-                       : ordered_json(nullptr);
+  resume["seed"] =
+      replay && evening.plan.seed && *evening.plan.seed < kChosenSeedLimit && !result.newSession
+          ? ordered_json(*evening.plan.seed)
+          : ordered_json(nullptr);
   resume["count"] = result.newSession ? 0 : result.rolled;
   // The steps to roll again on the page's session: setting, street, light, kind asked.
   ordered_json steps = ordered_json::array();
@@ -177,10 +180,11 @@ std::string WriteEvening(std::string_view request, int form) {
 
 extern "C" {
 
-// The evening a file holds, as JSON; its length by quendrel_written_length().
-EMSCRIPTEN_KEEPALIVE const char* quendrel_evening(const char* text, int length) {
+// The evening a file holds, as JSON; its length by quendrel_written_length(). Without
+// `replay`, its session is not rolled again, and "resume" says nothing.
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening(const char* text, int length, int replay) {
   quendrel::written =
-      quendrel::EveningJson(std::string_view(text, static_cast<std::size_t>(length)));
+      quendrel::EveningJson(std::string_view(text, static_cast<std::size_t>(length)), replay != 0);
   return quendrel::written.data();
 }
 

@@ -263,8 +263,9 @@ export interface Evening {
 
 export interface Quendrel {
   /** The evening a file holds, read by the reader the window reads with. Bytes are read
-   * as they are: a line that is not UTF-8 is a fact. */
-  evening(file: string | Uint8Array): Evening;
+   * as they are: a line that is not UTF-8 is a fact. With resume: false, the session is
+   * not rolled again and `resume` says nothing (a line read for its encounter alone). */
+  evening(file: string | Uint8Array, options?: { resume?: boolean }): Evening;
   /** An evening as a file: JSON Lines (the default), text or Markdown. */
   writeEvening(
     entries: readonly { line: string; notes?: string | null; from?: number | null }[],

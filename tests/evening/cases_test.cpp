@@ -61,7 +61,13 @@ TEST(EveningCases, EachFileGivesItsEvening) {
     SCOPED_TRACE(file.path().filename().string());
     std::filesystem::path expected = file.path();
     expected.replace_extension(".json");
-    EXPECT_EQ(Compact(ReadEvening(Bytes(file.path()))), json::parse(Bytes(expected)));
+    const std::string bytes = Bytes(file.path());
+    EXPECT_EQ(Compact(ReadEvening(bytes)), json::parse(Bytes(expected)));
+    // Read in pieces as a file comes, its lines cut anywhere, it is the same evening.
+    EveningReader pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += 7)
+      pieces.Feed(std::string_view(bytes).substr(at, 7));
+    EXPECT_EQ(Compact(pieces.Finish()), json::parse(Bytes(expected)));
   }
   EXPECT_GT(cases, 0u);
 }
@@ -77,13 +83,19 @@ TEST(EveningCases, ALineOrAnEncounterPastItsBoundIsSkipped) {
   for (std::size_t i = 0; i <= kMaxEncounterDraws; ++i) many["draws"].push_back({6, 1});
   const std::string notes =
       R"({"notes":")" + std::string(kMaxEveningLineBytes, 'x') + R"(","of":{"seed":5,"n":1}})";
-  const Evening evening = ReadEvening(line + many.dump() + "\n" + notes + "\n");
+  const std::string text = line + many.dump() + "\n" + notes + "\n" + line;
+  // Whole, and in pieces of 64 KiB: the long line is dropped as it comes, never held.
+  EveningReader pieces;
+  for (std::size_t at = 0; at < text.size(); at += 1 << 16)
+    pieces.Feed(std::string_view(text).substr(at, 1 << 16));
+  EXPECT_EQ(Compact(pieces.Finish()), Compact(ReadEvening(text)));
+  const Evening evening = ReadEvening(text);
   ASSERT_EQ(evening.facts.size(), 2u);
   EXPECT_EQ(evening.facts[0].code, EveningFactCode::kTooManyDraws);
   EXPECT_EQ(evening.facts[0].line, 2u);
   EXPECT_EQ(evening.facts[1].code, EveningFactCode::kLineTooLong);
   EXPECT_EQ(evening.facts[1].line, 3u);
-  EXPECT_EQ(evening.entries.size(), 1u);
+  EXPECT_EQ(evening.entries.size(), 2u);
   EXPECT_FALSE(evening.entries[0].notes.has_value());
 }
 

@@ -122,6 +122,17 @@ start_cases() {
   local made
   made=$(cd "$work/names" && ls -A)
   [ "$made" = "$name" ] || fail "the log was made as '$(printf %q "$made")'"
+
+  # A file that holds no evening line (this shell's status, bytes of no text) is refused,
+  # with status 1, and left as it was: nothing is appended to it.
+  { cat /proc/self/status; printf '\x00\x01\xff\n'; } >"$work/status.jsonl"
+  cp "$work/status.jsonl" "$work/status.before"
+  QT_QPA_PLATFORM=offscreen timeout 20 "$quendrel" --resume "$work/status.jsonl" \
+    >"$work/out" 2>"$work/err"
+  local status=$?
+  [ "$status" = 1 ] || fail "a file of no evening: status $status, not 1"
+  grep -q 'it is no evening' "$work/err" || fail "a file of no evening: $(cat "$work/err")"
+  cmp -s "$work/status.jsonl" "$work/status.before" || fail "a file of no evening was changed"
 }
 
 # The window's X id, once it is mapped, given the keyboard focus (there is no window

@@ -18,7 +18,7 @@ function module() {
 
 // The encounter a line of the roller's is, as the one reader reads it.
 function encounterOf(line) {
-  const { entries } = module().evening(line);
+  const { entries } = module().evening(line, { resume: false });
   if (entries.length !== 1) throw new Error("this line is no encounter of the evening");
   return entries[0].encounter;
 }
