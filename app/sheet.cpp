@@ -78,6 +78,9 @@ std::unique_ptr<QTextDocument> LaidOut(const QTextDocument& document, QPagedPain
         QTextBlockFormat breaks;
         breaks.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(start).mergeBlockFormat(breaks);
+        // Qt lays out again only what it takes for changed; everything after the break
+        // moves, and is laid out again from here.
+        laid->markContentsDirty(start.position(), laid->characterCount() - start.position());
       }
     }
     start = next;
@@ -165,8 +168,10 @@ SheetEncounter ShownEncounter(std::span<const std::string> lines, const QString&
 
 Sheet PrepareSheet(Session& session, const SheetRequest& request, const QString& place,
                    const QString& pageAddress, const SheetRolledFn& rolled) {
-  const QString problem = SheetCountProblem(QString::number(request.count));
-  if (!problem.isEmpty()) throw std::invalid_argument(problem.toStdString());
+  for (const QString& problem :
+       {SheetCountProblem(QString::number(request.count)), PageAddressProblem(pageAddress)}) {
+    if (!problem.isEmpty()) throw std::invalid_argument(problem.toStdString());
+  }
   Sheet sheet;
   sheet.title = (request.count == 1 ? QStringLiteral("1 encounter")
                                     : QStringLiteral("%1 encounters").arg(request.count)) +

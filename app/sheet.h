@@ -78,8 +78,9 @@ using SheetRolledFn = std::function<std::uint64_t(const Session& session, const 
 
 // Rolls the request's encounters on the session, one ordinary roll each, so that they are
 // the session's next ones and replay as any other. Without `rolled`, each is numbered by
-// its place in the session. A count outside 1..100 throws std::invalid_argument with
-// SheetCountProblem's sentence, before any die is drawn.
+// its place in the session. A count outside 1..100, or a page address that cannot start a
+// link, throws std::invalid_argument with the sentence that refuses it, before any die is
+// drawn. A roll that fails is on the sheet as the window tells it, and ends the sheet.
 Sheet PrepareSheet(Session& session, const SheetRequest& request, const QString& place,
                    const QString& pageAddress, const SheetRolledFn& rolled = {});
 

@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/radio_group.h"
 
 namespace quendrel {
 
@@ -71,6 +76,32 @@ void SheetDialog::Finish(Then then) {
   }
   then_ = then;
   accept();
+}
+
+SheetItems ItemsOf(const TRadioGroup& settings, const TRadioGroup& streets,
+                   const TRadioGroup& lights) {
+  const auto names = [](const TRadioGroup& group) {
+    QStringList names;
+    for (int i = 0; i < group.Count(); ++i) names << group.Item(i)->text().remove(QLatin1Char('&'));
+    return names;
+  };
+  return {names(settings), names(streets), names(lights)};
+}
+
+QString PrepareSheetFromDialog(const SheetContext& context, QWidget* parent) {
+  SheetDialog dialog(context.items, context.selected, parent);
+  if (dialog.exec() != QDialog::Accepted || context.session == nullptr) return {};
+  const SheetRequest request = dialog.Request();
+  const QString place = context.placeOf ? context.placeOf(request.selections) : QString();
+  Sheet sheet;
+  try {
+    sheet = PrepareSheet(*context.session, request, place, context.pageAddress, context.rolled);
+  } catch (const std::invalid_argument& refused) {
+    return QString::fromUtf8(refused.what());
+  }
+  const std::unique_ptr<QTextDocument> document = SheetDocument(sheet);
+  return dialog.Chosen() == SheetDialog::Then::kPrint ? PrintSheet(*document, parent)
+                                                      : SaveSheetPdf(*document, parent);
 }
 
 }  // namespace quendrel

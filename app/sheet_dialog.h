@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 #include "app/sheet.h"
 
@@ -13,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace quendrel {
+
+class TRadioGroup;
 
 // The items of the window's radio groups, as it names them.
 struct SheetItems {
@@ -46,5 +49,26 @@ class SheetDialog : public QDialog {
 
   Then then_ = Then::kPrint;
 };
+
+// The items of the window's Setting, Street and Light groups.
+SheetItems ItemsOf(const TRadioGroup& settings, const TRadioGroup& streets,
+                   const TRadioGroup& lights);
+
+// What "Prepare a sheet…" takes from the window.
+struct SheetContext {
+  SheetItems items;
+  Selections selected;         // what the dialog opens on
+  Session* session = nullptr;  // the evening's session, which the sheet is rolled on
+  // A place as the window names it: "Poor Quarter, Main Street, Day".
+  std::function<QString(const Selections&)> placeOf;
+  QString pageAddress = QString::fromLatin1(kDefaultPageAddress);
+  // Logs and keeps each encounter as a click's, and gives its number in the evening.
+  SheetRolledFn rolled;
+};
+
+// "Prepare a sheet…" from start to end: the dialog, the rolls, then the print dialog or
+// the file to save the PDF as. Gives what went wrong, for the window to tell; empty when
+// done or cancelled. Cancelled before the rolls, nothing is rolled.
+QString PrepareSheetFromDialog(const SheetContext& context, QWidget* parent);
 
 }  // namespace quendrel

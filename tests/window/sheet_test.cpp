@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +30,7 @@
 #include "app/sheet_dialog.h"
 #include "cli/roller.h"
 #include "session/session.h"
+#include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
 namespace {
@@ -39,6 +44,11 @@ std::string Roller(const std::vector<std::string>& arguments) {
     qWarning("quendrel-roll failed: %s", err.str().c_str());
   }
   return out.str();
+}
+
+std::vector<std::string> Plus(std::vector<std::string> arguments, const std::string& more) {
+  arguments.push_back(more);
+  return arguments;
 }
 
 // The roller's text mode cut into its encounters, each a list of lines.
@@ -121,47 +131,133 @@ class SheetTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A sheet of 20 encounters of a seeded session is the roller's 20 encounters of that
-  // seed, and each link's dice give its encounter again. Its PDF holds each of them whole
-  // on one page, in order, with its number and link; every page holds an encounter, the
-  // pages are those the document lays out, and the print path (a QPrinter writing PDF)
-  // gives the same pages.
+  // "Prepare a sheet…" of 20 encounters, saved as a PDF, on a seeded session that has
+  // rolled 3 before: its encounters are the session's next 20, whose JSON lines are the
+  // roller's for that seed, numbered as the window gives them. The PDF holds each whole on
+  // one page, in order, with its number and the link to its dice; every page holds an
+  // encounter, and no control's label is on any.
   void pdfOfTwentyEncounters() {
     const std::uint64_t seed = 2027;
-    const Selections selections{1, 0, 2};
-    const QString place = QStringLiteral("Poor Quarter, Main Street, Night");
     Session session = Session::Seeded(seed);
-    const Sheet sheet = PrepareSheet(session, {20, selections}, place, kDefaultPageAddress);
+    // Encounters the session rolled before the sheet: from there, with this system's fonts,
+    // a page's end would cut one of the 20 if they were not kept whole.
+    constexpr int kBefore = 5;
+    for (int i = 0; i < kBefore; ++i) session.Roll(Selections{1, 0, 2});
+    const std::vector<std::string> roller{"--seed",    std::to_string(seed),
+                                          "--count",   std::to_string(kBefore + 20),
+                                          "--setting", "poor",
+                                          "--street",  "main",
+                                          "--light",   "night"};
+    std::vector<std::vector<std::string>> rolled = Encounters(Roller(roller));
+    std::vector<std::string> lines = SplitLines(Roller(Plus(roller, "--json")));
+    QCOMPARE(rolled.size(), std::size_t{kBefore + 20});
+    rolled.erase(rolled.begin(), rolled.begin() + kBefore);
+    lines.erase(lines.begin(), lines.begin() + kBefore);
 
-    const auto rolled =
-        Encounters(Roller({"--seed", std::to_string(seed), "--count", "20", "--setting", "poor",
-                           "--street", "main", "--light", "night"}));
-    QCOMPARE(sheet.encounters.size(), std::size_t{20});
-    QCOMPARE(rolled.size(), std::size_t{20});
-    for (std::size_t i = 0; i < 20; ++i) {
-      const SheetEncounter& encounter = sheet.encounters[i];
-      QCOMPARE(encounter.number, i + 1);
-      QCOMPARE(encounter.lines, rolled[i]);
-      const QString prefix =
-          QStringLiteral("http://127.0.0.1:8080/#setting=poor&street=main&light=night&dice=");
-      QVERIFY2(encounter.link.startsWith(prefix), qPrintable(encounter.link));
-      const std::string dice = encounter.link.mid(prefix.size()).toStdString();
-      QCOMPARE(Encounters(Roller({"--setting", "poor", "--street", "main", "--light", "night",
-                                  "--dice", dice}))
-                   .front(),
-               rolled[i]);
-    }
-    QCOMPARE(sheet.about, QStringLiteral("Rolled on the session of seed 2027: its encounters 1 "
-                                         "to 20."));
-
+    const SheetItems items{
+        {"Town", "Poor Quarter"}, {"Main Street", "Lesser Street"}, {"Day", "Evening", "Night"}};
+    std::string log;  // as the window's log takes them
+    SheetContext context;
+    context.items = items;
+    context.selected = Selections{0, 1, 0};
+    context.session = &session;
+    context.placeOf = [&items](const Selections& at) {
+      return QStringList{items.settings[at.Setting], items.streets[at.Street],
+                         items.lights[at.Light]}
+          .join(QStringLiteral(", "));
+    };
+    context.rolled = [&log](const Session& of, const Encounter* encounter, const QString&) {
+      of.AppendJsonLine(log, *encounter);
+      return encounter->n + 10;  // the evening's number, not the session's
+    };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const std::unique_ptr<QTextDocument> document = SheetDocument(sheet);
-    QCOMPARE(WriteSheetPdf(*document, pdf), QString());
+    // The game master's part, played once each dialog is open; what it saw is checked after,
+    // so that a dialog is never left open.
+    bool streetForTown = true, streetForPoor = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<SheetDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      streetForTown = dialog->Street->isEnabled();  // the Town has one table for both
+      dialog->Setting->setCurrentIndex(1);
+      dialog->Street->setCurrentIndex(0);
+      dialog->Light->setCurrentIndex(2);
+      streetForPoor = dialog->Street->isEnabled();
+      dialog->Count->setText(QStringLiteral("20"));
+      QTimer::singleShot(0, [&pdf] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (files == nullptr) return;
+        files->selectFile(pdf);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog's own, as its Save button
+      });
+      QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    });
+    QCOMPARE(PrepareSheetFromDialog(context, nullptr), QString());
+    QVERIFY(!streetForTown);
+    QVERIFY(streetForPoor);
+    QCOMPARE(SplitLines(log), lines);
+    QCOMPARE(session.Rolled(), std::uint64_t{kBefore + 20});
+
     const int pages = PdfPages(pdf);
     qInfo("A sheet of 20 encounters: %d pages of A4", pages);
-    QCOMPARE(pages, SheetPages(*document));
     QVERIFY2(pages > 1 && pages < 20, qPrintable(QString::number(pages)));
+    const QStringList labels = ControlLabels();
+    QVERIFY(labels.contains(QStringLiteral("Roll Encounter")));
+    QVERIFY(labels.contains(QStringLiteral("Save as PDF\u2026")));
+    const QString place = QStringLiteral("Poor Quarter, Main Street, Night");
+    std::size_t next = 0;  // the next encounter to find
+    for (int page = 1; page <= pages; ++page) {
+      const QString text = PageText(pdf, page);
+      const QString words = Words(text);
+      const QString unbroken = Unbroken(text);
+      if (page == 1) {
+        QVERIFY2(words.startsWith(QStringLiteral("20 encounters: ") + place +
+                                  QStringLiteral(" Rolled on the session of seed 2027: its "
+                                                 "encounters %1 to %2.")
+                                      .arg(kBefore + 1)
+                                      .arg(kBefore + 20)),
+                 qPrintable(words));
+      }
+      const std::size_t first = next;
+      for (; next < 20; ++next) {
+        const QString heading =
+            QStringLiteral("No. %1 \u00B7 %2").arg(next + kBefore + 11).arg(place);
+        if (!words.contains(heading)) break;
+        for (const std::string& line : rolled[next]) {
+          QVERIFY2(words.contains(Words(QString::fromStdString(line))),
+                   qPrintable(QStringLiteral("page %1 lacks \u201C%2\u201D of No. %3")
+                                  .arg(page)
+                                  .arg(QString::fromStdString(line))
+                                  .arg(next + kBefore + 11)));
+        }
+        QStringList dice;
+        const QJsonArray draws =
+            QJsonDocument::fromJson(QByteArray::fromStdString(lines[next]))["draws"].toArray();
+        for (const QJsonValue draw : draws) dice << QString::number(draw.toArray()[1].toInt());
+        const QString link =
+            QStringLiteral("http://127.0.0.1:8080/#setting=poor&street=main&light=night&dice=") +
+            dice.join(QLatin1Char(','));
+        QVERIFY2(unbroken.contains(link), qPrintable(link));
+      }
+      QVERIFY2(next > first, qPrintable(QStringLiteral("page %1 holds no encounter").arg(page)));
+      for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QVERIFY2(!labels.contains(line.trimmed()), qPrintable(line));
+      }
+    }
+    QCOMPARE(next, std::size_t{20});
+  }
+
+  // The pages the document lays out are the PDF's, whether written as a file or printed
+  // (a QPrinter writing PDF, as the print dialog's "Print to File" does).
+  void printedPages() {
+    Session session = Session::Seeded(7);
+    const std::unique_ptr<QTextDocument> document = SheetDocument(
+        PrepareSheet(session, {40, Selections{2, 1, 1}}, QString(), kDefaultPageAddress));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    QCOMPARE(WriteSheetPdf(*document, saved), QString());
+    const int pages = SheetPages(*document);
+    QCOMPARE(PdfPages(saved), pages);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -170,36 +266,6 @@ class SheetTest : public QObject {
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QCOMPARE(PaintSheet(*document, printer), pages);
     QCOMPARE(PdfPages(printer.outputFileName()), pages);
-
-    const QStringList labels = ControlLabels();
-    QVERIFY(labels.contains(QStringLiteral("Roll Encounter")));
-    QVERIFY(labels.contains(QStringLiteral("Save as PDF\u2026")));
-    std::size_t next = 0;  // the next encounter to find
-    for (int page = 1; page <= pages; ++page) {
-      const QString text = PageText(pdf, page);
-      const QString words = Words(text);
-      const QString unbroken = Unbroken(text);
-      const std::size_t first = next;
-      while (next < 20) {
-        const SheetEncounter& encounter = sheet.encounters[next];
-        const QString heading = QStringLiteral("No. %1 \u00B7 %2").arg(encounter.number).arg(place);
-        if (!words.contains(heading)) break;
-        for (const std::string& line : encounter.lines) {
-          QVERIFY2(words.contains(Words(QString::fromStdString(line))),
-                   qPrintable(QStringLiteral("page %1 lacks \u201C%2\u201D of No. %3")
-                                  .arg(page)
-                                  .arg(QString::fromStdString(line))
-                                  .arg(encounter.number)));
-        }
-        QVERIFY2(unbroken.contains(encounter.link), qPrintable(encounter.link));
-        ++next;
-      }
-      QVERIFY2(next > first, qPrintable(QStringLiteral("page %1 holds no encounter").arg(page)));
-      for (const QString& line : text.split(QLatin1Char('\n'))) {
-        QVERIFY2(!labels.contains(line.trimmed()), qPrintable(line));
-      }
-    }
-    QCOMPARE(next, std::size_t{20});
   }
 
   // The encounter shown prints its own lines and, apart, the notes under them; text
