@@ -33,26 +33,30 @@ constexpr int kEncounterStart = QTextFormat::UserProperty;
 // Margins of the sheet's pages.
 constexpr qreal kMarginMm = 15;
 
-// A value from outside as a message quotes it: cut to 40 characters, and any character
+// A value from outside as a message shows it: cut to 40 characters, and any character
 // that could reorder or hide the words around it shown by its code.
-QString Quoted(const QString& text) {
+QString Cut(const QString& text) {
   QString shown;
   int characters = 0;
-  for (const QChar c : text) {
+  for (const char32_t c : text.toUcs4()) {
     if (characters == 40) {
       shown += QChar(0x2026);
       break;
     }
-    if (c.isPrint() && c.direction() != QChar::DirLRE && c.direction() != QChar::DirRLE &&
-        c.direction() != QChar::DirLRO && c.direction() != QChar::DirRLO) {
-      shown += c;
+    const QChar::Direction direction = QChar::direction(c);
+    if (QChar::isPrint(c) && direction != QChar::DirLRE && direction != QChar::DirRLE &&
+        direction != QChar::DirLRO && direction != QChar::DirRLO) {
+      shown += QString::fromUcs4(&c, 1);
     } else {
-      shown += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+      shown += QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     ++characters;
   }
-  return QChar(0x201C) + shown + QChar(0x201D);
+  return shown;
 }
+
+// The same in quotation marks.
+QString Quoted(const QString& text) { return QChar(0x201C) + Cut(text) + QChar(0x201D); }
 
 std::unique_ptr<QTextDocument> LaidOut(const QTextDocument& document, QPagedPaintDevice& device) {
   std::unique_ptr<QTextDocument> laid(document.clone());
@@ -128,18 +132,20 @@ QString SheetCountProblem(const QString& typed) {
     return QStringLiteral("Say how many encounters the sheet holds: 1 to %1.")
         .arg(kMaxSheetEncounters);
   }
-  bool number = count.size() <= 9;
-  for (const QChar c : count) number = number && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  const QStringView digits = QStringView(count).mid(count.startsWith(QLatin1Char('-')) ? 1 : 0);
+  bool number = !digits.isEmpty();
+  for (const QChar c : digits) number = number && c >= QLatin1Char('0') && c <= QLatin1Char('9');
   if (!number) {
-    return QStringLiteral("A sheet holds 1 to %1 encounters; %2 is not a whole number.")
+    return QStringLiteral("A sheet holds 1 to %1 encounters; %2 is not a number.")
         .arg(kMaxSheetEncounters)
         .arg(Quoted(count));
   }
-  const int n = count.toInt();
-  if (n >= 1 && n <= kMaxSheetEncounters) return {};
+  bool fits = false;
+  const int n = count.toInt(&fits);
+  if (fits && n >= 1 && n <= kMaxSheetEncounters) return {};
   return QStringLiteral("A sheet holds 1 to %1 encounters, not %2.")
       .arg(kMaxSheetEncounters)
-      .arg(count);
+      .arg(Cut(count));
 }
 
 SheetEncounter ShownEncounter(std::span<const std::string> lines, const QString& shown,

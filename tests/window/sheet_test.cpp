@@ -315,13 +315,19 @@ class SheetTest : public QObject {
     QTest::newRow("101") << QStringLiteral("101")
                          << QStringLiteral("A sheet holds 1 to 100 encounters, not 101.");
     QTest::newRow("negative") << QStringLiteral("-3")
+                              << QStringLiteral("A sheet holds 1 to 100 encounters, not -3.");
+    QTest::newRow("huge") << QStringLiteral("123456789012345678901234567890123456789012345")
+                          << QStringLiteral(
+                                 "A sheet holds 1 to 100 encounters, not "
+                                 "1234567890123456789012345678901234567890\u2026.");
+    QTest::newRow("fraction") << QStringLiteral("2.5")
                               << QStringLiteral(
                                      "A sheet holds 1 to 100 encounters; "
-                                     "\u201C-3\u201D is not a whole number.");
-    QTest::newRow("words") << QStringLiteral("a few\u202E")
+                                     "\u201C2.5\u201D is not a number.");
+    QTest::newRow("words") << QStringLiteral("a few\u202E\U0001F3B2")
                            << QStringLiteral(
                                   "A sheet holds 1 to 100 encounters; "
-                                  "\u201Ca fewU+202E\u201D is not a whole number.");
+                                  "\u201Ca fewU+202E\U0001F3B2\u201D is not a number.");
     QTest::newRow("empty") << QStringLiteral(" ")
                            << QStringLiteral("Say how many encounters the sheet holds: 1 to 100.");
     QTest::newRow("1") << QStringLiteral("1") << QString();
@@ -387,6 +393,21 @@ class SheetTest : public QObject {
           SheetLink(address, Selections{3, 1, 1}, faces),
           address + QStringLiteral("#setting=wealthy&street=lesser&light=evening&dice=45,6,2"));
     }
+  }
+
+  // A link longer than the page is wide breaks where the line ends, rather than running
+  // off the page.
+  void longLinkBreaks() {
+    std::vector<int> faces;
+    for (int i = 0; i < 80; ++i) faces.push_back(100 - i);
+    const QString link =
+        SheetLink(QStringLiteral("https://example.org/quendrel/"), Selections{1, 0, 0}, faces);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QCOMPARE(WriteSheetPdf(*SheetDocument(Sheet{{}, {}, {{1, {}, {"1 Event"}, {}, link}}}), pdf),
+             QString());
+    const QString text = PageText(pdf, 1);
+    QVERIFY2(Unbroken(text).contains(link), qPrintable(text));
   }
 
   // A PDF that cannot be written says so and names the file.
