@@ -934,13 +934,17 @@ class Quendrel {
   // { seed, count, steps, facts }, steps being [setting, street, light, kind?] to roll again;
   // with { resume: false } the session is not rolled again (a line read for its encounter).
   evening(file, { resume = true } = {}) {
-    const bytes = typeof file === "string" ? encoder.encode(file)
-      : file instanceof Uint8Array ? file : null;
+    const bytes =
+      typeof file === "string" ? encoder.encode(file) : file instanceof Uint8Array ? file : null;
     if (bytes === null) {
       throw badArgument(`evening(): the file is a text or a Uint8Array, not ${shown(file)}`, file);
     }
-    return JSON.parse(this.#evening((at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
-      bytes));
+    return JSON.parse(
+      this.#evening(
+        (at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
+        bytes,
+      ),
+    );
   }
 
   // The entries [{ line, notes, from }] (from: the number, from 1, of the one a reshaped
@@ -948,13 +952,24 @@ class Quendrel {
   writeEvening(entries, form = "jsonl") {
     const forms = ["jsonl", "text", "markdown"];
     if (!forms.includes(form)) {
-      throw badArgument(`writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
-        form);
+      throw badArgument(
+        `writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
+        form,
+      );
     }
-    const bytes = encoder.encode(JSON.stringify(entries.map(({ line, notes, from }) =>
-      ({ line, notes: notes ?? null, from: from ?? null }))));
-    return this.#evening((at) =>
-      this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)), bytes);
+    const bytes = encoder.encode(
+      JSON.stringify(
+        entries.map(({ line, notes, from }) => ({
+          line,
+          notes: notes ?? null,
+          from: from ?? null,
+        })),
+      ),
+    );
+    return this.#evening(
+      (at) => this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)),
+      bytes,
+    );
   }
 
   #evening(call, bytes) {
