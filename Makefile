@@ -169,9 +169,12 @@ web-test: build web
 
 # The module against the native roller in Node and in headless chromium, its memory and a
 # long dice script, the page's cold load against a control page, and the bytes
-# (docs/web.md).
-web-bench: build web
-	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/module_browser_bench.py
+# (docs/web.md). The roller compared with is the Release one of the bench preset, as
+# `make bench` and the Debian package build it, not the RelWithDebInfo one of `make build`.
+web-bench: deps web
+	cmake --preset bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-roll
+	QUENDREL_ROLL=build-bench/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/module_browser_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
 	QUENDREL_WEB=$(WEB) node bench/web/shaping_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
