@@ -399,8 +399,12 @@ class Session {
     const core = this.#core;
     const encounter = encounterFrom(core, core.engine._quendrel_record(this.#handle));
     // Remembered with the kind it was rolled with and its place in the run, which a
-    // shaping of it asks for again.
-    this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    // shaping of it asks for again. A seeded roll with no kind asked says its place
+    // itself (its n) and has no kind to remember, so it is not kept: an entry of the
+    // WeakMap cost a roll a third of its time, mostly in collecting it.
+    if (this.#lastKind !== undefined || this.#seed === null) {
+      this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    }
     return encounter;
   }
 
