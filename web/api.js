@@ -142,7 +142,8 @@ function encounterFrom(core, at) {
   let i = at / 8;
   const lineCount = record[i];
   const drawCount = record[i + 1];
-  const text = readText(engine, record[i + 2], record[i + 3]);
+  const textAt = record[i + 2];
+  const bytes = record[i + 3];
   const roll = record[i + 4];
   const seed = record[i + 5];
   const n = record[i + 6];
@@ -152,6 +153,12 @@ function encounterFrom(core, at) {
   const table = nameOf(core, record[i + 10]);
   const kind = nameOf(core, record[i + 11]);
   i += 12;
+  // The lines' text is ASCII when it has as many bytes as UTF-16 code units, which a
+  // runtime may read quicker (see asciiText).
+  let units = 0;
+  for (let line = 0; line < lineCount; ++line) units += record[i + line];
+  const text = units === bytes ? core.asciiText(engine, textAt, bytes)
+    : readText(engine, textAt, bytes);
   const lines = new Array(lineCount);
   for (let line = 0, from = 0; line < lineCount; ++line) {
     const to = from + record[i++];
@@ -625,7 +632,7 @@ class Quendrel {
   #core;
   #kinds;
 
-  constructor(engine) {
+  constructor(engine, asciiText) {
     // A session's memory in wasm goes when the session is collected, if it was not freed.
     const core = {
       engine,
@@ -635,6 +642,9 @@ class Quendrel {
       restingStack: engine.stackSave(),
       // The texts of the names records give by number (see encounterFrom).
       names: [],
+      // Reads an ASCII text from wasm memory: the entry's own way where its runtime has a
+      // quicker one than TextDecoder (Node's), else readText.
+      asciiText: asciiText ?? readText,
     };
     this.#core = core;
     const list = readText(engine, engine._quendrel_kinds(), engine._quendrel_kinds_length());
@@ -743,7 +753,7 @@ class Quendrel {
 
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or
 // wasmBinary) or, without one, from `locate()`, which the entry of each environment gives.
-async function start(options, locate) {
+async function start(options, locate, asciiText) {
   let source = null;
   for (const key of ownKeys("load()", options, LOAD_KEYS, "{ wasmURL }")) {
     const value = options[key];
@@ -775,7 +785,7 @@ async function start(options, locate) {
       },
     }).then(resolve, reject);
   });
-  return new Quendrel(engine);
+  return new Quendrel(engine, asciiText);
 }
 
 async function instantiate({ key, value }, imports) {
