@@ -198,12 +198,18 @@ function outOfMemory(core, wanted) {
     "longer needed", wanted);
 }
 
-// What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
-// which the wasm stack is put back where it rests between calls. Memory that ran out is
-// said so; any other exception is a fault, said as one.
+// Whether a call into wasm threw a C++ exception, which reaches JavaScript as a
+// WebAssembly.Exception.
+function fromWasm(thrown) {
+  return thrown instanceof WebAssembly.Exception;
+}
+
+// What a call into wasm threw: after a C++ exception the wasm stack is put back where it
+// rests between calls. Memory that ran out is said so; any other exception is a fault,
+// said as one.
 function escaped(core, thrown) {
   if (thrown instanceof QuendrelError) return thrown;
-  if (typeof thrown !== "number") return thrown;
+  if (!fromWasm(thrown)) return thrown;
   core.engine.stackRestore(core.restingStack);
   if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
   return new QuendrelError("internal", "the engine failed inside a call (a C++ exception " +
@@ -617,7 +623,7 @@ class Session {
   // kind's name, leaves the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
-    if (typeof thrown === "number") {
+    if (fromWasm(thrown)) {
       this.#gone = new QuendrelError(error.code, error.code === "out-of-memory"
         ? `${error.message}; this session ran out part way through a roll and cannot go on`
         : `${error.message}; this session cannot go on`, undefined);
