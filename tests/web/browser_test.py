@@ -17,7 +17,7 @@ from urllib.parse import urlencode
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
@@ -360,6 +360,50 @@ class Page(PageHelpers, unittest.TestCase):
         self.assertEqual(len(self.history()), 1)
         self.assertEqual(subprocess.run([ROLLER, "--seed", "77", "--again", "2"],
                                         capture_output=True).returncode, 4)
+        self.assertEqual(self.severe_logs(), [])
+
+    def test_each_face_is_offered_with_what_the_encounter_then_reads(self):
+        self.open("#seed=7")
+        own = roller_json("--seed", "7")[0]["lines"]
+
+        def changed(draw, face):
+            lines = roller_json("--seed", "7", "--choose", f"{draw}={face}")[0]["lines"]
+            return " / ".join(t.strip() for i, t in enumerate(lines)
+                              if (i >= len(own) or t != own[i]) and t.strip())
+
+        # The protest's d20: faces that read alike together, the shown one's among those
+        # that change nothing, each face's words those of the roller's --choose.
+        picker = self.dice()[1].find_element(By.CLASS_NAME, "face")
+        groups = [g.get_attribute("label")
+                  for g in picker.find_elements(By.TAG_NAME, "optgroup")]
+        self.assertEqual([g.split(":")[0] for g in groups],
+                         ["1–5", "6–10", "11–13", "14–17", "18–19"])
+        self.assertEqual(groups[-1], "18–19: change nothing")
+        options = [(int(o.get_attribute("value")), o.get_attribute("textContent"))
+                   for o in picker.find_elements(By.TAG_NAME, "option")]
+        for face, text in options:
+            number, words = text.split(": ", 1)
+            self.assertEqual(number, str(face))
+            expected = changed(2, face)
+            if expected == "":
+                self.assertEqual(words, "as it reads now")
+            else:
+                self.assertTrue(expected.startswith(words.removesuffix("…")), (face, words))
+        # The game master picks the strike by its words; the line under the row reads it
+        # whole, and Set gives the roller's encounter for that face.
+        Select(picker).select_by_value(
+            next(str(face) for face, text in options if "two weeks goods" in text and face > 6))
+        gives = self.dice()[1].find_element(By.CLASS_NAME, "gives")
+        self.assertEqual(gives.get_attribute("textContent"), f"Face 7: {changed(2, 7)}")
+        self.assertEqual(picker.get_attribute("aria-describedby"), gives.get_attribute("id"))
+        self.dice()[1].find_element(By.CLASS_NAME, "set").click()
+        self.assertEqual(self.output(), roller_texts("--seed", "7", "--choose", "2=7")[0])
+        # A d100's face is typed, and what it gives is said as it is typed.
+        self.open("#seed=7")
+        face = self.dice()[0].find_element(By.CLASS_NAME, "face")
+        face.send_keys(Keys.BACKSPACE * 3, "13")
+        self.assertEqual(self.dice()[0].find_element(By.CLASS_NAME, "gives")
+                         .get_attribute("textContent"), f"Face 13: {changed(1, 13)}")
         self.assertEqual(self.severe_logs(), [])
 
     def test_what_this_street_holds_is_the_rollers_odds_and_follows_the_selection(self):

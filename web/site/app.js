@@ -355,6 +355,7 @@ function roll() {
 const dice = new DicePanel($("dice"), {
   again: (index) => shape(index, null),
   choose: (index, face) => shape(index, face),
+  faces: facesOf,
 });
 // Open where there is room for it; on a phone the encounter comes first, its dice a tap
 // away.
@@ -378,6 +379,16 @@ function shaperFor(encounter) {
 function freeShapers() {
   for (const shaper of shapers.values()) shaper.free();
   shapers.clear();
+}
+
+// What each face of a draw gives the encounter, for the face picker; null where the
+// module refuses the encounter, whose shaping then says why.
+function facesOf(encounter, index) {
+  try {
+    return shaperFor(encounter).faces(handed(encounter), index);
+  } catch {
+    return null;
+  }
 }
 
 // What shaping reads of an encounter: a line read from a file may hold keys another
