@@ -172,6 +172,65 @@ UsageError Stray(const std::string& word) {
   return {"'" + word + "' is neither an option nor the value of one"};
 }
 
+// A house file's problems, a line each, as a compiler writes them.
+std::string TableProblems(const std::string& name, const std::vector<house::Problem>& problems) {
+  std::string text = "quendrel-roll: " + name + " has problems, so none of its tables is loaded:\n";
+  for (const house::Problem& problem : problems) {
+    text.append(name).append(":").append(std::to_string(problem.line)).append(":");
+    text.append(std::to_string(problem.column)).append(": ").append(problem.message) += '\n';
+  }
+  return text;
+}
+
+// --again and --choose in the order given, across both options.
+std::vector<ShapeStep> ShapingSteps(const CLI::App& app, const CLI::Option* again,
+                                    const CLI::Option* choose) {
+  std::vector<ShapeStep> steps;
+  std::size_t agains = 0;
+  std::size_t chooses = 0;
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given != again && given != choose) continue;
+    const bool isAgain = given == again;
+    const std::size_t at = isAgain ? agains++ : chooses++;
+    const std::string text = at < given->results().size() ? given->results()[at] : "";
+    if (text.empty()) {
+      throw UsageError{
+          given->get_name() + " needs a value: " +
+          (isAgain ? "the number of a draw, such as 3" : "a draw and its face, such as 3=5")};
+    }
+    steps.push_back(isAgain ? ParseAgain(text) : ParseChoose(text));
+  }
+  return steps;
+}
+
+// The kind --kind names: a table of the house file first, else a built-in kind; either
+// must be met on the selections' table.
+KindAsked KindOnTable(const std::string& text, const Options& options) {
+  KindAsked asked{Kind::kCount};
+  const house::HouseTable* houseTable =
+      options.tables != nullptr ? options.tables->TableNamed(text) : nullptr;
+  if (houseTable != nullptr) {
+    asked = KindAsked::House(houseTable->placed);
+  } else {
+    try {
+      asked = ParseKind(text);
+    } catch (UsageError& error) {
+      if (options.tables != nullptr && !text.empty()) {
+        error.message += "\nnor a table of the house file:";
+        for (const house::HouseTable& t : options.tables->Tables()) {
+          error.message.append(" \"").append(t.name) += '"';
+        }
+      }
+      throw;
+    }
+  }
+  const LocationTable& table = *ChooseTable(options.selections);
+  if (!TableReaches(table, asked.kind, options.tables.get(), asked.house)) {
+    throw UsageError{KindNotMetMessage(asked, table, options.tables.get())};
+  }
+  return asked;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -233,6 +292,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "--choose", "K=F",
       "give draw K of the first encounter the face F, the draws after it kept where they fit; "
       "repeatable");
+  const ValueOption tables{
+      value("--tables", "FILE",
+            "the game master's own tables, rolled beside the built-in kinds where the file "
+            "places them (see the house tables' documentation)"),
+      "the name of a house file"};
   app.add_flag("--json", options.json, "print one JSON object per encounter");
   CLI::Option* trace = app.add_flag(
       "--trace", options.trace, "after each encounter, print its draws on stderr (in every mode)");
@@ -272,30 +336,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           "be 1 with them, not " +
           std::to_string(options.count)};
     }
-    // In the order given, across both options.
-    std::size_t agains = 0;
-    std::size_t chooses = 0;
-    for (const CLI::Option* given : app.parse_order()) {
-      if (given != again && given != choose) continue;
-      const bool isAgain = given == again;
-      const std::size_t at = isAgain ? agains++ : chooses++;
-      const std::string text = at < given->results().size() ? given->results()[at] : "";
-      if (text.empty()) {
-        throw UsageError{
-            given->get_name() + " needs a value: " +
-            (isAgain ? "the number of a draw, such as 3" : "a draw and its face, such as 3=5")};
-      }
-      options.shape.push_back(isAgain ? ParseAgain(text) : ParseChoose(text));
-    }
+    options.shape = ShapingSteps(app, again, choose);
     if (const auto text = ValueOf(seed)) options.seed = ParseSeedOption(*text);
     if (const auto text = ValueOf(dice)) options.dice = ParseDice(*text);
-    if (const auto text = ValueOf(kind)) {
-      options.kind = ParseKind(*text);
-      const LocationTable& table = *ChooseTable(options.selections);
-      if (!table.Holds(options.kind->kind)) {
-        throw UsageError{KindNotOnTableMessage(options.kind->kind, table)};
+    // Before --kind, which may name one of its tables.
+    if (const auto name = ValueOf(tables)) {
+      house::Loaded loaded = house::LoadFile(*name);
+      if (loaded.error) throw UsageError{"--tables: cannot read " + *name + ": " + *loaded.error};
+      if (!loaded.parsed.problems.empty()) {
+        return {CommandLine::Action::kBadTables, {}, TableProblems(*name, loaded.parsed.problems)};
       }
+      options.tables = std::move(loaded.parsed.tables);
     }
+    if (const auto text = ValueOf(kind)) options.kind = KindOnTable(*text, options);
     // Read last: a mistake elsewhere on the line is found without waiting on the file.
     if (const auto name = ValueOf(diceFile)) {
       DiceFile script = ReadDiceFile(*name);
