@@ -626,7 +626,16 @@ class Session {
     return this.#shape("choose()", encounter, index, true, face);
   }
 
-  #shape(call, encounter, index, choosing, face) {
+  // Each face of draw `index` and what the encounter then reads where it changes:
+  // [{ faces, changesNothing, changed: [{ at, text }], lineCount }], the faces that read
+  // alike together, in the order of their first face; the faces that leave the lines as
+  // they are form one entry with changesNothing. choose() with one of them gives exactly
+  // that.
+  faces(encounter, index) {
+    return this.#shape("faces()", encounter, index, false, undefined, true);
+  }
+
+  #shape(call, encounter, index, choosing, face, listing = false) {
     if (this.#gone !== null) throw this.#gone;
     const core = this.#core;
     const engine = core.engine;
@@ -712,19 +721,21 @@ class Session {
       }
       for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
       const shape = (kind, length) =>
-        choosing
-          ? engine._quendrel_choose(
-              handle,
-              setting,
-              street,
-              light,
-              place,
-              kind,
-              length,
-              index,
-              face,
-            )
-          : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+        listing
+          ? engine._quendrel_faces(handle, setting, street, light, place, kind, length, index)
+          : choosing
+            ? engine._quendrel_choose(
+                handle,
+                setting,
+                street,
+                light,
+                place,
+                kind,
+                length,
+                index,
+                face,
+              )
+            : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
       status =
         made?.kind === undefined
           ? shape(0, -1)
@@ -739,6 +750,7 @@ class Session {
         code === "bad-encounter" ? encounter : code === "bad-face" ? face : index,
       );
     }
+    if (listing) return JSON.parse(this.#lines(0));
     return this.#encounter(made?.kind, place);
   }
 
