@@ -247,7 +247,7 @@ std::string HouseLine(const house::TableSet& tables) {
 // scripted dice: the roller's encounter and JSON line; the log has the tables' text once,
 // before the first encounter rolled with them, and again once they change.
 TEST(History, RollsHouseTablesAsTheRoller) {
-  const std::vector<std::string> roller{"--tables", kValmarch, "--setting", "poor", "--street",
+  const std::vector<std::string> roller{"--tables", kValmarch, "--setting", "poor",   "--street",
                                         "lesser",   "--light", "night",     "--dice", "93,4,12"};
   std::string text = Roller(roller);
   ASSERT_FALSE(text.empty());

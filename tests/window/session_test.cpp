@@ -357,9 +357,9 @@ void SessionTest::commandLine_data() {
   QTest::newRow("page address not http")
       << QStringList{"--page-url", "file:///etc/passwd"} << 2 << ""
       << "quendrel: --page-url: The page's address must be an http or https address";
-  QTest::newRow("help tells tables and page") << QStringList{"--help"} << 0
-                                              << "--tables <FILE>   Roll with the house tables"
-                                              << "";
+  QTest::newRow("help tells tables and page")
+      << QStringList{"--help"} << 0 << "--tables <FILE>   Roll with the house tables"
+      << "";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
