@@ -138,15 +138,15 @@ void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
   }
 
   menu.addAction(QStringLiteral("What walks here…"), context.whatWalksHere);
-
-  for (QAction* evening : context.evenings) {
-    if (evening->isVisible()) menu.addAction(evening);
-  }
   menu.addSeparator();
   for (QAction* paper : context.paper) menu.addAction(paper);
   if (!context.houseTables.empty()) {
     QMenu* house = menu.addMenu(QStringLiteral("House tables…"));
     for (QAction* entry : context.houseTables) house->addAction(entry);
+  }
+
+  for (QAction* evening : context.evenings) {
+    if (evening->isVisible()) menu.addAction(evening);
   }
 
   QMenu* keys = menu.addMenu(QStringLiteral("Keys"));

@@ -586,8 +586,8 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QSignalSpy lastEvening(&form, &TForm1::LastEveningAsked);
   menu = OpenOutputMenu(form);
   QCOMPARE(EntryTexts(menu).mid(EntryTexts(menu).indexOf(QStringLiteral("What walks here…"))),
-           QStringList({"What walks here…", "Go on with the last evening", "New evening", "---",
-                        "Print…", "Save as PDF…", "Prepare a sheet…", "House tables…", "Keys"}));
+           QStringList({"What walks here…", "---", "Print…", "Save as PDF…", "Prepare a sheet…",
+                        "House tables…", "Go on with the last evening", "New evening", "Keys"}));
   Entry(menu, QStringLiteral("Go on with the last evening"))->trigger();
   Entry(menu, QStringLiteral("New evening"))->trigger();
   QCOMPARE(lastEvening.count(), 1);
