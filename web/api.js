@@ -158,7 +158,8 @@ function encounterFrom(core, at) {
   let i = at / 8;
   const lineCount = record[i];
   const drawCount = record[i + 1];
-  const text = readText(engine, record[i + 2], record[i + 3]);
+  const textAt = record[i + 2];
+  const bytes = record[i + 3];
   const roll = record[i + 4];
   const seed = record[i + 5];
   const n = record[i + 6];
@@ -168,6 +169,12 @@ function encounterFrom(core, at) {
   const table = nameOf(core, record[i + 10]);
   const kind = nameOf(core, record[i + 11]);
   i += 12;
+  // The lines' text is ASCII when it has as many bytes as UTF-16 code units, which a
+  // runtime may read quicker (see asciiText).
+  let units = 0;
+  for (let line = 0; line < lineCount; ++line) units += record[i + line];
+  const text =
+    units === bytes ? core.asciiText(engine, textAt, bytes) : readText(engine, textAt, bytes);
   const lines = new Array(lineCount);
   for (let line = 0, from = 0; line < lineCount; ++line) {
     const to = from + record[i++];
@@ -211,12 +218,18 @@ function outOfMemory(core, wanted) {
   );
 }
 
-// What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
-// which the wasm stack is put back where it rests between calls. Memory that ran out is
-// said so; any other exception is a fault, said as one.
+// Whether a call into wasm threw a C++ exception, which reaches JavaScript as a
+// WebAssembly.Exception.
+function fromWasm(thrown) {
+  return thrown instanceof WebAssembly.Exception;
+}
+
+// What a call into wasm threw: after a C++ exception the wasm stack is put back where it
+// rests between calls. Memory that ran out is said so; any other exception is a fault,
+// said as one.
 function escaped(core, thrown) {
   if (thrown instanceof QuendrelError) return thrown;
-  if (typeof thrown !== "number") return thrown;
+  if (!fromWasm(thrown)) return thrown;
   core.engine.stackRestore(core.restingStack);
   if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
   return new QuendrelError(
@@ -507,8 +520,12 @@ class Session {
     const core = this.#core;
     const encounter = encounterFrom(core, core.engine._quendrel_record(this.#handle));
     // Remembered with the kind it was rolled with and its place in the run, which a
-    // shaping of it asks for again.
-    this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    // shaping of it asks for again. A seeded roll with no kind asked says its place
+    // itself (its n) and has no kind to remember, so it is not kept: an entry of the
+    // WeakMap cost a roll a third of its time, mostly in collecting it.
+    if (this.#lastKind !== undefined || this.#seed === null) {
+      this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    }
     return encounter;
   }
 
@@ -762,7 +779,7 @@ class Session {
   // kind's name, leaves the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
-    if (typeof thrown === "number") {
+    if (fromWasm(thrown)) {
       this.#gone = new QuendrelError(
         error.code,
         error.code === "out-of-memory"
@@ -781,7 +798,7 @@ class Quendrel {
   #core;
   #kinds;
 
-  constructor(engine) {
+  constructor(engine, asciiText) {
     // A session's memory in wasm goes when the session is collected, if it was not freed.
     const core = {
       engine,
@@ -794,6 +811,9 @@ class Quendrel {
       // The selections' items, and the item index each starts on.
       items: itemsFrom(engine),
       starts: null,
+      // Reads an ASCII text from wasm memory: the entry's own way where its runtime has a
+      // quicker one than TextDecoder (Node's), else readText.
+      asciiText: asciiText ?? readText,
     };
     core.starts = core.items.map(({ start }) => start);
     this.#core = core;
@@ -934,13 +954,17 @@ class Quendrel {
   // { seed, count, steps, facts }, steps being [setting, street, light, kind?] to roll again;
   // with { resume: false } the session is not rolled again (a line read for its encounter).
   evening(file, { resume = true } = {}) {
-    const bytes = typeof file === "string" ? encoder.encode(file)
-      : file instanceof Uint8Array ? file : null;
+    const bytes =
+      typeof file === "string" ? encoder.encode(file) : file instanceof Uint8Array ? file : null;
     if (bytes === null) {
       throw badArgument(`evening(): the file is a text or a Uint8Array, not ${shown(file)}`, file);
     }
-    return JSON.parse(this.#evening((at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
-      bytes));
+    return JSON.parse(
+      this.#evening(
+        (at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
+        bytes,
+      ),
+    );
   }
 
   // The entries [{ line, notes, from }] (from: the number, from 1, of the one a reshaped
@@ -948,13 +972,24 @@ class Quendrel {
   writeEvening(entries, form = "jsonl") {
     const forms = ["jsonl", "text", "markdown"];
     if (!forms.includes(form)) {
-      throw badArgument(`writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
-        form);
+      throw badArgument(
+        `writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
+        form,
+      );
     }
-    const bytes = encoder.encode(JSON.stringify(entries.map(({ line, notes, from }) =>
-      ({ line, notes: notes ?? null, from: from ?? null }))));
-    return this.#evening((at) =>
-      this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)), bytes);
+    const bytes = encoder.encode(
+      JSON.stringify(
+        entries.map(({ line, notes, from }) => ({
+          line,
+          notes: notes ?? null,
+          from: from ?? null,
+        })),
+      ),
+    );
+    return this.#evening(
+      (at) => this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)),
+      bytes,
+    );
   }
 
   #evening(call, bytes) {
@@ -973,7 +1008,7 @@ class Quendrel {
 
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or
 // wasmBinary) or, without one, from `locate()`, which the entry of each environment gives.
-async function start(options, locate) {
+async function start(options, locate, asciiText) {
   let source = null;
   for (const key of ownKeys("load()", options, LOAD_KEYS, "{ wasmURL }")) {
     const value = options[key];
@@ -1013,7 +1048,7 @@ async function start(options, locate) {
       },
     }).then(resolve, reject);
   });
-  return new Quendrel(engine);
+  return new Quendrel(engine, asciiText);
 }
 
 async function instantiate({ key, value }, imports) {

@@ -288,8 +288,6 @@ bool BeyondAscii(std::string_view text) {
 //   each draw's sides, face and the number of what it was read for.
 // The lines' text is their UTF-8 one after the other, without separators.
 //
-// Called outside any try block, so that no call here passes through the glue that lets
-// an exception out of wasm (which costs about a tenth of a roll).
 Status WriteRecord(ModuleSession& s, const Encounter& encounter) {
   std::string& text = s.text;
   text.clear();

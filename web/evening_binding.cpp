@@ -59,54 +59,108 @@ ordered_json FactJson(const EveningFact& fact) {
   return out;
 }
 
-// The encounter with the keys of the roller's line, in its order.
-ordered_json EncounterJson(const EveningEntry& entry) {
-  const OwnedEncounter& e = entry.encounter;
-  ordered_json out;
-  out["setting"] = kSettingNames[static_cast<std::size_t>(e.selections.Setting)];
-  out["street"] = kStreetNames[static_cast<std::size_t>(e.selections.Street)];
-  out["light"] = kLightNames[static_cast<std::size_t>(e.selections.Light)];
-  if (!entry.table.empty()) out["table"] = entry.table;
-  if (e.roll) out["roll"] = *e.roll;
-  if (!entry.kindName.empty()) out["kind"] = entry.kindName;
-  out["lines"] = e.lines;
-  if (!e.draws.empty()) {
-    ordered_json draws = ordered_json::array();
-    ordered_json what = ordered_json::array();
-    bool named = true;
-    for (const OwnedEncounter::Draw& draw : e.draws) {
-      draws.push_back({draw.sides, draw.face});
-      what.push_back(draw.what);
-      named = named && !draw.what.empty();
+// A text as a JSON string (the reader let only UTF-8 through).
+void Quoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
     }
-    out["draws"] = std::move(draws);
-    if (named) out["what"] = std::move(what);
   }
-  if (e.seed) out["seed"] = *e.seed;
-  if (e.n) out["n"] = *e.n;
-  if (e.reshapes) out["reshapes"] = *e.reshapes;
-  return out;
+  out += '"';
+}
+
+// The encounter with the keys of the roller's line, in its order. Written as it goes, as
+// the entries are: a document built for each would cost more than the reading.
+void AppendEncounter(std::string& out, const EveningEntry& entry) {
+  const OwnedEncounter& e = entry.encounter;
+  out += R"({"setting":")";
+  out += kSettingNames[static_cast<std::size_t>(e.selections.Setting)];
+  out += R"(","street":")";
+  out += kStreetNames[static_cast<std::size_t>(e.selections.Street)];
+  out += R"(","light":")";
+  out += kLightNames[static_cast<std::size_t>(e.selections.Light)];
+  out += '"';
+  if (!entry.table.empty()) {
+    out += R"(,"table":)";
+    Quoted(out, entry.table);
+  }
+  if (e.roll) out += R"(,"roll":)" + std::to_string(*e.roll);
+  if (!entry.kindName.empty()) {
+    out += R"(,"kind":)";
+    Quoted(out, entry.kindName);
+  }
+  out += R"(,"lines":[)";
+  for (std::size_t i = 0; i < e.lines.size(); ++i) {
+    if (i > 0) out += ',';
+    Quoted(out, e.lines[i]);
+  }
+  out += ']';
+  if (!e.draws.empty()) {
+    out += R"(,"draws":[)";
+    bool named = true;
+    for (std::size_t i = 0; i < e.draws.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '[' + std::to_string(e.draws[i].sides) + ',' + std::to_string(e.draws[i].face) + ']';
+      named = named && !e.draws[i].what.empty();
+    }
+    out += ']';
+    if (named) {
+      out += R"(,"what":[)";
+      for (std::size_t i = 0; i < e.draws.size(); ++i) {
+        if (i > 0) out += ',';
+        Quoted(out, e.draws[i].what);
+      }
+      out += ']';
+    }
+  }
+  if (e.seed) out += R"(,"seed":)" + std::to_string(*e.seed);
+  if (e.n) out += R"(,"n":)" + std::to_string(*e.n);
+  if (e.reshapes) out += R"(,"reshapes":)" + std::to_string(*e.reshapes);
+  out += '}';
 }
 
 std::string EveningJson(std::string_view text, bool replay) {
   const Evening evening = ReadEvening(text);
-  ordered_json out;
-  ordered_json entries = ordered_json::array();
+  std::string out = R"({"entries":[)";
   for (const EveningEntry& entry : evening.entries) {
-    ordered_json item;
-    item["number"] = entry.line;
-    item["line"] = entry.text;
-    item["encounter"] = EncounterJson(entry);
-    item["notes"] = entry.notes ? ordered_json(*entry.notes) : ordered_json(nullptr);
-    item["from"] = entry.from ? ordered_json(*entry.from) : ordered_json(nullptr);
-    item["name"] = NameJson(entry.Name());
-    entries.push_back(std::move(item));
+    if (&entry != &evening.entries.front()) out += ',';
+    out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
+    Quoted(out, entry.text);
+    out += R"(,"encounter":)";
+    AppendEncounter(out, entry);
+    out += R"(,"notes":)";
+    if (entry.notes) {
+      Quoted(out, *entry.notes);
+    } else {
+      out += "null";
+    }
+    out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null"));
+    out += R"(,"name":)" + NameJson(entry.Name()).dump() + "}";
   }
-  out["entries"] = std::move(entries);
-  out["refused"] = evening.refused;
-  ordered_json facts = ordered_json::array();
-  for (const EveningFact& fact : evening.facts) facts.push_back(FactJson(fact));
-  out["facts"] = std::move(facts);
+  out += R"(],"refused":)";
+  out += evening.refused ? "true" : "false";
+  out += R"(,"facts":[)";
+  for (const EveningFact& fact : evening.facts) {
+    if (&fact != &evening.facts.front()) out += ',';
+    out += FactJson(fact).dump();
+  }
+  out += "],";
 
   // The session rolled again here, as the page's own will be: it learns how far it goes.
   ordered_json resume;
@@ -141,8 +195,8 @@ std::string EveningJson(std::string_view text, bool replay) {
   ordered_json said = ordered_json::array();
   for (const EveningFact& fact : result.facts) said.push_back(FactJson(fact));
   resume["facts"] = std::move(said);
-  out["resume"] = std::move(resume);
-  return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  out += R"("resume":)" + resume.dump() + "}";
+  return out;
 }
 
 // An evening the page holds, [{ line, notes, from }], written in one of the three forms.

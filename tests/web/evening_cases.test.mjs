@@ -43,7 +43,9 @@ test("the table of evening cases: each file gives its evening through the module
 test("the page goes on with each case's session as the module planned it", () => {
   for (const name of files) {
     const { entries } = read(new Uint8Array(readFileSync(join(cases, name))));
-    const { resume: plan } = JSON.parse(readFileSync(join(cases, name.replace(/\.jsonl$/, ".json"))));
+    const { resume: plan } = JSON.parse(
+      readFileSync(join(cases, name.replace(/\.jsonl$/, ".json"))),
+    );
     const resumed = resume(entries, (seed) => quendrel.session({ seed }));
     if (plan.seed === null && plan.facts[0] !== "gap") {
       assert.equal(resumed, null, name);

@@ -95,7 +95,7 @@ export function read(file) {
   const byNumber = new Map();
   for (const { number, line, encounter, notes, from } of evening.entries) {
     const entry = new Entry(line, encounter, notes);
-    entry.from = from === null ? null : byNumber.get(from) ?? null;
+    entry.from = from === null ? null : (byNumber.get(from) ?? null);
     byNumber.set(number, entry);
     entries.push(entry);
   }
@@ -116,7 +116,7 @@ function handed(entries) {
   return entries.map(({ line, notes, from }) => ({
     line,
     notes,
-    from: from === null ? null : place.get(from) ?? null,
+    from: from === null ? null : (place.get(from) ?? null),
   }));
 }
 
@@ -184,7 +184,9 @@ export function resume(entries, open) {
   if (facts.some(({ code }) => code === "no-seed" || code === "no-encounters")) return null;
   const session = open(seed ?? undefined);
   for (const [setting, street, light, kind] of steps) {
-    session.line(kind === undefined ? { setting, street, light } : { setting, street, light, kind });
+    session.line(
+      kind === undefined ? { setting, street, light } : { setting, street, light, kind },
+    );
   }
   const said = facts.map((fact) => trouble(fact, session.seed)).filter((part) => part !== null);
   const plain = facts.length === 1 && facts[0].code === "continuing";
