@@ -124,7 +124,8 @@ start_cases() {
     [ ! -e "$at/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
   done
   # What needs no window answers without one.
-  for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
+  for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2" "--tables /nonexistent.tables" \
+    "--page-url ftp://example.org/"; do
     at=$(case_dir)
     # shellcheck disable=SC2086
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$quendrel" $args \
