@@ -294,3 +294,36 @@ TEST(History, RollsHouseTablesAsTheRoller) {
 
 }  // namespace
 }  // namespace quendrel
+
+namespace quendrel {
+namespace {
+
+// An evening of house tables resumed with the same tables goes on as it would have: its
+// session is rolled again with them, so the next roll is the one the first window rolls.
+TEST(History, ResumesHouseTablesWithTheSameTables) {
+  const std::shared_ptr<const house::TableSet> tables = Valmarch();
+  TempLog path;
+  std::string next;
+  {
+    SessionLog log(path.Path());
+    History first(nullptr, 11, &log);
+    first.UseTables(tables);
+    for (int i = 0; i < 60; ++i) first.Roll(Selections{1, 1, 2});
+    ASSERT_NE(ReadAll(path.Path()).find(R"("kind":"Thieves' Guild")"), std::string::npos);
+    first.Roll(Selections{1, 1, 2});
+    next = first.At(first.Current()).text;
+  }
+  // The file without its last encounter, as the first window left it before that roll.
+  std::string text = ReadAll(path.Path());
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  History resumed(nullptr, std::nullopt, nullptr);
+  resumed.UseTables(tables);
+  resumed.Resume(ReadEvening(text));
+  EXPECT_EQ(resumed.Seed(), std::optional<std::uint64_t>(11));
+  resumed.Roll(Selections{1, 1, 2});
+  EXPECT_EQ(resumed.At(resumed.Current()).text, next);
+  EXPECT_EQ(resumed.PlaceOf(resumed.Current()), std::uint64_t{61});
+}
+
+}  // namespace
+}  // namespace quendrel
