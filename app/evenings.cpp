@@ -136,7 +136,7 @@ void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
   if (resumed.has_value()) {
     // Told once, here and above the encounter shown.
     for (const std::string& told : evening.form->Resume(*resumed, QString::fromLocal8Bit(from)))
-      Stderr().Write("quendrel: " + from + ": " + told);
+      Stderr().Write(std::string("quendrel: ").append(from).append(": ").append(told));
   }
   // Told at start, so that any night can be rolled again with --seed.
   Stderr().Write("seed: " + std::to_string(*evening.form->Seed()));

@@ -513,7 +513,7 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
 std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
   // A long replay says how far it is, once it has taken a second.
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::string> told = history_.Resume(evening, [start](double share) {
+  std::vector<std::string> told = history_.Resume(evening, [start](double share) {
     if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
     Stderr().Write("quendrel: rolling the evening again: " +
                    std::to_string(static_cast<int>(share * 100)) + " %");

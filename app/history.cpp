@@ -87,7 +87,7 @@ std::uint64_t History::KeepRolled(const Encounter* encounter, const std::string&
   if (!as.has_value()) Report(text);
   // What was typed under the one left goes with it into the log.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(as));
+  current_ = Keep(text, std::move(as));
   return PlaceOf(current_);
 }
 
@@ -136,7 +136,7 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
   return problem;
 }
 
-std::size_t History::Keep(std::string text, std::optional<OwnedEncounter> rolled,
+std::size_t History::Keep(const std::string& text, std::optional<OwnedEncounter> rolled,
                           std::optional<std::size_t> after, std::optional<std::uint64_t> from) {
   Kept kept{text, text, logging_, std::move(rolled), nextId_++, false, from};
   logging_.reset();
@@ -223,7 +223,7 @@ Shaped History::Reshape(std::size_t k, std::optional<int> face) {
   if (!logFailure.empty()) text += "\n\n" + logFailure;
   // The one shaped keeps its notes; the new one comes after it, so that going back finds it.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(as), index, kept_[index].id);
+  current_ = Keep(text, std::move(as), index, kept_[index].id);
   return {Shaped::Outcome::kKept, {}};
 }
 

@@ -121,7 +121,7 @@ class History {
 
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);
-  std::size_t Keep(std::string text, std::optional<OwnedEncounter> rolled,
+  std::size_t Keep(const std::string& text, std::optional<OwnedEncounter> rolled,
                    std::optional<std::size_t> after = std::nullopt,
                    std::optional<std::uint64_t> from = std::nullopt);
   void KeepResumed(const Evening& evening);

@@ -161,7 +161,8 @@ void WhatWalksHere::Follow(const Selections& selected, const QString& place,
     mark_->clear();
     return;
   }
-  const QString tableName = QString::fromUtf8(table->name.data(), table->name.size());
+  const QString tableName =
+      QString::fromUtf8(table->name.data(), static_cast<qsizetype>(table->name.size()));
   place_->setText(
       QStringLiteral("%1 (table %2): what the d100 of a roll reaches.").arg(place, tableName));
   rows_->setAccessibleName(QStringLiteral("What walks in %1").arg(place));
