@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
@@ -358,7 +359,8 @@ void TForm1::UseTables(std::shared_ptr<const house::TableSet> tables, const QStr
 }
 
 QString TForm1::OpenTables(const QString& path) {
-  const house::Loaded loaded = house::LoadFile(path.toStdString());
+  // The file's name as the system spells it, which need not be UTF-8.
+  const house::Loaded loaded = house::LoadFile(QFile::encodeName(path).toStdString());
   if (loaded.error.has_value())
     return QStringLiteral("The house tables %1 cannot be read: %2.")
         .arg(path, QString::fromStdString(*loaded.error));
