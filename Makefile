@@ -65,7 +65,7 @@ tidy: build
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
 # finds lands in build-fuzz/found/. CI runs a short while; run longer by hand.
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS = roll-cycle roller-args
+FUZZ_TARGETS = roll-cycle roller-args house-tables
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))
@@ -123,8 +123,9 @@ format-check: deps
 
 bench: deps
 	cmake --preset bench
-	cmake --build build-bench -j $(JOBS) --target quendrel-bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-bench quendrel-house-bench
 	./build-bench/bench/quendrel-bench
+	./build-bench/bench/quendrel-house-bench
 
 # Rewrites the golden catalogue from today's output, on purpose: review its diff.
 golden: build

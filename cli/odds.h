@@ -7,8 +7,14 @@
 
 namespace quendrel {
 
+namespace house {
+class TableSet;
+}
+
 // Appends the table as text (name, range of rolls, percent, in columns) or as one line of
 // JSON.
-void AppendOdds(const LocationTable& table, bool json, std::string& out);
+// House tables (when not null) show where they place their tables.
+void AppendOdds(const LocationTable& table, const house::TableSet* tables, bool json,
+                std::string& out);
 
 }  // namespace quendrel

@@ -172,6 +172,16 @@ UsageError Stray(const std::string& word) {
   return {"'" + word + "' is neither an option nor the value of one"};
 }
 
+// A house file's problems, a line each, as a compiler writes them.
+std::string TableProblems(const std::string& name, const std::vector<house::Problem>& problems) {
+  std::string text = "quendrel-roll: " + name + " has problems, so none of its tables is loaded:\n";
+  for (const house::Problem& problem : problems) {
+    text.append(name).append(":").append(std::to_string(problem.line)).append(":");
+    text.append(std::to_string(problem.column)).append(": ").append(problem.message) += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -233,6 +243,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "--choose", "K=F",
       "give draw K of the first encounter the face F, the draws after it kept where they fit; "
       "repeatable");
+  const ValueOption tables{
+      value("--tables", "FILE",
+            "the game master's own tables, rolled beside the built-in kinds where the file "
+            "places them (see the house tables' documentation)"),
+      "the name of a house file"};
   app.add_flag("--json", options.json, "print one JSON object per encounter");
   CLI::Option* trace = app.add_flag(
       "--trace", options.trace, "after each encounter, print its draws on stderr (in every mode)");
@@ -289,11 +304,36 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (const auto text = ValueOf(seed)) options.seed = ParseSeedOption(*text);
     if (const auto text = ValueOf(dice)) options.dice = ParseDice(*text);
+    // Before --kind, which may name one of its tables.
+    if (const auto name = ValueOf(tables)) {
+      house::Loaded loaded = house::LoadFile(*name);
+      if (loaded.error) throw UsageError{"--tables: cannot read " + *name + ": " + *loaded.error};
+      if (!loaded.parsed.problems.empty()) {
+        return {CommandLine::Action::kBadTables, {}, TableProblems(*name, loaded.parsed.problems)};
+      }
+      options.tables = std::move(loaded.parsed.tables);
+    }
     if (const auto text = ValueOf(kind)) {
-      options.kind = ParseKind(*text);
+      const house::HouseTable* houseTable =
+          options.tables != nullptr ? options.tables->TableNamed(*text) : nullptr;
+      if (houseTable != nullptr) {
+        options.kind = KindAsked::House(houseTable->placed);
+      } else {
+        try {
+          options.kind = ParseKind(*text);
+        } catch (UsageError& error) {
+          if (options.tables != nullptr && !text->empty()) {
+            error.message += "\nnor a table of the house file:";
+            for (const house::HouseTable& t : options.tables->Tables()) {
+              error.message.append(" \"").append(t.name) += '"';
+            }
+          }
+          throw;
+        }
+      }
       const LocationTable& table = *ChooseTable(options.selections);
-      if (!table.Holds(options.kind->kind)) {
-        throw UsageError{KindNotOnTableMessage(options.kind->kind, table)};
+      if (!TableReaches(table, options.kind->kind, options.tables.get(), options.kind->house)) {
+        throw UsageError{KindNotMetMessage(*options.kind, table, options.tables.get())};
       }
     }
     // Read last: a mistake elsewhere on the line is found without waiting on the file.

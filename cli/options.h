@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/kind_registry.h"
 #include "engine/location_tables.h"
+#include "house/house_tables.h"
 #include "session/kind_asked.h"
 
 namespace quendrel {
@@ -33,6 +35,8 @@ struct Options {
   bool json = false;
   bool trace = false;
   bool odds = false;
+  // --tables: the house file's tables, rolled beside the built-in kinds.
+  std::shared_ptr<const house::TableSet> tables;
 };
 
 struct CommandLine {
@@ -40,6 +44,8 @@ struct CommandLine {
     kRun,    // roll, or print the odds: `options` says which
     kShow,   // --help or --version: print `text` on stdout and stop
     kUsage,  // a usage error: `text` says what is wrong
+    // The --tables file has problems: `text` lists them, a line each, as printed.
+    kBadTables,
   };
   Action action = Action::kRun;
   Options options;

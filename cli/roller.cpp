@@ -23,11 +23,15 @@ int Run(int argc, const char* const* argv, Output& out, Output& err, void (*befo
     case CommandLine::Action::kUsage:
       err.Text().append("quendrel-roll: ").append(line.text).append("\n").append(kHelpHint);
       return Finish(out, err, kExitUsage);
+    case CommandLine::Action::kBadTables:
+      err.Text() += line.text;
+      return Finish(out, err, kExitUsage);
     case CommandLine::Action::kRun: break;
   }
   if (beforeRolling != nullptr) beforeRolling();
   if (line.options.odds) {
-    AppendOdds(*ChooseTable(line.options.selections), line.options.json, out.Text());
+    AppendOdds(*ChooseTable(line.options.selections), line.options.tables.get(), line.options.json,
+               out.Text());
     return Finish(out, err, kExitOk);
   }
   return RollEncounters(line.options, out, err);

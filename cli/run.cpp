@@ -80,6 +80,7 @@ int RollEncounters(const Options& options, Output& out, Output& err) {
   const bool shapesScript = !seeded && !options.shape.empty();
   const std::uint64_t seed = options.seed.value_or(seeded || shapesScript ? ClockSeed() : 0);
   Session session = StartSession(options, seed);
+  if (options.tables != nullptr) session.UseTables(options.tables);
 
   // A seed the roller chose is always told, so that any run can be replayed.
   if ((seeded || shapesScript) && (!options.seed || options.trace)) {

@@ -8,6 +8,7 @@
 #include "engine/dice.h"
 #include "engine/kind_registry.h"
 #include "engine/location_tables.h"
+#include "engine/placed_kinds.h"
 
 namespace quendrel {
 
@@ -21,6 +22,10 @@ class KindDice final : public DiceSource {
   // A table that never reaches the kind would be rolled on for ever: refused here, with
   // std::invalid_argument.
   KindDice(DiceSource& inner, const LocationTable& table, Kind kind);
+  // The same over a table some of whose faces house tables place (`placed`): the kind
+  // asked for is the built-in `kind` where it still stands, or the placed kind `house`.
+  KindDice(DiceSource& inner, const LocationTable& table, Kind kind, const PlacedKinds* placed,
+           const PlacedKind* house);
 
   // The d100 of the click, the one that reached the kind.
   int Roll() const { return roll_; }
@@ -31,9 +36,19 @@ class KindDice final : public DiceSource {
   DiceSource& inner_;
   const LocationTable& table_;
   Kind kind_;
+  const PlacedKinds* placed_ = nullptr;
+  const PlacedKind* house_ = nullptr;
   bool clickStarts_ = true;
   int roll_ = 0;
 };
+
+// Whether the roll of the table reaches the built-in `kind`, or the placed kind `house`
+// where that is given, with the faces `placed` gives (null: none).
+bool RollReaches(const LocationTable& table, int roll, Kind kind, const PlacedKinds* placed,
+                 const PlacedKind* house);
+// Whether any roll of the table does.
+bool TableReaches(const LocationTable& table, Kind kind, const PlacedKinds* placed,
+                  const PlacedKind* house);
 
 // A kind inside a kind: a row of the table by which a kind chooses among kinds of its own
 // (the townsperson's d20 between the drunk, the peasant and the rest).

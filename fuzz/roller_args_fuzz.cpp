@@ -34,16 +34,19 @@ bool TooLong(const std::vector<std::string>& args) {
   return false;
 }
 
-// --dice-file reads what it names: standard input or a device would wait or never end.
-// Names that cannot exist still run the reading and its message.
+// --dice-file and --tables read what they name: standard input or a device would wait or
+// never end. Names that cannot exist still run the reading and its message.
 bool ReadsAFile(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--dice-file", 0) != 0) continue;
-    const std::string name = arg.size() > 11 && arg[11] == '='
-                                 ? arg.substr(12)
-                                 : (i + 1 < args.size() ? args[i + 1] : std::string());
-    if (name.rfind("/nonexistent/", 0) != 0) return true;
+    for (const std::string option : {"--dice-file", "--tables"}) {
+      if (arg.rfind(option, 0) != 0) continue;
+      const std::size_t length = option.size();
+      const std::string name = arg.size() > length && arg[length] == '='
+                                   ? arg.substr(length + 1)
+                                   : (i + 1 < args.size() ? args[i + 1] : std::string());
+      if (name.rfind("/nonexistent/", 0) != 0) return true;
+    }
   }
   return false;
 }

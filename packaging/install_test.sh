@@ -34,7 +34,8 @@ DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
 # Every file in its place, and nothing else.
-expected=(share/doc/quendrel/changelog.gz share/doc/quendrel/copyright)
+expected=(share/doc/quendrel/changelog.gz share/doc/quendrel/copyright
+  share/doc/quendrel/house-tables.md share/doc/quendrel/examples/valmarch.tables)
 for program in "${programs[@]}"; do
   expected+=(
     "bin/$program"

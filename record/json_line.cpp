@@ -197,8 +197,9 @@ JsonLineWriter::JsonLineWriter() : state_(std::make_unique<State>()) {}
 JsonLineWriter::~JsonLineWriter() = default;
 
 void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
-  const std::string_view kind =
-      record.outcome.kind != nullptr ? record.outcome.kind->name : std::string_view{};
+  const std::string_view kind = record.outcome.placed != nullptr ? record.outcome.placed->name
+                                : record.outcome.kind != nullptr ? record.outcome.kind->name
+                                                                 : std::string_view{};
   const int roll = record.roll.value_or(record.draws.empty() ? 0 : record.draws.front().face);
 
   State& state = *state_;
@@ -224,7 +225,8 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   }
 
   // Keys, punctuation and numbers take less than this fixed room, whatever the counts.
-  std::size_t room = 160 + state.head.size() + LineWriter::RoomFor(kind);
+  std::size_t room =
+      160 + state.head.size() + LineWriter::RoomFor(kind) + LineWriter::RoomFor(record.tables);
   for (const std::string& line : record.lines) room += 1 + LineWriter::RoomFor(line);
   for (const DrawRecord& draw : record.draws) {
     room += 4 + 2 * LineWriter::kNumberRoom + 1 + LineWriter::RoomFor(draw.what);
@@ -237,6 +239,7 @@ void JsonLineWriter::Append(std::string& out, const EncounterRecord& record) {
   w.Raw(state.head);
   w.Raw(R"(,"roll":)").Face(roll);
   w.Raw(R"(,"kind":)").Text(kind);
+  if (!record.tables.empty()) w.Raw(R"(,"tables":)").Text(record.tables);
   w.Raw(R"(,"lines":[)");
   bool first = true;
   for (const std::string& line : record.lines) {

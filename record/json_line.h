@@ -25,6 +25,9 @@ struct EncounterRecord {
   // A reshaped encounter (one die rolled again or chosen): the n of the encounter it
   // reshapes, as its last key; no other line has the key.
   std::optional<std::uint64_t> reshapes = std::nullopt;
+  // An encounter a house file placed: the digest of the file, written as "tables" after
+  // "kind"; no other line has the key.
+  std::string_view tables = {};
 };
 
 // Writes records as JSON lines. It keeps its room and the line's start between them, so

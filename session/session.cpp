@@ -7,7 +7,9 @@
 #include "encounters/registry.h"
 #include "engine/kind_dice.h"
 #include "engine/location_tables.h"
+#include "house/house_tables.h"
 #include "record/json_line.h"
+#include "record/names.h"
 #include "record/seed.h"
 #include "session/messages.h"
 #include "session/shaper.h"
@@ -38,14 +40,21 @@ std::uint64_t ShapingStreamSeed(std::uint64_t seed) {
 }
 
 // Throws, before any die is drawn, what cannot be rolled at all.
-void Check(const Selections& selections, const std::optional<KindAsked>& kind) {
+void Check(const Selections& selections, const std::optional<KindAsked>& kind,
+           const house::TableSet* tables) {
   if (!kind) return;
   const LocationTable* table = ChooseTable(selections);
   if (table == nullptr) {
     throw std::invalid_argument("one kind is asked for, but a selection is outside its items");
   }
-  if (!table->Holds(kind->kind)) {
-    throw KindNotHereError(KindNotOnTableMessage(kind->kind, *table));
+  if (tables == nullptr && kind->house == nullptr) {
+    if (!table->Holds(kind->kind)) {
+      throw KindNotHereError(KindNotOnTableMessage(kind->kind, *table));
+    }
+    return;
+  }
+  if (!TableReaches(*table, kind->kind, tables, kind->house)) {
+    throw KindNotHereError(KindNotMetMessage(*kind, *table, tables));
   }
 }
 
@@ -65,7 +74,8 @@ struct Bench {
       ~Rejoin() { bench.desk.set_dice(bench.recorder); }
     } rejoin{*this};
     if (kind) {
-      DiceSource& below = kindDice.emplace(faces, *ChooseTable(selections), kind->kind);
+      DiceSource& below =
+          kindDice.emplace(faces, *ChooseTable(selections), kind->kind, tables, kind->house);
       desk.set_dice(kind->inner != nullptr ? innerDice.emplace(below, *kind->inner) : below);
     } else {
       desk.set_dice(faces);
@@ -75,7 +85,7 @@ struct Bench {
     faces.Clear();
     last = {};
     try {
-      last.outcome = RollCycle(desk, selections, Kinds());
+      last.outcome = RollCycle(desk, selections, Kinds(), tables);
     } catch (...) {
       if (keep) before.RestoreTo(desk);
       desk.lines.Clear();
@@ -87,6 +97,7 @@ struct Bench {
     last.draws = faces.Draws();
     if (kind) last.kindRoll = kindDice->Roll();
     last.asked = kind;
+    if (last.outcome.placed != nullptr) last.tables = tables->Digest();
     return last;
   }
 
@@ -95,6 +106,7 @@ struct Bench {
   std::optional<InnerKindDice> innerDice;
   Desk desk{recorder};
 
+  const house::TableSet* tables = nullptr;  // the house tables in use, or none
   RollState before;  // as a roll that may be put back found it, in storage that stays
   Encounter last;
 };
@@ -178,6 +190,9 @@ struct Session::Parts {
   std::optional<KindAsked> asked;
   std::uint64_t reshapes = 0;
   std::vector<int> otherFaces;  // the faces "again" tries, in storage that stays
+  // The house tables in use, and every set used before: see UseTables.
+  std::shared_ptr<const house::TableSet> tables;
+  std::vector<std::shared_ptr<const house::TableSet>> tablesUsed;
 };
 
 Session::Session(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -199,9 +214,28 @@ Session Session::WithDice(DiceSource& dice, std::optional<std::uint64_t> seed) {
                                          seed.value_or(ClockSeed())));
 }
 
+Session Session::Seeded(std::uint64_t seed, std::shared_ptr<const house::TableSet> tables) {
+  Session session = Seeded(seed);
+  session.UseTables(std::move(tables));
+  return session;
+}
+
+void Session::UseTables(std::shared_ptr<const house::TableSet> tables) {
+  Parts& p = *parts_;
+  if (tables != nullptr &&
+      std::find(p.tablesUsed.begin(), p.tablesUsed.end(), tables) == p.tablesUsed.end()) {
+    p.tablesUsed.push_back(tables);
+  }
+  p.rolls.tables = tables.get();
+  p.shaping.tables = tables.get();
+  p.tables = std::move(tables);
+}
+
+const house::TableSet* Session::Tables() const { return parts_->tables.get(); }
+
 const Encounter& Session::Roll(const Selections& selections, std::optional<KindAsked> kind) {
   Parts& p = *parts_;
-  Check(selections, kind);
+  Check(selections, kind, p.tables.get());
   const std::size_t place = p.script.Used();
   try {
     p.rolls.RollOn(p.rolls.recorder, selections, kind, p.scripted);
@@ -220,7 +254,7 @@ const Encounter& Session::Roll(const Selections& selections, std::optional<KindA
 const Encounter& Session::RollFrom(DiceSource& faces, const Selections& selections,
                                    std::optional<KindAsked> kind) {
   Parts& p = *parts_;
-  Check(selections, kind);
+  Check(selections, kind, p.tables.get());
   p.given.To(faces);
   struct Rejoin {
     Parts& parts;
@@ -233,7 +267,7 @@ const Encounter& Session::RollFrom(DiceSource& faces, const Selections& selectio
 
 const Encounter* Session::Again(const Encounter& encounter, std::size_t k) {
   Parts& p = *parts_;
-  Check(encounter.selections, encounter.asked);
+  Check(encounter.selections, encounter.asked, p.tables.get());
   p.Take(encounter, k);
   const DrawRecord die = p.shaper.Draws()[k - 1];
   // The other faces, in an order drawn as they are tried (a shuffle one step at a time),
@@ -254,7 +288,7 @@ const Encounter* Session::Again(const Encounter& encounter, std::size_t k) {
 
 const Encounter& Session::Choose(const Encounter& encounter, std::size_t k, int face) {
   Parts& p = *parts_;
-  Check(encounter.selections, encounter.asked);
+  Check(encounter.selections, encounter.asked, p.tables.get());
   p.Take(encounter, k);
   const DrawRecord& die = p.shaper.Draws()[k - 1];
   if (face < 1 || face > die.sides) {
@@ -265,7 +299,7 @@ const Encounter& Session::Choose(const Encounter& encounter, std::size_t k, int 
 
 std::vector<FaceOutcome> Session::Faces(const Encounter& encounter, std::size_t k) {
   Parts& p = *parts_;
-  Check(encounter.selections, encounter.asked);
+  Check(encounter.selections, encounter.asked, p.tables.get());
   p.Take(encounter, k);
   const DrawRecord die = p.shaper.Draws()[k - 1];
   const std::span<const std::string> own = std::span(p.shapedFrom).first(p.shapedLines);
@@ -304,8 +338,9 @@ std::uint64_t Session::ShapingSeed() const { return parts_->shapingSeed; }
 
 void Session::AppendJsonLine(std::string& out, const Encounter& encounter) const {
   const Parts& p = *parts_;
-  p.writer.Append(out, {encounter.selections, encounter.outcome, encounter.lines, encounter.draws,
-                        p.seed, encounter.n, encounter.kindRoll, encounter.reshapes});
+  p.writer.Append(
+      out, {encounter.selections, encounter.outcome, encounter.lines, encounter.draws, p.seed,
+            encounter.n, encounter.kindRoll, encounter.reshapes, encounter.tables});
 }
 
 std::optional<std::uint64_t> Session::Seed() const { return parts_->seed; }

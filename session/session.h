@@ -20,6 +20,10 @@
 #include "engine/roll_cycle.h"
 #include "session/kind_asked.h"
 
+namespace quendrel::house {
+class TableSet;
+}
+
 namespace quendrel {
 
 // One encounter as its session rolled it. The spans point into the session and hold
@@ -35,6 +39,9 @@ struct Encounter {
   // A reshaped encounter: the n of the one it reshapes, which is its own n too. Its JSON
   // line carries it as "reshapes".
   std::optional<std::uint64_t> reshapes;
+  // An encounter whose d100 a house file placed (outcome.placed): the digest of that
+  // file, which its JSON line carries as "tables"; empty for every other encounter.
+  std::string_view tables = {};
 };
 
 // A draw or a face that does not fit the encounter to be shaped, said before any die is
@@ -78,6 +85,8 @@ class Session {
   // Rolls SeededDice(seed), as quendrel-roll --seed does; each JSON line carries the seed.
   // It shapes on the same seed.
   static Session Seeded(std::uint64_t seed);
+  // The same, rolling the house tables given beside the built-in kinds.
+  static Session Seeded(std::uint64_t seed, std::shared_ptr<const house::TableSet> tables);
   // Answers each draw with the next face of the script (faces 1..N, as on the die). It
   // shapes on `shapingSeed`, or one from the clock.
   static Session Scripted(std::vector<int> faces,
@@ -148,6 +157,14 @@ class Session {
   // its newline; a reshaped one adds "reshapes". A line that is not valid UTF-8 throws
   // std::invalid_argument and appends nothing.
   void AppendJsonLine(std::string& out, const Encounter& encounter) const;
+
+  // House tables: from the next roll (and shaping) on, the faces `tables` places go to
+  // its tables or the kinds it names; null goes back to the built-in tables alone. The
+  // session keeps every set it was given for as long as it lives, since the draws of the
+  // encounters rolled with one name their dice by views into it.
+  void UseTables(std::shared_ptr<const house::TableSet> tables);
+  // The set in use, or null.
+  const house::TableSet* Tables() const;
 
   // The seed of a seeded session, or the one a caller's source stands for.
   std::optional<std::uint64_t> Seed() const;
