@@ -108,6 +108,8 @@ test("the README's quendrel-roll commands run as shown after its PATH line", () 
   const clone = join(folder, "clone");
   mkdirSync(clone);
   symlinkSync(dirname(dirname(roller)), join(clone, "build"));
+  // The README's house tables example rolls the file shipped in docs/.
+  symlinkSync(join(root, "docs"), join(clone, "docs"));
   for (const command of commands) {
     const ran = spawnSync("sh", ["-c", `${path[0]}\n${command}`], {
       cwd: clone,
