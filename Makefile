@@ -104,8 +104,7 @@ soak: deps
 # The JavaScript's formatter and linter, pinned in web/tooling (installed by make deps).
 JS_TOOLS     = web/tooling/node_modules/.bin
 JS_SOURCES   = 'web/**/*.js' 'web/**/*.mjs' 'tests/web/*.mjs'
-PRETTIER     = $(JS_TOOLS)/prettier --config web/tooling/prettier.config.mjs \
-  --ignore-path .prettierignore
+PRETTIER     = $(JS_TOOLS)/prettier --config web/tooling/prettier.config.mjs
 ESLINT       = $(JS_TOOLS)/eslint --config web/tooling/eslint.config.mjs --max-warnings 0
 
 format: deps

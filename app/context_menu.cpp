@@ -91,12 +91,13 @@ void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
   }
 
   menu.addAction(QStringLiteral("What walks here…"), context.whatWalksHere);
+  for (QAction* evening : context.evenings) {
+    if (evening->isVisible()) menu.addAction(evening);
+  }
 
   QMenu* keys = menu.addMenu(QStringLiteral("Keys"));
-  for (const KeyEntry& key : context.keys) {
-    // After a tab, the menu sets the key in its column of shortcuts.
-    keys->addAction(key.what + QLatin1Char('\t') + key.key, key.action);
-  }
+  // The actions themselves: the menu sets each one's key in its column of shortcuts.
+  for (QAction* key : context.keys) keys->addAction(key);
 }
 
 }  // namespace quendrel

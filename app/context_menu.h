@@ -9,17 +9,11 @@
 #include <span>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QWidget;
 
 namespace quendrel {
-
-// A key of the window, as the menu tells it; the entry does what the key does.
-struct KeyEntry {
-  QString what;  // "The encounter before"
-  QString key;   // "Alt+Left"
-  std::function<void()> action;
-};
 
 // A draw of the encounter shown, which the menu names "townsfolk activity: d20 = 12".
 struct DrawEntry {
@@ -47,7 +41,11 @@ struct OutputMenuContext {
   std::function<void(std::size_t k)> again;             // draw k (from 1) rolled again
   std::function<void(std::size_t k, int face)> choose;  // draw k set to a face
   QWidget* window = nullptr;                            // where the spin box of a large die opens
-  std::span<const KeyEntry> keys;
+  // The window's commands with a key, each listed with its key; the entry does what the
+  // key does.
+  std::span<QAction* const> keys;
+  // The evenings' commands, where the window offers them.
+  std::vector<QAction*> evenings;
 };
 
 // Adds our entries below those already in `menu`.

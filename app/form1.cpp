@@ -1,26 +1,28 @@
 #include "app/form1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 
-#include "app/encounter_text.h"
 #include "app/layout.h"
 #include "app/session_log.h"
 #include "app/stderr_lines.h"
-#include "record/seed.h"
+#include "evening/writers.h"
 #include "session/messages.h"
 
 namespace quendrel {
@@ -52,10 +54,6 @@ constexpr int kZoomStep = 2;
 constexpr int kMinOutputPoints = 6;
 constexpr int kMaxOutputPoints = 72;
 
-// Encounters kept for browsing back: far more than any evening rolls, and a bound on
-// what a window left rolling for days holds.
-constexpr std::size_t kKeptEncounters = 1000;
-
 const QString kOutputHelp = QStringLiteral(
     "You may type notes here; they stay with the encounter. Alt+Left and Alt+Right show "
     "the one before and after, Alt+Home and Alt+End the first and the newest; the next "
@@ -69,49 +67,88 @@ QFont OutputFont() {
   return font;
 }
 
-}  // namespace
+// How often what waits for a full disk is tried again, beside every write.
+constexpr int kRetryLogMs = 3000;
 
-TForm1::Rolled TForm1::RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed) {
-  Rolled rolled;
-  rolled.selections = encounter.selections;
-  if (encounter.outcome.kind != nullptr) rolled.kind = encounter.outcome.kind->kind;
-  rolled.roll = encounter.outcome.roll;
-  for (const DrawRecord& draw : encounter.draws)
-    rolled.draws.push_back({draw.sides, draw.face, std::string(draw.what)});
-  rolled.seed = seed;
-  rolled.n = encounter.n;
-  return rolled;
-}
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-TForm1::Rolled TForm1::RolledAs(const LoggedEncounter& logged) {
-  Rolled rolled;
-  rolled.selections = logged.selections;
-  rolled.kind = logged.kind;
-  rolled.roll = logged.roll;
-  if (logged.rolledForKind) rolled.asked = logged.kind;
-  if (logged.what.size() == logged.draws.size()) {
-    for (std::size_t i = 0; i < logged.draws.size(); ++i)
-      rolled.draws.push_back({logged.draws[i][0], logged.draws[i][1], logged.what[i]});
+// The output area, with room at its foot for a line of the window's own: where the
+// encounter shown stands in the evening, and what the window says of it, apart from the
+// text the game master types.
+class OutputEdit final : public QTextEdit {
+ public:
+  explicit OutputEdit(QWidget* parent) : QTextEdit(parent) {
+    footer_ = new QLabel(this);
+    footer_->setObjectName(QStringLiteral("Where"));
+    footer_->setWordWrap(true);
+    // The window's own font, not the game master's text's (nor its zoom).
+    footer_->setFont(WindowFont());
+    footer_->setIndent(4);
+    footer_->setAutoFillBackground(true);
+    footer_->setBackgroundRole(QPalette::Window);
+    footer_->hide();
   }
-  rolled.seed = logged.seed;
-  rolled.n = logged.n.value_or(0);
-  return rolled;
-}
 
-}  // namespace quendrel
+  void SetFooter(const QString& text) {
+    footer_->setText(text);
+    footer_->setVisible(!text.isEmpty());
+    PlaceFooter();
+  }
 
-namespace quendrel {
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTextEdit::resizeEvent(event);
+    PlaceFooter();
+  }
+
+ private:
+  void PlaceFooter() {
+    const QRect inside = contentsRect();
+    const int height = footer_->isVisible() ? footer_->heightForWidth(inside.width()) : 0;
+    setViewportMargins(0, 0, 0, height);
+    footer_->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+  }
+
+  QLabel* footer_;
+};
+
+}  // namespace
 
 TForm1::TForm1(DiceSource* dice, QWidget* parent)
     : TForm1(WindowSession{dice, {}, nullptr}, parent) {}
 
-TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+TForm1::TForm1(const WindowSession& session, QWidget* parent)
+    : QWidget(parent), history_(session.dice, session.seed, session.log) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quendrel"));
   setWindowIcon(QIcon(QPixmap(quendrel_xpm)));
   setFont(WindowFont());
+  history_.OnProblem([](const std::string& problem) { Stderr().Write("quendrel: " + problem); });
+  FormCreate();
+  CreateActions();
+  if (session.log != nullptr) {
+    retryLog_ = new QTimer(this);
+    retryLog_->setInterval(kRetryLogMs);
+    connect(retryLog_, &QTimer::timeout, this, &TForm1::RetryLog);
+    retryLog_->start();
+  }
 
-  // Created in tab order, which Qt then follows.
+  // Never so small that a control is cut: the controls' own extent, with the margin they
+  // keep on the left and at the top, and room below them for a few lines of output.
+  const QRect controls = RadioGroup1->geometry() | RadioGroup2->geometry() |
+                         RadioGroup3->geometry() | Button1->geometry();
+  const Rect output = OutputArea(OuterSize({0, 0}));
+  setMinimumSize(controls.right() + 1 + controls.left(),
+                 output.top + RichEdit1->minimumSizeHint().height());
+  // Outer 353 x 405 at 100, 44 where the screen has room; for a top-level widget move()
+  // places the frame.
+  PlaceOnScreen();
+}
+
+std::optional<std::uint64_t> TForm1::Seed() const { return history_.Seed(); }
+
+// The controls, created in tab order, which Qt then follows.
+void TForm1::FormCreate() {
   RadioGroup1 =
       new TRadioGroup(QStringLiteral("Setting"),
                       {QStringLiteral("Town"), QStringLiteral("Poor Quarter"),
@@ -142,6 +179,11 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   RadioGroup3->setAccessibleDescription(
       QStringLiteral("The time of day the encounter happens in: day, evening or night"));
 
+  CreateOutputArea();
+}
+
+// The button, the output area and what follows the game master's typing in it.
+void TForm1::CreateOutputArea() {
   Button1 = new QPushButton(QStringLiteral("Roll Encounter"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(136, 72, 113, 25);
@@ -154,7 +196,7 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-  RichEdit1 = new QTextEdit(this);
+  RichEdit1 = new OutputEdit(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -167,74 +209,73 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent) : QWidget(parent),
   RichEdit1->setAccessibleDescription(QStringLiteral("No encounter rolled yet. ") + kOutputHelp);
   // An editable QTextEdit leaves Ctrl+wheel to scrolling; here it zooms, as Ctrl+Plus does.
   RichEdit1->viewport()->installEventFilter(this);
-
-  // Keys of a desktop program, for the whole window whichever control has the focus;
-  // the output area's menu lists them. Enter is the default button's (keyPressEvent).
-  keys_.push_back(
-      {QStringLiteral("Roll an encounter"), QStringLiteral("Enter"), [this] { Button1->click(); }});
-  const auto key = [this](const char* what, const char* keyName,
-                          std::initializer_list<QKeySequence> sequences,
-                          std::function<void()> action) {
-    for (const QKeySequence& sequence : sequences)
-      connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
-    keys_.push_back({QString::fromUtf8(what), QString::fromUtf8(keyName), std::move(action)});
-  };
-  key("The encounter before", "Alt+Left", {QKeySequence(Qt::ALT | Qt::Key_Left)},
-      [this] { Browse(shown_ - 1); });
-  key("The encounter after", "Alt+Right", {QKeySequence(Qt::ALT | Qt::Key_Right)},
-      [this] { Browse(shown_ + 1); });
-  key("The first encounter", "Alt+Home", {QKeySequence(Qt::ALT | Qt::Key_Home)},
-      [this] { Browse(0); });
-  key("The newest encounter", "Alt+End", {QKeySequence(Qt::ALT | Qt::Key_End)},
-      [this] { Browse(kept_.size() - 1); });
-  // Ctrl+= too, where the plus sign needs Shift. Named keys rather than the platform's
-  // standard ones, which under some key schemes have no quit at all.
-  key("Larger text", "Ctrl+Plus",
-      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-      [this] { Zoom(1); });
-  key("Smaller text", "Ctrl+Minus", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Zoom(-1); });
-  key("The usual text size", "Ctrl+0", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Zoom(0); });
-  key("Quit", "Ctrl+Q", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
-
-  for (TRadioGroup* group : {RadioGroup1, RadioGroup2, RadioGroup3})
-    connect(group, &TRadioGroup::ItemIndexChanged, this, [this] { FollowWhatWalksHere(); });
-
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu* menu = OutputMenu(at);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(RichEdit1->viewport()->mapToGlobal(at));
   });
-
-  // Never so small that a control is cut: the controls' own extent, with the margin they
-  // keep on the left and at the top, and room below them for a few lines of output.
-  const QRect controls = RadioGroup1->geometry() | RadioGroup2->geometry() |
-                         RadioGroup3->geometry() | Button1->geometry();
-  const Rect output = OutputArea(OuterSize({0, 0}));
-  setMinimumSize(controls.right() + 1 + controls.left(),
-                 output.top + RichEdit1->minimumSizeHint().height());
-
-  // Outer 353 x 405 at 100, 44 where the screen has room; for a top-level widget move()
-  // places the frame.
-  PlaceOnScreen();
-
-  FormCreate();
+  // Notes are written once typing pauses, so that no ending of the window but the
+  // hardest, within the pause, loses what was typed.
+  notesPause_ = new QTimer(this);
+  notesPause_->setSingleShot(true);
+  notesPause_->setInterval(kNotesPauseMs);
+  connect(notesPause_, &QTimer::timeout, this, &TForm1::NotesPaused);
+  connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
+    if (!history_.Empty()) notesPause_->start();
+  });
+  for (TRadioGroup* group : {RadioGroup1, RadioGroup2, RadioGroup3})
+    connect(group, &TRadioGroup::ItemIndexChanged, this, [this] { FollowWhatWalksHere(); });
 }
 
-std::optional<std::uint64_t> TForm1::Seed() const { return rolls_->Seed(); }
+QAction* TForm1::AddCommand(const QString& what, const QList<QKeySequence>& keys,
+                            const std::function<void()>& run) {
+  auto* action = new QAction(what, this);
+  action->setShortcuts(keys);
+  // For the whole window, whichever control has the focus.
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, run);
+  addAction(action);
+  if (!keys.isEmpty()) keys_ << action;
+  return action;
+}
 
-// Seeds the form's own dice once: with the session's seed, or from the clock, which then
-// becomes the session's seed so that it can be told and replayed. A source of the
-// caller's own is rolled as it is, with the seed it said it stands for, if any.
-void TForm1::FormCreate() {
-  if (session_.dice != nullptr) {
-    rolls_.emplace(Session::WithDice(*session_.dice, session_.seed));
-    return;
-  }
-  if (!session_.seed.has_value()) {
-    session_.seed = ClockSeed();
-  }
-  rolls_.emplace(Session::Seeded(*session_.seed));
+// Keys of a desktop program; the output area's menu lists them. Named keys rather than
+// the platform's standard ones, which under some key schemes have no quit at all.
+void TForm1::CreateActions() {
+  // Enter is the default button's (keyPressEvent): the action only names it, as a
+  // shortcut of the form alone, which never has the focus, so that RichEdit1 keeps its
+  // Return for new lines.
+  QAction* roll = AddCommand(QStringLiteral("Roll an encounter"), {QKeySequence(Qt::Key_Enter)},
+                             [this] { Button1->click(); });
+  roll->setShortcutContext(Qt::WidgetShortcut);
+  AddCommand(QStringLiteral("The encounter before"), {QKeySequence(Qt::ALT | Qt::Key_Left)},
+             [this] { Browse(history_.Current() - 1); });
+  AddCommand(QStringLiteral("The encounter after"), {QKeySequence(Qt::ALT | Qt::Key_Right)},
+             [this] { Browse(history_.Current() + 1); });
+  AddCommand(QStringLiteral("The first encounter"), {QKeySequence(Qt::ALT | Qt::Key_Home)},
+             [this] { Browse(0); });
+  AddCommand(QStringLiteral("The newest encounter"), {QKeySequence(Qt::ALT | Qt::Key_End)},
+             [this] { Browse(history_.Size() - 1); });
+  // Ctrl+= too, where the plus sign needs Shift.
+  AddCommand(QStringLiteral("Larger text"),
+             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [this] { Zoom(1); });
+  AddCommand(QStringLiteral("Smaller text"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [this] { Zoom(-1); });
+  AddCommand(QStringLiteral("The usual text size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+             [this] { Zoom(0); });
+  AddCommand(QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+  lastEvening_ = AddCommand(QStringLiteral("Go on with the last evening"), {},
+                            [this] { emit LastEveningAsked(); });
+  newEvening_ = AddCommand(QStringLiteral("New evening"), {}, [this] { emit NewEveningAsked(); });
+  lastEvening_->setVisible(false);
+  newEvening_->setVisible(false);
+}
+
+void TForm1::OfferEvenings() {
+  lastEvening_->setVisible(true);
+  newEvening_->setVisible(true);
 }
 
 void TForm1::FormResize() {
@@ -243,110 +284,40 @@ void TForm1::FormResize() {
 }
 
 void TForm1::Button1Click() {
-  const Selections selections{RadioGroup1->ItemIndex(), RadioGroup2->ItemIndex(),
-                              RadioGroup3->ItemIndex()};
-  // A roll that fails keeps its number all the same (the session counts it), so that
-  // encounter n of the log stays encounter n of quendrel-roll --seed.
-  //
-  // A fault in a generator (a die with no row for its face, a source that gives out)
-  // ends this roll, not the game master's session: say so where the encounter would
-  // stand and on stderr, and leave the window ready for the next click. Such a roll is
-  // not logged.
-  QString text;
-  std::vector<std::string> rolled;
-  std::optional<Rolled> as;
-  try {
-    const Encounter& encounter = rolls_->Roll(selections);
-    rolled.assign(encounter.lines.begin(), encounter.lines.end());
-    as = RolledAs(encounter, Seed());
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(encounter.lines.size()));
-    for (const std::string& line : encounter.lines) lines << QString::fromStdString(line);
-    // The log's failure, if any, is told below the encounter, which itself stands as
-    // rolled.
-    const QString logFailure = LogEncounter(*rolls_, encounter);
-    if (!logFailure.isEmpty()) lines << QString() << logFailure;
-    text = lines.join(QLatin1Char('\n'));
-  } catch (const std::exception& fault) {
-    text = QStringLiteral("The encounter could not be rolled: %1")
-               .arg(QString::fromUtf8(fault.what()));
-    Stderr().Write("quendrel: " + text.toStdString());
-  }
-  // What was typed under the encounter shown goes with it into the evening's list; the
-  // output area itself starts afresh, as every click clears it.
-  KeepShown();
-  Show(Keep(text, std::move(rolled), std::move(as)));
-}
-
-// Appends the encounter just rolled to the session log, in the roller's schema, with the
-// session's seed and its place in the session. Gives what to tell the game master when
-// the log did not take it, or nothing.
-QString TForm1::LogEncounter(const Session& session, const Encounter& encounter) {
-  if (session_.log == nullptr) return {};
-  std::string line;
-  std::string problem;
-  try {
-    session.AppendJsonLine(line, encounter);
-    problem = session_.log->Append(line);
-    if (session_.log->Took()) {
-      if (encounter.reshapes) {
-        // A reshaped encounter is named by its count among those that reshape the same one.
-        const std::uint64_t count = ++reshapings_[{session.Seed(), *encounter.reshapes}];
-        logging_ = EncounterName{session.Seed(), *encounter.reshapes, std::nullopt, count};
-      } else {
-        logging_ = EncounterName{session.Seed(), encounter.n, std::nullopt};
-      }
-    }
-  } catch (const std::exception& fault) {  // a line that cannot be made is not written either
-    problem = "This encounter could not be written to the log " + session_.log->Path() + ": " +
-              fault.what();
-  }
-  if (problem.empty()) return {};
-  Stderr().Write("quendrel: " + problem);
-  return QString::fromStdString(problem);
+  // The notes of the one left go to the log after the new encounter's line.
+  notesPause_->stop();
+  history_.SetText(ShownText().toStdString());
+  told_.clear();
+  said_.clear();
+  history_.Roll(Selected());
+  ShowCurrent();
 }
 
 void TForm1::KeepShown() {
-  // What was told at resume goes with the first move, whether or not an encounter is shown.
-  if (!kept_.empty()) kept_[shown_].text = ShownText();
+  notesPause_->stop();
+  // What was told goes with the first move, whether or not an encounter is shown.
+  history_.SetText(ShownText().toStdString());
   told_.clear();
-  if (!kept_.empty()) WriteNotes(shown_);
+  said_.clear();
+  history_.WriteNotes();
 }
 
-std::size_t TForm1::Keep(const QString& text, std::vector<std::string> lines,
-                         std::optional<Rolled> rolled, std::optional<std::size_t> after) {
-  Kept kept{text, text, std::move(lines), logging_, std::move(rolled), nextId_++};
-  logging_.reset();
-  std::size_t at = after.has_value() ? *after + 1 : kept_.size();
-  kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
-  if (kept_.size() > kKeptEncounters) {
-    kept_.pop_front();
-    ++firstKept_;
-    if (shown_ > 0) --shown_;
-    --at;
-  }
-  return at;
+void TForm1::WritePendingNotes() {
+  if (notesPause_->isActive()) NotesPaused();
 }
 
-// The whole text left under an encounter goes to the log when it differs from what the
-// log holds for it, so the log has the notes as they were last left.
-void TForm1::WriteNotes(std::size_t index) {
-  Kept& kept = kept_[index];
-  if (session_.log == nullptr || !kept.name.has_value() || kept.text == kept.logged) return;
-  const EncounterName& name = *kept.name;
-  const std::string what = name.n.has_value()
-                               ? "The notes of encounter " + std::to_string(*name.n)
-                               : "The notes of the encounter on line " + std::to_string(*name.line);
-  std::string problem;
-  try {
-    problem = session_.log->Append(NotesLine(kept.text.toStdString(), name), what);
-  } catch (const std::exception& fault) {
-    problem =
-        what + " could not be written to the log " + session_.log->Path() + ": " + fault.what();
-  }
-  // Left to be written again when the encounter is next left, or the window closes.
-  if (session_.log->Took()) kept.logged = kept.text;
-  if (!problem.empty()) Stderr().Write("quendrel: " + problem);
+void TForm1::RetryLog() {
+  SessionLog* log = history_.Log();
+  if (log == nullptr || !log->Waiting()) return;
+  const std::string told = log->Retry();
+  if (told.empty()) return;
+  Stderr().Write("quendrel: " + told);
+  Tell(FromUtf8(told) + QLatin1Char('.'));
+}
+
+void TForm1::NotesPaused() {
+  history_.SetText(ShownText().toStdString());
+  history_.WriteNotes();
 }
 
 QString TForm1::ShownText() const {
@@ -355,114 +326,97 @@ QString TForm1::ShownText() const {
   return text;
 }
 
-void TForm1::Show(std::size_t index) {
-  shown_ = index;
-  RichEdit1->setPlainText(told_ + kept_[shown_].text);
+void TForm1::ShowCurrent() {
+  const std::size_t current = history_.Current();
+  RichEdit1->setPlainText(told_ + FromUtf8(history_.At(current).text));
+  notesPause_->stop();  // a text shown is no text typed
   RichEdit1->setAccessibleDescription(QStringLiteral("Encounter %1 of %2. ")
-                                          .arg(firstKept_ + shown_)
-                                          .arg(firstKept_ + kept_.size() - 1) +
+                                          .arg(history_.PlaceOf(current))
+                                          .arg(history_.PlaceOf(history_.Size() - 1)) +
                                       kOutputHelp);
+  ShowFooter();
   FollowWhatWalksHere();
+}
+
+QString TForm1::Where() const {
+  if (history_.Empty()) return {};
+  const std::size_t current = history_.Current();
+  const Kept& kept = history_.At(current);
+  QString where = QStringLiteral("No. %1 of %2")
+                      .arg(history_.PlaceOf(current))
+                      .arg(history_.PlaceOf(history_.Size() - 1));
+  if (kept.rolled.has_value()) where += QStringLiteral(": ") + PlaceOf(kept.rolled->selections);
+  const std::optional<std::uint64_t> from =
+      kept.from.has_value() ? history_.PlaceOfId(*kept.from) : std::nullopt;
+  if (from.has_value()) where += QStringLiteral(" · reshaped from No. %1").arg(*from);
+  return where;
+}
+
+void TForm1::ShowFooter() {
+  QStringList footer;
+  if (!said_.isEmpty()) footer << said_;
+  const QString where = Where();
+  if (!where.isEmpty()) footer << where;
+  static_cast<OutputEdit*>(RichEdit1)->SetFooter(footer.join(QLatin1Char('\n')));
 }
 
 QMenu* TForm1::OutputMenu(const QPoint& at) {
   QMenu* menu = RichEdit1->createStandardContextMenu(at);
   OutputMenuContext context;
-  if (!kept_.empty()) {
+  if (!history_.Empty()) {
+    const Kept& kept = history_.At(history_.Current());
     const QString shown = ShownText();
-    const std::vector<std::string>& lines = kept_[shown_].lines;
     context.text = shown.endsWith(QLatin1Char('\n')) ? shown : shown + QLatin1Char('\n');
-    context.markdown = QString::fromStdString(EncounterMarkdown(lines, shown.toStdString()));
+    context.markdown = FromUtf8(EncounterMarkdown(kept.Lines(), shown.toStdString()));
+    if (kept.rolled.has_value()) {
+      for (const OwnedEncounter::Draw& draw : kept.rolled->draws)
+        context.draws.push_back({FromUtf8(draw.what), draw.sides, draw.face});
+      context.again = [this, id = kept.id](std::size_t k) { Reshape(id, k, std::nullopt); };
+      context.choose = [this, id = kept.id](std::size_t k, int face) { Reshape(id, k, face); };
+    }
   }
   context.seed = Seed();
   context.whatWalksHere = [this] { ShowWhatWalksHere(); };
-  if (!kept_.empty() && kept_[shown_].rolled.has_value()) {
-    for (const Rolled::Draw& draw : kept_[shown_].rolled->draws)
-      context.draws.push_back({QString::fromStdString(draw.what), draw.sides, draw.face});
-    const std::uint64_t id = kept_[shown_].id;
-    context.again = [this, id](std::size_t k) { Reshape(id, k, std::nullopt); };
-    context.choose = [this, id](std::size_t k, int face) { Reshape(id, k, face); };
-  }
   context.window = this;
   context.keys = keys_;
+  context.evenings = {lastEvening_, newEvening_};
   AddOutputEntries(*menu, context);
   return menu;
 }
 
 std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
-  if (rolls_->Rolled() != 0 || !kept_.empty())
-    throw std::logic_error("an evening is resumed before anything is rolled");
-  const ResumePlan plan = PlanResume(evening);
-  // The form's own dice take the seed of the session it goes on with; dice of the
-  // caller's own are the caller's to seed.
-  if (plan.seed.has_value()) Reseed(*plan.seed);
-  // Reshapings logged from here on count on from those the log holds.
-  for (const LoggedEncounter& logged : evening.encounters) {
-    if (logged.reshapes && logged.reshape) {
-      std::uint64_t& count = reshapings_[{logged.seed, *logged.reshapes}];
-      count = std::max(count, *logged.reshape);
-    }
-  }
-  const ResumeResult result = Replay(
-      plan, evening,
-      [this](const Selections& selections, std::optional<Kind> kind) {
-        return RollAgain(selections, kind);
-      },
-      Seed().value_or(0));
-
-  const std::size_t from_ =
-      evening.encounters.size() > kKeptEncounters ? evening.encounters.size() - kKeptEncounters : 0;
-  for (std::size_t i = from_; i < evening.encounters.size(); ++i) {
-    const LoggedEncounter& logged = evening.encounters[i];
-    QStringList lines;
-    for (const std::string& line : logged.lines) lines << QString::fromStdString(line);
-    const QString text = logged.notes.has_value() ? QString::fromStdString(*logged.notes)
-                                                  : lines.join(QLatin1Char('\n'));
-    kept_.push_back({text, text, logged.lines, logged.Name(), RolledAs(logged), nextId_++});
-  }
-  if (!evening.encounters.empty()) {
-    const Selections& last = evening.encounters.back().selections;
+  // A long replay says how far it is, once it has taken a second.
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> told = history_.Resume(evening, [start](double share) {
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+    Stderr().Write("quendrel: rolling the evening again: " +
+                   std::to_string(static_cast<int>(share * 100)) + " %");
+  });
+  if (!evening.entries.empty()) {
+    const Selections& last = evening.entries.back().encounter.selections;
     RadioGroup1->SetItemIndex(last.Setting);
     RadioGroup2->SetItemIndex(last.Street);
     RadioGroup3->SetItemIndex(last.Light);
   }
-
-  QStringList told{QStringLiteral("The evening of %1, resumed:").arg(from)};
-  for (const std::string& sentence : result.told) told << QString::fromStdString(sentence);
-  told_ = told.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
-  if (kept_.empty()) {
+  QStringList lines{QStringLiteral("The evening of %1, resumed:").arg(from)};
+  for (const std::string& sentence : told) lines << FromUtf8(sentence);
+  // Not Tell(): the output area holds nothing of the evening's yet.
+  told_ = lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+  if (history_.Empty()) {
     RichEdit1->setPlainText(told_);
   } else {
-    Show(kept_.size() - 1);
+    ShowCurrent();
   }
-  return result.told;
-}
-
-void TForm1::Reseed(std::uint64_t seed) {
-  session_.seed = seed;
-  if (session_.dice != nullptr) {
-    rolls_.emplace(Session::WithDice(*session_.dice, seed));
-  } else {
-    rolls_.emplace(Session::Seeded(seed));
-  }
-}
-
-std::optional<ReplayedRoll> TForm1::RollAgain(const Selections& selections,
-                                              std::optional<Kind> kind) {
-  const Encounter& encounter = rolls_->Roll(selections, kind);
-  ReplayedRoll rolled;
-  rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
-  for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
-  return rolled;
+  return told;
 }
 
 void TForm1::Browse(std::size_t index) {
   // Past either end (an unsigned step below the first wraps round) stays where it is.
-  if (kept_.empty() || index >= kept_.size() || index == shown_) return;
+  if (history_.Empty() || index >= history_.Size() || index == history_.Current()) return;
   KeepShown();
-  Show(index);
+  history_.Browse(index);
+  ShowCurrent();
 }
-
 void TForm1::Zoom(int steps) {
   QFont font = RichEdit1->font();
   font.setPointSize(steps == 0 ? kOutputPoints
@@ -474,74 +428,40 @@ void TForm1::Zoom(int steps) {
 
 void TForm1::Reshape(std::uint64_t id, std::size_t k, std::optional<int> face) {
   // Only the encounter shown is shaped: a menu or a face asked for is of that one.
-  if (kept_.empty() || kept_[shown_].id != id || !kept_[shown_].rolled.has_value()) return;
-  const std::size_t index = shown_;
-  const Rolled& rolled = *kept_[index].rolled;
-  if (k < 1 || k > rolled.draws.size()) return;
-  std::vector<DrawRecord> draws;
-  draws.reserve(rolled.draws.size());
-  for (const Rolled::Draw& draw : rolled.draws) draws.push_back({draw.sides, draw.face, draw.what});
-  Encounter given;
-  given.selections = rolled.selections;
-  given.lines = kept_[index].lines;
-  given.draws = draws;
-  given.n = rolled.n;
-  if (rolled.asked.has_value()) given.asked = KindAsked(*rolled.asked);
-  const Rolled::Draw& die = rolled.draws[k - 1];
-  const QString label = DrawLabel({QString::fromStdString(die.what), die.sides, die.face});
-
-  Session& shaper = ShaperFor(rolled.seed);
-  QString text;
-  std::vector<std::string> lines;
-  std::optional<Rolled> as;
-  try {
-    const Encounter* shaped =
-        face.has_value() ? &shaper.Choose(given, k, *face) : shaper.Again(given, k);
-    if (shaped == nullptr) {
+  if (history_.Empty()) return;
+  const Kept& kept = history_.At(history_.Current());
+  if (kept.id != id || !kept.rolled.has_value() || k < 1 || k > kept.rolled->draws.size()) return;
+  const QString label = FromUtf8(DrawName(kept.rolled->draws[k - 1]));
+  // The one shaped keeps its notes as they stand.
+  history_.SetText(ShownText().toStdString());
+  const Shaped shaped = history_.Reshape(k, face);
+  switch (shaped.outcome) {
+    case Shaped::Outcome::kKept:
+      told_.clear();
+      said_.clear();
+      ShowCurrent();
+      return;
+    case Shaped::Outcome::kDecidesNothing:
       Tell(QStringLiteral("Roll again, %1: %2.").arg(label, QString::fromUtf8(kDecidesNothing)));
       return;
-    }
-    if (std::equal(shaped->lines.begin(), shaped->lines.end(), given.lines.begin(),
-                   given.lines.end())) {
-      Tell(QStringLiteral("Choose, %1 set to %2: the encounter reads as it does now.")
-               .arg(label)
-               .arg(*face));
+    case Shaped::Outcome::kUnchanged:
+      Tell(face.has_value()
+               ? QStringLiteral("Choose, %1 set to %2: the encounter reads as it "
+                                "does now.")
+                     .arg(label)
+                     .arg(*face)
+               : QStringLiteral("Roll again, %1: the encounter reads as it does now.").arg(label));
       return;
-    }
-    lines.assign(shaped->lines.begin(), shaped->lines.end());
-    as = RolledAs(*shaped, shaper.Seed());
-    QStringList shown;
-    for (const std::string& line : lines) shown << QString::fromStdString(line);
-    const QString logFailure = LogEncounter(shaper, *shaped);
-    if (!logFailure.isEmpty()) shown << QString() << logFailure;
-    text = shown.join(QLatin1Char('\n'));
-  } catch (const std::exception& fault) {
-    // A log line changed by hand may hold draws its selections do not roll.
-    Tell(QStringLiteral("This encounter could not be shaped: %1.")
-             .arg(QString::fromUtf8(fault.what())));
-    return;
+    case Shaped::Outcome::kRefused:
+      Tell(QStringLiteral("This encounter could not be shaped: %1.").arg(FromUtf8(shaped.fault)));
+      return;
+    case Shaped::Outcome::kNotShapable: return;
   }
-  // The one shaped keeps its notes; the new one comes after it, so that Alt+Left goes back.
-  KeepShown();
-  Show(Keep(text, std::move(lines), std::move(as), index));
-}
-
-Session& TForm1::ShaperFor(std::optional<std::uint64_t> seed) {
-  if (seed == rolls_->Seed()) return *rolls_;
-  auto found = shapers_.find(seed);
-  if (found == shapers_.end()) {
-    found =
-        shapers_.emplace(seed, seed.has_value() ? Session::Seeded(*seed) : Session::Scripted({}))
-            .first;
-  }
-  return found->second;
 }
 
 void TForm1::Tell(const QString& what) {
-  if (kept_.empty()) return;
-  kept_[shown_].text = ShownText();
-  told_ = what + QStringLiteral("\n\n");
-  Show(shown_);
+  said_ = what;
+  ShowFooter();
 }
 
 Selections TForm1::Selected() const {
@@ -574,8 +494,9 @@ void TForm1::ShowWhatWalksHere() {
 void TForm1::FollowWhatWalksHere() {
   if (whatWalksHere_ == nullptr) return;
   std::optional<WhatWalksHere::Shown> shown;
-  if (!kept_.empty() && kept_[shown_].rolled.has_value() && kept_[shown_].rolled->kind) {
-    const Rolled& rolled = *kept_[shown_].rolled;
+  const Kept* kept = history_.Empty() ? nullptr : &history_.At(history_.Current());
+  if (kept != nullptr && kept->rolled.has_value() && kept->rolled->kind) {
+    const OwnedEncounter& rolled = *kept->rolled;
     shown = WhatWalksHere::Shown{rolled.selections, *rolled.kind, rolled.roll,
                                  PlaceOf(rolled.selections)};
   }

@@ -1,30 +1,32 @@
 // The main window: three radio groups, the button and the output area.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <deque>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/context_menu.h"
-#include "app/evening.h"
+#include "app/history.h"
 #include "app/radio_group.h"
 #include "app/session.h"
 #include "app/what_walks_here.h"
 #include "engine/dice.h"
 #include "session/session.h"
 
+class QAction;
 class QCloseEvent;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QResizeEvent;
 class QTextEdit;
+class QTimer;
 
 namespace quendrel {
 
@@ -48,6 +50,30 @@ class TForm1 : public QWidget {
   // told above the encounter shown, a sentence each, for standard error too.
   std::vector<std::string> Resume(const Evening& evening, const QString& from);
 
+  // Says `what` at the foot of the output area, apart from the game master's text, until
+  // the encounter shown is left.
+  void Tell(const QString& what);
+
+  // The evening as the window keeps it.
+  const History& history() const { return history_; }
+
+  // Offers "Go on with the last evening" and "New evening" in the output area's menu;
+  // they ask whoever started the window through the signals below.
+  void OfferEvenings();
+
+  // Writes the notes typed under the encounter shown, where they wait for a pause in
+  // typing: for an ending that leaves no time for one.
+  void WritePendingNotes();
+
+  // How long typing pauses before the notes typed are written: at most a second, so
+  // that a window killed outright loses no more than that.
+  static constexpr int kNotesPauseMs = 400;
+
+ signals:
+  void LastEveningAsked();
+  void NewEveningAsked();
+
+ public:
   TRadioGroup* RadioGroup1;  // Setting
   TRadioGroup* RadioGroup2;  // Street
   TRadioGroup* RadioGroup3;  // Light
@@ -61,54 +87,33 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // What an encounter was rolled as: what shaping it takes, and its kind for the mark of
-  // what walks here.
-  struct Rolled {
-    struct Draw {
-      int sides = 0;
-      int face = 0;
-      std::string what;  // what the die was read for
-    };
-    Selections selections;
-    std::optional<Kind> kind;   // none where a log line names no kind this program knows
-    std::optional<int> roll;    // the d100 that reached the kind
-    std::optional<Kind> asked;  // the kind the d100 was rolled again for (quendrel-roll --kind)
-    std::vector<Draw> draws;    // empty where a log line lacks them, or what they were read for
-    std::optional<std::uint64_t> seed;  // of its session; none for a dice script
-    std::uint64_t n = 0;                // its place in its session, as its line says it
-  };
-  static Rolled RolledAs(const Encounter& encounter, std::optional<std::uint64_t> seed);
-  static Rolled RolledAs(const LoggedEncounter& logged);
-  // An encounter of the evening as the history keeps it.
-  struct Kept {
-    QString text;    // as last shown, notes and all
-    QString logged;  // what the log holds for it: its lines, or its notes last written
-    std::vector<std::string> lines;     // as rolled, for telling its notes apart
-    std::optional<EncounterName> name;  // how a notes line names it; none: not in the log
-    std::optional<Rolled> rolled;       // none for a roll that failed
-    std::uint64_t id = 0;               // the same for as long as it is kept
-  };
-
+  // The controls, and the button and output area after them.
   void FormCreate();
+  void CreateOutputArea();
   void FormResize();
   void Button1Click();
-  QString LogEncounter(const Session& session, const Encounter& encounter);
+  // The window's commands, one action each: its key, its entry in the output area's menu
+  // and its line in the menu of keys all come from that action.
+  void CreateActions();
+  QAction* AddCommand(const QString& what, const QList<QKeySequence>& keys,
+                      const std::function<void()>& run);
   void PlaceOnScreen();
-  // The evening's encounters, for browsing back: each as last shown, notes and all; the
-  // notes of the one left go to the log.
+  // The notes of the encounter shown, as the game master left it, to the history and
+  // the log; what was told above it goes.
   void KeepShown();
-  // Keeps an encounter after the newest, or after the one at `after`; gives its index.
-  std::size_t Keep(const QString& text, std::vector<std::string> lines,
-                   std::optional<Rolled> rolled, std::optional<std::size_t> after = std::nullopt);
-  void WriteNotes(std::size_t index);
-  // RichEdit1's text without what was told above it at resume.
+  // The notes typed so far, to the log once typing pauses.
+  void NotesPaused();
+  // RichEdit1's text without what was told above it.
   QString ShownText() const;
   // The output area's context menu, Qt's entries and ours, for a point of its viewport.
   QMenu* OutputMenu(const QPoint& at);
-  // One encounter of a resumed session rolled again, shown nowhere and logged nowhere.
-  std::optional<ReplayedRoll> RollAgain(const Selections& selections, std::optional<Kind> kind);
-  void Reseed(std::uint64_t seed);
-  void Show(std::size_t index);
+  // Shows the history's current encounter.
+  void ShowCurrent();
+  // Where the encounter shown stands: "No. 7 of 20: Poor Quarter, Main Street, Day",
+  // and the one it was reshaped from; empty before the first.
+  QString Where() const;
+  // The foot of the output area: what was said, then where the encounter stands.
+  void ShowFooter();
   void Browse(std::size_t index);
   // Steps larger (positive) or smaller; 0 is back to the designed size.
   void Zoom(int steps);
@@ -121,30 +126,19 @@ class TForm1 : public QWidget {
   // Draw k (from 1) of the kept encounter `id`, the one shown, rolled again or set to
   // `face`: the encounter it gives is shown, kept after it and logged.
   void Reshape(std::uint64_t id, std::size_t k, std::optional<int> face);
-  // The session that shapes an encounter of the session with this seed: the window's
-  // own, or one for an earlier session of a resumed log, so that its line names that one.
-  Session& ShaperFor(std::optional<std::uint64_t> seed);
-  // Says `what` above the encounter shown, until it is left.
-  void Tell(const QString& what);
 
-  WindowSession session_;
-  // Rolls the encounters and counts them, failed rolls too; made by FormCreate, made
-  // again by a resume that goes on with another seed.
-  std::optional<Session> rolls_;
-  std::deque<Kept> kept_;  // the evening's latest encounters, the oldest first
-  // How the log names the encounter being rolled, once the log took it.
-  std::optional<EncounterName> logging_;
-  // How many reshaped encounters the log holds of each encounter (its seed and place), so
-  // that the notes of the next one name it by its count.
-  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
-  QString told_;                            // told above the encounter shown at resume, until left
-  std::vector<KeyEntry> keys_;              // the window's keys, for its menu
-  std::uint64_t firstKept_ = 1;             // the place in the evening of kept_.front()
-  std::size_t shown_ = 0;                   // the one in RichEdit1, an index into kept_
+  History history_;
+  QString told_;          // told above the encounter shown, until it is left
+  QString said_;          // said at the foot of the output area, until the encounter is left
+  QList<QAction*> keys_;  // the commands with a key, in the order the menu of keys lists them
+  QAction* lastEvening_ = nullptr;  // "Go on with the last evening"
+  QAction* newEvening_ = nullptr;   // "New evening"
+  QTimer* notesPause_ = nullptr;    // runs while notes are typed; at its end they are written
+  // While the log's disk is full, tries again now and then what waits to be written.
+  QTimer* retryLog_ = nullptr;
+  void RetryLog();
   int wheelTurn_ = 0;                       // Ctrl+wheel turned but not yet a zoom step
   WhatWalksHere* whatWalksHere_ = nullptr;  // made when first asked for
-  std::map<std::optional<std::uint64_t>, Session> shapers_;  // by seed, made when needed
-  std::uint64_t nextId_ = 1;
 };
 
 }  // namespace quendrel

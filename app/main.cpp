@@ -1,32 +1,29 @@
 // Quendrel: the game master picks Setting, Street and Light and rolls a street encounter.
 //
-//   quendrel [--seed N] [--log FILE] | [--resume FILE]
+//   quendrel [--seed N] [--log FILE] | --resume [FILE] [--read-only]
 //
+// Without --log the evening is kept all the same, in a file of its own under the user's
+// data folder (app/evening_files.h); --resume without a file goes on with the last one.
 // The whole command line, Qt's own options (-platform, -style, -session ...) included, is
 // read before the application object exists, so that --help, --version and every usage
 // error are told even where no display can be had. The log is opened only once the
 // window can be, so a start that fails leaves no file behind.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/evening.h"
+#include "app/ending_signals.h"
+#include "app/evening_files.h"
+#include "app/evenings.h"
 #include "app/form1.h"
-#include "app/session_log.h"
 #include "app/stderr_lines.h"
 #include "record/seed.h"
 #include "session/messages.h"
@@ -43,7 +40,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> log;     // the bytes as given, which need not be UTF-8
   std::optional<std::string> resume;  // the same
-  bool platformNamed = false;         // -platform, or -display for the X server
+  bool resumeLast = false;            // --resume without a file: the last evening kept
+  bool readOnly = false;
+  bool platformNamed = false;  // -platform, or -display for the X server
   QString helpText;
   QString error;  // what is wrong, if anything
 };
@@ -104,14 +103,38 @@ QString NoSuchOption(const QStringList& arguments, const QString& name) {
   return QStringLiteral("there is no option ") + typed;
 }
 
-CommandLine Parse(const QStringList& arguments) {
-  QCommandLineParser parser;
-  // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
-  // a cluster that happens to hold a -v.
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Rolls random street encounters of a fantasy town for the game master: "
-                     "choose Setting, Street and Light and press Roll Encounter."));
+// Whether argument i is --resume without a file after it: the last of the command line,
+// or followed by another option.
+bool BareResume(const QStringList& arguments, qsizetype i) {
+  const QString& argument = arguments[i];
+  if (argument != QStringLiteral("--resume") && argument != QStringLiteral("-resume")) return false;
+  return i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'));
+}
+
+// A bare --resume taken out of the arguments, as the parser's options all take a value.
+QStringList WithoutBareResume(const QStringList& arguments, bool& found) {
+  QStringList rest;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == QStringLiteral("--")) {
+      rest << arguments.mid(i);
+      break;
+    }
+    if (i > 0 && BareResume(arguments, i)) {
+      if (found) rest << arguments[i];  // twice: left for the parser to refuse
+      found = true;
+      continue;
+    }
+    rest << arguments[i];
+  }
+  return rest;
+}
+
+// The program's own options.
+struct Options {
+  QCommandLineOption help, version, seed, log, resume, readOnly;
+};
+
+Options MakeOptions() {
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -128,7 +151,8 @@ CommandLine Parse(const QStringList& arguments) {
       QStringLiteral("Append every encounter rolled to FILE, one JSON line each in the "
                      "schema of quendrel-roll --json, with the seed and the encounter's "
                      "place in the session; and the notes typed under an encounter, as a "
-                     "line of their own, when it is left."),
+                     "line of their own, once typing pauses. Without it the evening is kept "
+                     "in a file of its own under $XDG_DATA_HOME/quendrel/evenings."),
       QStringLiteral("FILE"));
   const QCommandLineOption resume(
       QStringLiteral("resume"),
@@ -136,18 +160,91 @@ CommandLine Parse(const QStringList& arguments) {
                      "export): its encounters and notes in the history, the selections of "
                      "its last encounter, and its session's seed and count, so that the next "
                      "roll is the one quendrel-roll --seed gives next. New encounters and "
-                     "notes are appended to FILE. Not with --seed; --log, if given, must name "
-                     "FILE."),
+                     "notes are appended to FILE. Without FILE, the evening kept last. Not "
+                     "with --seed; --log, if given, must name FILE. A log is open in one "
+                     "window at a time."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, seed, log, resume});
+  const QCommandLineOption readOnly(
+      QStringLiteral("read-only"),
+      QStringLiteral("With --resume: show the evening and go on rolling, but write nothing to "
+                     "its file (for a log another window has open)."));
+  return {help, version, seed, log, resume, readOnly};
+}
+
+// A resumed evening goes on with its own seed, in its own file: another seed or another
+// log would break the one or the other, so either is refused, not guessed at.
+QString CheckResume(const CommandLine& line) {
+  if (!line.resume.has_value()) {
+    if (line.readOnly)
+      return QStringLiteral(
+          "--read-only goes with --resume: it opens an evening without writing "
+          "to it.");
+    return {};
+  }
+  if (line.resume->empty()) return QStringLiteral("--resume needs a file name.");
+  if (line.seed.has_value())
+    return QStringLiteral(
+        "--seed cannot be given with --resume: a resumed evening goes on with the seed of its "
+        "log.");
+  if (line.log.has_value() && (line.resumeLast || *line.log != *line.resume))
+    return QStringLiteral(
+        "--log cannot name another file than --resume: a resumed evening is appended to the "
+        "log it is read from.");
+  return {};
+}
+
+// The values of a command line the parser took; what is wrong with them in line.error.
+void ReadValues(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+  // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
+  for (const QCommandLineOption* once : {&options.seed, &options.log, &options.resume}) {
+    if (parser.values(*once).size() > 1 ||
+        (once == &options.resume && line.resumeLast && parser.isSet(options.resume))) {
+      line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
+      return;
+    }
+  }
+  if (parser.isSet(options.seed)) {
+    const std::string given = parser.value(options.seed).toStdString();
+    line.seed = quendrel::ParseSeed(given);
+    // In the roller's words, so that both programs refuse a seed alike.
+    if (!line.seed.has_value()) {
+      line.error = QString::fromStdString(quendrel::BadSeedMessage(given));
+      return;
+    }
+  }
+  if (parser.isSet(options.log)) {
+    line.log = parser.value(options.log).toStdString();
+    if (line.log->empty()) {
+      line.error = QStringLiteral("--log needs a file name.");
+      return;
+    }
+  }
+  line.readOnly = parser.isSet(options.readOnly);
+  if (line.resumeLast) line.resume = std::string("the last evening");  // found once Qt runs
+  if (parser.isSet(options.resume)) line.resume = parser.value(options.resume).toStdString();
+  line.error = CheckResume(line);
+}
+
+CommandLine Parse(const QStringList& given) {
+  CommandLine line;
+  const QStringList arguments = WithoutBareResume(given, line.resumeLast);
+  QCommandLineParser parser;
+  // "-seed" is "--seed", never -s -e -e -d; so a Qt option like -reverse is not taken for
+  // a cluster that happens to hold a -v.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      QStringLiteral("Rolls random street encounters of a fantasy town for the game master: "
+                     "choose Setting, Street and Light and press Roll Encounter."));
+  const Options options = MakeOptions();
+  parser.addOptions(
+      {options.help, options.version, options.seed, options.log, options.resume, options.readOnly});
   parser.addOptions(QtOptions());
 
-  CommandLine line;
   const bool parsed = parser.parse(arguments);
   line.helpText = parser.helpText();
   line.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("quendrel"));
-  line.help = parser.isSet(help);
-  line.version = parser.isSet(version);
+  line.help = parser.isSet(options.help);
+  line.version = parser.isSet(options.version);
   if (!parsed) {
     const QStringList unknown = parser.unknownOptionNames();
     line.error = unknown.isEmpty() ? parser.errorText() : NoSuchOption(arguments, unknown.first());
@@ -158,42 +255,7 @@ CommandLine Parse(const QStringList& arguments) {
         QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
     return line;
   }
-  // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
-  for (const QCommandLineOption* once : {&seed, &log, &resume}) {
-    if (parser.values(*once).size() > 1) {
-      line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
-      return line;
-    }
-  }
-  if (parser.isSet(seed)) {
-    line.seed = quendrel::ParseSeed(parser.value(seed).toStdString());
-    if (!line.seed.has_value()) {
-      // In the roller's words, so that both programs refuse a seed alike.
-      line.error =
-          QString::fromStdString(quendrel::BadSeedMessage(parser.value(seed).toStdString()));
-      return line;
-    }
-  }
-  if (parser.isSet(log)) {
-    line.log = parser.value(log).toStdString();
-    if (line.log->empty()) line.error = QStringLiteral("--log needs a file name.");
-  }
-  if (parser.isSet(resume)) {
-    line.resume = parser.value(resume).toStdString();
-    // A resumed evening goes on with its own seed, in its own file: another seed or
-    // another log would break the one or the other, so either is refused, not guessed at.
-    if (line.resume->empty()) {
-      line.error = QStringLiteral("--resume needs a file name.");
-    } else if (line.seed.has_value()) {
-      line.error = QStringLiteral(
-          "--seed cannot be given with --resume: a resumed evening goes on with the seed of "
-          "its log.");
-    } else if (line.log.has_value() && *line.log != *line.resume) {
-      line.error = QStringLiteral(
-          "--log cannot name another file than --resume: a resumed evening is appended to the "
-          "log it is read from.");
-    }
-  }
+  ReadValues(parser, options, line);
   line.platformNamed =
       parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   return line;
@@ -282,76 +344,60 @@ bool NoDisplayNamed() {
   };
   return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 }
-
-// The whole of a log to resume, or nothing after saying why it cannot be read. Only a
-// file: the evening is appended to it afterwards.
-std::optional<std::string> ReadLog(const std::string& path) {
-  const auto fail = [&path](const std::string& why) {
-    quendrel::Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
-    return std::nullopt;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(std::strerror(errno));
-  std::string text;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return fail("it is not a file");
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
+// The evenings whose notes a sudden exit() (Qt's, when the X server goes away) writes
+// first, as far as they were typed.
+quendrel::Evenings* liveEvenings = nullptr;
+void WriteNotesOnExit() {
+  if (liveEvenings != nullptr) liveEvenings->WritePendingNotes();
 }
 
-// Opens the session log, or says why it cannot be had.
-std::unique_ptr<quendrel::SessionLog> OpenLog(const std::string& path) {
-  auto log = std::make_unique<quendrel::SessionLog>(path);
-  if (!log->IsOpen()) {
-    quendrel::Stderr().Write("quendrel: cannot open the log " + path + ": " + log->Error());
-    return nullptr;
+// The evening the command line asks for: its file read, its log opened. Gives the exit
+// status when it cannot be had.
+std::optional<int> OpenFirst(CommandLine& line, quendrel::Evenings& evenings) {
+  quendrel::OpenEvening& open = evenings.open;
+  std::optional<quendrel::Evening> text;
+  std::string told;
+  if (line.resume.has_value()) {
+    text = quendrel::ReadResumed(*line.resume);
+    if (!text.has_value()) return kExitFailure;
+    bool inUse = false;
+    if (!line.readOnly) open.log = quendrel::ResumedLog(*line.resume, inUse);
+    if (!line.readOnly && open.log == nullptr) return kExitFailure;
+    if (line.readOnly) told = "Read only: nothing of this window is written to " + *line.resume;
+  } else if (line.log.has_value()) {
+    open.log = quendrel::OpenLog(*line.log);
+    if (open.log == nullptr) return kExitFailure;
+  } else {
+    if (!line.seed.has_value()) line.seed = quendrel::ClockSeed();
+    open.log = quendrel::OwnEveningFile(*line.seed, open.ownFile, told);
   }
-  return log;
+  quendrel::MakeForm(open, line.seed, text, line.resume.value_or(""));
+  if (!told.empty()) open.form->Tell(QString::fromStdString(told));
+  return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
-  // session: its write then fails with EPIPE like any other failed write.
-  std::signal(SIGPIPE, SIG_IGN);
-
-  QStringList raw;
-  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  CommandLine line = Parse(raw);
-  if (line.help) {
-    std::cout << line.helpText.toStdString();
-    return kExitOk;
+// --resume without a file: the last evening kept, or a clear word that there is none.
+bool FindLastEvening(CommandLine& line) {
+  const std::optional<std::string> folder = quendrel::EveningsFolder();
+  const std::optional<std::string> last =
+      folder.has_value() ? quendrel::LastEvening(*folder) : std::nullopt;
+  if (!last.has_value()) {
+    quendrel::Stderr().Write(
+        "quendrel: --resume: there is no evening kept in " +
+        folder.value_or("the data folder (neither XDG_DATA_HOME nor HOME is set)") +
+        " yet; start quendrel without --resume for a new one");
+    return false;
   }
-  if (line.version) {
-    std::cout << "quendrel " << QUENDREL_VERSION << '\n';
-    return kExitOk;
-  }
-  if (!line.error.isEmpty()) return UsageError(line.error);
-  if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
-  if (line.resume.has_value()) line.log = line.resume = RawValue(argc, argv, "resume");
+  line.resume = *last;
+  return true;
+}
 
-  if (!line.platformNamed && NoDisplayNamed())
-    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+// Makes the application object, with Qt's messages held until it is made (see above).
+void StartApplication(QApplication*& application, int& argc, char* argv[]) {
   std::vector<QString> held;
   heldMessages = &held;
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-  QApplication application(argc, argv);
+  application = new QApplication(argc, argv);
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
   // From here on Qt's messages, like ours, never wait on stderr (see app/stderr_lines.h).
@@ -361,35 +407,62 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Quendrel"));
   QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("quendrel"));
+}
+
+// What the command line asks for that needs no window; gives the exit status if so.
+std::optional<int> AnswerWithoutWindow(const CommandLine& line) {
+  if (line.help) {
+    std::cout << line.helpText.toStdString();
+    return kExitOk;
+  }
+  if (line.version) {
+    std::cout << "quendrel " << QUENDREL_VERSION << '\n';
+    return kExitOk;
+  }
+  if (!line.error.isEmpty()) return UsageError(line.error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A log or a stderr that is a pipe whose reader has gone must cost a message, not the
+  // session: its write then fails with EPIPE like any other failed write.
+  std::signal(SIGPIPE, SIG_IGN);
+  quendrel::CatchEndingSignals();
+
+  QStringList raw;
+  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  CommandLine line = Parse(raw);
+  if (const std::optional<int> status = AnswerWithoutWindow(line)) return *status;
+  if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
+  if (line.resume.has_value() && !line.resumeLast)
+    line.log = line.resume = RawValue(argc, argv, "resume");
+
+  if (!line.platformNamed && NoDisplayNamed())
+    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  QApplication* application = nullptr;
+  StartApplication(application, argc, argv);
+  quendrel::WatchEndingSignals(application);
 
   // A log that cannot be had stops the program with a message instead of losing the
   // night in silence.
-  std::optional<std::string> resumed;
-  if (line.resume.has_value()) {
-    resumed = ReadLog(*line.resume);
-    if (!resumed.has_value()) return kExitFailure;
-  }
-  std::unique_ptr<quendrel::SessionLog> log;
-  if (line.log.has_value()) {
-    log = OpenLog(*line.log);
-    if (log == nullptr) return kExitFailure;
-  }
-
-  quendrel::TForm1 form(quendrel::WindowSession{nullptr, line.seed, log.get()});
-  if (resumed.has_value()) {
-    // Told once, here and above the encounter shown.
-    for (const std::string& told :
-         form.Resume(quendrel::ReadEvening(*resumed), QString::fromLocal8Bit(*line.resume)))
-      quendrel::Stderr().Write("quendrel: " + *line.resume + ": " + told);
-  }
-  // Told at start, so that any night can be rolled again with --seed.
-  quendrel::Stderr().Write("seed: " + std::to_string(*form.Seed()));
-  form.show();
+  if (line.resumeLast && !FindLastEvening(line)) return kExitFailure;
+  quendrel::Evenings evenings;
+  if (const std::optional<int> status = OpenFirst(line, evenings)) return *status;
+  liveEvenings = &evenings;
+  std::atexit(WriteNotesOnExit);
+  evenings.Offer(*evenings.open.form);
+  evenings.open.form->show();
   const int status = QApplication::exec();
-  if (log != nullptr) {
-    const std::string unfinished = log->Finish();
-    if (!unfinished.empty()) quendrel::Stderr().Write("quendrel: " + unfinished);
-  }
+  liveEvenings = nullptr;
+  quendrel::Close(evenings.open);
+  delete application;
   quendrel::Stderr().Finish();
+  if (const int signal = quendrel::EndingSignal(); signal != 0) {
+    // Ended by a signal, cleanly: whoever sent it is told so, as it expects.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
   return status;
 }

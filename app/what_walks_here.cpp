@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/location_tables.h"
 #include "record/names.h"
@@ -32,7 +33,21 @@ QString RollsOf(const KindRange& range) {
                                 : QStringLiteral("%1-%2").arg(range.from).arg(range.to);
 }
 
-// The share as a bar the length of its part of the whole d100, then its percent.
+// The largest share of the table's rows, to which every bar is scaled.
+int LargestShare(const QAbstractItemModel* model, int column) {
+  int largest = 0;
+  for (int row = 0; row < model->rowCount(); ++row)
+    largest = std::max(largest, model->index(row, column).data(kShareRole).toInt());
+  return largest;
+}
+
+// The filled part of a bar `width` wide: its share of the largest.
+int BarWidth(int width, int share, int largest) {
+  return largest <= 0 ? 0 : width * std::clamp(share, 0, largest) / largest;
+}
+
+// The share as a bar scaled to the largest share of the place (as the page draws it),
+// then its percent.
 class ShareBar final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -53,15 +68,19 @@ class ShareBar final : public QStyledItemDelegate {
     const QRect bar(area.left(), area.top(), std::max(0, area.width() - textWidth - pad),
                     area.height());
     const int share = index.data(kShareRole).toInt();
+    const int largest = std::max(1, LargestShare(index.model(), index.column()));
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     const QPalette& palette = option.palette;
     painter->save();
+    // On a selected row too the filled part is the share and the rest is blank, as on
+    // every other row, so that 46 % never reads as 54 %.
+    if (selected) painter->fillRect(bar, palette.color(QPalette::Base));
     painter->setPen(selected ? palette.color(QPalette::HighlightedText)
                              : palette.color(QPalette::Text));
     painter->drawRect(bar.adjusted(0, 0, -1, -1));
     painter->fillRect(
-        QRect(bar.left(), bar.top(), bar.width() * share / 100, bar.height()),
-        selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Highlight));
+        QRect(bar.left(), bar.top(), BarWidth(bar.width(), share, largest), bar.height()),
+        palette.color(QPalette::Highlight));
     painter->setFont(item.font);
     painter->drawText(QRect(bar.right() + pad, area.top(), textWidth, area.height()),
                       Qt::AlignRight | Qt::AlignVCenter, percent);

@@ -1,7 +1,6 @@
 #include "cli/odds.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "encounters/registry.h"
@@ -18,21 +17,18 @@ void AppendOdds(const LocationTable& table, const house::TableSet* tables, bool 
     return;
   }
   out.append(table.name).append("\n");
-  // Each kind by its heading, as the window's "What walks here" names it; --kind takes it.
-  // A house table by its own name.
+  // Each kind by its heading, as the window's "What walks here" names it (--kind takes
+  // it); a house table by its own name.
   const std::vector<OddsRow> rows = OddsRows(table, tables);
-  std::vector<std::string> names;
+  const auto nameOf = [](const OddsRow& row) {
+    return row.house ? row.kind : KindHeading(row.builtIn);
+  };
   std::size_t width = 0;
-  for (const OddsRow& row : rows) {
-    const std::optional<Kind> kind = row.house ? std::nullopt : KindByName(row.kind);
-    names.emplace_back(kind ? KindHeading(*kind) : row.kind);
-    width = std::max(width, names.back().size() + 2);
-  }
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const OddsRow& range = rows[i];
+  for (const OddsRow& row : rows) width = std::max(width, nameOf(row).size() + 2);
+  for (const OddsRow& range : rows) {
     std::string rolls = std::to_string(range.from);
     if (range.to != range.from) rolls.append("-").append(std::to_string(range.to));
-    std::string name = names[i];
+    std::string name(nameOf(range));
     name.resize(width, ' ');
     rolls.resize(std::max<std::size_t>(rolls.size(), 8), ' ');
     out.append(name).append(rolls).append(std::to_string(range.to - range.from + 1)).append("%\n");

@@ -182,6 +182,55 @@ std::string TableProblems(const std::string& name, const std::vector<house::Prob
   return text;
 }
 
+// --again and --choose in the order given, across both options.
+std::vector<ShapeStep> ShapingSteps(const CLI::App& app, const CLI::Option* again,
+                                    const CLI::Option* choose) {
+  std::vector<ShapeStep> steps;
+  std::size_t agains = 0;
+  std::size_t chooses = 0;
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given != again && given != choose) continue;
+    const bool isAgain = given == again;
+    const std::size_t at = isAgain ? agains++ : chooses++;
+    const std::string text = at < given->results().size() ? given->results()[at] : "";
+    if (text.empty()) {
+      throw UsageError{
+          given->get_name() + " needs a value: " +
+          (isAgain ? "the number of a draw, such as 3" : "a draw and its face, such as 3=5")};
+    }
+    steps.push_back(isAgain ? ParseAgain(text) : ParseChoose(text));
+  }
+  return steps;
+}
+
+// The kind --kind names: a table of the house file first, else a built-in kind; either
+// must be met on the selections' table.
+KindAsked KindOnTable(const std::string& text, const Options& options) {
+  KindAsked asked{Kind::kCount};
+  const house::HouseTable* houseTable =
+      options.tables != nullptr ? options.tables->TableNamed(text) : nullptr;
+  if (houseTable != nullptr) {
+    asked = KindAsked::House(houseTable->placed);
+  } else {
+    try {
+      asked = ParseKind(text);
+    } catch (UsageError& error) {
+      if (options.tables != nullptr && !text.empty()) {
+        error.message += "\nnor a table of the house file:";
+        for (const house::HouseTable& t : options.tables->Tables()) {
+          error.message.append(" \"").append(t.name) += '"';
+        }
+      }
+      throw;
+    }
+  }
+  const LocationTable& table = *ChooseTable(options.selections);
+  if (!TableReaches(table, asked.kind, options.tables.get(), asked.house)) {
+    throw UsageError{KindNotMetMessage(asked, table, options.tables.get())};
+  }
+  return asked;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -287,21 +336,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           "be 1 with them, not " +
           std::to_string(options.count)};
     }
-    // In the order given, across both options.
-    std::size_t agains = 0;
-    std::size_t chooses = 0;
-    for (const CLI::Option* given : app.parse_order()) {
-      if (given != again && given != choose) continue;
-      const bool isAgain = given == again;
-      const std::size_t at = isAgain ? agains++ : chooses++;
-      const std::string text = at < given->results().size() ? given->results()[at] : "";
-      if (text.empty()) {
-        throw UsageError{
-            given->get_name() + " needs a value: " +
-            (isAgain ? "the number of a draw, such as 3" : "a draw and its face, such as 3=5")};
-      }
-      options.shape.push_back(isAgain ? ParseAgain(text) : ParseChoose(text));
-    }
+    options.shape = ShapingSteps(app, again, choose);
     if (const auto text = ValueOf(seed)) options.seed = ParseSeedOption(*text);
     if (const auto text = ValueOf(dice)) options.dice = ParseDice(*text);
     // Before --kind, which may name one of its tables.
@@ -313,29 +348,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       options.tables = std::move(loaded.parsed.tables);
     }
-    if (const auto text = ValueOf(kind)) {
-      const house::HouseTable* houseTable =
-          options.tables != nullptr ? options.tables->TableNamed(*text) : nullptr;
-      if (houseTable != nullptr) {
-        options.kind = KindAsked::House(houseTable->placed);
-      } else {
-        try {
-          options.kind = ParseKind(*text);
-        } catch (UsageError& error) {
-          if (options.tables != nullptr && !text->empty()) {
-            error.message += "\nnor a table of the house file:";
-            for (const house::HouseTable& t : options.tables->Tables()) {
-              error.message.append(" \"").append(t.name) += '"';
-            }
-          }
-          throw;
-        }
-      }
-      const LocationTable& table = *ChooseTable(options.selections);
-      if (!TableReaches(table, options.kind->kind, options.tables.get(), options.kind->house)) {
-        throw UsageError{KindNotMetMessage(*options.kind, table, options.tables.get())};
-      }
-    }
+    if (const auto text = ValueOf(kind)) options.kind = KindOnTable(*text, options);
     // Read last: a mistake elsewhere on the line is found without waiting on the file.
     if (const auto name = ValueOf(diceFile)) {
       DiceFile script = ReadDiceFile(*name);

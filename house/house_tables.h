@@ -22,9 +22,9 @@ namespace quendrel::house {
 // The bounds of a file, each refused with its own message. They keep a file that is
 // shared around from taking the program's memory or time, and are far above what a
 // town's tables need.
-inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // the whole file
-inline constexpr std::size_t kMaxTables = 1000;                // tables in a file
-inline constexpr std::size_t kMaxRows = 100'000;               // rows of all its tables
+inline constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;  // the whole file, 4 MiB
+inline constexpr std::size_t kMaxTables = 1000;                     // tables in a file
+inline constexpr std::size_t kMaxRows = 100'000;                    // rows of all its tables
 // Dice, counts and tables named in all rows: what the file's tables take in memory
 // grows with them, some hundred bytes each.
 inline constexpr std::size_t kMaxPieces = 250'000;
@@ -35,7 +35,7 @@ inline constexpr int kMaxBonus = 1'000'000;        // the 5 of {d6+5}
 // What one encounter of a placed table can come to at most, worked out from the file:
 // nesting multiplies, so a short file could otherwise ask for millions of dice.
 inline constexpr std::size_t kMaxDrawsPerEncounter = 10'000;
-inline constexpr std::size_t kMaxEncounterBytes = 256 * 1024;
+inline constexpr std::size_t kMaxEncounterBytes = std::size_t{256} << 10;  // 256 KiB
 inline constexpr std::size_t kMaxProblems = 50;  // problems reported; the rest summed up
 
 // What is wrong, as a program tests it; the message says it to a game master.

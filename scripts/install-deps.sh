@@ -12,6 +12,8 @@ packages=(
   clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev gcovr valgrind
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
+  # The window's printed sheet, read back from its PDF by the tests.
+  poppler-utils
   # Packaging and its checks: make deb and the staging-install test.
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   # The web edition: emscripten and the acorn its optimiser runs on; headless chromium

@@ -22,7 +22,7 @@ std::vector<OddsRow> OddsRows(const LocationTable& table, const house::TableSet*
   std::vector<OddsRow> rows;
   if (tables == nullptr || !tables->PlacesOn(table)) {
     for (const KindRange& range : table.ranges) {
-      rows.push_back({EntryOf(range.kind).name, range.from, range.to, false});
+      rows.push_back({EntryOf(range.kind).name, range.from, range.to, false, range.kind});
     }
     return rows;
   }
@@ -31,8 +31,9 @@ std::vector<OddsRow> OddsRows(const LocationTable& table, const house::TableSet*
     const PlacedKind* placed = tables->Find(table, roll);
     const KindRange* range = table.Find(roll);
     if (placed == nullptr && range == nullptr) continue;
-    OddsRow row{placed != nullptr ? placed->name : EntryOf(range->kind).name, roll, roll,
-                placed != nullptr && placed->write != nullptr};
+    const bool house = placed != nullptr && placed->write != nullptr;
+    OddsRow row{placed != nullptr ? placed->name : EntryOf(range->kind).name, roll, roll, house,
+                house ? Kind::kCount : (placed != nullptr ? placed->kind : range->kind)};
     if (!rows.empty() && rows.back().to == roll - 1 && rows.back().kind == row.kind &&
         rows.back().house == row.house) {
       rows.back().to = roll;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kind_registry.h"
 #include "engine/location_tables.h"
 
 namespace quendrel {
@@ -29,6 +30,7 @@ struct OddsRow {
   int from = 0;
   int to = 0;
   bool house = false;
+  Kind builtIn = Kind::kCount;  // the built-in kind of a row that is not a house table's
 };
 std::vector<OddsRow> OddsRows(const LocationTable& table, const house::TableSet* tables);
 void AppendOddsJson(const LocationTable& table, const house::TableSet* tables, std::string& out);

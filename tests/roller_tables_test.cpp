@@ -80,11 +80,10 @@ TEST(RollerTables, AgainAndChooseShapeHouseDraws) {
 TEST(RollerTables, TheOddsShowThePlacedTables) {
   const Result text = Roll(Night({"--odds"}));
   ASSERT_EQ(text.code, 0) << text.err;
-  // Built-in kinds by their headings, a house table by its name, in one column.
-  EXPECT_NE(text.out.find("\nNo Encounter             55-90   36%\n"
-                          "Thieves' Guild           91-95   5%\n"),
-            std::string::npos)
+  EXPECT_NE(text.out.find("\nThieves' Guild           91-95   5%\n"), std::string::npos)
       << text.out;
+  EXPECT_NE(text.out.find("\nNo Encounter             55-90   36%\nThieves' Guild"),
+            std::string::npos);
 
   const Result json = Roll(Night({"--odds", "--json"}));
   const nlohmann::json odds = nlohmann::json::parse(json.out);

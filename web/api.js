@@ -1071,6 +1071,66 @@ class Quendrel {
       throw escaped(this.#core, thrown);
     }
   }
+
+  // ---- The evening (web/evening_binding.cpp): the one reader the window reads with.
+
+  // The evening a file holds: { entries, refused, facts, resume }. `file` is its text or its
+  // bytes (a Uint8Array, read as they are: a line that is not UTF-8 is a fact, not a line
+  // mended). Each entry is { number, line, encounter, notes, from, name }; each fact
+  // { code, line?, ... }; resume says how the file's seeded session goes on:
+  // { seed, count, steps, facts }, steps being [setting, street, light, kind?] to roll again;
+  // with { resume: false } the session is not rolled again (a line read for its encounter).
+  evening(file, { resume = true } = {}) {
+    const bytes =
+      typeof file === "string" ? encoder.encode(file) : file instanceof Uint8Array ? file : null;
+    if (bytes === null) {
+      throw badArgument(`evening(): the file is a text or a Uint8Array, not ${shown(file)}`, file);
+    }
+    return JSON.parse(
+      this.#evening(
+        (at) => this.#core.engine._quendrel_evening(at, bytes.length, resume ? 1 : 0),
+        bytes,
+      ),
+    );
+  }
+
+  // The entries [{ line, notes, from }] (from: the number, from 1, of the one a reshaped
+  // entry came from) as a file: form "jsonl", "text" or "markdown".
+  writeEvening(entries, form = "jsonl") {
+    const forms = ["jsonl", "text", "markdown"];
+    if (!forms.includes(form)) {
+      throw badArgument(
+        `writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
+        form,
+      );
+    }
+    const bytes = encoder.encode(
+      JSON.stringify(
+        entries.map(({ line, notes, from }) => ({
+          line,
+          notes: notes ?? null,
+          from: from ?? null,
+        })),
+      ),
+    );
+    return this.#evening(
+      (at) => this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)),
+      bytes,
+    );
+  }
+
+  #evening(call, bytes) {
+    const engine = this.#core.engine;
+    const at = engine._malloc(bytes.length + 1);
+    if (at === 0) throw outOfMemory(this.#core, bytes.length + 1);
+    try {
+      engine.HEAPU8.set(bytes, at);
+      const out = this.#make(() => call(at));
+      return readText(engine, out, engine._quendrel_written_length());
+    } finally {
+      engine._free(at);
+    }
+  }
 }
 
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or

@@ -270,3 +270,75 @@ export class QuendrelError extends Error {
   /** From tables(): the file's problems. */
   readonly problems?: TableProblem[];
 }
+
+/** What the evening's reader says of a file, by code; the page words each one. */
+export interface EveningFact {
+  readonly code:
+    | "not-json" | "cut-short" | "not-an-object" | "broken-utf8" | "line-too-long"
+    | "too-many-draws" | "neither" | "bad-lines" | "bad-item" | "bad-seed" | "bad-n"
+    | "bad-notes" | "bad-of" | "notes-name-none" | "no-evening-line" | "no-encounters"
+    | "no-seed" | "gap" | "unknown-kind" | "otherwise" | "sessions" | "continuing"
+    | "new-session";
+  /** The file's line it is about, from 1. */
+  readonly line?: number;
+  readonly seed?: number;
+  readonly n?: number;
+  readonly count?: number;
+  readonly newSeed?: number;
+  /** "bad-item": the key ("setting", "street", "light") and its value as JSON. */
+  readonly key?: string;
+  readonly value?: string;
+  /** "notes-name-none": the encounter the notes name. */
+  readonly name?: EncounterName;
+  /** "continuing": every encounter of the session was rolled on one selection. */
+  readonly oneSelection?: boolean;
+}
+
+/** How a notes line names its encounter. */
+export interface EncounterName {
+  readonly seed?: number;
+  readonly n?: number;
+  readonly line?: number;
+  readonly reshape?: number;
+}
+
+export interface EveningEntry {
+  /** Its line number in the file, from 1. */
+  readonly number: number;
+  /** The line as the file has it. */
+  readonly line: string;
+  readonly encounter: Encounter;
+  /** The whole text left under it, its lines included; null where none. */
+  readonly notes: string | null;
+  /** A reshaped one: the line number of the one it came from, where the file holds it. */
+  readonly from: number | null;
+  readonly name: EncounterName;
+}
+
+export interface Evening {
+  readonly entries: EveningEntry[];
+  /** No line of the file is a line of JSON: it is no evening, and nothing of it is taken. */
+  readonly refused: boolean;
+  /** The lines skipped, in the order of the file. */
+  readonly facts: EveningFact[];
+  /** How the file's seeded session goes on: a session of `seed` (null: a new one) with its
+   * first `count` encounters rolled again, each step [setting, street, light, kind?]. */
+  readonly resume: {
+    readonly seed: number | null;
+    readonly count: number;
+    readonly steps: [string, string, string, string?][];
+    readonly facts: EveningFact[];
+  };
+}
+
+export interface Quendrel {
+  /** The evening a file holds, read by the reader the window reads with. Bytes are read
+   * as they are: a line that is not UTF-8 is a fact. With resume: false, the session is
+   * not rolled again and `resume` says nothing (a line read for its encounter alone). */
+  evening(file: string | Uint8Array, options?: { resume?: boolean }): Evening;
+  /** An evening as a file: JSON Lines (the default), text or Markdown. */
+  writeEvening(
+    entries: readonly { line: string; notes?: string | null; from?: number | null }[],
+    form?: "jsonl" | "text" | "markdown",
+  ): string;
+}

@@ -857,10 +857,12 @@ class Evening(PageHelpers, unittest.TestCase):
         self.note("a friend")
         self.entries()[0].click()
         texts = roller_texts("--setting", "town", "--seed", "77", "--count", "3")
+        # The roller's text, each encounter under its number and place, the notes under it.
         text, _ = self.exported("export-text", "txt")
-        self.assertEqual(text, subprocess.run(
-            [ROLLER, "--setting", "town", "--seed", "77", "--count", "3"],
-            capture_output=True, text=True, check=True).stdout)
+        place = "Town, Main Street, Day"
+        self.assertEqual(text, "---\n".join(
+            f"No. {i + 1}: {place}\n\n{shown}\n" for i, shown in
+            enumerate([texts[0], texts[1] + "\na friend", texts[2]])))
         markdown, _ = self.exported("export-markdown", "md")
         heading, _, paragraph = texts[1].split("\n")[:3]
         self.assertIn(f"**{heading}**\n\n{paragraph}\n\n> a friend\n\n---\n\n", markdown)

@@ -96,7 +96,7 @@ for (const file of ["web/package-readme.md", "docs/web.md"]) {
 }
 
 // The README's own line that puts the build on PATH, run where `build` is the build the
-// tests are given, and then each of its roller's commands as written.
+// tests are given and `docs` the clone's, and then each of its roller's commands as written.
 test("the README's quendrel-roll commands run as shown after its PATH line", () => {
   const shell = blocks("README.md")
     .filter(({ info }) => info[0] === "sh")
@@ -108,7 +108,7 @@ test("the README's quendrel-roll commands run as shown after its PATH line", () 
   const clone = join(folder, "clone");
   mkdirSync(clone);
   symlinkSync(dirname(dirname(roller)), join(clone, "build"));
-  // The README's house tables example rolls the file shipped in docs/.
+  // The files of the clone the commands name (the example house tables).
   symlinkSync(join(root, "docs"), join(clone, "docs"));
   for (const command of commands) {
     const ran = spawnSync("sh", ["-c", `${path[0]}\n${command}`], {

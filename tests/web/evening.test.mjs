@@ -1,5 +1,6 @@
-// The page's evening files against the roller: what it reads of a window's log, what it
-// writes (JSON Lines, the roller's text, Markdown), and the session it goes on with.
+// The page's evening files against the roller, read and written through the module (the
+// window's evening library): what it reads of a window's log, what it writes (JSON Lines,
+// text, Markdown), and the session it goes on with.
 // Run by `make test` (node --test tests/web/).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -12,14 +13,18 @@ const root = resolve(here, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load } = await import(join(web, "quendrel.node.mjs"));
-const { Entry, asMarkdown, asText, read, resume, write } = await import(
+const { Entry, asMarkdown, asText, read, resume, useModule, write } = await import(
   join(root, "web/site/evening.js")
 );
 const quendrel = await load();
+useModule(quendrel);
 const open = (seed) => quendrel.session({ seed });
 
 const run = (...args) => execFileSync(roller, args, { encoding: "utf8" });
-const jsonLines = (...args) => run(...args, "--json").split("\n").filter((l) => l !== "");
+const jsonLines = (...args) =>
+  run(...args, "--json")
+    .split("\n")
+    .filter((l) => l !== "");
 
 // A log as a window's: three encounters of seed 5, notes under the first, and a line of
 // junk.
@@ -42,16 +47,25 @@ test("a window's log: its encounters in order, the notes on theirs, the junk lin
 test("lines that cannot be read are named by number, and every other line is kept", () => {
   const [a, b] = jsonLines("--seed", "9", "--count", "2");
   const cases = [
-    ["a cut last line", `${a}\n${b.slice(0, 40)}`, 1,
-      ["line 2 cannot be read: it is not a line of JSON"]],
-    ["an array", `[1,2]\n${a}\n`, 1,
-      ["line 1 cannot be read: it is neither an encounter nor notes"]],
-    ["lines not texts", `${a}\n{"lines":[1],"setting":"poor","street":"main","light":"day"}\n`, 1,
-      ["line 2 cannot be read: it is neither an encounter nor notes"]],
-    ["notes before their encounter", `{"notes":"x","of":{"seed":9,"n":1}}\n${a}\n`, 1,
-      ["line 1 cannot be read: its notes name no encounter before it"]],
-    ["notes of another seed", `${a}\n{"notes":"x","of":{"seed":8,"n":1}}\n`, 1,
-      ["line 2 cannot be read: its notes name no encounter before it"]],
+    [
+      "a cut last line",
+      `${a}\n${b.slice(0, 40)}`,
+      1,
+      ["line 2 cannot be read: it is cut short (the file ends inside it)"],
+    ],
+    ["an array", `[1,2]\n${a}\n`, 1, ["line 1 cannot be read: it is not a JSON object"]],
+    [
+      "lines not texts",
+      `${a}\n{"lines":[1],"setting":"poor","street":"main","light":"day"}\n`,
+      1,
+      ["line 2 cannot be read: its lines are not a list of texts"],
+    ],
+    [
+      "notes of another seed",
+      `${a}\n{"notes":"x","of":{"seed":8,"n":1}}\n`,
+      1,
+      ["line 2 cannot be read: its notes name no encounter of this file (seed 8, encounter 1)"],
+    ],
     ["CRLF line ends and an empty line", `${a}\r\n\r\n${b}\r\n`, 2, []],
   ];
   for (const [name, text, kept, problems] of cases) {
@@ -90,7 +104,10 @@ test("written and read again, the evening is the same, and its lines are the rol
   entries.push(dice);
   const file = write(entries);
   const written = file.split("\n").slice(0, -1);
-  assert.deepEqual(written.filter((l) => !l.startsWith('{"notes"')), [...lines, dice.line]);
+  assert.deepEqual(
+    written.filter((l) => !l.startsWith('{"notes"')),
+    [...lines, dice.line],
+  );
   assert.deepEqual(JSON.parse(written[2]), {
     notes: entries[1].notes,
     of: { seed: 12, n: 2 },
@@ -104,27 +121,36 @@ test("written and read again, the evening is the same, and its lines are the rol
   );
 });
 
-test("as text it is what quendrel-roll prints; as Markdown, heading, paragraphs, notes", () => {
+test("as text and Markdown, each encounter under its number and place, with its notes", () => {
   const args = ["--seed", "5", "--count", "3"];
   const entries = jsonLines(...args).map((line) => new Entry(line));
-  assert.equal(asText(entries), run(...args));
-  entries[0].notes = `${entries[0].text}\n\nOld Marta\nowes us`;
+  const place = "Poor Quarter, Main Street, Day";
+  assert.equal(
+    asText(entries),
+    run(...args)
+      .split("---\n")
+      .map((text, i) => `No. ${i + 1}: ${place}\n\n${text}`)
+      .join("---\n"),
+  );
+  entries[0].notes = `${entries[0].text}\n\nOld Marta\nowes us_a`;
   entries[1].notes = "all rewritten";
+  assert.match(asText(entries.slice(0, 1)), /\n\nOld Marta\nowes us_a\n$/);
   const markdown = asMarkdown(entries.slice(0, 2));
   const [first, second] = markdown.split("\n---\n\n");
   assert.equal(
     first,
-    `**68 Local Character**\n\n${entries[0].encounter.lines[2]}\n\n> Old Marta\n> owes us\n`,
+    `*No. 1: ${place}*\n\n**68 Local Character**\n\n${entries[0].encounter.lines[2]}\n\n` +
+      "> Old Marta\n> owes us\\_a\n",
   );
-  assert.equal(
-    second,
-    "**4 Already Occurring**\n\nA public trial is being held in the street, before a " +
-      "gathered crowd.\n\n> all rewritten\n",
-  );
+  // Where the game master rewrote the encounter, what is left is the encounter, once.
+  assert.equal(second, `*No. 2: ${place}*\n\n**all rewritten**\n`);
   // The encounter's own words never turn into Markdown.
   const lines = ["1. *x*", "", "# <b>", "    squire: 0"];
   const odd = new Entry(JSON.stringify({ ...entries[0].encounter, lines }));
-  assert.equal(asMarkdown([odd]), "**1\\. \\*x\\***\n\n\\# \\<b\\>\n\nsquire: 0\n");
+  assert.equal(
+    asMarkdown([odd]),
+    `*No. 1: ${place}*\n\n**1\\. \\*x\\***\n\n\\# \\<b\\>\n\nsquire: 0\n`,
+  );
 });
 
 test("the session goes on where the file's last seed stands, or says why not", () => {
@@ -132,16 +158,22 @@ test("the session goes on where the file's last seed stands, or says why not", (
   const next = jsonLines("--seed", "5", "--count", "4", "--light", "night")[3];
   const other = jsonLines("--seed", "7", "--count", "2");
   const entries = (list) => list.map((line) => new Entry(line));
-  const changed = JSON.stringify({ ...JSON.parse(lines[1]), roll: 1 });
+  const changed = JSON.stringify({ ...JSON.parse(lines[1]), lines: ["Changed"] });
   const cases = [
     ["whole", lines, 3, null],
-    ["after another seed", [...other, ...lines], 3,
-      "2 sessions here; continuing the last, seed 5, after encounter 3"],
-    ["a gap", [lines[0], lines[2]], 1,
-      "seed 5 goes on after encounter 1, since its encounter 2 is missing"],
-    ["changed", [lines[0], changed, lines[2]], 1,
-      "seed 5 goes on after encounter 1, since its encounter 2 comes out otherwise when " +
-        "rolled again"],
+    [
+      "after another seed",
+      [...other, ...lines],
+      3,
+      "2 sessions here; seed 5 goes on after encounter 3",
+    ],
+    [
+      "changed",
+      [lines[0], changed, lines[2]],
+      3,
+      "its encounter on line 2 comes out otherwise when rolled again; seed 5 goes on after " +
+        "encounter 3",
+    ],
   ];
   for (const [name, list, count, said] of cases) {
     const resumed = resume(entries(list), open);
@@ -153,6 +185,15 @@ test("the session goes on where the file's last seed stands, or says why not", (
     assert.equal(resumed.session.line({ light: "night" }), expected.at(-1), name);
   }
   assert.equal(resume(entries(lines), open).session.line({ light: "night" }), next);
+  // A gap: going on would number the next roll as one the file holds; a new session.
+  const gap = resume(entries([lines[0], lines[2]]), open);
+  assert.notEqual(gap.seed, 5);
+  assert.equal(gap.count, 0);
+  assert.equal(
+    gap.said,
+    "its encounter 2 is missing; seed 5 can be rolled again only up to " +
+      `encounter 1 of the 3 the file holds, so that no number comes twice a new session starts, seed ${gap.seed}`,
+  );
   assert.equal(resume(entries(jsonLines("--dice", "45,6,1,3,5")), open), null);
 });
 
@@ -175,20 +216,36 @@ test("a reshaped encounter's notes name it by its count among its encounter's re
     line(third),
   ].join("\n");
   const { entries, problems } = read(text);
-  assert.deepEqual(problems, ["line 8 cannot be read: its notes name no encounter before it"]);
+  assert.deepEqual(problems, [
+    "line 8 cannot be read: its notes name no encounter of this file " +
+      "(seed 5, encounter 2, its reshaping 3)",
+  ]);
   assert.deepEqual(
     entries.map((e) => e.notes),
     [null, "of the second", "of its first reshaping", "of its second", null],
   );
   // Each reshaped line knows the encounter it reshapes.
-  assert.deepEqual(entries.map((e) => entries.indexOf(e.from)), [-1, -1, 1, 1, -1]);
+  assert.deepEqual(
+    entries.map((e) => entries.indexOf(e.from)),
+    [-1, -1, 1, 1, -1],
+  );
   // Written again, each is named as it was, and read back the same.
   const written = write(entries);
   assert.deepEqual(
-    written.split("\n").filter((l) => l.startsWith('{"notes"')).map((l) => JSON.parse(l).of),
-    [{ seed: 5, n: 2 }, { seed: 5, n: 2, reshape: 1 }, { seed: 5, n: 2, reshape: 2 }],
+    written
+      .split("\n")
+      .filter((l) => l.startsWith('{"notes"'))
+      .map((l) => JSON.parse(l).of),
+    [
+      { seed: 5, n: 2 },
+      { seed: 5, n: 2, reshape: 1 },
+      { seed: 5, n: 2, reshape: 2 },
+    ],
   );
-  assert.deepEqual(read(written).entries.map((e) => e.notes), entries.map((e) => e.notes));
+  assert.deepEqual(
+    read(written).entries.map((e) => e.notes),
+    entries.map((e) => e.notes),
+  );
   // The session goes on from its own encounters, the reshapings left out.
   const resumed = resume(entries, open);
   assert.equal(resumed.count, 3);
@@ -211,7 +268,10 @@ test("the window's log opens with its notes, and its session goes on", () => {
   assert.equal(entries.length, 4);
   assert.match(entries[0].notes, /\nFirst of the night\.\nChanged my mind\.$/);
   assert.match(entries[2].notes, /\nBrom owes them 3 gp — ask at the Gilded Eel\. "Soon", he/);
-  assert.deepEqual(entries.map((e) => e.notes !== null), [true, false, true, false]);
+  assert.deepEqual(
+    entries.map((e) => e.notes !== null),
+    [true, false, true, false],
+  );
   // The module rolls the window's session again line for line (said would tell
   // otherwise), and goes on.
   const resumed = resume(entries, open);
@@ -219,8 +279,10 @@ test("the window's log opens with its notes, and its session goes on", () => {
   const next = JSON.parse(resumed.session.line({ setting: "merchant" }));
   assert.deepEqual([next.seed, next.n], [12345, 5]);
   // Written out by the page, the same file but for where the notes stand.
-  assert.deepEqual(read(write(entries)).entries.map((e) => [e.line, e.notes]),
-    entries.map((e) => [e.line, e.notes]));
+  assert.deepEqual(
+    read(write(entries)).entries.map((e) => [e.line, e.notes]),
+    entries.map((e) => [e.line, e.notes]),
+  );
 });
 
 // What the page exports of an evening with reshaped encounters and a link's dice, kept as
@@ -237,15 +299,19 @@ test("the page's export of an evening with reshaped encounters, which the window
     return encounter;
   };
   add(session.roll({ setting: "poor", street: "main", light: "day" }), "The first of the night.");
-  const second = add(session.roll({ setting: "wealthy", street: "lesser", light: "night" }),
-    "The original, kept.");
+  const second = add(
+    session.roll({ setting: "wealthy", street: "lesser", light: "night" }),
+    "The original, kept.",
+  );
   add(session.choose(second, 0, 13));
   add(session.again(second, 0), "Its second reshaping — the one we played.");
   add(session.roll({ setting: "town", street: "main", light: "evening" }));
   // A link's dice, and that encounter with its first die set: neither has a seed.
   const link = quendrel.session({ dice: "45,6,1,3,5" });
-  const linked = add(link.roll({ setting: "merchant", street: "lesser", light: "night" }),
-    "From Ana's link.");
+  const linked = add(
+    link.roll({ setting: "merchant", street: "lesser", light: "night" }),
+    "From Ana's link.",
+  );
   const shaper = quendrel.session({ dice: [1] });
   add(shaper.choose({ ...linked, n: 1 }, 0, 90), "The link, reshaped.");
   add(session.roll({ setting: "poor", street: "lesser", light: "evening" }), "Last.");
@@ -253,14 +319,29 @@ test("the page's export of an evening with reshaped encounters, which the window
   const path = join(here, "fixtures", "page-export.jsonl");
   if (process.env.QUENDREL_WRITE_FIXTURE) writeFileSync(path, file);
   assert.equal(readFileSync(path, "utf8"), file);
-  const notesOf = file.split("\n").filter((l) => l.startsWith('{"notes"'))
+  const notesOf = file
+    .split("\n")
+    .filter((l) => l.startsWith('{"notes"'))
     .map((l) => JSON.parse(l).of);
-  assert.deepEqual(notesOf, [{ seed: 2024, n: 1 }, { seed: 2024, n: 2 },
-    { seed: 2024, n: 2, reshape: 2 }, { line: 9 }, { n: 1, reshape: 1 }, { seed: 2024, n: 4 }]);
+  assert.deepEqual(notesOf, [
+    { seed: 2024, n: 1 },
+    { seed: 2024, n: 2 },
+    { seed: 2024, n: 2, reshape: 2 },
+    { line: 9 },
+    { n: 1, reshape: 1 },
+    { seed: 2024, n: 4 },
+  ]);
   // Read back by the page, as written; the session goes on after its four.
   const back = read(file);
   assert.deepEqual(back.problems, []);
-  assert.deepEqual(back.entries.map((e) => e.notes), entries.map((e) => e.notes));
+  assert.deepEqual(
+    back.entries.map((e) => e.notes),
+    entries.map((e) => e.notes),
+  );
+  // The link's dice are a session of their own, as the window says too.
   const resumed = resume(back.entries, open);
-  assert.deepEqual([resumed.seed, resumed.count, resumed.said], [2024, 4, null]);
+  assert.deepEqual(
+    [resumed.seed, resumed.count, resumed.said],
+    [2024, 4, "2 sessions here; seed 2024 goes on after encounter 4"],
+  );
 });

@@ -5,6 +5,9 @@
 #   program_test.sh QUENDREL pipes   under a virtual X display, driven by xdotool: a log
 #                                    read by `head -n 2`, a stderr whose reader has gone, a
 #                                    stderr left full, a log whose reader stops reading
+#   program_test.sh QUENDREL endings the same: notes on every ending (TERM, HUP, INT, KILL
+#                                    after the pause, the X server gone), the evening kept
+#                                    without --log and gone on with, two windows on one log
 # Every start and every wait is bounded, and whatever was started is ended on the way
 # out, however the script leaves; exit 77 (skipped) when xvfb-run or xdotool is missing.
 # Each case works in a folder of its own, so what a failing case leaves fails no other;
@@ -13,6 +16,8 @@ set -uo pipefail
 
 quendrel=$1 mode=$2
 work=$(mktemp -d)
+# Evenings kept without --log go here, never into the user's own data folder.
+export XDG_DATA_HOME=$work/data
 started=()  # what runs in the background, ended on the way out if still running
 # Ends a process and, first, what it started (a brace group's quendrel, timeout's child).
 end_tree() {
@@ -130,12 +135,25 @@ start_cases() {
     ! grep -q 'display' "$at/err" || fail "'$args' asks for a display"
   done
 
+  # A data folder that cannot be had: said once, and the window opens all the same.
+  XDG_DATA_HOME=$work/not-a-folder
+  touch "$XDG_DATA_HOME"
+  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" 2>"$work/err" &
+  local pid=$!
+  started+=("$pid")
+  await grep -q '^seed: ' "$work/err" || fail "the window without a data folder did not start"
+  kill "$pid" 2>/dev/null
+  finish "$pid" "the window without a data folder"
+  [ "$(count 'cannot be kept in' "$work/err")" = 1 ] ||
+    fail "a data folder that cannot be had was not said once: $(cat "$work/err")"
+  XDG_DATA_HOME=$work/data
+
   # A log name is the bytes as given, not what survives a trip through UTF-8.
   at=$(case_dir)
   mkdir "$at/names"
   local name=$'bad\xffbyte.jsonl'
   QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" --log "$at/names/$name" 2>"$at/err" &
-  local pid=$!
+  pid=$!
   started+=("$pid")
   await grep -q '^seed: ' "$at/err" || fail "the window with a non-UTF-8 log did not start"
   kill "$pid" 2>/dev/null
@@ -143,6 +161,17 @@ start_cases() {
   local made
   made=$(cd "$at/names" && ls -A)
   [ "$made" = "$name" ] || fail "the log was made as '$(printf %q "$made")'"
+
+  # A file that holds no evening line (this shell's status, bytes of no text) is refused,
+  # with status 1, and left as it was: nothing is appended to it.
+  { cat /proc/self/status; printf '\x00\x01\xff\n'; } >"$work/status.jsonl"
+  cp "$work/status.jsonl" "$work/status.before"
+  QT_QPA_PLATFORM=offscreen timeout 20 "$quendrel" --resume "$work/status.jsonl" \
+    >"$work/out" 2>"$work/err"
+  local status=$?
+  [ "$status" = 1 ] || fail "a file of no evening: status $status, not 1"
+  grep -q 'it is no evening' "$work/err" || fail "a file of no evening: $(cat "$work/err")"
+  cmp -s "$work/status.jsonl" "$work/status.before" || fail "a file of no evening was changed"
 }
 
 # The window's X id, once it is mapped, given the keyboard focus (there is no window
@@ -297,9 +326,155 @@ pipe_cases() {
   [ "$bad" = 0 ] || fail "the stalled log holds a broken line or one out of order"
 }
 
+
+# The output area of the window $1: clicked, so that what is typed goes there, at its end.
+into_output() {
+  xdotool mousemove --window "$1" 150 250 click 1 2>/dev/null
+  press "$1" ctrl+End
+}
+evenings() { ls "$XDG_DATA_HOME/quendrel/evenings/" 2>/dev/null; }
+# Opens the output area's menu of the window $1 and takes its entry $2 from the bottom.
+menu_entry() {
+  xdotool mousemove --window "$1" 150 250 click 3 2>/dev/null
+  sleep 0.5  # the menu shows; keys before it would go to the output area
+  local keys=()
+  for _ in $(seq "$2"); do keys+=(Up); done
+  xdotool key "${keys[@]}" Return 2>/dev/null
+}
+# The notes lines of the evenings kept, all in one.
+kept_notes() { cat "$XDG_DATA_HOME"/quendrel/evenings/*.jsonl 2>/dev/null | grep '"notes"'; }
+
+# A window without --log, one encounter rolled and a note typed, ended by `$1`; with
+# `after`, the ending waits past the pause in typing first.
+end_with_notes() {
+  local how=$1 wait=${2:-} note="Ended by $1 ${2:-}"
+  rm -rf "$XDG_DATA_HOME"
+  timeout 60 "$quendrel" --seed 5 2>"$work/err" &
+  local pid=$!
+  started+=("$pid")
+  local id
+  id=$(window_of) || {
+    fail "the window to end by $how did not open"
+    return
+  }
+  press "$id" Return
+  into_output "$id"
+  xdotool type --window "$id" --delay 5 "$note" 2>/dev/null
+  if [ -n "$wait" ]; then sleep 1.2; fi
+  # To the window itself, not to the timeout that runs it (which would not pass KILL on).
+  kill -s "$how" $(ps -o pid= --ppid "$pid")
+  finish "$pid" "the window ended by $how"
+  kept_notes | grep -q "$note" || fail "ended by $how $wait: the notes are not kept: $(kept_notes)"
+}
+
+ending_cases() {
+  for how in TERM HUP INT; do end_with_notes "$how"; done
+  end_with_notes KILL after
+
+  # Gone on with: `quendrel --resume` opens the last evening kept, with its notes; what
+  # is typed there goes on under them in the same file.
+  timeout 60 "$quendrel" --resume 2>"$work/err" &
+  local pid=$! id
+  started+=("$pid")
+  if id=$(window_of); then
+    into_output "$id"
+    xdotool type --window "$id" --delay 5 " and resumed" 2>/dev/null
+    press "$id" ctrl+q
+    finish "$pid" "the resumed window"
+    grep -q 'Continuing the session of seed 5 after encounter 1' "$work/err" ||
+      fail "--resume did not go on with the last evening: $(cat "$work/err")"
+    [ "$(evenings | wc -l)" = 1 ] || fail "--resume made another file: $(evenings)"
+    kept_notes | grep -q 'Ended by KILL after and resumed' ||
+      fail "the resumed window lost the notes it opened with: $(kept_notes)"
+  else
+    fail "--resume without a file did not open the last evening: $(cat "$work/err")"
+  fi
+
+  # The menu's evenings: "New evening" opens one in a file of its own, the first one's
+  # notes kept; "Go on with the last evening" reopens that one in its place.
+  rm -rf "$XDG_DATA_HOME"
+  timeout 60 "$quendrel" --seed 5 2>"$work/err" &
+  pid=$!
+  started+=("$pid")
+  if id=$(window_of); then
+    press "$id" Return
+    into_output "$id"
+    xdotool type --window "$id" --delay 5 "The first evening" 2>/dev/null
+    # The menu's last entries, from below: Keys, New evening, Go on with the last evening.
+    menu_entry "$id" 2 && await test "$(evenings | wc -l)" = 2 ||
+      fail "New evening made no file of its own: $(evenings)"
+    kept_notes | grep -q 'The first evening' || fail "New evening lost the notes: $(kept_notes)"
+    local second
+    second=$(window_of) && menu_entry "$second" 3 &&
+      await grep -q 'Continuing the session of seed 5 after encounter 1' "$work/err" ||
+      fail "Go on with the last evening did not reopen it: $(cat "$work/err")"
+    # The evening in which nothing was rolled leaves no file behind.
+    await test "$(evenings | wc -l)" = 1 || fail "an empty evening was left: $(evenings)"
+    kill "$pid"
+    finish "$pid" "the window of the menu's evenings"
+  else
+    fail "the window for the menu's evenings did not open"
+  fi
+
+  # Two windows on one log: the second is refused and told how to look at it anyway.
+  local log="$work/shared.jsonl"
+  timeout 60 "$quendrel" --seed 33 --log "$log" 2>"$work/err" &
+  pid=$!
+  started+=("$pid")
+  if id=$(window_of); then
+    press "$id" Return
+    await grep -q '"n":1' "$log" || fail "the first window on the log rolled nothing"
+    timeout 20 "$quendrel" --resume "$log" >/dev/null 2>"$work/second"
+    local status=$?
+    [ "$status" = 1 ] || fail "a second window on an open log: status $status, not 1"
+    grep -q "open in another window.*--read-only" "$work/second" ||
+      fail "a second window on an open log: $(cat "$work/second")"
+    local before
+    before=$(cat "$log")
+    timeout 20 "$quendrel" --resume "$log" --read-only >/dev/null 2>"$work/third" &
+    local viewer=$!
+    started+=("$viewer")
+    await grep -q '^seed: 33$' "$work/third" || fail "--read-only did not open: $(cat "$work/third")"
+    kill "$viewer"
+    finish "$viewer" "the read-only window"
+    [ "$(cat "$log")" = "$before" ] || fail "the read-only window wrote to the log"
+    kill "$pid"
+    finish "$pid" "the first window on the log"
+  else
+    fail "the first window on the shared log did not open"
+  fi
+
+  # The X server going away, within the pause in typing (0.2 s lets the keys arrive; the
+  # pause is 0.4 s): the notes typed are in the log all the same.
+  local display_file="$work/display"
+  Xvfb -displayfd 5 -nolisten tcp 5>"$display_file" 2>/dev/null &
+  local server=$!
+  started+=("$server")
+  await test -s "$display_file" || {
+    fail "no X server of its own could be started"
+    return
+  }
+  rm -rf "$XDG_DATA_HOME"
+  DISPLAY=:$(cat "$display_file") timeout 60 "$quendrel" --seed 6 2>"$work/err" &
+  pid=$!
+  started+=("$pid")
+  if id=$(DISPLAY=:$(cat "$display_file") window_of); then
+    DISPLAY=:$(cat "$display_file") press "$id" Return
+    DISPLAY=:$(cat "$display_file") into_output "$id"
+    DISPLAY=:$(cat "$display_file") xdotool type --window "$id" --delay 5 "Server gone" 2>/dev/null
+    sleep 0.2
+    kill "$server"
+    finish "$pid" "the window whose X server went away"
+    kept_notes | grep -q 'Server gone' || fail "the X server ended: the notes are lost: $(kept_notes)"
+  else
+    fail "the window on its own X server did not open"
+  fi
+  finish "$server" "the X server of its own"
+}
+
 case $mode in
   start) start_cases ;;
-  pipes)
+  pipes | endings)
     if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
       echo "skipped: xvfb-run or xdotool is missing (scripts/install-deps.sh installs them)"
       exit 77
@@ -307,9 +482,9 @@ case $mode in
     if [ -z "${PROGRAM_TEST_IN_XVFB:-}" ]; then
       rm -rf "$work"  # exec leaves without the trap; the run under xvfb makes its own
       PROGRAM_TEST_IN_XVFB=1 exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-        timeout 300 xvfb-run -a bash "$0" "$quendrel" pipes
+        timeout 300 xvfb-run -a bash "$0" "$quendrel" "$mode"
     fi
-    pipe_cases
+    if [ "$mode" = pipes ]; then pipe_cases; else ending_cases; fi
     ;;
 esac
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/evening.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "session/session.h"
 #include "tests/window/text_lines.h"
 
@@ -42,7 +43,7 @@ QString RollerEncounter(const std::vector<std::string>& options, int n) {
   json.insert(json.end(), {"--count", std::to_string(n), "--json"});
   const Evening evening = ReadEvening(SplitLines(Roller(json)).back());
   QStringList lines;
-  for (const std::string& line : evening.encounters.at(0).lines)
+  for (const std::string& line : evening.entries.at(0).encounter.lines)
     lines << QString::fromStdString(line);
   return lines.join(QLatin1Char('\n'));
 }
@@ -139,8 +140,8 @@ void ResumeTest::notesGoToTheLogOnBrowseAndQuit() {
   QCOMPARE(SplitLines(ReadFile(path)), expected);
   // A later notes line replaces an earlier one.
   const Evening evening = ReadEvening(ReadFile(path));
-  QCOMPARE(evening.problems, std::vector<std::string>{});
-  QCOMPARE(evening.encounters.at(1).notes, std::optional<std::string>(secondAgain.toStdString()));
+  QVERIFY(evening.facts.empty());
+  QCOMPARE(evening.entries.at(1).notes, std::optional<std::string>(secondAgain.toStdString()));
 }
 
 // The roller's own log, reopened: history and notes back, the last selections chosen,
@@ -225,9 +226,12 @@ void ResumeTest::resumeGoesOnAsIfNeverClosed() {
   SessionLog third(path.toStdString());
   TForm1 once(WindowSession{nullptr, std::nullopt, &third});
   const std::vector<std::string> told = once.Resume(ReadEvening(ReadFile(path)), path);
+  // Its selections changed: the roller gives those encounters only with each one's own.
   QCOMPARE(told.back(), "Continuing the session of seed 31 after encounter " +
-                            std::to_string(evening.size()) + ": the next roll is encounter " +
-                            std::to_string(evening.size() + 1) + " of quendrel-roll --seed 31.");
+                            std::to_string(evening.size()) + ": the next roll is its encounter " +
+                            std::to_string(evening.size() + 1) +
+                            " (its encounters were rolled on more than one selection, so "
+                            "quendrel-roll --seed 31 gives them only with each one's own).");
 }
 
 // A line of junk and a cut last line are told by their numbers, once, on the window and
@@ -335,10 +339,10 @@ void ResumeTest::fixtureForThePage() {
   }
   const std::string written = ReadFile(path);
   const Evening evening = ReadEvening(written);
-  QCOMPARE(evening.problems, std::vector<std::string>{});
-  QCOMPARE(evening.encounters.size(), std::size_t{4});
-  QVERIFY(evening.encounters[0].notes.has_value());
-  QVERIFY(evening.encounters[2].notes.has_value());
+  QVERIFY(evening.facts.empty());
+  QCOMPARE(evening.entries.size(), std::size_t{4});
+  QVERIFY(evening.entries[0].notes.has_value());
+  QVERIFY(evening.entries[2].notes.has_value());
   const QString fixture =
       QStringLiteral(QUENDREL_SOURCE_DIR "/tests/web/fixtures/window-log.jsonl");
   if (qEnvironmentVariableIsSet("QUENDREL_WRITE_FIXTURE")) {
@@ -357,8 +361,8 @@ void ResumeTest::pageExportResumesWithItsNotes() {
   const std::string exported =
       ReadFile(QStringLiteral(QUENDREL_SOURCE_DIR "/tests/web/fixtures/page-export.jsonl"));
   const Evening evening = ReadEvening(exported);
-  QCOMPARE(evening.problems, std::vector<std::string>{});
-  QCOMPARE(evening.encounters.size(), std::size_t{8});
+  QVERIFY(evening.facts.empty());
+  QCOMPARE(evening.entries.size(), std::size_t{8});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("page-export.jsonl"));
   WriteFile(path, exported);
@@ -368,19 +372,21 @@ void ResumeTest::pageExportResumesWithItsNotes() {
   QVERIFY(Activate(form));
   const std::vector<std::string> told = form.Resume(evening, path);
   // The link's dice are a session of their own, between the seeded one's encounters.
-  QCOMPARE(told, std::vector<std::string>{"2 sessions in this log; continuing the last, seed "
-                                          "2024, after encounter 4: the next roll is encounter 5 "
-                                          "of quendrel-roll --seed 2024."});
+  QCOMPARE(told, (std::vector<std::string>{
+                     "2 sessions in this log; the last, seed 2024, goes on.",
+                     "Continuing the session of seed 2024 after encounter 4: the next roll is its "
+                     "encounter 5 (its encounters were rolled on more than one selection, so "
+                     "quendrel-roll --seed 2024 gives them only with each one's own)."}));
   // Each entry as the page left it: its notes where it has them, else its lines.
   std::vector<QString> expected;
-  for (const LoggedEncounter& e : evening.encounters) {
+  for (const EveningEntry& e : evening.entries) {
     QStringList lines;
-    for (const std::string& line : e.lines) lines << QString::fromStdString(line);
+    for (const std::string& line : e.encounter.lines) lines << QString::fromStdString(line);
     expected.push_back(e.notes ? QString::fromStdString(*e.notes) : lines.join(QLatin1Char('\n')));
   }
-  QVERIFY(evening.encounters[3].notes->ends_with("Its second reshaping — the one we played."));
-  QVERIFY(evening.encounters[1].notes->ends_with("The original, kept."));
-  QVERIFY(!evening.encounters[2].notes.has_value());
+  QVERIFY(evening.entries[3].notes->ends_with("Its second reshaping — the one we played."));
+  QVERIFY(evening.entries[1].notes->ends_with("The original, kept."));
+  QVERIFY(!evening.entries[2].notes.has_value());
   QCOMPARE(form.RichEdit1->toPlainText(), Told(path, told) + expected[7]);
   Alt(form, Qt::Key_Home);
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -398,12 +404,12 @@ void ResumeTest::pageExportResumesWithItsNotes() {
     line.pop_back();
     return line;
   }());
-  QCOMPARE(ReadEvening(ReadFile(path)).encounters[3].notes,
+  QCOMPARE(ReadEvening(ReadFile(path)).entries[3].notes,
            std::optional<std::string>(typed.toStdString()));
   // The next roll is encounter 5 of seed 2024, the page's four rolled again before it.
   Session session = Session::Seeded(2024);
-  for (const LoggedEncounter* step : PlanResume(evening).steps) session.Roll(step->selections);
-  const Selections last = evening.encounters.back().selections;
+  for (const ResumeStep& step : evening.plan.steps) session.Roll(step.selections);
+  const Selections last = evening.entries.back().encounter.selections;
   QCOMPARE(Chosen(form).Setting, last.Setting);
   const Encounter& fifth = session.Roll(last);
   QStringList lines;

@@ -17,6 +17,7 @@
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/writers.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
@@ -91,6 +92,7 @@ class SessionTest : public QObject {
   void deletedLogIsToldUnderTheEncounterOnce();
   void failedRollKeepsTheLogsNumbering();
   void quitLeavesTheLogWritten();
+  void notesReachTheLogOnceTypingPauses();
   void commandLine_data();
   void commandLine();
   void startTellsTheSeed();
@@ -250,6 +252,25 @@ void SessionTest::quitLeavesTheLogWritten() {
   QCOMPARE(ReadFile(path), Roller({"--seed", "4", "--count", "3", "--json"}));
 }
 
+// Notes go to the log as they are typed, once typing pauses, with nothing left or quit:
+// a window then killed outright keeps them. Each pause writes the notes as they stand.
+void SessionTest::notesReachTheLogOnceTypingPauses() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+  SessionLog log(path.toStdString());
+  TForm1 form(WindowSession{nullptr, 4, &log});
+  Click(form, 1);
+  const std::string encounter = ReadFile(path);
+  form.RichEdit1->moveCursor(QTextCursor::End);
+  QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral("Paid the toll."));
+  const std::string first = NotesLine(form.RichEdit1->toPlainText().toStdString(), {4, 1, {}});
+  QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), encounter + first, 5000);
+  QTest::keyClicks(form.RichEdit1, QStringLiteral(" Twice."));
+  const std::string second = NotesLine(form.RichEdit1->toPlainText().toStdString(), {4, 1, {}});
+  QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), encounter + first + second, 5000);
+}
+
 void SessionTest::commandLine_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<int>("exitCode");
@@ -313,6 +334,18 @@ void SessionTest::commandLine_data() {
                                  << "it is not a file\n";
   QTest::newRow("help tells resume") << QStringList{"--help"} << 0 << "--resume <FILE>"
                                      << "";
+  // Without a file, the last evening kept: none yet is said, not guessed at.
+  QTest::newRow("resume the last, none kept")
+      << QStringList{"--resume"} << 1 << ""
+      << "/data/quendrel/evenings yet; start quendrel without --resume for a new one\n";
+  QTest::newRow("resume the last with a seed") << QStringList{"--resume", "--seed", "5"} << 2 << ""
+                                               << "--seed cannot be given with --resume";
+  QTest::newRow("resume the last and a file")
+      << QStringList{"--resume", "--resume", "a.jsonl"} << 2 << ""
+      << "--resume is given more than once.";
+  QTest::newRow("read-only alone")
+      << QStringList{"--read-only"} << 2 << ""
+      << "quendrel: --read-only goes with --resume: it opens an evening without writing to it.";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
@@ -331,6 +364,10 @@ void SessionTest::commandLine() {
   arguments.replaceInStrings(QStringLiteral("@FIFO@"), fifo);
   QProcess program;
   program.setWorkingDirectory(dir.path());
+  // Evenings kept without --log go to the test's own folder.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+  program.setProcessEnvironment(environment);
   program.start(QStringLiteral(QUENDREL_PROGRAM), arguments);
   QVERIFY(program.waitForFinished(20000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);

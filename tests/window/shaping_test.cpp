@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/evening.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "tests/window/window_input.h"
 
 namespace quendrel::testing {
@@ -77,6 +79,12 @@ void Type(TForm1& form, const QString& notes) {
 }
 
 QString Shown(const TForm1& form) { return form.RichEdit1->toPlainText(); }
+
+// The foot of the output area: what the window says, then where the one shown stands.
+QString Footer(const TForm1& form) {
+  const QLabel* footer = form.RichEdit1->findChild<QLabel*>(QStringLiteral("Where"));
+  return footer != nullptr && footer->isVisible() ? footer->text() : QString();
+}
 
 // "Encounter 2 of 3. ..." as a screen reader hears where the one shown stands.
 QString Place(const TForm1& form) {
@@ -236,18 +244,18 @@ void ShapingTest::againAndChooseGoIntoHistoryAndLog() {
     for (const std::string& line : LogLines(path)) text += line + "\n";
     return text;
   }());
-  QVERIFY(evening.problems.empty());
-  QCOMPARE(evening.encounters.size(), std::size_t{5});
-  QVERIFY(evening.encounters[0].notes.has_value());
-  QVERIFY(QString::fromStdString(*evening.encounters[0].notes)
+  QVERIFY(evening.facts.empty());
+  QCOMPARE(evening.entries.size(), std::size_t{5});
+  QVERIFY(evening.entries[0].notes.has_value());
+  QVERIFY(QString::fromStdString(*evening.entries[0].notes)
               .endsWith(QStringLiteral("They know Brom.\nBrom owes them.")));
   // In the log's order: the original, again, the face chosen, the d100 chosen.
-  for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.encounters[i].reshaped);
-  QVERIFY(!evening.encounters[1].notes.has_value());
-  QVERIFY(evening.encounters[2].notes.has_value());
-  QVERIFY(QString::fromStdString(*evening.encounters[2].notes)
-              .endsWith(QStringLiteral("The one's own.")));
-  QVERIFY(!evening.encounters[3].notes.has_value());
+  for (std::size_t i = 1; i < 4; ++i) QVERIFY(evening.entries[i].reshaped);
+  QVERIFY(!evening.entries[1].notes.has_value());
+  QVERIFY(evening.entries[2].notes.has_value());
+  QVERIFY(
+      QString::fromStdString(*evening.entries[2].notes).endsWith(QStringLiteral("The one's own.")));
+  QVERIFY(!evening.entries[3].notes.has_value());
 }
 
 void ShapingTest::dieThatDecidesNothingIsSaid() {
@@ -262,11 +270,13 @@ void ShapingTest::dieThatDecidesNothingIsSaid() {
   const QString shown = Shown(form);
   QVERIFY(shown.startsWith(QStringLiteral("79 Circus/carnival/gypsies\n")));
 
+  QCOMPARE(Footer(form), QStringLiteral("No. 1 of 1: Poor Quarter, Main Street, Day"));
   QVERIFY(Pick(form, {"Roll again", "troupe: d20 = 10"}));
-  QCOMPARE(Shown(form),
+  // Said apart from the text, which stays the game master's alone.
+  QCOMPARE(Shown(form), shown);
+  QCOMPARE(Footer(form),
            QStringLiteral("Roll again, troupe: d20 = 10: this die decides nothing in this "
-                          "encounter.\n\n") +
-               shown);
+                          "encounter.\nNo. 1 of 1: Poor Quarter, Main Street, Day"));
   QCOMPARE(Place(form), QStringLiteral("Encounter 1 of 1"));
   QCOMPARE(LogLines(path).size(), std::size_t{1});
   // Copied, the encounter comes without what was said above it.
@@ -280,6 +290,8 @@ void ShapingTest::dieThatDecidesNothingIsSaid() {
   QVERIFY(Pick(form, {"Roll again", "show: d20 = 12"}));
   QVERIFY(!Shown(form).startsWith(QStringLiteral("Roll again")));
   QCOMPARE(Place(form), QStringLiteral("Encounter 2 of 2"));
+  QCOMPARE(Footer(form),
+           QStringLiteral("No. 2 of 2: Poor Quarter, Main Street, Day · reshaped from No. 1"));
 }
 
 // An evening read back shapes each encounter as its own session would: the line names

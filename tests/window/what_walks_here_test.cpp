@@ -3,8 +3,11 @@
 #include "app/what_walks_here.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 
@@ -77,6 +80,7 @@ class WhatWalksHereTest : public QObject {
  private slots:
   void followsTheSelectionAndMarksTheKindShown();
   void keyboardScreenReaderAndZoom();
+  void barsShowTheirShareSelectedOrNot();
 };
 
 void WhatWalksHereTest::followsTheSelectionAndMarksTheKindShown() {
@@ -178,6 +182,51 @@ void WhatWalksHereTest::keyboardScreenReaderAndZoom() {
   QCOMPARE(rows->item(shown, WhatWalksHere::kKindColumn)->font().pointSize(),
            dialog->font().pointSize());
   QVERIFY(dialog->width() > width);
+}
+
+// Each bar is filled to its share of the place's largest, and a selected row's bar reads
+// as any other: its filled part in the highlight colour, the rest blank.
+void WhatWalksHereTest::barsShowTheirShareSelectedOrNot() {
+  ScriptedForm scripted({});
+  WhatWalksHere* dialog = OpenWhatWalksHere(scripted.form);
+  QVERIFY(dialog != nullptr);
+  QTableWidget* rows = dialog->Rows();
+  int largest = 0, smallest = 0;
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    const int share = rows->item(row, WhatWalksHere::kShareColumn)->data(Qt::UserRole).toInt();
+    if (share > rows->item(largest, WhatWalksHere::kShareColumn)->data(Qt::UserRole).toInt())
+      largest = row;
+    if (share < rows->item(smallest, WhatWalksHere::kShareColumn)->data(Qt::UserRole).toInt())
+      smallest = row;
+  }
+  const QPalette palette = rows->palette();
+  const auto paint = [&](int row, bool selected) {
+    QImage image(400, 24, QImage::Format_RGB32);
+    image.fill(palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(rows);
+    option.rect = image.rect();
+    option.widget = rows;
+    option.state |= QStyle::State_Enabled;
+    if (selected) option.state |= QStyle::State_Selected;
+    rows->itemDelegateForColumn(WhatWalksHere::kShareColumn)
+        ->paint(&painter, option, rows->model()->index(row, WhatWalksHere::kShareColumn));
+    return image;
+  };
+  // Along the middle: the largest share fills its bar to the end, the smallest does not.
+  for (const bool selected : {false, true}) {
+    const QImage full = paint(largest, selected);
+    const QImage least = paint(smallest, selected);
+    const QColor filled = palette.color(QPalette::Highlight);
+    const QColor blank = palette.color(QPalette::Base);
+    const int left = 12;         // inside the frame of the bar
+    const int right = 400 - 90;  // inside the bar, short of the percent
+    QCOMPARE(full.pixelColor(left, 12), filled);
+    QCOMPARE(full.pixelColor(right, 12), filled);
+    QCOMPARE(least.pixelColor(left, 12), filled);
+    QCOMPARE(least.pixelColor(right, 12), blank);
+  }
 }
 
 }  // namespace quendrel::testing

@@ -71,16 +71,24 @@ inline QMenu* OpenOutputMenu(TForm1& form) {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// An entry as the menu shows it: its text, and after a tab its key, if it has one.
+inline QString EntryText(const QAction* action) {
+  if (action->isSeparator()) return QStringLiteral("---");
+  const QKeySequence key = action->shortcut();
+  return key.isEmpty()
+             ? action->text()
+             : action->text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+}
+
 inline QStringList EntryTexts(const QMenu* menu) {
   QStringList texts;
-  for (const QAction* action : menu->actions())
-    texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
+  for (const QAction* action : menu->actions()) texts << EntryText(action);
   return texts;
 }
 
 inline QAction* Entry(const QMenu* menu, const QString& text) {
   for (QAction* action : menu->actions())
-    if (action->text() == text) return action;
+    if (EntryText(action) == text) return action;
   return nullptr;
 }
 

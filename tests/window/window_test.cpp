@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
@@ -543,12 +544,11 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QCOMPARE(clipboard->text(), QStringLiteral("12345"));
   const QMenu* keys = Entry(menu, QStringLiteral("Keys"))->menu();
   QVERIFY(keys != nullptr);
-  QCOMPARE(
-      EntryTexts(keys),
-      QStringList({"Roll an encounter\tEnter", "The encounter before\tAlt+Left",
-                   "The encounter after\tAlt+Right", "The first encounter\tAlt+Home",
-                   "The newest encounter\tAlt+End", "Larger text\tCtrl+Plus",
-                   "Smaller text\tCtrl+Minus", "The usual text size\tCtrl+0", "Quit\tCtrl+Q"}));
+  QCOMPARE(EntryTexts(keys),
+           QStringList({"Roll an encounter\tEnter", "The encounter before\tAlt+Left",
+                        "The encounter after\tAlt+Right", "The first encounter\tAlt+Home",
+                        "The newest encounter\tAlt+End", "Larger text\tCtrl++",
+                        "Smaller text\tCtrl+-", "The usual text size\tCtrl+0", "Quit\tCtrl+Q"}));
   // The keys' entries do what the keys do.
   Entry(keys, QStringLiteral("Roll an encounter\tEnter"))->trigger();
   QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
@@ -574,6 +574,22 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
         QStringLiteral("The encounter before\tAlt+Left"))
       ->trigger();
   QCOMPARE(Lines(form).first(), QStringLiteral("100 Special"));
+  menu->close();
+
+  // The evenings' entries, where the program offers them, ask for what they name.
+  menu = OpenOutputMenu(form);
+  QVERIFY(Entry(menu, QStringLiteral("New evening")) == nullptr);
+  menu->close();
+  form.OfferEvenings();
+  QSignalSpy newEvening(&form, &TForm1::NewEveningAsked);
+  QSignalSpy lastEvening(&form, &TForm1::LastEveningAsked);
+  menu = OpenOutputMenu(form);
+  QCOMPARE(EntryTexts(menu).mid(EntryTexts(menu).indexOf(QStringLiteral("What walks here…"))),
+           QStringList({"What walks here…", "Go on with the last evening", "New evening", "Keys"}));
+  Entry(menu, QStringLiteral("Go on with the last evening"))->trigger();
+  Entry(menu, QStringLiteral("New evening"))->trigger();
+  QCOMPARE(lastEvening.count(), 1);
+  QCOMPARE(newEvening.count(), 1);
   menu->close();
 
   // Dice of a caller's own with no seed said: none to copy.

@@ -8,7 +8,7 @@
 // One state object holds what the page shows; the functions below change it, and one
 // render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
-import { Entry, asMarkdown, asText, read, resume, write } from "./evening.js";
+import { Entry, asMarkdown, asText, read, resume, useModule, write } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { HousePanel } from "./house.js";
@@ -760,7 +760,7 @@ $("import").addEventListener("change", async (event) => {
   if (!file || !state.holding) return;
   let text;
   try {
-    text = await file.text();
+    text = new Uint8Array(await file.arrayBuffer()); // read as bytes: one rule for broken UTF-8
   } catch {
     say(`The file ${quoted(file.name)} cannot be read.`);
     return render(said());
@@ -954,6 +954,7 @@ window.addEventListener("resize", grow);
 const opening = keeper.hold().then(async (held) => ({ held, stored: await keeper.open() }));
 quendrel = await load();
 ({ items, defaults } = quendrel);
+useModule(quendrel);
 headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 buildGroups();
 showOdds();

@@ -1,11 +1,32 @@
-// The evening as files: the JSON Lines that the window's log and the page's export share
-// (docs/web.md, "The evening's file"), the roller's text, and Markdown. No DOM here, so
-// that Node tests it as it is.
+// The evening as files, on the page: the reader and the writers are the module's, the
+// evening library the window reads and writes with (docs/evening-format.md), so that a
+// file gives the same evening on both. What is the page's own stays here: its entries,
+// the session it goes on with, and its words for what the reader says (by code). No DOM
+// here, so that Node tests it as it is.
+
+let quendrel = null;
+
+// The module the page loaded: every reading and writing goes through it.
+export function useModule(module) {
+  quendrel = module;
+}
+
+function module() {
+  if (quendrel === null) throw new Error("evening.js: useModule(quendrel) comes first");
+  return quendrel;
+}
+
+// The encounter a line of the roller's is, as the one reader reads it.
+function encounterOf(line) {
+  const { entries } = module().evening(line, { resume: false });
+  if (entries.length !== 1) throw new Error("this line is no encounter of the evening");
+  return entries[0].encounter;
+}
 
 // An encounter as the roller's line holds it, and the notes left under it, if any; a
 // reshaped one knows the entry it came from, where that is known.
 export class Entry {
-  constructor(line, encounter = JSON.parse(line), notes = null) {
+  constructor(line, encounter = encounterOf(line), notes = null) {
     this.line = line;
     this.encounter = encounter;
     this.notes = notes;
@@ -22,227 +43,152 @@ export class Entry {
   }
 }
 
-const isObject = (value) => typeof value === "object" && value !== null && !Array.isArray(value);
+const listed = {
+  setting: "town, poor, merchant, wealthy",
+  street: "main, lesser",
+  light: "day, evening, night",
+};
 
-function isEncounter(value) {
-  return (
-    isObject(value) &&
-    Array.isArray(value.lines) &&
-    value.lines.every((line) => typeof line === "string") &&
-    ["setting", "street", "light"].every((key) => typeof value[key] === "string")
-  );
+function nameOf({ seed, n, line, reshape }) {
+  if (line !== undefined) return `line ${line}`;
+  const place = `${seed === undefined ? "" : `seed ${seed}, `}encounter ${n}`;
+  return reshape === undefined ? place : `${place}, its reshaping ${reshape}`;
 }
 
-function isNotes(value) {
-  return isObject(value) && typeof value.notes === "string" && isObject(value.of);
-}
+// Why a line was skipped, in the page's words.
+const why = {
+  "not-json": () => "it is not a line of JSON",
+  "cut-short": () => "it is cut short (the file ends inside it)",
+  "not-an-object": () => "it is not a JSON object",
+  "broken-utf8": () => "it is not UTF-8 text",
+  "line-too-long": (f) => `it is longer than ${f.count} bytes`,
+  "too-many-draws": (f) => `it has more than ${f.count} dice`,
+  neither: () => "it is neither an encounter nor notes",
+  "bad-lines": () => "its lines are not a list of texts",
+  "bad-item": (f) => `its ${f.key} is ${f.value}, none of ${listed[f.key]}`,
+  "bad-seed": () => "its seed is not a whole number from 0",
+  "bad-n": () => "its place in its session is not a whole number from 1",
+  "bad-notes": () => "its notes are not a text",
+  "bad-of": () => "its notes name no encounter by seed and place, by place, or by line",
+  "notes-name-none": (f) => `its notes name no encounter of this file (${nameOf(f.name)})`,
+};
 
-const sameSeed = (of, encounter) =>
-  of.seed === undefined ? encounter.seed === undefined : of.seed === encounter.seed;
-
-// Whether the notes line's "of" names this encounter, read at `number` in its file: by
-// its line number, or by the seed and place of an encounter that reshapes none. (A
-// reshaped one is named by its count among the reshapings of its encounter, below.)
-function names(of, encounter, number) {
-  if (of.line !== undefined) return of.line === number;
-  if (of.n === undefined || of.n !== encounter.n || encounter.reshapes !== undefined) return false;
-  return sameSeed(of, encounter);
-}
-
-// The reshapings of one encounter in a file, in order: the key of a line's "reshapes"
-// and seed, or of a notes line's "of" that names the J-th of them.
-const reshapingsOf = (seed, reshapes) => `${seed ?? ""}/${reshapes}`;
-
-// Reads a file of the evening: every line that can be read is kept, in order, with the
-// notes that name it (a later notes line for the same encounter replaces an earlier
-// one); every other line is reported by its number and skipped.
-export function read(text) {
-  const entries = [];
-  const problems = [];
-  const numbers = []; // the file's line number of each entry
-  const reshapings = new Map(); // reshapingsOf(seed, reshapes) → those entries, in order
-  const lines = text.split("\n");
-  if (lines.at(-1) === "") lines.pop();
-  for (const [i, raw] of lines.entries()) {
-    const number = i + 1;
-    const line = raw.endsWith("\r") ? raw.slice(0, -1) : raw;
-    if (line.trim() === "") continue;
-    let value;
-    try {
-      value = JSON.parse(line);
-    } catch {
-      problems.push(`line ${number} cannot be read: it is not a line of JSON`);
-      continue;
-    }
-    if (isEncounter(value)) {
-      const entry = new Entry(line, value);
-      if (value.reshapes !== undefined) {
-        const key = reshapingsOf(value.seed, value.reshapes);
-        if (!reshapings.has(key)) reshapings.set(key, []);
-        reshapings.get(key).push(entry);
-        // The encounter it reshapes, as the line says it: its seed's encounter of that
-        // place, the nearest before it. (A line of dice says no more than its place.)
-        if (value.seed !== undefined) {
-          entry.from =
-            entries.findLast(
-              ({ encounter: e }) =>
-                e.reshapes === undefined && e.seed === value.seed && e.n === value.reshapes,
-            ) ?? null;
-        }
-      }
-      entries.push(entry);
-      numbers.push(number);
-    } else if (isNotes(value)) {
-      const { of } = value;
-      let named = null;
-      if (of.reshape !== undefined && of.line === undefined) {
-        const all = reshapings.get(reshapingsOf(of.seed, of.n)) ?? [];
-        named = Number.isSafeInteger(of.reshape) ? all[of.reshape - 1] ?? null : null;
-      } else {
-        let at = entries.length - 1;
-        while (at >= 0 && !names(of, entries[at].encounter, numbers[at])) --at;
-        named = at < 0 ? null : entries[at];
-      }
-      if (named === null) {
-        problems.push(`line ${number} cannot be read: its notes name no encounter before it`);
-      } else {
-        named.notes = value.notes;
-      }
-    } else {
-      problems.push(`line ${number} cannot be read: it is neither an encounter nor notes`);
-    }
+// A fact the reader gives of a file, as the page says it.
+export function worded(fact) {
+  if (fact.code === "no-evening-line") {
+    return "not one line of it is a line of JSON: it is no evening, and nothing of it is taken";
   }
-  return { entries, problems };
+  const reason = why[fact.code];
+  return reason ? `line ${fact.line} cannot be read: ${reason(fact)}` : fact.code;
+}
+
+// The last file read, so that its resume is not read a second time.
+let lastRead = null;
+
+// Reads a file of the evening (its text, or better its bytes, a Uint8Array, which the
+// module reads as they are): every line that can be read is kept, in order, with the
+// notes that name it; every other line is said by its number and skipped. `refused`: the
+// file is no evening at all.
+export function read(file) {
+  const evening = module().evening(file);
+  const entries = [];
+  const byNumber = new Map();
+  for (const { number, line, encounter, notes, from } of evening.entries) {
+    const entry = new Entry(line, encounter, notes);
+    entry.from = from === null ? null : (byNumber.get(from) ?? null);
+    byNumber.set(number, entry);
+    entries.push(entry);
+  }
+  lastRead = { entries, evening };
+  return {
+    entries,
+    problems: evening.facts.map(worded),
+    facts: evening.facts,
+    refused: evening.refused,
+  };
+}
+
+// The entries as the module's writers take them: a reshaped one names the entry it came
+// from by its place among them, from 1.
+function handed(entries) {
+  const place = new Map();
+  entries.forEach((entry, i) => place.set(entry, i + 1));
+  return entries.map(({ line, notes, from }) => ({
+    line,
+    notes,
+    from: from === null ? null : (place.get(from) ?? null),
+  }));
 }
 
 // The evening as a file that read() and the window's --resume open: each encounter's
 // line as the roller wrote it, and after it a notes line where the game master changed
-// what the output area showed. A notes line names its encounter by its seed and place,
-// a reshaped one by the encounter it reshapes and its count among that one's reshapings
-// in the file ("reshape": 1 for the first), one with neither by its line number.
+// what the output area showed.
 export function write(entries) {
-  let out = "";
-  let number = 0;
-  const reshapings = new Map(); // reshapingsOf(seed, reshapes) → how many so far
-  for (const entry of entries) {
-    out += `${entry.line}\n`;
-    ++number;
-    const { seed, n, reshapes } = entry.encounter;
-    let reshape;
-    if (reshapes !== undefined) {
-      const key = reshapingsOf(seed, reshapes);
-      reshape = (reshapings.get(key) ?? 0) + 1;
-      reshapings.set(key, reshape);
-    }
-    if (entry.notes === null || entry.notes === entry.text) continue;
-    let of = { line: number };
-    if (reshapes !== undefined) {
-      of = seed !== undefined ? { seed, n: reshapes, reshape } : { n: reshapes, reshape };
-    } else if (n !== undefined) {
-      of = seed !== undefined ? { seed, n } : { n };
-    }
-    out += `${JSON.stringify({ notes: entry.notes, of })}\n`;
-    ++number;
-  }
-  return out;
+  return module().writeEvening(handed(entries), "jsonl");
 }
 
-// As quendrel-roll prints the same encounters.
+// Each encounter under its number and place, with the notes left under it.
 export function asText(entries) {
-  return entries.map((entry) => `${entry.text}\n`).join("---\n");
+  return module().writeEvening(handed(entries), "text");
 }
 
-// The notes alone: what follows the encounter's own lines when they stand unchanged at
-// the top of what was left, else all of it.
-export function notesOnly(entry) {
-  if (entry.notes === null) return "";
-  const notes = entry.notes;
-  const rest = notes.startsWith(entry.text) ? notes.slice(entry.text.length) : notes;
-  return rest.replace(/^\n+/, "").replace(/\s+$/, "");
-}
-
-// The encounter's own text must not turn into Markdown of its own.
-function plain(text) {
-  return text
-    .replace(/[\\`*_[\]<>|~]/g, "\\$&")
-    .replace(/^(\s*)([#+=-])/, "$1\\$2")
-    .replace(/^(\s*\d+)([.)])/, "$1\\$2");
-}
-
-// For chat and notes apps: the heading bold, each paragraph, the notes as a quote.
+// For chat and notes apps: each encounter under its number and place, the heading bold,
+// each paragraph, the notes as a quote.
 export function asMarkdown(entries) {
-  return entries
-    .map((entry) => {
-      const [heading, ...body] = entry.encounter.lines;
-      const parts = [`**${plain(heading ?? "")}**`];
-      // A line's leading spaces (a stat block's alignment) would make it a code block.
-      for (const line of body) if (line.trim() !== "") parts.push(plain(line.trimStart()));
-      const notes = notesOnly(entry);
-      const quote = notes.split("\n").map((line) => `> ${line}`.trimEnd());
-      if (notes !== "") parts.push(quote.join("\n"));
-      return `${parts.join("\n\n")}\n`;
-    })
-    .join("\n---\n\n");
+  return module().writeEvening(handed(entries), "markdown");
 }
 
-// The seeded session that the entries continue: the last seed among them that the
-// module can take, and its encounters 1..K, each the last line of that seed and number.
-// `open(seed)` gives a new session of that seed, and each encounter is rolled again on
-// its own selection, so that the next roll is encounter K + 1 of the roller's run. Lines
-// that reshape an encounter are no part of the sequence. Where a number is missing or an
-// encounter comes out otherwise, the session goes on after the last sound one. Returns
-// null when no line has a seed, else { session, seed, count, said }, said being null when
-// all went as written, else what the game master should know.
-export function resume(entries, open) {
-  const seeded = entries.filter(
-    ({ encounter: e }) =>
-      Number.isSafeInteger(e.seed) && Number.isSafeInteger(e.n) && e.reshapes === undefined,
-  );
-  if (seeded.length === 0) return null;
-  const seeds = new Set(seeded.map((entry) => entry.encounter.seed)).size;
-  const seed = seeded.at(-1).encounter.seed;
-  const byN = new Map();
-  for (const entry of seeded) if (entry.encounter.seed === seed) byN.set(entry.encounter.n, entry);
-  const last = Math.max(...byN.keys());
-  const selection = (n) => {
-    const { setting, street, light } = byN.get(n).encounter;
-    return { setting, street, light };
-  };
-  let session = open(seed);
-  let count = 0;
-  let trouble = null;
-  for (let n = 1; n <= last && trouble === null; ++n) {
-    if (!byN.has(n)) {
-      trouble = `its encounter ${n} is missing`;
-      break;
-    }
-    let line;
-    try {
-      line = session.line(selection(n));
-    } catch {
-      trouble = `its encounter ${n} cannot be rolled again`; // the session is as it was
-      break;
-    }
-    if (line !== byN.get(n).line && !sameEncounter(line, byN.get(n).encounter)) {
-      trouble = `its encounter ${n} comes out otherwise when rolled again`;
-      session = open(seed);
-      for (let k = 1; k <= count; ++k) session.line(selection(k));
-      break;
-    }
-    ++count;
+// What the resume says, in the page's words; `seed` is the seed of the page's session.
+function trouble(fact, seed) {
+  switch (fact.code) {
+    case "gap":
+      return `its encounter ${fact.n} is missing`;
+    case "unknown-kind":
+      return `its encounter ${fact.n} was rolled for a kind this page does not know`;
+    case "otherwise":
+      return fact.count === 1
+        ? `its encounter on line ${fact.line} comes out otherwise when rolled again`
+        : `${fact.count} of its encounters (the first on line ${fact.line}) come out otherwise ` +
+            "when rolled again";
+    case "sessions":
+      return `${fact.count} sessions here`;
+    case "new-session":
+      return (
+        `seed ${fact.seed} can be rolled again only up to encounter ${fact.count} of the ` +
+        `${fact.n} the file holds, so that no number comes twice a new session starts, ` +
+        `seed ${seed}`
+      );
+    case "continuing":
+      return `seed ${fact.seed} goes on ${
+        fact.count === 0 ? "from its start" : `after encounter ${fact.count}`
+      }`;
+    default:
+      return null;
   }
-  const sessions = seeds > 1 ? `${seeds} sessions here; ` : "";
-  const after = count === 0 ? "from its start" : `after encounter ${count}`;
-  let said = null;
-  if (trouble !== null) said = `${sessions}seed ${seed} goes on ${after}, since ${trouble}`;
-  else if (seeds > 1) said = `${sessions}continuing the last, seed ${seed}, ${after}`;
-  return { session, seed, count, said };
 }
 
-// A line written otherwise (another writer's spacing, keys it added) is the same
-// encounter when it holds the same values for every key of the roller's line.
-function sameEncounter(line, encounter) {
-  const rolled = JSON.parse(line);
-  const same = (key) => JSON.stringify(rolled[key]) === JSON.stringify(encounter[key]);
-  return Object.keys(rolled).every(same);
+// The seeded session that the entries continue, as the module's reader plans it: the
+// last seed among them and its encounters 1..K, each rolled again on its own selection
+// (the module has checked each against its line), so that the next roll is encounter
+// K + 1 of that session. Where the session cannot go on without giving a number the file
+// already holds, a new session starts. `open(seed)` gives a new session of that seed (of
+// the clock's, given none). Returns null when no line has a seed, else
+// { session, seed, count, said }, said being null when all went as written, else what the
+// game master should know.
+export function resume(entries, open) {
+  const evening =
+    lastRead?.entries === entries
+      ? lastRead.evening
+      : module().evening(entries.map((entry) => `${entry.line}\n`).join(""));
+  const { seed, steps, facts } = evening.resume;
+  if (facts.some(({ code }) => code === "no-seed" || code === "no-encounters")) return null;
+  const session = open(seed ?? undefined);
+  for (const [setting, street, light, kind] of steps) {
+    session.line(
+      kind === undefined ? { setting, street, light } : { setting, street, light, kind },
+    );
+  }
+  const said = facts.map((fact) => trouble(fact, session.seed)).filter((part) => part !== null);
+  const plain = facts.length === 1 && facts[0].code === "continuing";
+  return { session, seed: session.seed, count: steps.length, said: plain ? null : said.join("; ") };
 }

@@ -5,14 +5,7 @@ import globals from "globals";
 
 export default [
   {
-    ignores: [
-      "**/node_modules/**",
-      "build*/**",
-      "tests/web/bundlers/**",
-      "integrations/**",
-      // Rewritten on the evening library's branch at the same time: linted once it lands.
-      "web/site/evening.js",
-    ],
+    ignores: ["**/node_modules/**", "build*/**", "tests/web/bundlers/**", "integrations/**"],
   },
   js.configs.recommended,
   {

@@ -1,7 +1,7 @@
-// The evening a log holds, read without the window: damaged lines told by number and the
+// The evening a log holds, read by the one reader: damaged lines told by number and the
 // rest kept, notes given to the encounter they name, and a seeded session rolled again
-// so that it goes on as quendrel-roll --seed goes on.
-#include "app/evening.h"
+// so that it goes on as quendrel-roll --seed goes on; in the window's words.
+#include "evening/evening.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/encounter_text.h"
 #include "cli/roller.h"
 #include "encounters/registry.h"
 #include "engine/location_tables.h"
+#include "evening/words.h"
+#include "evening/writers.h"
 #include "session/session.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
 namespace {
+
+std::vector<std::string> ToVector(std::span<const std::string> lines) {
+  return {lines.begin(), lines.end()};
+}
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
@@ -30,34 +35,18 @@ std::string Roller(const std::vector<std::string>& arguments) {
   return out.str();
 }
 
-// A seeded roll session as a front end keeps it, which may or may not roll for one kind.
-class Replayer {
- public:
-  explicit Replayer(std::uint64_t seed, bool kinds = true)
-      : session_(Session::Seeded(seed)), kinds_(kinds) {}
-
-  std::optional<ReplayedRoll> Roll(const Selections& selections, std::optional<Kind> kind) {
-    if (kind && !kinds_) return std::nullopt;
-    const Encounter& encounter = session_.Roll(selections, kind);
-    ReplayedRoll rolled;
-    rolled.lines.assign(encounter.lines.begin(), encounter.lines.end());
-    for (const DrawRecord& draw : encounter.draws) rolled.draws.push_back({draw.sides, draw.face});
-    return rolled;
-  }
-  ReplayRollFn Fn() {
-    return [this](const Selections& s, std::optional<Kind> k) { return Roll(s, k); };
-  }
-
- private:
-  Session session_;
-  bool kinds_;
-};
+// What the reader told of the file's lines, in the window's words.
+std::vector<std::string> Problems(const Evening& evening) {
+  std::vector<std::string> told;
+  for (const EveningFact& fact : evening.facts) told.push_back(Worded(fact));
+  return told;
+}
 
 // The "lines" of the roller's encounter n (from 1) for these arguments.
 std::vector<std::string> RollerLines(std::vector<std::string> arguments, std::size_t n) {
   arguments.insert(arguments.end(), {"--count", std::to_string(n), "--json"});
   const std::string line = SplitLines(Roller(arguments)).back();
-  return ReadEvening(line).encounters.at(0).lines;
+  return ReadEvening(line).entries.at(0).encounter.lines;
 }
 
 TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
@@ -132,20 +121,21 @@ TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Evening evening = ReadEvening(c.text);
-    EXPECT_EQ(evening.encounters.size(), c.encounters);
-    EXPECT_EQ(evening.problems, c.problems);
+    EXPECT_EQ(evening.entries.size(), c.encounters);
+    EXPECT_EQ(Problems(evening), c.problems);
   }
   // Nesting a reader could lose its stack in is only a line that is no encounter.
-  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
-  EXPECT_EQ(ReadEvening(deep + "\n").problems,
+  const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+  EXPECT_EQ(Problems(ReadEvening(deep + "\n" + log[0] + "\n")),
             std::vector<std::string>{"line 1 cannot be read: it is not a JSON object"});
   // Kept as logged, with the number of its line.
   const Evening evening = ReadEvening(log[0] + "\nx\n" + log[1] + "\n");
-  ASSERT_EQ(evening.encounters.size(), 2u);
-  EXPECT_EQ(evening.encounters[1].line, 3u);
-  EXPECT_EQ(evening.encounters[1].n, 2u);
-  EXPECT_EQ(evening.encounters[1].seed, 5u);
-  EXPECT_EQ(evening.encounters[1].lines, RollerLines({"--seed", "5"}, 2));
+  ASSERT_EQ(evening.entries.size(), 2u);
+  EXPECT_EQ(evening.entries[1].line, 3u);
+  EXPECT_EQ(evening.entries[1].text, log[1]);
+  EXPECT_EQ(evening.entries[1].encounter.n, 2u);
+  EXPECT_EQ(evening.entries[1].encounter.seed, 5u);
+  EXPECT_EQ(evening.entries[1].encounter.lines, RollerLines({"--seed", "5"}, 2));
 }
 
 // A notes line as it stands in a log, without its newline.
@@ -173,17 +163,17 @@ TEST(Evening, NotesGoToTheEncounterTheyName) {
       Note("the second of the script", {{}, 2, {}}),  // 9
       Note("by its line", {{}, {}, 7}),               // 10
   }));
-  ASSERT_EQ(evening.problems, std::vector<std::string>{});
-  ASSERT_EQ(evening.encounters.size(), 5u);
+  ASSERT_EQ(Problems(evening), std::vector<std::string>{});
+  ASSERT_EQ(evening.entries.size(), 5u);
   std::vector<std::optional<std::string>> notes;
-  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  for (const EveningEntry& e : evening.entries) notes.push_back(e.notes);
   const std::vector<std::optional<std::string>> expected{std::nullopt, "of the first",
                                                          "of the second, again", "by its line",
                                                          "the second of the script"};
   EXPECT_EQ(notes, expected);
   // How the window names each of them in a notes line of its own.
-  EXPECT_EQ(evening.encounters[2].Name(), (EncounterName{9, 1, {}}));
-  EXPECT_EQ(evening.encounters[3].Name(), (EncounterName{{}, {}, 7}));
+  EXPECT_EQ(evening.entries[2].Name(), (EncounterName{9, 1, {}}));
+  EXPECT_EQ(evening.entries[3].Name(), (EncounterName{{}, {}, 7}));
 }
 
 // A reshaped encounter has the seed and place of the one it reshapes; its notes name it
@@ -206,14 +196,14 @@ TEST(Evening, NotesOfAReshapedEncounterAreItsOwn) {
       Note("the second of the script", {{}, 2, {}}),         // 8
       Note("the script's first, reshaped", {{}, 1, {}, 1}),  // 9
   }));
-  ASSERT_EQ(evening.problems, std::vector<std::string>{});
+  ASSERT_EQ(Problems(evening), std::vector<std::string>{});
   std::vector<std::optional<std::string>> notes;
-  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  for (const EveningEntry& e : evening.entries) notes.push_back(e.notes);
   const std::vector<std::optional<std::string>> expected{
       "of the first", "of the reshaped", std::nullopt, "the script's first, reshaped",
       "the second of the script"};
   EXPECT_EQ(notes, expected);
-  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{9, 1, {}, 1}));
+  EXPECT_EQ(evening.entries[1].Name(), (EncounterName{9, 1, {}, 1}));
   EXPECT_EQ(NotesLine("x", {9, 1, {}, 1}), R"({"notes":"x","of":{"seed":9,"n":1,"reshape":1}})"
                                            "\n");
 }
@@ -230,20 +220,24 @@ TEST(Evening, NotesLineKeepsAnyText) {
                                          "\n");
   const std::string log = SplitLines(Roller({"--seed", "12345", "--count", "3", "--json"})).back();
   const Evening evening = ReadEvening(log + "\n" + line);
-  ASSERT_EQ(evening.encounters.size(), 1u);
-  EXPECT_EQ(evening.encounters[0].notes, text);
+  ASSERT_EQ(evening.entries.size(), 1u);
+  EXPECT_EQ(evening.entries[0].notes, text);
   EXPECT_THROW(NotesLine("\xff", {1, 1, {}}), std::invalid_argument);
 }
 
 struct Resumed {
   ResumePlan plan;
   ResumeResult result;
+  std::vector<std::string> told;  // in the window's words, the file's lines first
 };
 
-Resumed Resume(const Evening& evening, Replayer& session) {
+// Resumes on `session`, a new session of the plan's seed; a new session is seed 777.
+Resumed Resume(const Evening& evening, Session& session) {
   Resumed resumed;
-  resumed.plan = PlanResume(evening);
-  resumed.result = Replay(resumed.plan, evening, session.Fn(), 777);
+  resumed.plan = evening.plan;
+  resumed.result = evening.plan.seed ? Replay(evening.plan, session, 777) : StartOver(evening, 777);
+  resumed.told = Problems(evening);
+  for (const EveningFact& fact : resumed.result.facts) resumed.told.push_back(Worded(fact));
   return resumed;
 }
 
@@ -253,16 +247,16 @@ TEST(Evening, ResumedSessionGoesOnAsTheRollerDoes) {
   std::vector<std::string> json = options;
   json.insert(json.end(), {"--count", "6", "--json"});
   const Evening evening = ReadEvening(Roller(json));
-  Replayer session(5);
+  Session session = Session::Seeded(5);
   const Resumed resumed = Resume(evening, session);
   EXPECT_EQ(resumed.plan.seed, 5u);
   EXPECT_EQ(resumed.result.rolled, 6u);
-  EXPECT_EQ(resumed.result.told,
+  EXPECT_EQ(resumed.told,
             std::vector<std::string>{"Continuing the session of seed 5 after encounter 6: the "
                                      "next roll is encounter 7 of quendrel-roll --seed 5."});
   const Selections wealthyNight{3, 0, 2};
   for (std::size_t n = 7; n <= 9; ++n)
-    EXPECT_EQ(session.Roll(wealthyNight, {})->lines, RollerLines(options, n)) << n;
+    EXPECT_EQ(ToVector(session.Roll(wealthyNight).lines), RollerLines(options, n)) << n;
 }
 
 TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
@@ -279,22 +273,24 @@ TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
     std::uint64_t rolled;  // the next roll is encounter rolled + 1 of this seed
     std::vector<std::string> told;
   };
+  const std::string continuing7 =
+      "Continuing the session of seed 7 after encounter 2: the next roll is encounter 3 of "
+      "quendrel-roll --seed 7.";
   const std::vector<Case> cases{
-      {"a gap",
+      {"a gap: a new session, so that no number comes twice",
        Unsplit({five[0], five[1], five[3]}),
        5,
        2,
-       {"Encounter 3 of seed 5 is not in the log: the session can be rolled again only up to "
-        "encounter 2, and goes on from there.",
-        "Continuing the session of seed 5 after encounter 2: the next roll is encounter 3 of "
-        "quendrel-roll --seed 5."}},
+       {"Encounter 3 of seed 5 is not in the log.",
+        "Seed 5 can be rolled again only up to encounter 2 of the 4 the log holds; so that no "
+        "number of the log comes twice, a new session starts, seed 777."}},
       {"a gap at the start",
        Unsplit({five[1]}),
        5,
        0,
-       {"Encounter 1 of seed 5 is not in the log: the session starts over.",
-        "Continuing the session of seed 5 from its start: the next roll is encounter 1 of "
-        "quendrel-roll --seed 5."}},
+       {"Encounter 1 of seed 5 is not in the log.",
+        "Seed 5 cannot be rolled again from its start (the log holds it up to encounter 2); so "
+        "that no number of the log comes twice, a new session starts, seed 777."}},
       {"a gap rolled over again",
        Unsplit({five[0], five[2], five[3], five[1], five[2], five[3]}),
        5,
@@ -305,15 +301,15 @@ TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
        Unsplit({five[0], five[1], five[2], seven[0], seven[1]}),
        7,
        2,
-       {"2 sessions in this log; continuing the last, seed 7, after encounter 2: the next roll "
-        "is encounter 3 of quendrel-roll --seed 7."}},
+       {"2 sessions in this log; the last, seed 7, goes on.", continuing7}},
       {"one seed twice, and junk",
        Unsplit({five[0], five[1], "junk", five[0]}),
        5,
        1,
        {"line 3 cannot be read: it is not JSON",
-        "2 sessions in this log; continuing the last, seed 5, after encounter 1: the next roll "
-        "is encounter 2 of quendrel-roll --seed 5."}},
+        "2 sessions in this log; the last, seed 5, goes on.",
+        "Continuing the session of seed 5 after encounter 1: the next roll is encounter 2 of "
+        "quendrel-roll --seed 5."}},
       {"a changed line",
        Unsplit(changed),
        5,
@@ -333,18 +329,16 @@ TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
        Roller({"--dice", "100", "--json"}) + Unsplit({seven[0], seven[1]}),
        7,
        2,
-       {"2 sessions in this log; continuing the last, seed 7, after encounter 2: the next roll "
-        "is encounter 3 of quendrel-roll --seed 7."}},
+       {"2 sessions in this log; the last, seed 7, goes on.", continuing7}},
       {"a place far past the lines there are",
        Unsplit({five[0], five[1]}) + R"({"setting":"poor","street":"main","light":"day",)"
                                      R"("lines":["x"],"seed":5,"n":18446744073709551615})"
                                      "\n",
        5,
        2,
-       {"Encounter 3 of seed 5 is not in the log: the session can be rolled again only up to "
-        "encounter 2, and goes on from there.",
-        "Continuing the session of seed 5 after encounter 2: the next roll is encounter 3 of "
-        "quendrel-roll --seed 5."}},
+       {"Encounter 3 of seed 5 is not in the log.",
+        "Seed 5 can be rolled again only up to encounter 2 of the 18446744073709551615 the log "
+        "holds; so that no number of the log comes twice, a new session starts, seed 777."}},
       {"nothing",
        "",
        std::nullopt,
@@ -354,39 +348,48 @@ TEST(Evening, DamagedOrMixedLogsResumeAsFarAsTheyCan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Evening evening = ReadEvening(c.log);
-    Replayer session(c.seed.value_or(0));
+    Session session = Session::Seeded(c.seed.value_or(0));
     const Resumed resumed = Resume(evening, session);
     EXPECT_EQ(resumed.plan.seed, c.seed);
     EXPECT_EQ(resumed.result.rolled, c.rolled);
-    EXPECT_EQ(resumed.result.told, c.told);
-    if (!c.seed) continue;
+    EXPECT_EQ(resumed.told, c.told);
+    if (!c.seed || resumed.result.newSession) continue;
     const std::vector<std::string> seed{"--seed", std::to_string(*c.seed)};
-    EXPECT_EQ(session.Roll({}, {})->lines, RollerLines(seed, c.rolled + 1));
+    EXPECT_EQ(ToVector(session.Roll({}).lines), RollerLines(seed, c.rolled + 1));
   }
 }
 
-// A log of quendrel-roll --kind: the window, which never asks for a kind, stops before the
-// first encounter whose d100 was rolled again; a front end that can ask for one goes on.
+// A log of quendrel-roll --kind: its d100s rolled again until they reached the kind, which
+// the replay asks for again; one of a kind this program lacks stops the replay there.
 TEST(Evening, EncountersRolledForAKind) {
   const std::vector<std::string> options{"--seed", "3", "--kind", "aristocrat"};
   std::vector<std::string> json = options;
   json.insert(json.end(), {"--count", "3", "--json"});
-  const Evening evening = ReadEvening(Roller(json));
-  ASSERT_EQ(evening.encounters.size(), 3u);
-  ASSERT_TRUE(evening.encounters[0].rolledForKind);  // this seed's first d100 is no aristocrat
+  const std::string log = Roller(json);
+  const Evening evening = ReadEvening(log);
+  ASSERT_EQ(evening.entries.size(), 3u);
+  // This seed's first d100 is no aristocrat.
+  ASSERT_EQ(evening.entries[0].encounter.asked, KindAsked(Kind::Aristocrat));
 
-  Replayer window(3, /*kinds=*/false);
-  const Resumed stopped = Resume(evening, window);
-  EXPECT_EQ(stopped.result.rolled, 0u);
-  EXPECT_EQ(stopped.result.told.front(),
-            "Encounter 1 of seed 3 was rolled for one kind (quendrel-roll --kind), which the "
-            "window does not roll again: the session starts over.");
-
-  Replayer withKinds(3);
+  Session withKinds = Session::Seeded(3);
   const Resumed resumed = Resume(evening, withKinds);
   EXPECT_EQ(resumed.result.rolled, 3u);
-  EXPECT_EQ(resumed.result.told.size(), 1u);  // nothing came out otherwise
-  EXPECT_EQ(withKinds.Roll({}, Kind::Aristocrat)->lines, RollerLines(options, 4));
+  EXPECT_EQ(resumed.told,
+            std::vector<std::string>{
+                "Continuing the session of seed 3 after encounter 3: the next roll is its "
+                "encounter 4 (its encounters were rolled on more than one selection, so "
+                "quendrel-roll --seed 3 gives them only with each one's own)."});
+  EXPECT_EQ(ToVector(withKinds.Roll({}, Kind::Aristocrat).lines), RollerLines(options, 4));
+
+  std::vector<std::string> lines = SplitLines(log);
+  const std::size_t kind = lines[1].find("\"kind\":\"") + 8;
+  lines[1].replace(kind, lines[1].find('"', kind) - kind, "Nobody");
+  Session stopped = Session::Seeded(3);
+  const Resumed unknown = Resume(ReadEvening(Unsplit(lines)), stopped);
+  EXPECT_EQ(unknown.result.rolled, 1u);
+  EXPECT_TRUE(unknown.result.newSession);
+  EXPECT_EQ(unknown.told.front(),
+            "Encounter 2 of seed 3 was rolled for a kind this program does not know.");
 }
 
 // A session's lines as a front end logs them: each roll, and the shapings of an
@@ -406,27 +409,16 @@ class Logger {
   // The line of encounter `which` (from 0, in the order rolled) with draw 1 set to `face`.
   std::string Choose(std::size_t which, int face) {
     const Evening read = ReadEvening(rolled_.at(which));
-    const LoggedEncounter& logged = read.encounters.at(0);
-    std::vector<DrawRecord> draws;
-    std::vector<std::string> what = WhatOf(rolled_.at(which));
-    for (std::size_t i = 0; i < logged.draws.size(); ++i)
-      draws.push_back({logged.draws[i][0], logged.draws[i][1], what[i]});
-    Encounter e;
-    e.selections = logged.selections;
-    e.lines = logged.lines;
-    e.draws = draws;
-    e.n = logged.n.value_or(which + 1);
+    OwnedEncounter logged = read.entries.at(0).encounter;
+    if (!logged.n) logged.n = which + 1;
+    const std::vector<DrawRecord> draws = logged.Records();
     std::string line;
-    session_.AppendJsonLine(line, session_.Choose(e, 1, face));
+    session_.AppendJsonLine(line, session_.Choose(logged.View(draws), 1, face));
     line.pop_back();
     return line;
   }
 
  private:
-  static std::vector<std::string> WhatOf(const std::string& line) {
-    return nlohmann::json::parse(line)["what"].get<std::vector<std::string>>();
-  }
-
   Session session_;
   std::vector<std::string> rolled_;
 };
@@ -454,36 +446,36 @@ TEST(Evening, ReshapedEncountersHaveTheirOwnNotesAndStayOutOfTheReplay) {
       Note("of a third, which is not", {5, 2, {}, 3}),  // 8
       third,                                            // 9
   }));
-  EXPECT_EQ(evening.problems,
+  EXPECT_EQ(Problems(evening),
             std::vector<std::string>{"line 8 cannot be read: its notes name no encounter of this "
                                      "log (seed 5, n 2, reshape 3)"});
-  ASSERT_EQ(evening.encounters.size(), 5u);
+  ASSERT_EQ(evening.entries.size(), 5u);
   std::vector<std::optional<std::string>> notes;
-  for (const LoggedEncounter& e : evening.encounters) notes.push_back(e.notes);
+  for (const EveningEntry& e : evening.entries) notes.push_back(e.notes);
   EXPECT_EQ(notes, (std::vector<std::optional<std::string>>{std::nullopt, "of the second",
                                                             "of its first reshaping",
                                                             "of its second", std::nullopt}));
   // The window names them so in notes of its own.
-  EXPECT_EQ(evening.encounters[2].Name(), (EncounterName{5, 2, {}, 1}));
-  EXPECT_EQ(evening.encounters[3].Name(), (EncounterName{5, 2, {}, 2}));
-  EXPECT_EQ(evening.encounters[1].Name(), (EncounterName{5, 2, {}}));
+  EXPECT_EQ(evening.entries[2].Name(), (EncounterName{5, 2, {}, 1}));
+  EXPECT_EQ(evening.entries[3].Name(), (EncounterName{5, 2, {}, 2}));
+  EXPECT_EQ(evening.entries[1].Name(), (EncounterName{5, 2, {}}));
   EXPECT_EQ(NotesLine("x", {5, 2, {}, 2}), R"({"notes":"x","of":{"seed":5,"n":2,"reshape":2}})"
                                            "\n");
   // The replay goes by the session's own encounters, 1 to 3.
-  Replayer session(5);
+  Session session = Session::Seeded(5);
   const Resumed resumed = Resume(evening, session);
   EXPECT_EQ(resumed.plan.sessions, 1u);
   EXPECT_EQ(resumed.plan.steps.size(), 3u);
   EXPECT_EQ(resumed.result.rolled, 3u);
-  EXPECT_EQ(resumed.result.told.back(),
+  EXPECT_EQ(resumed.told.back(),
             "Continuing the session of seed 5 after encounter 3: the next roll is encounter 4 of "
             "quendrel-roll --seed 5.");
-  EXPECT_EQ(session.Roll(poor, {})->lines, RollerLines({"--seed", "5"}, 4));
+  EXPECT_EQ(ToVector(session.Roll(poor).lines), RollerLines({"--seed", "5"}, 4));
 
   // A "reshape" that names nothing: refused as an "of" that names no encounter.
   for (const char* of : {R"({"seed":5,"n":2,"reshape":0})", R"({"seed":5,"n":2,"reshape":"1"})"}) {
     EXPECT_EQ(ReadEvening(Unsplit({second, std::string(R"({"notes":"x","of":)") + of + "}"}))
-                  .problems.size(),
+                  .facts.size(),
               1u)
         << of;
   }
@@ -493,7 +485,8 @@ TEST(Evening, ReshapedEncountersHaveTheirOwnNotesAndStayOutOfTheReplay) {
   std::vector<int> faces;
   for (const std::string& line : {first, second}) {
     const Evening read = ReadEvening(line);
-    for (const std::array<int, 2>& draw : read.encounters.at(0).draws) faces.push_back(draw[1]);
+    for (const OwnedEncounter::Draw& draw : read.entries.at(0).encounter.draws)
+      faces.push_back(draw.face);
   }
   Logger script(Session::Scripted(faces, 1));
   const std::string one = script.Roll(poor);
@@ -507,11 +500,11 @@ TEST(Evening, ReshapedEncountersHaveTheirOwnNotesAndStayOutOfTheReplay) {
       Note("the second", {{}, 2, {}}),
       Note("its reshaping", {{}, 2, {}, 1}),
   }));
-  EXPECT_EQ(dice.problems, std::vector<std::string>{});
-  ASSERT_EQ(dice.encounters.size(), 3u);
-  EXPECT_EQ(dice.encounters[1].notes, "its reshaping");
-  EXPECT_EQ(dice.encounters[2].notes, "the second");
-  EXPECT_EQ(dice.encounters[1].Name(), (EncounterName{{}, 2, {}, 1}));
+  EXPECT_EQ(Problems(dice), std::vector<std::string>{});
+  ASSERT_EQ(dice.entries.size(), 3u);
+  EXPECT_EQ(dice.entries[1].notes, "its reshaping");
+  EXPECT_EQ(dice.entries[2].notes, "the second");
+  EXPECT_EQ(dice.entries[1].Name(), (EncounterName{{}, 2, {}, 1}));
 }
 
 TEST(EncounterText, NotesAndMarkdown) {

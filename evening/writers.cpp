@@ -1,0 +1,209 @@
+#include "evening/writers.h"
+
+#include <array>
+#include <cctype>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace quendrel {
+namespace {
+
+std::string Joined(std::span<const std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (&line != &lines.front()) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+std::vector<std::string_view> Split(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) return lines;
+    at = end + 1;
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Escaped(std::string_view line) { return MarkdownEscaped(line); }
+
+void Paragraphs(std::string& out, const std::vector<std::string_view>& lines, std::size_t from) {
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    const std::string_view line = Trimmed(lines[i]);
+    if (!line.empty()) out += "\n\n" + Escaped(line);
+  }
+}
+
+}  // namespace
+
+// The characters that would start emphasis, code, a link or raw HTML are escaped, and so
+// is whatever at its start would make it a heading, a quote, a list or a rule ("3. ",
+// "- ", "# ").
+std::string MarkdownEscaped(std::string_view line) {
+  std::string out;
+  std::size_t digits = 0;
+  while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const bool inline_mark = c == '\\' || c == '`' || c == '*' || c == '_' || c == '[' ||
+                             c == ']' || c == '<' || c == '>' || c == '~';
+    const bool block_mark = (i == 0 && (c == '#' || c == '-' || c == '+' || c == '=')) ||
+                            (i == digits && digits > 0 && (c == '.' || c == ')'));
+    if (inline_mark || block_mark) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string NotesOnly(std::span<const std::string> lines, std::string_view shown) {
+  const std::string own = Joined(lines);
+  const bool standing = shown.substr(0, own.size()) == own &&
+                        (shown.size() == own.size() || shown[own.size()] == '\n');
+  const std::string_view rest = standing ? shown.substr(own.size()) : shown;
+  const std::size_t first = rest.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = rest.find_last_not_of(" \t\r\n");
+  // From the start of the line the notes begin on, so their own indent stays.
+  const std::size_t lineStart = rest.rfind('\n', first);
+  const std::size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+  return std::string(rest.substr(from, last - from + 1));
+}
+
+std::string EncounterMarkdown(std::span<const std::string> lines, std::string_view shown) {
+  const std::string own = Joined(lines);
+  const bool standing = !lines.empty() && shown.substr(0, own.size()) == own &&
+                        (shown.size() == own.size() || shown[own.size()] == '\n');
+  std::vector<std::string_view> encounter;
+  if (standing) {
+    for (const std::string& line : lines) encounter.push_back(line);
+  } else {
+    encounter = Split(shown);
+  }
+  std::size_t heading = 0;
+  while (heading < encounter.size() && Trimmed(encounter[heading]).empty()) ++heading;
+  if (heading == encounter.size()) return {};
+  std::string out = "**" + Escaped(Trimmed(encounter[heading])) + "**";
+  Paragraphs(out, encounter, heading + 1);
+  if (standing) {
+    const std::string notes = NotesOnly(lines, shown);
+    if (!notes.empty()) {
+      out += "\n";
+      for (const std::string_view line : Split(notes)) {
+        const std::string_view text = Trimmed(line);
+        out += text.empty() ? "\n>" : "\n> " + Escaped(text);
+      }
+    }
+  }
+  return out + "\n";
+}
+
+std::string PlaceName(const Selections& selections) {
+  static constexpr std::array<std::string_view, 4> kSettings{"Town", "Poor Quarter",
+                                                             "Merchant Quarter", "Wealthy Quarter"};
+  static constexpr std::array<std::string_view, 2> kStreets{"Main Street", "Lesser Street"};
+  static constexpr std::array<std::string_view, 3> kLights{"Day", "Evening", "Night"};
+  const auto name = [](auto& names, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < names.size()
+               ? std::string(names[static_cast<std::size_t>(index)])
+               : std::string("?");
+  };
+  return name(kSettings, selections.Setting) + ", " + name(kStreets, selections.Street) + ", " +
+         name(kLights, selections.Light);
+}
+
+std::string NotesLine(std::string_view notes, const EncounterName& of) {
+  nlohmann::ordered_json line;
+  try {
+    line["notes"] = std::string(notes);
+    nlohmann::ordered_json name = nlohmann::ordered_json::object();
+    if (of.line) {
+      name["line"] = *of.line;
+    } else {
+      if (of.seed) name["seed"] = *of.seed;
+      name["n"] = of.n.value_or(0);
+      if (of.reshape) name["reshape"] = *of.reshape;
+    }
+    line["of"] = std::move(name);
+    return line.dump() + "\n";
+  } catch (const nlohmann::json::exception& fault) {
+    throw std::invalid_argument(std::string("the notes are not valid UTF-8: ") + fault.what());
+  }
+}
+
+namespace {
+
+std::string ShownOf(const ExportedEncounter& e) {
+  return e.shown ? std::string(*e.shown) : Joined(e.encounter->lines);
+}
+
+// "No. 3: Poor Quarter, Main Street, Day", and what it was reshaped from.
+std::string Heading(const ExportedEncounter& e, std::size_t number) {
+  std::string heading = "No. ";
+  heading.append(std::to_string(number)).append(": ").append(PlaceName(e.encounter->selections));
+  if (e.from) {
+    heading += " \u00b7 reshaped from No. " + std::to_string(*e.from);
+  } else if (e.encounter->reshapes) {
+    heading += " \u00b7 reshaped";
+  }
+  return heading;
+}
+
+}  // namespace
+
+std::string EveningJsonLines(std::span<const ExportedEncounter> encounters) {
+  std::string out;
+  std::uint64_t number = 0;
+  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings;
+  for (const ExportedEncounter& e : encounters) {
+    out.append(e.line).append(1, '\n');
+    ++number;
+    const OwnedEncounter& encounter = *e.encounter;
+    std::optional<std::uint64_t> reshape;
+    if (encounter.reshapes) reshape = ++reshapings[{encounter.seed, *encounter.reshapes}];
+    if (!e.shown || *e.shown == Joined(encounter.lines)) continue;
+    EncounterName of{std::nullopt, std::nullopt, number};
+    if (encounter.reshapes) {
+      of = {encounter.seed, encounter.reshapes, std::nullopt, reshape};
+    } else if (encounter.n) {
+      of = {encounter.seed, encounter.n, std::nullopt};
+    }
+    out += NotesLine(*e.shown, of);
+    ++number;
+  }
+  return out;
+}
+
+std::string EveningText(std::span<const ExportedEncounter> encounters) {
+  std::string out;
+  for (std::size_t i = 0; i < encounters.size(); ++i) {
+    if (i > 0) out += "---\n";
+    std::string shown = ShownOf(encounters[i]);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+    out.append(Heading(encounters[i], i + 1)).append("\n\n").append(shown).append(1, '\n');
+  }
+  return out;
+}
+
+std::string EveningMarkdown(std::span<const ExportedEncounter> encounters) {
+  std::string out;
+  for (std::size_t i = 0; i < encounters.size(); ++i) {
+    if (i > 0) out += "\n---\n\n";
+    const ExportedEncounter& e = encounters[i];
+    out.append(1, '*').append(MarkdownEscaped(Heading(e, i + 1))).append("*\n\n");
+    out.append(EncounterMarkdown(e.encounter->lines, ShownOf(e)));
+  }
+  return out;
+}
+
+}  // namespace quendrel
