@@ -148,7 +148,19 @@ function reshapedMark(entry) {
   return entry.encounter.reshapes === undefined ? "" : " · reshaped";
 }
 
-const linkHere = (encounter) => linkOf(encounter, `${location.origin}${location.pathname}`);
+// An entry's encounter with the digest of the house tables its line names, if any (the
+// evening's reader gives the encounter without it).
+function withTables(entry) {
+  let tables;
+  try {
+    tables = JSON.parse(entry.line)?.tables;
+  } catch {
+    tables = undefined;
+  }
+  return typeof tables === "string" ? { ...entry.encounter, tables } : entry.encounter;
+}
+
+const linkHere = (entry) => linkOf(withTables(entry), `${location.origin}${location.pathname}`);
 
 // ---- Rendering
 
@@ -188,7 +200,7 @@ function renderShown() {
     entry === null ? "" : `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
   dice.show(entry?.encounter ?? null);
   odds.mark(entry?.encounter.kind ?? null);
-  const href = entry === null ? null : linkHere(entry.encounter);
+  const href = entry === null ? null : linkHere(entry);
   $("link").hidden = href === null;
   if (href !== null) $("link").href = href;
   $("copy-text").disabled = entry === null;
@@ -426,7 +438,7 @@ function shape(index, face) {
   let shaped;
   try {
     const shaper = shaperFor(from.encounter);
-    const given = handed(from.encounter);
+    const given = handed(withTables(from));
     shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
   } catch (error) {
     if (error?.code === "decides-nothing") state.nothing = index;
@@ -902,7 +914,7 @@ $("copy-text").addEventListener("click", () => {
   if (state.shown) copy(state.shown.text, "The encounter's text is copied.");
 });
 $("copy-link").addEventListener("click", () => {
-  const href = state.shown && linkHere(state.shown.encounter);
+  const href = state.shown && linkHere(state.shown);
   if (href) copy(href, "The link to this encounter is copied.");
 });
 
