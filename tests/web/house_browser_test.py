@@ -98,6 +98,15 @@ class HousePage(PageHelpers, unittest.TestCase):
         self.assertIn(house["tables"][:12], self.message())
         self.assertEqual(len(self.entries()), count)
 
+        # An evening of house encounters imported where their tables are not in use says so.
+        path = os.path.join(self.folder, "house-evening.jsonl")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(json.dumps(house, separators=(",", ":"), ensure_ascii=False) + "\n")
+        self.el("import").send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: "added to the history" in self.message())
+        self.assertIn("rolled with house tables that are not in use here", self.message())
+        self.assertIn(house["tables"][:12], self.message())
+
     def test_a_file_with_problems_is_listed_by_line_and_the_tables_in_use_stay(self):
         problems = subprocess.run([ROLLER, "--tables", "/dev/stdin"], input=BAD, text=True,
                                   capture_output=True)

@@ -151,6 +151,7 @@ function reshapedMark(entry) {
 // An entry's encounter with the digest of the house tables its line names, if any (the
 // evening's reader gives the encounter without it).
 function withTables(entry) {
+  if (!entry.line.includes('"tables":')) return entry.encounter;
   let tables;
   try {
     tables = JSON.parse(entry.line)?.tables;
@@ -801,6 +802,16 @@ function importText(name, text) {
     );
   } else if (found.length > 0) {
     words.push("It holds no seeded session; the page's session goes on.");
+  }
+  const other = found
+    .map((entry) => withTables(entry).tables)
+    .find((digest) => digest !== undefined && digest !== state.tables?.digest);
+  if (other !== undefined) {
+    words.push(
+      "Some of its encounters were rolled with house tables that are not in use here (their " +
+        `file's digest begins ${other.slice(0, 12)}): open that file under House tables to ` +
+        "roll or shape them again.",
+    );
   }
   if (problems.length > 0) {
     const more = problems.length > 3 ? `; and ${problems.length - 3} more lines` : "";
