@@ -16,7 +16,7 @@ from urllib.parse import urlencode
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
@@ -90,6 +90,21 @@ class HousePage(PageHelpers, unittest.TestCase):
         self.assertEqual(self.output(), "\n".join(house["lines"]))
         copied = self.el("link").get_attribute("href")
         self.assertTrue(copied.endswith(f"&tables={house['tables']}"), copied)
+        # Its last die (a house draw: the guildmaster's bodyguards) set to its top face is
+        # the roller's --choose of those dice (no die is new, so no shaping stream's face).
+        last = len(house["draws"]) - 1
+        sides = house["draws"][last][0]
+        self.assertEqual(house["what"][last], "bodyguards")
+        drawn = f"bodyguards · d{sides} · {house['draws'][last][1]}"
+        WebDriverWait(self.driver, 10).until(lambda d: [
+            r.text for r in d.find_elements(By.CSS_SELECTOR, "#dice li .draw")][last:] == [drawn])
+        row = self.driver.find_elements(By.CSS_SELECTOR, "#dice li")[last]
+        Select(row.find_element(By.CLASS_NAME, "face")).select_by_value(str(sides))
+        row.find_element(By.CLASS_NAME, "set").click()
+        faces = ",".join(str(face) for _, face in house["draws"])
+        chosen = roller_texts("--tables", FILE, "--dice", faces, *NIGHT,
+                              "--choose", f"{last + 1}={sides}")[0]
+        WebDriverWait(self.driver, 10).until(lambda d: self.output() == chosen)
         count = len(self.entries())
         self.el("house-close").click()
         self.assertIn("No house tables", self.status())
