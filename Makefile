@@ -11,7 +11,7 @@ FORMATTED = $(or $(shell git ls-files '*.cpp' '*.h' 2>/dev/null), \
               $(shell find . -type d \( -name 'build*' -o -name .git -o -name node_modules \) \
                 -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort))
 
-.PHONY: all deps build run test sanitize strict clang tidy fuzz coverage memcheck soak format format-check bench screenshot golden deb clean
+.PHONY: all deps build run test sanitize strict clang tidy fuzz coverage memcheck soak format format-check bench bench-compare screenshot golden deb clean
 
 all: build
 
@@ -126,6 +126,14 @@ bench: deps
 	./build-bench/bench/quendrel-bench
 	./build-bench/bench/quendrel-house-bench
 
+# The engine against an earlier commit's (BASE, the build before this round by default),
+# both in Release, run in turns in one run, with the ratio of the two; and each one's
+# window against the skeleton. Fails where the clicks cost over 5% more than before, or
+# the roller's JSON/text is over 1.7 (bench/compare.py).
+BASE ?= bea17a4
+bench-compare: deps
+	/usr/bin/python3 bench/compare.py --base $(BASE) --jobs $(JOBS)
+
 # Rewrites the golden catalogue from today's output, on purpose: review its diff.
 golden: build
 	./$(BUILD)/tests/quendrel-golden tests/golden
@@ -152,7 +160,7 @@ deb: deps
 	  echo "Install it with: sudo apt install ./$$name"
 
 clean: web-clean
-	rm -rf $(BUILD) build-sanitize build-bench build-strict build-clang build-fuzz build-coverage \
+	rm -rf $(BUILD) build-sanitize build-bench build-bench-base build-strict build-clang build-fuzz build-coverage \
 	  build-deb quendrel_*.deb
 
 # The web edition (docs/web.md): the engine as a WebAssembly ES module in build-web/,
@@ -191,9 +199,12 @@ web-test: build web foundry owlbear
 
 # The module against the native roller in Node and in headless chromium, its memory and a
 # long dice script, the page's cold load against a control page, and the bytes
-# (docs/web.md).
-web-bench: build web
-	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/module_browser_bench.py
+# (docs/web.md). The roller compared with is the Release one of the bench preset, as
+# `make bench` and the Debian package build it, not the RelWithDebInfo one of `make build`.
+web-bench: deps web
+	cmake --preset bench
+	cmake --build build-bench -j $(JOBS) --target quendrel-roll
+	QUENDREL_ROLL=build-bench/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/module_browser_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/memory_bench.mjs
 	QUENDREL_WEB=$(WEB) node bench/web/shaping_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py

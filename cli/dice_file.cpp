@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,10 @@ DiceFile ReadDiceFile(const std::string& name) {
   DiceScriptReader reader(FaceSeparators::kWhitespace);
   std::string readError;
   char piece[64 * 1024];
+  // An editor may start the file with a byte-order mark: it is no face, and is skipped.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string start;     // the file's first bytes, held while they may be the mark
+  bool started = false;  // whether they are known to be the mark or not
   while (true) {
     const ssize_t got = read(fd, piece, sizeof piece);
     if (got == 0) break;
@@ -129,8 +134,19 @@ DiceFile ReadDiceFile(const std::string& name) {
       readError = "cannot read " + shown + ": " + std::strerror(errno);
       break;
     }
-    if (!reader.Read({piece, static_cast<std::size_t>(got)})) break;
+    std::string_view text(piece, static_cast<std::size_t>(got));
+    if (!started) {
+      const std::size_t wanted = std::min(kByteOrderMark.size() - start.size(), text.size());
+      start.append(text.substr(0, wanted));
+      text.remove_prefix(wanted);
+      if (start.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(start)) continue;
+      started = true;
+      if (start != kByteOrderMark && !reader.Read(start)) break;
+    }
+    if (!reader.Read(text)) break;
   }
+  // A file shorter than the mark, held back while it might have been one.
+  if (readError.empty() && !started) reader.Read(start);
   if (!standardInput) close(fd);
   if (!readError.empty()) return {{}, readError};
 

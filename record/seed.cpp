@@ -1,7 +1,7 @@
 #include "record/seed.h"
 
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <system_error>
 
 namespace quendrel {
@@ -14,11 +14,15 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 }
 
 std::uint64_t ClockSeed() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  // C's clock rather than std::chrono's, whose failure throws a std::system_error: that
+  // error's messages bring printf and the error texts into the web module (some 8 KB),
+  // for a clock that cannot fail there.
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
   // The nanoseconds' low bits change fastest, so they are the ones kept.
-  return static_cast<std::uint64_t>(
-             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) %
-         kChosenSeedLimit;
+  const auto nanoseconds = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
+                           static_cast<std::uint64_t>(now.tv_nsec);
+  return nanoseconds % kChosenSeedLimit;
 }
 
 }  // namespace quendrel

@@ -195,7 +195,10 @@ TEST(RollerKindNames, TheCompletionOffersTheNamesInAnyCase) {
 TEST(RollerDiceFile, AScriptFromAFileIsTheSameAsOnTheCommandLine) {
   const Result inline_ = Roll({"--dice", "100,66", "--count", "2", "--json"});
   ASSERT_EQ(inline_.code, kExitOk) << inline_.err;
-  for (const char* layout : {"100,66", "100\n66\n", "\n100 ,\t66\r\n\n"}) {
+  // A byte-order mark, as some editors start a file, is no face.
+  for (const char* layout : {"100,66", "100\n66\n", "\n100 ,\t66\r\n\n",
+                             "\xEF\xBB\xBF"
+                             "100,66\n"}) {
     const TempFile script(layout);
     const Result fromFile = Roll({"--dice-file", script.Path(), "--count", "2", "--json"});
     EXPECT_EQ(fromFile.code, kExitOk) << fromFile.err;
@@ -207,6 +210,9 @@ TEST(RollerDiceFile, AFileThatCannotBeReadOrAFaceThatIsNotANumberNamesThePlace) 
   const TempFile badFace("45,6\n2 x3\n");
   const TempFile empty(" \n");
   const TempFile outOfRange("45,6,2,99\n");
+  const TempFile halfAMark(
+      "\xEF\xBB"
+      "45\n");  // the start of a mark only: no face
   // A file that is certainly not there: in a folder made for this test, left empty.
   char folder[] = "/tmp/quendrel-roller-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -223,6 +229,8 @@ TEST(RollerDiceFile, AFileThatCannotBeReadOrAFaceThatIsNotANumberNamesThePlace) 
       {badFace.Path(), "quendrel-roll: --dice-file: " + badFace.Path() +
                            ", line 2, column 3: 'x3' is not a die face\n"},
       {empty.Path(), "quendrel-roll: --dice-file: " + empty.Path() + " holds no die faces\n"},
+      {halfAMark.Path(), "quendrel-roll: --dice-file: " + halfAMark.Path() +
+                             ", line 1, column 1: '\\xef\\xbb45' is not a die face\n"},
   };
   for (const Case& c : cases) {
     const Result r = Roll({"--dice-file", c.file});

@@ -159,7 +159,8 @@ function encounterFrom(core, at) {
   let i = at / 8;
   const lineCount = record[i];
   const drawCount = record[i + 1];
-  const text = readText(engine, record[i + 2], record[i + 3]);
+  const textAt = record[i + 2];
+  const bytes = record[i + 3];
   const roll = record[i + 4];
   const seed = record[i + 5];
   const n = record[i + 6];
@@ -169,6 +170,12 @@ function encounterFrom(core, at) {
   const table = nameOf(core, record[i + 10]);
   const kind = nameOf(core, record[i + 11]);
   i += 12;
+  // The lines' text is ASCII when it has as many bytes as UTF-16 code units, which a
+  // runtime may read quicker (see asciiText).
+  let units = 0;
+  for (let line = 0; line < lineCount; ++line) units += record[i + line];
+  const text =
+    units === bytes ? core.asciiText(engine, textAt, bytes) : readText(engine, textAt, bytes);
   const lines = new Array(lineCount);
   for (let line = 0, from = 0; line < lineCount; ++line) {
     const to = from + record[i++];
@@ -212,12 +219,18 @@ function outOfMemory(core, wanted) {
   );
 }
 
-// What a call into wasm threw: a C++ exception reaches JavaScript as a number, after
-// which the wasm stack is put back where it rests between calls. Memory that ran out is
-// said so; any other exception is a fault, said as one.
+// Whether a call into wasm threw a C++ exception, which reaches JavaScript as a
+// WebAssembly.Exception.
+function fromWasm(thrown) {
+  return thrown instanceof WebAssembly.Exception;
+}
+
+// What a call into wasm threw: after a C++ exception the wasm stack is put back where it
+// rests between calls. Memory that ran out is said so; any other exception is a fault,
+// said as one.
 function escaped(core, thrown) {
   if (thrown instanceof QuendrelError) return thrown;
-  if (typeof thrown !== "number") return thrown;
+  if (!fromWasm(thrown)) return thrown;
   core.engine.stackRestore(core.restingStack);
   if (core.engine._quendrel_out_of_memory()) return outOfMemory(core);
   return new QuendrelError(
@@ -521,8 +534,12 @@ class Session {
       ? JSON.parse(this.#lines(-1))
       : encounterFrom(core, core.engine._quendrel_record(this.#handle));
     // Remembered with the kind it was rolled with and its place in the run, which a
-    // shaping of it asks for again.
-    this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    // shaping of it asks for again. A seeded roll with no kind asked says its place
+    // itself (its n) and has no kind to remember, so it is not kept: an entry of the
+    // WeakMap cost a roll a third of its time, mostly in collecting it.
+    if (this.#lastKind !== undefined || this.#seed === null) {
+      this.#made.set(encounter, { kind: this.#lastKind, n: this.#count });
+    }
     return encounter;
   }
 
@@ -623,7 +640,16 @@ class Session {
     return this.#shape("choose()", encounter, index, true, face);
   }
 
-  #shape(call, encounter, index, choosing, face) {
+  // Each face of draw `index` and what the encounter then reads where it changes:
+  // [{ faces, changesNothing, changed: [{ at, text }], lineCount }], the faces that read
+  // alike together, in the order of their first face; the faces that leave the lines as
+  // they are form one entry with changesNothing. choose() with one of them gives exactly
+  // that.
+  faces(encounter, index) {
+    return this.#shape("faces()", encounter, index, false, undefined, true);
+  }
+
+  #shape(call, encounter, index, choosing, face, listing = false) {
     if (this.#gone !== null) throw this.#gone;
     const core = this.#core;
     const engine = core.engine;
@@ -718,19 +744,21 @@ class Session {
       }
       for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
       const shape = (kind, length) =>
-        choosing
-          ? engine._quendrel_choose(
-              handle,
-              setting,
-              street,
-              light,
-              place,
-              kind,
-              length,
-              index,
-              face,
-            )
-          : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+        listing
+          ? engine._quendrel_faces(handle, setting, street, light, place, kind, length, index)
+          : choosing
+            ? engine._quendrel_choose(
+                handle,
+                setting,
+                street,
+                light,
+                place,
+                kind,
+                length,
+                index,
+                face,
+              )
+            : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
       status =
         made?.kind === undefined
           ? shape(0, -1)
@@ -745,6 +773,7 @@ class Session {
         code === "bad-encounter" ? encounter : code === "bad-face" ? face : index,
       );
     }
+    if (listing) return JSON.parse(this.#lines(0));
     return this.#encounter(made?.kind, place);
   }
 
@@ -785,7 +814,7 @@ class Session {
   // kind's name, leaves the session as it was.)
   #lost(thrown) {
     const error = escaped(this.#core, thrown);
-    if (typeof thrown === "number") {
+    if (fromWasm(thrown)) {
       this.#gone = new QuendrelError(
         error.code,
         error.code === "out-of-memory"
@@ -879,7 +908,7 @@ class Quendrel {
   #core;
   #kinds;
 
-  constructor(engine) {
+  constructor(engine, asciiText) {
     // A session's memory in wasm goes when the session is collected, if it was not freed.
     const core = {
       engine,
@@ -895,6 +924,9 @@ class Quendrel {
       // The selections' items, and the item index each starts on.
       items: itemsFrom(engine),
       starts: null,
+      // Reads an ASCII text from wasm memory: the entry's own way where its runtime has a
+      // quicker one than TextDecoder (Node's), else readText.
+      asciiText: asciiText ?? readText,
     };
     core.starts = core.items.map(({ start }) => start);
     this.#core = core;
@@ -1135,7 +1167,7 @@ class Quendrel {
 
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or
 // wasmBinary) or, without one, from `locate()`, which the entry of each environment gives.
-async function start(options, locate) {
+async function start(options, locate, asciiText) {
   let source = null;
   for (const key of ownKeys("load()", options, LOAD_KEYS, "{ wasmURL }")) {
     const value = options[key];
@@ -1175,7 +1207,7 @@ async function start(options, locate) {
       },
     }).then(resolve, reject);
   });
-  return new Quendrel(engine);
+  return new Quendrel(engine, asciiText);
 }
 
 async function instantiate({ key, value }, imports) {

@@ -7,6 +7,7 @@ import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSy
 import { dirname, extname, join, relative } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
+import { withoutComments } from "./comments.mjs";
 
 const [out, version] = process.argv.slice(2);
 const web = dirname(fileURLToPath(import.meta.url));
@@ -16,14 +17,24 @@ const root = join(web, "..");
 const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
 const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
 const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
-// The comments are for the sources: every line that is only a comment is left out of what
-// ships, which spares a tenth of the module's bytes (no text of the code spans lines, so
-// no such line is inside a string).
+// What ships is minified by esbuild (the one the web tests pin, installed by make deps):
+// 23 KB of the module's 50 KB are comments, indentation and long local names. Without
+// esbuild, the lines that hold only a comment are left out, found by a parser
+// (web/comments.mjs), and the build says so.
+const esbuild = await import(
+  pathToFileURL(join(root, "tests", "web", "bundlers", "node_modules", "esbuild", "lib", "main.js"))
+    .href
+).catch(() => null);
+if (esbuild === null) {
+  console.warn(
+    "web: esbuild is not installed (make deps installs it): the module ships " +
+      "unminified, some 23 KB larger",
+  );
+}
 const shipped = (code) =>
-  code
-    .split("\n")
-    .filter((line) => !/^\s*\/\//.test(line))
-    .join("\n");
+  esbuild !== null
+    ? esbuild.transformSync(code, { minify: true, format: "esm", logLevel: "warning" }).code
+    : withoutComments(code);
 const entries = {
   "quendrel.mjs": shipped(glue + entry("browser")),
   "quendrel.node.mjs": shipped(glue + entry("node")),

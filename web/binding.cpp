@@ -209,6 +209,68 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
   return kOk;
 }
 
+// A text as a JSON string: JSON takes UTF-8 as it is, so only the quote, the backslash
+// and the control characters need escaping.
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (byte < 0x20) {
+      out.append("\\u00").push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+// Each face of draw `index` (from 0) of the encounter handed in, with what it changes,
+// as a JSON array where a roll's line goes: one call for the whole die, so that a d20
+// crosses into wasm once.
+Status Faces(ModuleSession& s, const Selections& selections, double n, const char* kindName,
+             int kindLength, int index) {
+  std::optional<KindAsked> kind;
+  if (kindLength >= 0) {
+    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+  }
+  const Encounter encounter = HandedEncounter(s, selections, n, kind);
+  try {
+    const std::vector<FaceOutcome> outcomes =
+        s.session.Faces(encounter, static_cast<std::size_t>(index) + 1);
+    std::string& out = s.line;
+    out.assign("[");
+    for (const FaceOutcome& outcome : outcomes) {
+      out.append(out.size() == 1 ? "{\"faces\":[" : ",{\"faces\":[");
+      for (std::size_t i = 0; i < outcome.faces.size(); ++i) {
+        out.append(i == 0 ? "" : ",").append(std::to_string(outcome.faces[i]));
+      }
+      out.append("],\"changesNothing\":").append(outcome.changesNothing ? "true" : "false");
+      out.append(",\"changed\":[");
+      for (std::size_t i = 0; i < outcome.changed.size(); ++i) {
+        out.append(i == 0 ? "{\"at\":" : ",{\"at\":").append(std::to_string(outcome.changed[i].at));
+        out.append(",\"text\":");
+        AppendJsonString(out, outcome.changed[i].text);
+        out.push_back('}');
+      }
+      out.append("],\"lineCount\":").append(std::to_string(outcome.lineCount)).push_back('}');
+    }
+    out.push_back(']');
+  } catch (const ShapeError& error) {
+    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
+                  error.what());
+  } catch (const DiceScriptError& error) {
+    return Failed(kError, error.what());
+  } catch (const std::invalid_argument& error) {
+    return Failed(kError, error.what());
+  }
+  return kOk;
+}
+
 // Appends the encounter's JSON line to `out`; a line that is not UTF-8 leaves the message.
 Status AppendLine(ModuleSession& s, std::string& out, const Encounter& encounter) {
   try {
@@ -301,8 +363,6 @@ bool BeyondAscii(std::string_view text) {
 //   each draw's sides, face and the number of what it was read for.
 // The lines' text is their UTF-8 one after the other, without separators.
 //
-// Called outside any try block, so that no call here passes through the glue that lets
-// an exception out of wasm (which costs about a tenth of a roll).
 Status WriteRecord(ModuleSession& s, const Encounter& encounter) {
   std::string& text = s.text;
   text.clear();
@@ -511,6 +571,14 @@ EMSCRIPTEN_KEEPALIVE int quendrel_choose(ModuleSession* session, int setting, in
                                          double n, const char* kind, int kindLength, int index,
                                          double face) {
   return quendrel::Shape(*session, {setting, street, light}, n, kind, kindLength, index, face);
+}
+
+// Each face of draw `index` of the encounter handed in and what it gives, as a JSON
+// array (quendrel_line): the faces that read alike together, in the order of their
+// first face.
+EMSCRIPTEN_KEEPALIVE int quendrel_faces(ModuleSession* session, int setting, int street, int light,
+                                        double n, const char* kind, int kindLength, int index) {
+  return quendrel::Faces(*session, {setting, street, light}, n, kind, kindLength, index);
 }
 
 // What a street holds: the selections' location table as --odds --json gives it, in the

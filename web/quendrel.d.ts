@@ -154,9 +154,28 @@ export interface Session extends Disposal {
   again(encounter: Encounter, index: number): Encounter;
   /** The same with the draw at `index` set to `face`, 1 to its die's sides. */
   choose(encounter: Encounter, index: number, face: number): Encounter;
+  /** Each face of the draw at `index` of encounter.draws (from 0), with what the
+   * encounter then reads where it differs: the faces that read alike form one entry, the
+   * faces that leave its lines as they are form one entry with `changesNothing` (the face
+   * the draw shows is among them); in the order of their first face. choose() with any of
+   * an entry's faces then gives exactly those lines. Throws as choose() does. */
+  faces(encounter: Encounter, index: number): FaceOutcome[];
   /** Gives the session's memory back at once; any later call throws "freed". Without it
    * the memory goes when the session is collected, which a long loop may never allow. */
   free(): void;
+}
+
+/** What one or more faces of a die give an encounter (Session.faces). */
+export interface FaceOutcome {
+  /** Ascending: each gives these same lines. */
+  faces: number[];
+  /** The faces leave the encounter's lines as they are: they decide nothing here, and
+   * `changed` is empty. */
+  changesNothing: boolean;
+  /** The lines that differ from the encounter's, in line order: `at` from 0 among the
+   * `lineCount` lines the face gives. */
+  changed: { at: number; text: string }[];
+  lineCount: number;
 }
 
 /** A kind as `quendrel.kinds` lists it. */

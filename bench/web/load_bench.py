@@ -4,8 +4,12 @@ nothing preloaded for it), unthrottled; and on a slow link (150 ms of latency, 1
 chromium's network emulation) against the floor its bytes allow. Each load has the cache
 and the service worker bypassed. The site is served by web/serve.mjs as `make web` wrote
 it (gzip and brotli copies beside the files), with only gzip, and with no copies.
+Then a returning game master: a browser that has the site (its service worker and
+cache) and an evening kept on the device opens the page again, until the kept encounter
+is painted, against the control page opened again from the browser's cache.
 Not a test: it prints the figures for docs/web.md.
-Usage (make web-bench): /usr/bin/python3 bench/web/load_bench.py"""
+Usage (make web-bench): /usr/bin/python3 bench/web/load_bench.py [--returning]
+(--returning: the returning game master only)"""
 
 import glob
 import json
@@ -85,7 +89,60 @@ def write_control(folder, text):
         f.write(CONTROL % json.dumps(text))
 
 
+def returning():
+    """The page opened again with its site and an evening kept, against the control."""
+    folder = serve_copy(os.path.join(browser.WEB, "site"), (".br", ".gz"))
+    server = browser.Server(folder)
+    # The control from another origin: the worker answers every navigation of its own
+    # with the page.
+    other = browser.Server(folder)
+    driver = browser.chromium()
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        # The first visit: the worker keeps the site, and one roll the evening.
+        driver.get(server.url + FRAGMENT)
+        driver.execute_async_script(
+            "const done = arguments[0]; const wait = () => "
+            "document.documentElement.dataset.ready ? done() : setTimeout(wait, 20); wait();")
+        driver.find_element("id", "roll-button").click()
+        text = driver.find_element("id", "output").get_attribute("value")
+        driver.execute_async_script(
+            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => "
+            "setTimeout(done, 1500));")
+        write_control(folder, text)
+        driver.get(other.url + "control.html")
+
+        def load(page):
+            driver.get("about:blank")
+            driver.get((other.url if page else server.url) + page)
+            painted = driver.execute_async_script(MEASURE)["painted"]
+            shown = driver.find_element("id", "output").get_attribute("value")
+            return painted, shown
+
+        runs = {"control.html": [], "": []}
+        for _ in range(LOADS):
+            for page in runs:
+                painted, shown = load(page)
+                if page == "" and shown != text:
+                    raise RuntimeError("the page came back without the kept encounter")
+                runs[page].append(painted)
+        control = statistics.median(runs["control.html"])
+        page = statistics.median(runs[""])
+        print(f"a returning game master (site and evening kept), median of {LOADS} loads each:")
+        print(f"  control, again (another origin)        {control:7.1f} ms")
+        print(f"  page, the kept encounter painted       {page:7.1f} ms  "
+              f"{page / control:.2f}x the control")
+    finally:
+        driver.quit()
+        server.stop()
+        other.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
+    if "--returning" in sys.argv[1:]:
+        returning()
+        return
     site = os.path.join(browser.WEB, "site")
     ways = {"brotli and gzip": (".br", ".gz"), "gzip only": (".gz",), "uncompressed": ()}
     folders = {name: serve_copy(site, keep) for name, keep in ways.items()}
@@ -148,6 +205,7 @@ def main():
             server.stop()
         for folder in folders.values():
             shutil.rmtree(folder, ignore_errors=True)
+    returning()
 
 
 if __name__ == "__main__":

@@ -24,8 +24,10 @@ const [, freed] = await memoryAfter((q, i) => {
   session.line();
   session.free();
 }, sessions);
-console.log(`wasm memory of a fresh module: ${mib(fresh)}; after ${sessions} sessions made, ` +
-  "rolled once each, in one synchronous loop:");
+console.log(
+  `wasm memory of a fresh module: ${mib(fresh)}; after ${sessions} sessions made, ` +
+    "rolled once each, in one synchronous loop:",
+);
 console.log(`  dropped without free()  ${mib(dropped)}`);
 console.log(`  each freed              ${mib(freed)}`);
 
@@ -38,8 +40,10 @@ const rolls = 1000000;
   const start = process.hrtime.bigint();
   for (let i = 0; i < rolls; ++i) session.line({ setting: i % 4, street: i % 2, light: i % 3 });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  console.log(`${rolls} rolls of one session over every selection: ${mib(before)} before, ` +
-    `${mib(quendrel.memoryBytes)} after (${seconds.toFixed(1)} s)`);
+  console.log(
+    `${rolls} rolls of one session over every selection: ${mib(before)} before, ` +
+      `${mib(quendrel.memoryBytes)} after (${seconds.toFixed(1)} s)`,
+  );
 }
 
 // A face of 1 fits every die, so a script of ones gives an encounter on every roll; the
@@ -60,5 +64,6 @@ const short = await perRoll((timed + 1) * perEncounter, timed);
 const long = await perRoll(10_000_000, timed);
 console.log(`a roll of a dice script of ones (${timed} rolls, ${perEncounter} faces each):`);
 console.log(`  script of ${(timed + 1) * perEncounter} faces   ${short.toFixed(2)} µs a roll`);
-console.log(`  script of 10^7 faces  ${long.toFixed(2)} µs a roll ` +
-  `(${(long / short).toFixed(1)}x)`);
+console.log(
+  `  script of 10^7 faces  ${long.toFixed(2)} µs a roll ` + `(${(long / short).toFixed(1)}x)`,
+);

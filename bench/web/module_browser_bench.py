@@ -2,7 +2,8 @@
 same loops (bench/web/module_loops.mjs) on the same seeded run, in a page served from
 127.0.0.1 that loads the module as a page does (quendrel.mjs fetching quendrel.wasm) and
 reports through its title and a <pre>. Node's figures and the native one come from
-module_bench.mjs, run first. Not a test: it prints the figures for docs/web.md.
+module_bench.mjs, run first, against the Release roller of the bench preset
+(build-bench/). Not a test: it prints the figures for docs/web.md.
 Usage (make web-bench): /usr/bin/python3 bench/web/module_browser_bench.py"""
 
 import json
@@ -81,7 +82,7 @@ def main():
     in_chromium = chromium_figures()
     print(f"seeded run of {COUNT} encounters (wealthy lesser night, seed 12), best of {ROUNDS}, "
           "µs an encounter and times native:")
-    print(f"  {'native quendrel-roll --json':<26} {native:6.3f}")
+    print(f"  {'native Release quendrel-roll --json':<26} {native:6.3f}")
     print(f"  {'':<26} {'Node':>15}   {'chromium':>15}   chromium/Node")
     for way, chromium in in_chromium:
         node_time = in_node[way]

@@ -9,29 +9,42 @@ const BATCH = 64;
 
 // Each way: its name, and a function that rolls `count` encounters of the session.
 const WAYS = [
-  ["session.line()", (session, count) => {
-    let sum = 0;
-    for (let i = 0; i < count; ++i) sum += session.line(SELECTION).length;
-    return sum;
-  }],
-  [`session.lines(${BATCH}, ...)`, (session, count) => {
-    let sum = 0;
-    for (let i = 0; i < count; i += BATCH) {
-      const lines = session.lines(Math.min(BATCH, count - i), SELECTION);
-      for (let j = 0; j < lines.length; ++j) sum += lines[j].length;
-    }
-    return sum;
-  }, (session) => typeof session.lines === "function"],
-  ["session.roll()", (session, count) => {
-    let sum = 0;
-    for (let i = 0; i < count; ++i) sum += session.roll(SELECTION).lines.length;
-    return sum;
-  }],
-  ["JSON.stringify(roll())", (session, count) => {
-    let sum = 0;
-    for (let i = 0; i < count; ++i) sum += JSON.stringify(session.roll(SELECTION)).length;
-    return sum;
-  }],
+  [
+    "session.line()",
+    (session, count) => {
+      let sum = 0;
+      for (let i = 0; i < count; ++i) sum += session.line(SELECTION).length;
+      return sum;
+    },
+  ],
+  [
+    `session.lines(${BATCH}, ...)`,
+    (session, count) => {
+      let sum = 0;
+      for (let i = 0; i < count; i += BATCH) {
+        const lines = session.lines(Math.min(BATCH, count - i), SELECTION);
+        for (let j = 0; j < lines.length; ++j) sum += lines[j].length;
+      }
+      return sum;
+    },
+    (session) => typeof session.lines === "function",
+  ],
+  [
+    "session.roll()",
+    (session, count) => {
+      let sum = 0;
+      for (let i = 0; i < count; ++i) sum += session.roll(SELECTION).lines.length;
+      return sum;
+    },
+  ],
+  [
+    "JSON.stringify(roll())",
+    (session, count) => {
+      let sum = 0;
+      for (let i = 0; i < count; ++i) sum += JSON.stringify(session.roll(SELECTION)).length;
+      return sum;
+    },
+  ],
 ];
 
 // `now()` in milliseconds. Gives [[name, microseconds an encounter], ...] for the ways the

@@ -21,6 +21,11 @@ const gz = (f) => gzipSync(readFileSync(f), { level: 9 }).length;
 const kb = (b) => `${(b / 1024).toFixed(1)} KB`;
 const sum = (list, size) => list.reduce((total, f) => total + size(f), 0);
 const module = ["quendrel.mjs", "quendrel.wasm"].map((f) => join(site, f));
-for (const f of module) console.log(`  ${f.slice(site.length + 1).padEnd(14)} ${kb(raw(f))} (${kb(gz(f))} gzipped)`);
-console.log(`module, quendrel.mjs + quendrel.wasm: ${kb(sum(module, raw))} (${kb(sum(module, gz))} gzipped)`);
-console.log(`whole site, ${files.length} files: ${kb(sum(files, raw))} (${kb(sum(files, gz))} gzipped)`);
+for (const f of module)
+  console.log(`  ${f.slice(site.length + 1).padEnd(14)} ${kb(raw(f))} (${kb(gz(f))} gzipped)`);
+console.log(
+  `module, quendrel.mjs + quendrel.wasm: ${kb(sum(module, raw))} (${kb(sum(module, gz))} gzipped)`,
+);
+console.log(
+  `whole site, ${files.length} files: ${kb(sum(files, raw))} (${kb(sum(files, gz))} gzipped)`,
+);

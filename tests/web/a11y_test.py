@@ -140,6 +140,21 @@ class Accessibility(unittest.TestCase):
         self.check("at 360 x 640, after a roll")
         self.open_details("dice", "odds")
         self.check("at 360 x 640, the dice and the odds open")
+        # The printed sheet: prepared, then as print media show it.
+        browser.emulate(self.driver, 1024, 900, scheme="light")
+        self.open_page()
+        count = self.driver.find_element(By.ID, "sheet-count")
+        count.clear()
+        count.send_keys("5", Keys.ENTER)
+        WebDriverWait(self.driver, 10).until(lambda d: len(
+            d.find_elements(By.CSS_SELECTOR, "#sheet-list li")) == 5)
+        self.check("a sheet prepared")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            with self.subTest(state="the printed sheet"):
+                self.assertEqual(self.violations(), [], "the printed sheet")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
         # House tables loaded and shown in the odds, then a file with problems listed.
         browser.emulate(self.driver, 1024, 900, scheme="light")
         self.open_page()
@@ -154,7 +169,6 @@ class Accessibility(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(
             lambda d: d.find_elements(By.CSS_SELECTOR, "#house-problems li"))
         self.check("with a house file's problems listed by line")
-        # To come, a state of its own here: the printed sheet (its print media emulated).
 
     def test_the_owlbear_popover(self):
         for scheme in ("light", "dark"):

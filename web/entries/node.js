@@ -3,8 +3,21 @@
 import { readFile } from "node:fs/promises";
 
 export function load(options) {
-  return start(options, async () => ({
-    key: "wasmBinary",
-    value: await readFile(new URL("./quendrel.wasm", import.meta.url)),
-  }));
+  return start(
+    options,
+    async () => ({
+      key: "wasmBinary",
+      value: await readFile(new URL("./quendrel.wasm", import.meta.url)),
+    }),
+    asciiText,
+  );
+}
+
+// An ASCII text of wasm memory read as Latin-1 (the same characters) by a Buffer on the
+// memory, made again when the memory grows: in Node this takes half the time of
+// TextDecoder, whose checks of its argument cost more than the decoding of a short text.
+let memoryText = Buffer.alloc(0);
+function asciiText(engine, at, length) {
+  if (memoryText.buffer !== engine.HEAPU8.buffer) memoryText = Buffer.from(engine.HEAPU8.buffer);
+  return memoryText.latin1Slice(at, at + length);
 }

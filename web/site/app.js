@@ -43,6 +43,7 @@ const state = {
   tables: null, // the house tables every session rolls with (quendrel.tables()), or none
   tablesName: null, // the name of their file
   refused: null, // the house file last refused: { name, problems }
+  sheet: null, // the sheet to print, if one is open: { heading, about, entries }
 };
 
 // ---- Changing the state
@@ -61,6 +62,7 @@ function startEvening({ entries = [], session, rolled = 0 }) {
   state.shown = entries.at(-1) ?? null;
   state.nothing = null;
   state.listing = PAGE;
+  state.sheet = null;
   ++state.evening;
   adopt(session, rolled);
 }
@@ -165,7 +167,15 @@ const linkHere = (entry) => linkOf(withTables(entry), `${location.origin}${locat
 
 // ---- Rendering
 
-const drawn = { evening: -1, shown: undefined, nothing: null, count: 0, listing: 0 };
+const drawn = {
+  evening: -1,
+  shown: undefined,
+  nothing: null,
+  count: 0,
+  listing: 0,
+  sheet: undefined,
+  notes: undefined,
+};
 
 // Draws the state: the output area, the history, the controls and the notices; and
 // scrolls what the action produced and what it says into view (`reveal`, elements).
@@ -183,6 +193,7 @@ function render(reveal = []) {
     },
     quoted,
   );
+  renderSheet();
   message.textContent = state.message;
   $("seed").textContent = state.session === null ? "…" : String(state.session.seed);
   drawn.evening = state.evening;
@@ -274,7 +285,9 @@ function renderControls() {
   const holding = state.holding;
   $("roll-button").disabled = quendrel === undefined || !holding;
   output.readOnly = !holding;
-  for (const id of ["new-evening", "import", "new-seed"]) $(id).disabled = !holding;
+  for (const id of ["new-evening", "import", "new-seed", "prepare-sheet"]) {
+    $(id).disabled = !holding;
+  }
   const notice = $("elsewhere");
   notice.hidden = state.handed === null;
   $("take-over").hidden = state.handed === "asking";
@@ -333,6 +346,49 @@ function renderStorage() {
   document.documentElement.dataset.storage = keeper.status;
 }
 
+// What printing gives: the sheet open, or else the encounter shown, each encounter with
+// its number and place, its lines, the notes typed under them, and its link as text.
+function renderSheet() {
+  const sheet = state.sheet;
+  const printed = sheet?.entries ?? (state.shown === null ? [] : [state.shown]);
+  const notes = sheet === null ? state.shown?.notes : undefined;
+  if (drawn.sheet === (sheet ?? state.shown) && drawn.notes === notes) return;
+  drawn.sheet = sheet ?? state.shown;
+  drawn.notes = notes;
+  $("sheet").dataset.open = String(sheet !== null);
+  $("sheet-heading").textContent = sheet?.heading ?? "";
+  $("sheet-about").textContent = sheet?.about ?? "";
+  const list = document.createDocumentFragment();
+  for (const entry of printed) list.append(sheetItem(entry));
+  $("sheet-list").replaceChildren(list);
+}
+
+function sheetItem(entry) {
+  const part = (tag, className, text) => {
+    const made = document.createElement(tag);
+    if (className) made.className = className;
+    made.textContent = text;
+    return made;
+  };
+  const li = document.createElement("li");
+  li.append(
+    part("h3", "", `No. ${entry.number} · ${placeOf(entry.encounter)}${reshapedMark(entry)}`),
+  );
+  // The notes are what the output area held: the encounter's lines and what was typed
+  // under them. Where its lines were changed, the text shown is printed as the encounter.
+  const text = entry.text;
+  const shown = entry.shown;
+  const own = shown.startsWith(text);
+  const [heading, ...rest] = (own ? text : shown).split("\n");
+  li.append(part("p", "", ""));
+  li.lastChild.append(part("strong", "", heading));
+  if (rest.length > 0) li.append(part("pre", "", rest.join("\n")));
+  const typed = own ? shown.slice(text.length).replace(/^\n+/, "") : "";
+  if (typed.trim() !== "") li.append(part("pre", "notes", typed));
+  li.append(part("p", "link", linkHere(entry) ?? ""));
+  return li;
+}
+
 // The output area is as tall as what it holds, so the whole encounter shows and the
 // page, not the area, scrolls.
 function grow() {
@@ -384,6 +440,7 @@ function roll() {
 const dice = new DicePanel($("dice"), {
   again: (index) => shape(index, null),
   choose: (index, face) => shape(index, face),
+  faces: facesOf,
 });
 // Open where there is room for it; on a phone the encounter comes first, its dice a tap
 // away.
@@ -407,6 +464,16 @@ function shaperFor(encounter) {
 function freeShapers() {
   for (const shaper of shapers.values()) shaper.free();
   shapers.clear();
+}
+
+// What each face of a draw gives the encounter, for the face picker; null where the
+// module refuses the encounter, whose shaping then says why.
+function facesOf(encounter, index) {
+  try {
+    return shaperFor(encounter).faces(handed(encounter), index);
+  } catch {
+    return null;
+  }
 }
 
 // What shaping reads of an encounter: a line read from a file may hold keys another
@@ -731,6 +798,99 @@ $("confirm-yes").addEventListener("click", () => {
   keeper.replace([], { ...stateOfSession(), selection: selection(), tables: keptTables() });
   say(`A new evening, seed ${state.session.seed}.`);
   render(shownArea());
+});
+
+// ---- A sheet to print: encounters rolled for it, or a part of the evening
+
+// Rolls `count` encounters on the session for the selection, as that many rolls: they
+// join the evening, and the next roll goes on after them.
+function prepareSheet(count) {
+  if (state.session === null || !state.holding) return;
+  if (!(Number.isInteger(count) && count >= 1 && count <= 100)) {
+    say(
+      Number.isNaN(count)
+        ? "A sheet holds 1 to 100 encounters: give how many."
+        : `A sheet holds 1 to 100 encounters, not ${count}.`,
+    );
+    return render(said());
+  }
+  const chosen = selection();
+  const found = [];
+  let failed = null;
+  for (let i = 0; i < count && failed === null; ++i) {
+    try {
+      found.push(new Entry(state.session.line(chosen)));
+      ++state.rolled;
+    } catch (error) {
+      failed = error;
+    }
+  }
+  if (found.length === 0) {
+    say(`This sheet could not be rolled: ${quoted(failed?.message, 120)}`);
+    return render(said());
+  }
+  addEntries(found);
+  showEntry(found.at(-1));
+  const first = state.rolled - found.length + 1;
+  const seed = state.session.seed;
+  state.sheet = {
+    heading: `${found.length === 1 ? "1 encounter" : `${found.length} encounters`}: ${placeOf(chosen)}`,
+    about:
+      seed === null
+        ? ""
+        : `Rolled on the session of seed ${seed}: its encounters ${first} to ${state.rolled}.`,
+    entries: found,
+  };
+  say(failed === null ? "" : `The sheet stops early: ${quoted(failed.message, 120)}`);
+  render([message, $("sheet")]);
+}
+
+// Encounters No. `from` to No. `to` of the evening as a sheet (both absent: all of them).
+function showPart(from, to) {
+  const last = state.entries.length;
+  const first = from ?? 1;
+  const end = to ?? last;
+  if (last === 0) {
+    say("The evening has no encounter to print yet.");
+    return render(said());
+  }
+  if (![first, end].every(Number.isInteger) || first < 1 || end > last || first > end) {
+    say(`This evening holds No. 1 to No. ${last}: print a part of it between them.`);
+    return render(said());
+  }
+  state.sheet = {
+    heading:
+      first === end ? `No. ${first} of the evening` : `No. ${first} to ${end} of the evening`,
+    about: "",
+    entries: state.entries.slice(first - 1, end),
+  };
+  say("");
+  render([$("sheet")]);
+}
+
+const typedNumber = (id) => {
+  const text = $(id).value.trim();
+  return text === "" ? undefined : Number(text);
+};
+
+$("prepare").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const text = $("sheet-count").value.trim();
+  prepareSheet(text === "" ? NaN : Number(text));
+});
+$("print-part").addEventListener("submit", (event) => {
+  event.preventDefault();
+  showPart(typedNumber("part-from"), typedNumber("part-to"));
+});
+$("sheet-print").addEventListener("click", () => print());
+$("sheet-close").addEventListener("click", () => {
+  state.sheet = null;
+  render();
+});
+// Notes typed a moment ago are printed too.
+addEventListener("beforeprint", () => {
+  keepNotes();
+  render();
 });
 
 // ---- Export and import
