@@ -31,6 +31,7 @@
 #include "session/messages.h"
 #include "session/odds.h"
 #include "session/session.h"
+#include "web/house_binding.h"
 
 namespace quendrel {
 namespace {
@@ -110,6 +111,17 @@ struct ModuleSession {
 
 namespace {
 
+// The kind of that name: a table of the session's house tables first, as --kind takes it.
+std::optional<KindAsked> KindAskedIn(const ModuleSession& s, std::string_view name) {
+  const house::TableSet* tables = s.session.Tables();
+  if (tables != nullptr) {
+    if (const house::HouseTable* table = tables->TableNamed(name)) {
+      return KindAsked::House(table->placed);
+    }
+  }
+  return KindAskedByName(name);
+}
+
 // Rolls the next encounter. A roll that fails (a kind the table lacks, a script that does
 // not fit) leaves the session as it was, for the next roll, and the message.
 Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind,
@@ -161,7 +173,7 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
              int kindLength, int index, std::optional<double> face) {
   std::optional<KindAsked> kind;
   if (kindLength >= 0) {
-    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+    kind = KindAskedIn(s, std::string_view(kindName, static_cast<std::size_t>(kindLength)));
   }
   const Encounter encounter = HandedEncounter(s, selections, n, kind);
   const auto k = static_cast<std::size_t>(index) + 1;
@@ -278,10 +290,11 @@ Status RollLine(ModuleSession& s, const Selections& selections, std::optional<Ki
 }
 
 // The kind asked for by name (a length below 0: none), or false with the message.
-bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
+bool FindKind(const ModuleSession& s, const char* text, int length,
+              std::optional<KindAsked>& kind) {
   if (length < 0) return true;
   const std::string_view name(text, static_cast<std::size_t>(length));
-  kind = KindAskedByName(name);
+  kind = KindAskedIn(s, name);
   if (!kind) Failed(kBadKind, UnknownKindMessage(name));
   return kind.has_value();
 }
@@ -431,11 +444,18 @@ EMSCRIPTEN_KEEPALIVE ModuleSession* quendrel_scripted(const int* faces, int coun
 
 EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session; }
 
+// The house tables the session rolls with from its first roll on (null: none). The
+// session holds the set, so the handle may be freed after.
+EMSCRIPTEN_KEEPALIVE void quendrel_use_tables(ModuleSession* session,
+                                              const quendrel::HouseHandle* tables) {
+  session->session.UseTables(quendrel::TablesOf(tables));
+}
+
 // Rolls one encounter and leaves its JSON line (a kind's length below 0: any kind).
 EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   session->line.clear();
   return quendrel::RollLine(*session, {setting, street, light}, found);
 }
@@ -447,7 +467,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
                                              int kindLength) {
   session->line.clear();
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return 0;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return 0;
   for (int rolled = 0; rolled < count; ++rolled) {
     if (quendrel::RollLine(*session, {setting, street, light}, found) != quendrel::kOk) {
       return rolled;
@@ -460,7 +480,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
 EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int setting, int street,
                                               int light, const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   const quendrel::Encounter* encounter = nullptr;
   const quendrel::Status rolled =
       quendrel::Roll(*session, {setting, street, light}, found, encounter);

@@ -11,6 +11,7 @@ import { load } from "./quendrel.mjs";
 import { Entry, asMarkdown, asText, read, resume, useModule, write } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
+import { HousePanel } from "./house.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -39,6 +40,9 @@ const state = {
   message: "",
   holding: false, // whether this tab uses the evening; else another tab does
   handed: null, // why not: "open-elsewhere", "went-on", or "asking"
+  tables: null, // the house tables every session rolls with (quendrel.tables()), or none
+  tablesName: null, // the name of their file
+  refused: null, // the house file last refused: { name, problems }
   sheet: null, // the sheet to print, if one is open: { heading, about, entries }
 };
 
@@ -84,6 +88,9 @@ function addEntries(found, sessionState = stateOfSession()) {
 }
 
 const stateOfSession = () => ({ seed: state.session.seed, count: state.rolled });
+
+// Every session of the page rolls with the house tables in use.
+const sessionOf = (options) => quendrel.session({ ...options, tables: state.tables });
 
 const record = (entry) => ({
   id: entry.number,
@@ -143,7 +150,20 @@ function reshapedMark(entry) {
   return entry.encounter.reshapes === undefined ? "" : " · reshaped";
 }
 
-const linkHere = (encounter) => linkOf(encounter, `${location.origin}${location.pathname}`);
+// An entry's encounter with the digest of the house tables its line names, if any (the
+// evening's reader gives the encounter without it).
+function withTables(entry) {
+  if (!entry.line.includes('"tables":')) return entry.encounter;
+  let tables;
+  try {
+    tables = JSON.parse(entry.line)?.tables;
+  } catch {
+    tables = undefined;
+  }
+  return typeof tables === "string" ? { ...entry.encounter, tables } : entry.encounter;
+}
+
+const linkHere = (entry) => linkOf(withTables(entry), `${location.origin}${location.pathname}`);
 
 // ---- Rendering
 
@@ -164,6 +184,15 @@ function render(reveal = []) {
   renderHistory();
   renderControls();
   renderStorage();
+  house.show(
+    {
+      tables: state.tables,
+      name: state.tablesName,
+      refused: state.refused,
+      disabled: !state.holding,
+    },
+    quoted,
+  );
   renderSheet();
   message.textContent = state.message;
   $("seed").textContent = state.session === null ? "…" : String(state.session.seed);
@@ -183,7 +212,7 @@ function renderShown() {
     entry === null ? "" : `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
   dice.show(entry?.encounter ?? null);
   odds.mark(entry?.encounter.kind ?? null);
-  const href = entry === null ? null : linkHere(entry.encounter);
+  const href = entry === null ? null : linkHere(entry);
   $("link").hidden = href === null;
   if (href !== null) $("link").href = href;
   $("copy-text").disabled = entry === null;
@@ -356,7 +385,7 @@ function sheetItem(entry) {
   if (rest.length > 0) li.append(part("pre", "", rest.join("\n")));
   const typed = own ? shown.slice(text.length).replace(/^\n+/, "") : "";
   if (typed.trim() !== "") li.append(part("pre", "notes", typed));
-  li.append(part("p", "link", linkHere(entry.encounter) ?? ""));
+  li.append(part("p", "link", linkHere(entry) ?? ""));
   return li;
 }
 
@@ -426,7 +455,7 @@ function shaperFor(encounter) {
   if (seed !== null && seed === state.session.seed) return state.session;
   let shaper = shapers.get(seed);
   if (shaper === undefined) {
-    shaper = seed === null ? quendrel.session({ dice: [1] }) : quendrel.session({ seed });
+    shaper = seed === null ? sessionOf({ dice: [1] }) : sessionOf({ seed });
     shapers.set(seed, shaper);
   }
   return shaper;
@@ -451,8 +480,9 @@ function facesOf(encounter, index) {
 // writer added, which the module refuses. An encounter of dice with no place in a session
 // is the first of its dice, as a link's is (quendrel-roll --dice F --again K).
 function handed(encounter) {
-  const { setting, street, light, lines, draws, what, seed, n } = encounter;
+  const { setting, street, light, lines, draws, what, seed, n, tables } = encounter;
   const given = { setting, street, light, lines, draws, what };
+  if (typeof tables === "string") given.tables = tables;
   if (Number.isSafeInteger(seed)) given.seed = seed;
   if (Number.isSafeInteger(n)) given.n = n;
   else if (!Number.isSafeInteger(seed)) given.n = 1;
@@ -476,10 +506,11 @@ function shape(index, face) {
   let shaped;
   try {
     const shaper = shaperFor(from.encounter);
-    const given = handed(from.encounter);
+    const given = handed(withTables(from));
     shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
   } catch (error) {
     if (error?.code === "decides-nothing") state.nothing = index;
+    else if (error?.code === "other-tables") say(OTHER_TABLES);
     else say(`This die cannot be shaped: ${quoted(error?.message, 160)}`);
     return render(said());
   }
@@ -492,6 +523,85 @@ function shape(index, face) {
   dice.focus(index, face === null ? "again" : "set");
 }
 
+const OTHER_TABLES =
+  "This encounter was rolled with house tables that are not in use here: open that file " +
+  "under House tables to shape its dice.";
+
+// ---- House tables: a file opened or pasted is read by the module; one with problems
+// changes nothing, and the tables in use stay in use.
+
+const house = new HousePanel($("house"), { use: useTables, close: () => changeTables(null) });
+
+function useTables(name, text) {
+  if (!state.holding) return;
+  if (text === null) {
+    say(`The file ${quoted(name)} cannot be read.`);
+    return render(said());
+  }
+  let tables;
+  try {
+    tables = quendrel.tables(text);
+  } catch (error) {
+    if (error?.code !== "bad-tables") {
+      say(`These house tables cannot be read: ${quoted(error?.message, 120)}`);
+      return render(said());
+    }
+    state.refused = { name, problems: error.problems };
+    say(
+      `${quoted(name)} is not loaded: its problems are listed under House tables, by line.` +
+        (state.tables === null ? "" : " The tables in use stay in use."),
+    );
+    return render([...said(), $("house-refused")]);
+  }
+  state.refused = null;
+  changeTables(tables, name);
+}
+
+// The house tables every roll uses from now on (null: none), with a new session of the
+// evening, whose seed with the same file gives the same encounters again.
+function changeTables(tables, name = null) {
+  if (!state.holding) return;
+  setTables(tables, name);
+  adopt(sessionOf({}));
+  keeper.put([], { ...stateOfSession(), tables: keptTables() });
+  say(
+    tables === null
+      ? `No house tables: a new session, seed ${state.session.seed}, rolls the built-in tables.`
+      : `${quoted(name)} is in use: a new session, seed ${state.session.seed}, rolls with it.`,
+  );
+  showOdds();
+  render(said());
+}
+
+function setTables(tables, name) {
+  freeShapers();
+  state.tables?.free();
+  state.tables = tables;
+  state.tablesName = tables === null ? null : name;
+}
+
+const keptTables = () =>
+  state.tables === null ? null : { name: state.tablesName, text: state.tables.text };
+
+// The house tables the evening kept, in use again; gives what went wrong, if anything.
+function restoreTables(kept) {
+  if (typeof kept?.text !== "string") {
+    setTables(null);
+    return null;
+  }
+  const name = typeof kept.name === "string" ? kept.name : "the house tables";
+  try {
+    const tables = quendrel.tables(kept.text);
+    if (tables.digest === state.tables?.digest) tables.free();
+    else setTables(tables, name);
+    return null;
+  } catch (error) {
+    setTables(null);
+    if (error?.code === "bad-tables") state.refused = { name, problems: error.problems };
+    return `its house tables ${quoted(name)} cannot be read again`;
+  }
+}
+
 // ---- What this street holds: the selection's location table, a bar per kind
 
 const odds = new OddsPanel($("odds"));
@@ -500,7 +610,11 @@ let headings = new Map();
 function showOdds() {
   if (quendrel === undefined) return;
   const chosen = selection();
-  odds.show(quendrel.odds(chosen), (kind) => headings.get(kind) ?? kind, placeOf(chosen));
+  odds.show(
+    (state.tables ?? quendrel).odds(chosen),
+    (kind) => headings.get(kind) ?? kind,
+    placeOf(chosen),
+  );
   odds.mark(state.shown?.encounter.kind ?? null);
 }
 
@@ -573,8 +687,10 @@ rollForm.addEventListener("change", () => {
 // one for that seed. Without one, a new evening starts. Gives what resume said, if any.
 function restore(stored) {
   const kept = stored?.state;
+  const tablesSaid = restoreTables(kept?.tables);
+  showOdds();
   if (!kept || !Number.isSafeInteger(kept.seed)) {
-    startEvening({ session: quendrel.session({}) });
+    startEvening({ session: sessionOf({}) });
     if (state.holding) keeper.put([], stateOfSession());
     return null;
   }
@@ -583,13 +699,13 @@ function restore(stored) {
   const ofSession = entries.filter(
     ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
   );
-  const resumed = kept.count > 0 ? resume(ofSession, (seed) => quendrel.session({ seed })) : null;
+  const resumed = kept.count > 0 ? resume(ofSession, (seed) => sessionOf({ seed })) : null;
   startEvening({
     entries,
-    session: resumed?.session ?? quendrel.session({ seed: kept.seed }),
+    session: resumed?.session ?? sessionOf({ seed: kept.seed }),
     rolled: resumed?.count ?? 0,
   });
-  return resumed?.said ?? null;
+  return [tablesSaid, resumed?.said].filter((words) => words != null).join("; ") || null;
 }
 
 // The stored records as entries, each reshaped one with the entry it came from.
@@ -678,8 +794,8 @@ $("confirm-no").addEventListener("click", () => {
 $("confirm-yes").addEventListener("click", () => {
   $("confirm").hidden = true;
   if (!state.holding) return;
-  startEvening({ session: quendrel.session({}) });
-  keeper.replace([], { ...stateOfSession(), selection: selection() });
+  startEvening({ session: sessionOf({}) });
+  keeper.replace([], { ...stateOfSession(), selection: selection(), tables: keptTables() });
   say(`A new evening, seed ${state.session.seed}.`);
   render(shownArea());
 });
@@ -834,7 +950,7 @@ function importText(name, text) {
   const withNotes = found.filter((entry) => entry.notes !== null).length;
   const count = found.length === 1 ? "1 encounter" : `${found.length} encounters`;
   words.push(`${quoted(name)}: ${count} (${withNotes} with notes) added to the history.`);
-  const resumed = resume(found, (seed) => quendrel.session({ seed }));
+  const resumed = resume(found, (seed) => sessionOf({ seed }));
   if (resumed !== null) adopt(resumed.session, resumed.count);
   addEntries(found);
   if (found.length > 0) showEntry(found.at(-1));
@@ -846,6 +962,16 @@ function importText(name, text) {
     );
   } else if (found.length > 0) {
     words.push("It holds no seeded session; the page's session goes on.");
+  }
+  const other = found
+    .map((entry) => withTables(entry).tables)
+    .find((digest) => digest !== undefined && digest !== state.tables?.digest);
+  if (other !== undefined) {
+    words.push(
+      "Some of its encounters were rolled with house tables that are not in use here (their " +
+        `file's digest begins ${other.slice(0, 12)}): open that file under House tables to ` +
+        "roll or shape them again.",
+    );
   }
   if (problems.length > 0) {
     const more = problems.length > 3 ? `; and ${problems.length - 3} more lines` : "";
@@ -883,7 +1009,7 @@ function openFragment() {
 
 function openSeed({ seed, selection: chosen }) {
   // Nothing changes until the link's first encounter has been rolled.
-  const next = quendrel.session({ seed });
+  const next = sessionOf({ seed });
   const entry = new Entry(next.line(chosen));
   adopt(next, 1);
   select(chosen);
@@ -893,11 +1019,21 @@ function openSeed({ seed, selection: chosen }) {
   render(shownArea());
 }
 
-function openDice({ dice: faces, selection: chosen }) {
+function openDice({ dice: faces, selection: chosen, tables }) {
+  // A house encounter's dice give it only with the same tables; any other link's, only
+  // with none.
+  if (tables !== undefined && tables !== state.tables?.digest) {
+    say(
+      "This link is to an encounter of house tables that are not in use here (their " +
+        `file's digest begins ${tables.slice(0, 12)}): open that file under House tables, ` +
+        "then open the link again.",
+    );
+    return render([...said(), $("house")]);
+  }
   let script;
   let entry;
   try {
-    script = quendrel.session({ dice: faces });
+    script = quendrel.session({ dice: faces, tables: tables === undefined ? null : state.tables });
     entry = new Entry(script.line(chosen));
   } catch (error) {
     say(diceProblem(error));
@@ -949,7 +1085,7 @@ $("copy-text").addEventListener("click", () => {
   if (state.shown) copy(state.shown.text, "The encounter's text is copied.");
 });
 $("copy-link").addEventListener("click", () => {
-  const href = state.shown && linkHere(state.shown.encounter);
+  const href = state.shown && linkHere(state.shown);
   if (href) copy(href, "The link to this encounter is copied.");
 });
 
@@ -986,7 +1122,7 @@ $("session").addEventListener("submit", (event) => {
     say(`No new session: a seed is ${seedProblem(typed)}.`);
     return render(said());
   }
-  adopt(quendrel.session(typed === "" ? {} : { seed: typed }));
+  adopt(sessionOf(typed === "" ? {} : { seed: typed }));
   keeper.put([], stateOfSession());
   say(`A new session, seed ${state.session.seed}.`);
   render(said());
