@@ -12,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "evening/writers.h"
 #include "record/names.h"
 
 namespace quendrel {
@@ -23,40 +24,6 @@ struct NotesRead {
   std::string text;
   EncounterName of;
 };
-
-// Whether the bytes are UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
-bool IsUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      if (byte == 0xE0) low = 0xA0;
-      if (byte == 0xED) high = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      if (byte == 0xF0) low = 0x90;
-      if (byte == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 std::optional<int> IndexOf(std::span<const std::string_view> names, std::string_view name) {
   const auto at = std::find(names.begin(), names.end(), name);
@@ -106,32 +73,7 @@ std::optional<std::uint64_t> Unsigned(const Value& value) {
   return std::nullopt;
 }
 
-// A text as the library's dump() writes it: what a fact quotes of a value.
-void AppendDumped(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[static_cast<unsigned char>(c) >> 4];
-          out += kHex[static_cast<unsigned char>(c) & 15];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
+// A value as the JSON library's dump() writes it: what a fact quotes of a value.
 void AppendDumped(std::string& out, const Value& value) {
   using Type = Value::Type;
   switch (value.type) {
@@ -146,7 +88,7 @@ void AppendDumped(std::string& out, const Value& value) {
       out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
       return;
     }
-    case Type::kString: AppendDumped(out, std::string_view(value.text)); return;
+    case Type::kString: AppendJsonText(out, value.text); return;
     case Type::kArray:
       out += '[';
       for (const Value& item : value.items) {
@@ -159,7 +101,7 @@ void AppendDumped(std::string& out, const Value& value) {
       out += '{';
       for (const auto& [key, item] : value.members) {
         if (&item != &value.members.front().second) out += ',';
-        AppendDumped(out, std::string_view(key));
+        AppendJsonText(out, key);
         out += ':';
         AppendDumped(out, item);
       }
