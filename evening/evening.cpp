@@ -55,12 +55,12 @@ struct Value {
   std::vector<Value> items;
   // In the order of the line; a key given twice keeps its first place and its last value,
   // as the library's own documents do.
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<std::string> keys;  // an object's, with its values in `items`
 
   bool IsString() const { return type == Type::kString; }
   const Value* Find(std::string_view key) const {
-    for (const auto& [name, value] : members)
-      if (name == key) return &value;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
 };
@@ -99,11 +99,11 @@ void AppendDumped(std::string& out, const Value& value) {
       return;
     case Type::kObject:
       out += '{';
-      for (const auto& [key, item] : value.members) {
-        if (&item != &value.members.front().second) out += ',';
-        AppendJsonText(out, key);
+      for (std::size_t i = 0; i < value.keys.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonText(out, value.keys[i]);
         out += ':';
-        AppendDumped(out, item);
+        AppendDumped(out, value.items[i]);
       }
       out += '}';
       return;
@@ -272,15 +272,16 @@ class LineRead {
     }
     if (!open_.empty()) {
       Value& object = *open_.back();
-      for (std::size_t i = 0; i < object.members.size(); ++i) {
-        if (object.members[i].first == name) {
-          object.members[i].second = {};
+      for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        if (object.keys[i] == name) {
+          object.items[i] = {};
           member_ = i;
           return true;
         }
       }
-      member_ = object.members.size();
-      object.members.emplace_back(std::move(name), Value{});
+      member_ = object.keys.size();
+      object.keys.push_back(std::move(name));
+      object.items.emplace_back();
     }
     return true;
   }
@@ -299,7 +300,7 @@ class LineRead {
     if (open_.empty() || open_.size() != static_cast<std::size_t>(depth_ - 1)) return nullptr;
     Value& parent = *open_.back();
     if (parent.type == Value::Type::kArray) return &parent.items.emplace_back();
-    return &parent.members[member_].second;
+    return &parent.items[member_];
   }
 
   template <typename Set>
