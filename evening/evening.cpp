@@ -221,9 +221,11 @@ class LineRead {
 
   // The handler of nlohmann::json's SAX interface.
   bool null() {
+    if (DrawNumber({})) return true;
     return Scalar([](Value&) {}, Value::Type::kNull);
   }
   bool boolean(bool value) {
+    if (DrawNumber({})) return true;
     return Scalar([value](Value& v) { v.boolean = value; }, Value::Type::kBool);
   }
   bool number_integer(std::int64_t value) {
