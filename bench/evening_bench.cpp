@@ -44,5 +44,18 @@ BENCHMARK(EveningResumeAnnotated)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The reader alone, the same log: what a page's import of a file waits for before any
+// roll again. Its time a line is the time over twice the encounters (each has its notes).
+void EveningRead(benchmark::State& state) {
+  const std::string& log = AnnotatedLog(state.range(0));
+  for (auto _ : state) {
+    const Evening evening = ReadEvening(log);
+    benchmark::DoNotOptimize(evening.entries.size());
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(EveningRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quendrel

@@ -1,6 +1,7 @@
 #include "evening/evening.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <exception>
 #include <map>
@@ -11,14 +12,11 @@
 #include <utility>
 #include <variant>
 
+#include "evening/writers.h"
 #include "record/names.h"
 
 namespace quendrel {
 namespace {
-
-// One instantiation of the JSON library for the reader and the writers: each is about 90 KB of
-// wasm.
-using json = nlohmann::ordered_json;
 
 // A notes line as read, before it is given to its encounter.
 struct NotesRead {
@@ -27,72 +25,368 @@ struct NotesRead {
   EncounterName of;
 };
 
-// Whether the bytes are UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
-bool IsUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      if (byte == 0xE0) low = 0xA0;
-      if (byte == 0xED) high = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      if (byte == 0xF0) low = 0x90;
-      if (byte == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 std::optional<int> IndexOf(std::span<const std::string_view> names, std::string_view name) {
   const auto at = std::find(names.begin(), names.end(), name);
   if (at == names.end()) return std::nullopt;
   return static_cast<int>(at - names.begin());
 }
 
+// A value of a line that the reader looks into, as a small tree of its own: the JSON
+// library's parser hands it over event by event (its SAX interface), so that no document
+// of the library is built. The lines, the draws and their names, the bulk of a line, go
+// straight into the fields the reader keeps (LineRead).
+struct Value {
+  enum class Type : std::uint8_t {
+    kNull,
+    kBool,
+    kInteger,
+    kUnsigned,
+    kFloat,
+    kString,
+    kArray,
+    kObject
+  };
+  Type type = Type::kNull;
+  bool boolean = false;
+  std::int64_t integer = 0;
+  std::uint64_t whole = 0;
+  double real = 0;
+  std::string text;
+  std::vector<Value> items;
+  // In the order of the line; a key given twice keeps its first place and its last value,
+  // as the library's own documents do.
+  std::vector<std::string> keys;  // an object's, with its values in `items`
+
+  bool IsString() const { return type == Type::kString; }
+  const Value* Find(std::string_view key) const {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &items[i];
+    return nullptr;
+  }
+};
+
 // A whole number that fits 64 bits unsigned, as seeds, places and line numbers are.
-std::optional<std::uint64_t> Unsigned(const json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+std::optional<std::uint64_t> Unsigned(const Value& value) {
+  if (value.type == Value::Type::kUnsigned) return value.whole;
+  if (value.type == Value::Type::kInteger && value.integer >= 0)
+    return static_cast<std::uint64_t>(value.integer);
   return std::nullopt;
 }
 
-std::optional<int> SmallWhole(const json& value, std::int64_t low, std::int64_t high) {
-  if (!value.is_number_integer()) return std::nullopt;
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
-    return std::nullopt;
-  const auto whole = value.get<std::int64_t>();
+// A value as the JSON library's dump() writes it: what a fact quotes of a value.
+void AppendDumped(std::string& out, const Value& value) {
+  using Type = Value::Type;
+  switch (value.type) {
+    case Type::kNull: out += "null"; return;
+    case Type::kBool: out += value.boolean ? "true" : "false"; return;
+    case Type::kInteger: out += std::to_string(value.integer); return;
+    case Type::kUnsigned: out += std::to_string(value.whole); return;
+    case Type::kFloat: {
+      std::array<char, 64> buffer{};
+      const char* end =
+          nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value.real);
+      out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+      return;
+    }
+    case Type::kString: AppendJsonText(out, value.text); return;
+    case Type::kArray:
+      out += '[';
+      for (const Value& item : value.items) {
+        if (&item != &value.items.front()) out += ',';
+        AppendDumped(out, item);
+      }
+      out += ']';
+      return;
+    case Type::kObject:
+      out += '{';
+      for (std::size_t i = 0; i < value.keys.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonText(out, value.keys[i]);
+        out += ':';
+        AppendDumped(out, value.items[i]);
+      }
+      out += '}';
+      return;
+  }
+}
+
+// A number as a draw holds it: only whole ones count.
+struct Whole {
+  bool whole = false;
+  bool isUnsigned = false;
+  std::int64_t integer = 0;
+  std::uint64_t value = 0;
+};
+
+std::optional<int> SmallWhole(const Whole& number, std::int64_t low, std::int64_t high) {
+  if (!number.whole) return std::nullopt;
+  if (number.isUnsigned && number.value > static_cast<std::uint64_t>(high)) return std::nullopt;
+  const std::int64_t whole =
+      number.isUnsigned ? static_cast<std::int64_t>(number.value) : number.integer;
   if (whole < low || whole > high) return std::nullopt;
   return static_cast<int>(whole);
 }
 
-bool IsTextList(const json& value) {
-  return value.is_array() &&
-         std::all_of(value.begin(), value.end(), [](const json& item) { return item.is_string(); });
+std::optional<int> SmallWhole(const Value& value, std::int64_t low, std::int64_t high) {
+  Whole number;
+  number.whole = value.type == Value::Type::kInteger || value.type == Value::Type::kUnsigned;
+  number.isUnsigned = value.type == Value::Type::kUnsigned;
+  number.integer = value.integer;
+  number.value = value.whole;
+  return SmallWhole(number, low, high);
 }
 
-const json& Member(const json& object, const char* key) {
-  static const json kNone;
-  const auto at = object.find(key);
-  return at == object.end() ? kNone : *at;
+// "lines" or "what": whether it is a list of texts, and the texts.
+struct TextList {
+  bool array = false;
+  bool texts = true;
+  std::vector<std::string> items;
+  bool IsTextList() const { return array && texts; }
+};
+
+// "draws": each item, as far as [sides, face] goes.
+struct DrawRead {
+  bool array = false;
+  std::size_t size = 0;
+  std::array<Whole, 2> numbers{};
+};
+struct DrawList {
+  bool array = false;
+  std::size_t size = 0;
+  std::vector<DrawRead> items;  // the first kMaxEncounterDraws + 1: past those it is refused
+};
+
+// The keys of an evening line that the reader reads; any other is passed over.
+enum class Key : std::uint8_t {
+  kOther,
+  kLines,
+  kWhat,
+  kDraws,
+  kSetting,
+  kStreet,
+  kLight,
+  kSeed,
+  kN,
+  kReshapes,
+  kKind,
+  kTable,
+  kRoll,
+  kNotes,
+  kOf,
+};
+inline constexpr std::size_t kValueKeys = 12;  // kSetting to kOf, in that order
+
+Key KeyNamed(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, Key>, 14> kKeys{{
+      {"lines", Key::kLines},
+      {"what", Key::kWhat},
+      {"draws", Key::kDraws},
+      {"setting", Key::kSetting},
+      {"street", Key::kStreet},
+      {"light", Key::kLight},
+      {"seed", Key::kSeed},
+      {"n", Key::kN},
+      {"reshapes", Key::kReshapes},
+      {"kind", Key::kKind},
+      {"table", Key::kTable},
+      {"roll", Key::kRoll},
+      {"notes", Key::kNotes},
+      {"of", Key::kOf},
+  }};
+  for (const auto& [key, value] : kKeys)
+    if (key == name) return value;
+  return Key::kOther;
+}
+
+// One line of the file as the reader needs it. The parser's handler fills it.
+class LineRead {
+ public:
+  bool object = false;  // the line is a JSON object
+  TextList lines, what;
+  DrawList draws;
+
+  bool Has(Key key) const {
+    switch (key) {
+      case Key::kLines: return hasLines_;
+      case Key::kWhat: return hasWhat_;
+      case Key::kDraws: return hasDraws_;
+      default: return present_[Slot(key)];
+    }
+  }
+  // The value of a key of Has(), else null.
+  const Value& Get(Key key) const {
+    static const Value kNone;
+    return present_[Slot(key)] ? values_[Slot(key)] : kNone;
+  }
+
+  // The handler of nlohmann::json's SAX interface.
+  bool null() {
+    if (DrawNumber({})) return true;
+    return Scalar([](Value&) {}, Value::Type::kNull);
+  }
+  bool boolean(bool value) {
+    if (DrawNumber({})) return true;
+    return Scalar([value](Value& v) { v.boolean = value; }, Value::Type::kBool);
+  }
+  bool number_integer(std::int64_t value) {
+    if (DrawNumber({true, false, value, 0})) return true;
+    return Scalar([value](Value& v) { v.integer = value; }, Value::Type::kInteger);
+  }
+  bool number_unsigned(std::uint64_t value) {
+    if (DrawNumber({true, true, 0, value})) return true;
+    return Scalar([value](Value& v) { v.whole = value; }, Value::Type::kUnsigned);
+  }
+  bool number_float(double value, const std::string& /*text*/) {
+    if (DrawNumber({})) return true;
+    return Scalar([value](Value& v) { v.real = value; }, Value::Type::kFloat);
+  }
+  bool string(std::string& text) {
+    if (depth_ == 2 && (key_ == Key::kLines || key_ == Key::kWhat)) {
+      (key_ == Key::kLines ? lines : what).items.push_back(std::move(text));
+      return true;
+    }
+    if (DrawNumber({})) return true;
+    return Scalar([&text](Value& v) { v.text = std::move(text); }, Value::Type::kString);
+  }
+  bool binary(nlohmann::json::binary_t& /*bytes*/) { return true; }  // not in JSON text
+  bool start_object(std::size_t /*size*/) { return Open(Value::Type::kObject); }
+  bool start_array(std::size_t /*size*/) { return Open(Value::Type::kArray); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& name) {
+    if (depth_ == 1) {
+      // A key given twice: its last value counts.
+      key_ = KeyNamed(name);
+      if (key_ == Key::kLines) {
+        hasLines_ = true;
+        lines = {};
+      } else if (key_ == Key::kWhat) {
+        hasWhat_ = true;
+        what = {};
+      } else if (key_ == Key::kDraws) {
+        hasDraws_ = true;
+        draws = {};
+      } else if (Generic()) {
+        present_[Slot(key_)] = true;
+        values_[Slot(key_)] = {};
+      }
+      return true;
+    }
+    if (!open_.empty()) {
+      Value& object = *open_.back();
+      for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        if (object.keys[i] == name) {
+          object.items[i] = {};
+          member_ = i;
+          return true;
+        }
+      }
+      member_ = object.keys.size();
+      object.keys.push_back(std::move(name));
+      object.items.emplace_back();
+    }
+    return true;
+  }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& /*fault*/) {
+    return false;
+  }
+
+ private:
+  static std::size_t Slot(Key key) { return static_cast<std::size_t>(key) - 4; }
+  bool Generic() const { return key_ >= Key::kSetting && key_ <= Key::kOf; }
+
+  // Where a value now read goes in the tree of the key being read, if it has one.
+  Value* Place() {
+    if (depth_ == 1) return &values_[Slot(key_)];
+    if (open_.empty() || open_.size() != static_cast<std::size_t>(depth_ - 1)) return nullptr;
+    Value& parent = *open_.back();
+    if (parent.type == Value::Type::kArray) return &parent.items.emplace_back();
+    return &parent.items[member_];
+  }
+
+  template <typename Set>
+  bool Scalar(Set set, Value::Type type) {
+    if (depth_ == 0) return true;  // a line that is no object
+    if (depth_ == 2 && (key_ == Key::kLines || key_ == Key::kWhat)) {
+      (key_ == Key::kLines ? lines : what).texts = false;
+      return true;
+    }
+    if (!Generic()) return true;
+    Value* value = Place();
+    if (value != nullptr) {
+      value->type = type;
+      set(*value);
+    }
+    return true;
+  }
+
+  // A number, or any other value, as an item of a draw; false where it is none.
+  bool DrawNumber(Whole number) {
+    if (key_ != Key::kDraws || depth_ < 2) return false;
+    if (depth_ == 2) {
+      ++draws.size;
+      if (draws.items.size() <= kMaxEncounterDraws) draws.items.emplace_back();
+    } else if (depth_ == 3 && !draws.items.empty() && draws.items.size() == Capped()) {
+      DrawRead& draw = draws.items.back();
+      if (draw.array && draw.size < 2) draw.numbers[draw.size] = number;
+      ++draw.size;
+    }
+    return true;
+  }
+  // The draws held so far, where the last read is still held.
+  std::size_t Capped() const { return std::min(draws.size, kMaxEncounterDraws + 1); }
+
+  bool Open(Value::Type type) {
+    if (depth_ == 0) {
+      object = type == Value::Type::kObject;
+      ++depth_;
+      return true;
+    }
+    if (!object) {
+      ++depth_;
+      return true;
+    }
+    if (depth_ == 1 && key_ == Key::kLines) lines.array = type == Value::Type::kArray;
+    if (depth_ == 1 && key_ == Key::kWhat) what.array = type == Value::Type::kArray;
+    if (depth_ == 1 && key_ == Key::kDraws) draws.array = type == Value::Type::kArray;
+    if (depth_ == 2 && (key_ == Key::kLines || key_ == Key::kWhat))
+      (key_ == Key::kLines ? lines : what).texts = false;
+    if (key_ == Key::kDraws && depth_ >= 2) {
+      DrawNumber({});
+      if (depth_ == 2 && draws.items.size() == Capped())
+        draws.items.back().array = type == Value::Type::kArray;
+    }
+    if (Generic()) {
+      Value* value = Place();
+      if (value != nullptr) {
+        value->type = type;
+        open_.push_back(value);
+      }
+    }
+    ++depth_;
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    if (object && Generic() && depth_ >= 1 && open_.size() == static_cast<std::size_t>(depth_))
+      open_.pop_back();
+    return true;
+  }
+
+  int depth_ = 0;  // 1 inside the line's object
+  Key key_ = Key::kOther;
+  bool hasLines_ = false, hasWhat_ = false, hasDraws_ = false;
+  std::array<bool, kValueKeys> present_{};
+  std::array<Value, kValueKeys> values_{};
+  std::vector<Value*> open_;  // the arrays and objects of the tree being read, innermost last
+  std::size_t member_ = 0;    // the member of the innermost object whose value comes next
+};
+
+// Reads one line; false where it is not JSON.
+bool Parse(std::string_view line, LineRead& read) {
+  return nlohmann::json::sax_parse(line.begin(), line.end(), &read);
 }
 
 EveningFact Skipped(EveningFactCode code, std::uint64_t line) {
@@ -101,54 +395,55 @@ EveningFact Skipped(EveningFactCode code, std::uint64_t line) {
   return fact;
 }
 
-// The encounter an object is, or the fact of why it is none that can be read.
-std::variant<EveningEntry, EveningFact> ReadEncounter(const json& object, std::uint64_t number) {
+// The encounter a line is, or the fact of why it is none that can be read.
+std::variant<EveningEntry, EveningFact> ReadEncounter(LineRead& read, std::uint64_t number) {
   EveningEntry entry;
   OwnedEncounter& encounter = entry.encounter;
-  const json& lines = Member(object, "lines");
-  if (!IsTextList(lines)) return Skipped(EveningFactCode::kBadLines, number);
-  encounter.lines = lines.get<std::vector<std::string>>();
+  if (!read.lines.IsTextList()) return Skipped(EveningFactCode::kBadLines, number);
+  encounter.lines = std::move(read.lines.items);
   struct Item {
-    const char* key;
+    Key key;
+    const char* name;
     std::span<const std::string_view> names;
     int& index;
   };
-  for (const Item& item : {Item{"setting", kSettingNames, encounter.selections.Setting},
-                           Item{"street", kStreetNames, encounter.selections.Street},
-                           Item{"light", kLightNames, encounter.selections.Light}}) {
-    const json& value = Member(object, item.key);
+  for (const Item& item :
+       {Item{Key::kSetting, "setting", kSettingNames, encounter.selections.Setting},
+        Item{Key::kStreet, "street", kStreetNames, encounter.selections.Street},
+        Item{Key::kLight, "light", kLightNames, encounter.selections.Light}}) {
+    const Value& value = read.Get(item.key);
     const std::optional<int> index =
-        value.is_string() ? IndexOf(item.names, value.get_ref<const std::string&>()) : std::nullopt;
+        value.IsString() ? IndexOf(item.names, value.text) : std::nullopt;
     if (!index.has_value()) {
       EveningFact fact = Skipped(EveningFactCode::kBadItem, number);
-      fact.key = item.key;
-      fact.value = value.dump();
+      fact.key = item.name;
+      AppendDumped(fact.value, value);
       return fact;
     }
     item.index = *index;
   }
-  if (object.contains("seed")) {
-    encounter.seed = Unsigned(object["seed"]);
+  if (read.Has(Key::kSeed)) {
+    encounter.seed = Unsigned(read.Get(Key::kSeed));
     if (!encounter.seed) return Skipped(EveningFactCode::kBadSeed, number);
   }
-  if (object.contains("n")) {
-    encounter.n = Unsigned(object["n"]);
+  if (read.Has(Key::kN)) {
+    encounter.n = Unsigned(read.Get(Key::kN));
     if (!encounter.n || *encounter.n == 0) return Skipped(EveningFactCode::kBadN, number);
   }
   // Draws of another shape are left out: they only check a replay, which then goes by
   // the lines alone.
-  const json& draws = Member(object, "draws");
-  if (draws.is_array()) {
-    if (draws.size() > kMaxEncounterDraws) {
+  const DrawList& draws = read.draws;
+  if (draws.array) {
+    if (draws.size > kMaxEncounterDraws) {
       EveningFact fact = Skipped(EveningFactCode::kTooManyDraws, number);
       fact.count = kMaxEncounterDraws;
       return fact;
     }
-    encounter.draws.reserve(draws.size());
-    for (const json& draw : draws) {
+    encounter.draws.reserve(draws.size);
+    for (const DrawRead& draw : draws.items) {
       const std::optional<int> sides =
-          draw.is_array() && draw.size() == 2 ? SmallWhole(draw[0], 1, 1 << 30) : std::nullopt;
-      const std::optional<int> face = sides ? SmallWhole(draw[1], 1, *sides) : std::nullopt;
+          draw.array && draw.size == 2 ? SmallWhole(draw.numbers[0], 1, 1 << 30) : std::nullopt;
+      const std::optional<int> face = sides ? SmallWhole(draw.numbers[1], 1, *sides) : std::nullopt;
       if (!face) {
         encounter.draws.clear();
         break;
@@ -156,31 +451,29 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(const json& object, std::u
       encounter.draws.push_back({*sides, *face, {}});
     }
   }
-  const json& what = Member(object, "what");
-  if (IsTextList(what) && what.size() == encounter.draws.size()) {
-    for (std::size_t i = 0; i < what.size(); ++i)
-      encounter.draws[i].what = what[i].get<std::string>();
-  }
-  entry.reshaped = object.contains("reshapes");
-  if (entry.reshaped) encounter.reshapes = Unsigned(object["reshapes"]);
-  const json& kind = Member(object, "kind");
-  if (kind.is_string()) {
-    entry.kindName = kind.get<std::string>();
-    encounter.kind = KindByName(entry.kindName);
-  }
-  const json& table = Member(object, "table");
-  if (table.is_string()) entry.table = table.get<std::string>();
-  const json& roll = Member(object, "roll");
-  encounter.roll = SmallWhole(roll, 1, 100);
+  const TextList& what = read.what;
   // With --kind the click's d100 is drawn until it reaches the kind: more than one d100
   // before the kind's own dice, and "roll" the last of them.
   bool rolledForKind = false;
-  if (IsTextList(what)) {
+  if (what.IsTextList()) {
     std::size_t d100s = 0;
-    while (d100s < what.size() && what[d100s].get_ref<const std::string&>() == "location table")
-      ++d100s;
+    while (d100s < what.items.size() && what.items[d100s] == "location table") ++d100s;
     rolledForKind = d100s > 1;
   }
+  if (what.IsTextList() && what.items.size() == encounter.draws.size()) {
+    for (std::size_t i = 0; i < what.items.size(); ++i)
+      encounter.draws[i].what = std::move(read.what.items[i]);
+  }
+  entry.reshaped = read.Has(Key::kReshapes);
+  if (entry.reshaped) encounter.reshapes = Unsigned(read.Get(Key::kReshapes));
+  const Value& kind = read.Get(Key::kKind);
+  if (kind.IsString()) {
+    entry.kindName = kind.text;
+    encounter.kind = KindByName(entry.kindName);
+  }
+  const Value& table = read.Get(Key::kTable);
+  if (table.IsString()) entry.table = table.text;
+  encounter.roll = SmallWhole(read.Get(Key::kRoll), 1, 100);
   if (!encounter.draws.empty() && encounter.roll && *encounter.roll != encounter.draws.front().face)
     rolledForKind = true;
   if (rolledForKind) {
@@ -190,29 +483,30 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(const json& object, std::u
   return entry;
 }
 
-std::variant<NotesRead, EveningFact> ReadNotes(const json& object, std::uint64_t number) {
+std::variant<NotesRead, EveningFact> ReadNotes(LineRead& read, std::uint64_t number) {
   NotesRead notes;
   notes.line = number;
-  const json& text = Member(object, "notes");
-  if (!text.is_string()) return Skipped(EveningFactCode::kBadNotes, number);
-  notes.text = text.get<std::string>();
-  const json& of = Member(object, "of");
+  const Value& text = read.Get(Key::kNotes);
+  if (!text.IsString()) return Skipped(EveningFactCode::kBadNotes, number);
+  notes.text = text.text;
+  const Value& of = read.Get(Key::kOf);
   const EveningFact unnamed = Skipped(EveningFactCode::kBadOf, number);
-  if (!of.is_object()) return unnamed;
-  if (of.contains("line")) {
-    notes.of.line = Unsigned(of["line"]);
+  if (of.type != Value::Type::kObject) return unnamed;
+  if (const Value* line = of.Find("line")) {
+    notes.of.line = Unsigned(*line);
     if (!notes.of.line || *notes.of.line == 0) return unnamed;
     return notes;
   }
-  if (!of.contains("n")) return unnamed;
-  notes.of.n = Unsigned(of["n"]);
+  const Value* n = of.Find("n");
+  if (n == nullptr) return unnamed;
+  notes.of.n = Unsigned(*n);
   if (!notes.of.n) return unnamed;
-  if (of.contains("reshape")) {
-    notes.of.reshape = Unsigned(of["reshape"]);
+  if (const Value* reshape = of.Find("reshape")) {
+    notes.of.reshape = Unsigned(*reshape);
     if (!notes.of.reshape || *notes.of.reshape == 0) return unnamed;
   }
-  if (of.contains("seed")) {
-    notes.of.seed = Unsigned(of["seed"]);
+  if (const Value* seed = of.Find("seed")) {
+    notes.of.seed = Unsigned(*seed);
     if (!notes.of.seed) return unnamed;
   }
   return notes;
@@ -319,19 +613,19 @@ class Reader {
       return Fact(std::move(fact));
     }
     if (!IsUtf8(line)) return Fact(Skipped(EveningFactCode::kBrokenUtf8, number));
-    const json object = json::parse(line, nullptr, false);
-    if (object.is_discarded()) {
+    LineRead object;
+    if (!Parse(line, object)) {
       return Fact(Skipped(cut ? EveningFactCode::kCutShort : EveningFactCode::kNotJson, number));
     }
-    if (!object.is_object()) return Fact(Skipped(EveningFactCode::kNotAnObject, number));
+    if (!object.object) return Fact(Skipped(EveningFactCode::kNotAnObject, number));
     ++objectLines_;
-    if (object.contains("notes")) {
+    if (object.Has(Key::kNotes)) {
       auto read = ReadNotes(object, number);
       if (auto* fact = std::get_if<EveningFact>(&read)) return Fact(std::move(*fact));
       return Notes(std::move(std::get<NotesRead>(read)));
     }
-    if (!object.contains("lines") || !object.contains("setting") || !object.contains("street") ||
-        !object.contains("light")) {
+    if (!object.Has(Key::kLines) || !object.Has(Key::kSetting) || !object.Has(Key::kStreet) ||
+        !object.Has(Key::kLight)) {
       return Fact(Skipped(EveningFactCode::kNeither, number));
     }
     auto read = ReadEncounter(object, number);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -122,23 +121,77 @@ std::string PlaceName(const Selections& selections) {
          name(kLights, selections.Light);
 }
 
-std::string NotesLine(std::string_view notes, const EncounterName& of) {
-  nlohmann::ordered_json line;
-  try {
-    line["notes"] = std::string(notes);
-    nlohmann::ordered_json name = nlohmann::ordered_json::object();
-    if (of.line) {
-      name["line"] = *of.line;
-    } else {
-      if (of.seed) name["seed"] = *of.seed;
-      name["n"] = of.n.value_or(0);
-      if (of.reshape) name["reshape"] = *of.reshape;
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
     }
-    line["of"] = std::move(name);
-    return line.dump() + "\n";
-  } catch (const nlohmann::json::exception& fault) {
-    throw std::invalid_argument(std::string("the notes are not valid UTF-8: ") + fault.what());
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      length = 2;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      length = 3;
+      if (byte == 0xE0) low = 0xA0;
+      if (byte == 0xED) high = 0x9F;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4;
+      if (byte == 0xF0) low = 0x90;
+      if (byte == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
   }
+  return true;
+}
+
+void AppendJsonText(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+std::string NotesLine(std::string_view notes, const EncounterName& of) {
+  if (!IsUtf8(notes)) throw std::invalid_argument("the notes are not valid UTF-8");
+  std::string line = R"({"notes":)";
+  AppendJsonText(line, notes);
+  line += R"(,"of":{)";
+  if (of.line) {
+    line += R"("line":)" + std::to_string(*of.line);
+  } else {
+    if (of.seed) line += R"("seed":)" + std::to_string(*of.seed) + ",";
+    line += R"("n":)" + std::to_string(of.n.value_or(0));
+    if (of.reshape) line += R"(,"reshape":)" + std::to_string(*of.reshape);
+  }
+  return line + "}}\n";
 }
 
 namespace {

@@ -31,6 +31,12 @@ std::string MarkdownEscaped(std::string_view line);
 // A place as the window's radio groups name it: "Poor Quarter, Main Street, Day".
 std::string PlaceName(const Selections& selections);
 
+// Whether the bytes are UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text);
+// A text of UTF-8 as a JSON string, escaped as the evening's lines escape it: the quote,
+// the backslash and the five short escapes, other control characters as \u00xx.
+void AppendJsonText(std::string& out, std::string_view text);
+
 // A notes line naming its encounter, with its newline. Text that is not UTF-8 throws
 // std::invalid_argument.
 std::string NotesLine(std::string_view notes, const EncounterName& of);

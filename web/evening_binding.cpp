@@ -20,43 +20,50 @@
 namespace quendrel {
 namespace {
 
-using nlohmann::ordered_json;
-
 // What the last call wrote, in room that stays until the next.
 std::string written;
 
-ordered_json NameJson(const EncounterName& name) {
-  ordered_json out = ordered_json::object();
-  if (name.line) {
-    out["line"] = *name.line;
-    return out;
-  }
-  if (name.seed) out["seed"] = *name.seed;
-  if (name.n) out["n"] = *name.n;
-  if (name.reshape) out["reshape"] = *name.reshape;
-  return out;
+// The JSON the page reads is written as text, as the entries are: a document of the JSON
+// library built for each would cost more than the reading, and its code 100 KB of wasm.
+std::string NameJson(const EncounterName& name) {
+  if (name.line) return R"({"line":)" + std::to_string(*name.line) + "}";
+  std::string out;
+  const auto add = [&out](const char* key, const std::optional<std::uint64_t>& value) {
+    if (!value) return;
+    out += out.empty() ? "{" : ",";
+    out += std::string("\"") + key + "\":" + std::to_string(*value);
+  };
+  add("seed", name.seed);
+  add("n", name.n);
+  add("reshape", name.reshape);
+  return out.empty() ? "{}" : out + "}";
 }
 
-ordered_json FactJson(const EveningFact& fact) {
-  ordered_json out;
-  out["code"] = std::string(FactCodeName(fact.code));
-  if (fact.line != 0) out["line"] = fact.line;
+std::string FactJson(const EveningFact& fact) {
+  std::string out = R"({"code":")" + std::string(FactCodeName(fact.code)) + "\"";
+  const auto add = [&out](const char* key, std::uint64_t value) {
+    out += std::string(",\"") + key + "\":" + std::to_string(value);
+  };
+  if (fact.line != 0) add("line", fact.line);
   if (fact.seed != 0 || fact.code == EveningFactCode::kContinuing ||
       fact.code == EveningFactCode::kNewSession || fact.code == EveningFactCode::kGap ||
       fact.code == EveningFactCode::kUnknownKind || fact.code == EveningFactCode::kSessions)
-    out["seed"] = fact.seed;
-  if (fact.n != 0) out["n"] = fact.n;
+    add("seed", fact.seed);
+  if (fact.n != 0) add("n", fact.n);
   if (fact.count != 0 || fact.code == EveningFactCode::kContinuing ||
       fact.code == EveningFactCode::kNewSession)
-    out["count"] = fact.count;
-  if (fact.code == EveningFactCode::kNewSession) out["newSeed"] = fact.newSeed;
+    add("count", fact.count);
+  if (fact.code == EveningFactCode::kNewSession) add("newSeed", fact.newSeed);
   if (fact.code == EveningFactCode::kBadItem) {
-    out["key"] = fact.key;
-    out["value"] = fact.value;
+    out += R"(,"key":)";
+    AppendJsonText(out, fact.key);
+    out += R"(,"value":)";
+    AppendJsonText(out, fact.value);
   }
-  if (fact.code == EveningFactCode::kNotesNameNone) out["name"] = NameJson(fact.name);
-  if (fact.code == EveningFactCode::kContinuing) out["oneSelection"] = fact.oneSelection;
-  return out;
+  if (fact.code == EveningFactCode::kNotesNameNone) out += R"(,"name":)" + NameJson(fact.name);
+  if (fact.code == EveningFactCode::kContinuing)
+    out += fact.oneSelection ? R"(,"oneSelection":true)" : R"(,"oneSelection":false)";
+  return out + "}";
 }
 
 // A text as a JSON string (the reader let only UTF-8 through).
@@ -151,19 +158,18 @@ std::string EveningJson(std::string_view text, bool replay) {
       out += "null";
     }
     out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null"));
-    out += R"(,"name":)" + NameJson(entry.Name()).dump() + "}";
+    out += R"(,"name":)" + NameJson(entry.Name()) + "}";
   }
   out += R"(],"refused":)";
   out += evening.refused ? "true" : "false";
   out += R"(,"facts":[)";
   for (const EveningFact& fact : evening.facts) {
     if (&fact != &evening.facts.front()) out += ',';
-    out += FactJson(fact).dump();
+    out += FactJson(fact);
   }
   out += "],";
 
   // The session rolled again here, as the page's own will be: it learns how far it goes.
-  ordered_json resume;
   ResumeResult result;
   if (!replay) {
     result.newSession = false;  // nothing rolled again, nothing said
@@ -173,42 +179,119 @@ std::string EveningJson(std::string_view text, bool replay) {
   } else {
     result = StartOver(evening, 0);
   }
-  resume["seed"] =
-      replay && evening.plan.seed && *evening.plan.seed < kChosenSeedLimit && !result.newSession
-          ? ordered_json(*evening.plan.seed)
-          : ordered_json(nullptr);
-  resume["count"] = result.newSession ? 0 : result.rolled;
+  out += R"("resume":{"seed":)";
+  out += replay && evening.plan.seed && *evening.plan.seed < kChosenSeedLimit && !result.newSession
+             ? std::to_string(*evening.plan.seed)
+             : std::string("null");
+  out += R"(,"count":)" + std::to_string(result.newSession ? 0 : result.rolled);
   // The steps to roll again on the page's session: setting, street, light, kind asked.
-  ordered_json steps = ordered_json::array();
+  out += R"(,"steps":[)";
   if (!result.newSession) {
     for (std::size_t i = 0; i < result.rolled; ++i) {
       const ResumeStep& step = evening.plan.steps[i];
-      ordered_json item =
-          ordered_json::array({kSettingNames[static_cast<std::size_t>(step.selections.Setting)],
-                               kStreetNames[static_cast<std::size_t>(step.selections.Street)],
-                               kLightNames[static_cast<std::size_t>(step.selections.Light)]});
-      if (step.asked) item.push_back(KindName(step.asked->kind));
-      steps.push_back(std::move(item));
+      if (i > 0) out += ',';
+      out += "[\"";
+      out += kSettingNames[static_cast<std::size_t>(step.selections.Setting)];
+      out += "\",\"";
+      out += kStreetNames[static_cast<std::size_t>(step.selections.Street)];
+      out += "\",\"";
+      out += kLightNames[static_cast<std::size_t>(step.selections.Light)];
+      out += '"';
+      if (step.asked) {
+        out += ',';
+        AppendJsonText(out, KindName(step.asked->kind));
+      }
+      out += ']';
     }
   }
-  resume["steps"] = std::move(steps);
-  ordered_json said = ordered_json::array();
-  for (const EveningFact& fact : result.facts) said.push_back(FactJson(fact));
-  resume["facts"] = std::move(said);
-  out += R"("resume":)" + resume.dump() + "}";
+  out += R"(],"facts":[)";
+  for (const EveningFact& fact : result.facts) {
+    if (&fact != &result.facts.front()) out += ',';
+    out += FactJson(fact);
+  }
+  out += "]}}";
   return out;
 }
 
+// The page's request to write an evening, [{ line, notes, from }], read through the JSON
+// library's SAX interface: a "line" that is no text counts as none, "notes" only as a
+// text, "from" only as a whole number from 0.
+struct Request {
+  struct Item {
+    std::string line;
+    std::optional<std::string> notes;
+    std::optional<std::uint64_t> from;
+  };
+  std::vector<Item> items;
+  bool array = false;
+  int depth = 0;
+  std::string named;  // the key whose value comes next in an item
+
+  bool Here() const { return depth == 2 && array; }
+  // Each value of the list is an item, so that item i stays line i + 1.
+  bool Value() {
+    if (depth == 1 && array) items.emplace_back();
+    return true;
+  }
+  bool null() { return Value(); }
+  bool boolean(bool /*value*/) { return Value(); }
+  bool number_integer(std::int64_t /*value*/) { return Value(); }
+  bool number_unsigned(std::uint64_t value) {
+    if (Here() && named == "from") items.back().from = value;
+    return Value();
+  }
+  bool number_float(double /*value*/, const std::string& /*text*/) { return Value(); }
+  bool string(std::string& text) {
+    Value();
+    if (Here() && named == "line") items.back().line = std::move(text);
+    if (Here() && named == "notes") items.back().notes = std::move(text);
+    return true;
+  }
+  bool binary(nlohmann::json::binary_t& /*bytes*/) { return true; }
+  bool start_object(std::size_t /*size*/) {
+    Value();
+    ++depth;
+    return true;
+  }
+  bool start_array(std::size_t /*size*/) {
+    Value();
+    if (depth == 0) array = true;
+    ++depth;
+    return true;
+  }
+  bool end_object() {
+    --depth;
+    return true;
+  }
+  bool end_array() {
+    --depth;
+    return true;
+  }
+  bool key(std::string& name) {
+    if (Here()) {
+      named = std::move(name);
+      // A key given twice: its last value counts, as a document's would.
+      if (named == "line") items.back().line.clear();
+      if (named == "notes") items.back().notes.reset();
+      if (named == "from") items.back().from.reset();
+    }
+    return true;
+  }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& /*fault*/) {
+    return false;
+  }
+};
+
 // An evening the page holds, [{ line, notes, from }], written in one of the three forms.
 std::string WriteEvening(std::string_view request, int form) {
-  const auto items = ordered_json::parse(request, nullptr, false);
-  if (!items.is_array()) return {};
+  Request read;
+  if (!nlohmann::json::sax_parse(request.begin(), request.end(), &read) || !read.array) return {};
+  const std::vector<Request::Item>& items = read.items;
   std::string lines;
-  for (const auto& item : items) lines += item.value("line", std::string()) + "\n";
+  for (const auto& item : items) lines += item.line + "\n";
   const Evening evening = ReadEvening(lines);
   std::vector<ExportedEncounter> exported;
-  std::vector<std::string> notes;
-  notes.reserve(items.size());
   // Each item is the entry of its line, where that line is an encounter.
   std::size_t at = 0;
   for (std::size_t i = 0; i < items.size() && at < evening.entries.size(); ++i) {
@@ -216,12 +299,8 @@ std::string WriteEvening(std::string_view request, int form) {
     const EveningEntry& entry = evening.entries[at++];
     const auto& item = items[i];
     ExportedEncounter e{entry.text, &entry.encounter, std::nullopt, std::nullopt};
-    if (item.contains("notes") && item["notes"].is_string()) {
-      notes.push_back(item["notes"].get<std::string>());
-      e.shown = notes.back();
-    }
-    if (item.contains("from") && item["from"].is_number_unsigned())
-      e.from = item["from"].get<std::uint64_t>();
+    if (item.notes) e.shown = *item.notes;
+    e.from = item.from;
     exported.push_back(e);
   }
   if (form == 1) return EveningText(exported);

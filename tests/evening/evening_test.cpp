@@ -145,6 +145,52 @@ std::string Note(const std::string& text, const EncounterName& of) {
   return line;
 }
 
+// The reader reads each line event by event, without a document of the JSON library:
+// what it finds in lines of odd shapes must be what such a document says of them (a key
+// given twice counts its last value; a draw of any other shape drops the draws; a value
+// refused is quoted as the library writes it).
+TEST(Evening, LinesOfOddShapesAreReadAsTheirJsonSays) {
+  const std::string line = SplitLines(Roller({"--seed", "5", "--count", "1", "--json"})).at(0);
+  const std::string body = line.substr(1, line.size() - 2);  // without its braces
+  const auto withDraws = [&line](const std::string& draws) {
+    auto object = nlohmann::ordered_json::parse(line);
+    object["draws"] = nlohmann::ordered_json::parse(draws);
+    return object.dump();
+  };
+  struct Case {
+    std::string text;
+    bool kept;
+    std::size_t draws;    // where kept
+    std::string refused;  // the bad item's value, where not kept
+  };
+  const std::size_t all = ReadEvening(line).entries.at(0).encounter.draws.size();
+  const std::vector<Case> cases{
+      {withDraws("[[100,4],true]"), true, 0, {}},
+      {withDraws("[[100,4],null]"), true, 0, {}},
+      {withDraws("[[100,4],[100]]"), true, 0, {}},
+      {withDraws("[[100,4],[100,3.0]]"), true, 0, {}},
+      {withDraws("[[100,4],[100,3,[1]]]"), true, 0, {}},
+      {R"({"setting":"castle",)" + body + "}", true, all, {}},
+      {"{" + body + R"(,"setting":"castle"})", false, 0, R"("castle")"},
+      {"{" + body + R"(,"setting":[1.5,{"b":1e2,"a":-0.0,"b":null},"\u0001\/é"]})", false, 0,
+       R"([1.5,{"b":null,"a":-0.0},"\u0001/é"])"},
+      {"{" + body + R"(,"seed":"5","seed":5})", true, all, {}},
+  };
+  for (const Case& c : cases) {
+    const Evening evening = ReadEvening(c.text);
+    ASSERT_EQ(evening.entries.size(), c.kept ? 1U : 0U) << c.text;
+    if (c.kept) {
+      EXPECT_EQ(evening.entries[0].encounter.draws.size(), c.draws) << c.text;
+    } else {
+      ASSERT_EQ(evening.facts.size(), 1U) << c.text;
+      EXPECT_EQ(evening.facts[0].value, c.refused) << c.text;
+    }
+  }
+  // Notes whose encounter is named twice: by the last.
+  const Evening named = ReadEvening(line + "\n" + R"({"of":{"seed":5,"n":9,"n":1},"notes":"x"})");
+  EXPECT_EQ(named.entries.at(0).notes, std::optional<std::string>("x"));
+}
+
 TEST(Evening, NotesGoToTheEncounterTheyName) {
   // One seed logged twice, as a log appended by two sessions holds it.
   const std::vector<std::string> run =

@@ -13,7 +13,7 @@ const root = resolve(here, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load } = await import(join(web, "quendrel.node.mjs"));
-const { Entry, asMarkdown, asText, read, resume, useModule, write } = await import(
+const { Entry, asMarkdown, asText, read, resume, rolled, useModule, write } = await import(
   join(root, "web/site/evening.js")
 );
 const quendrel = await load();
@@ -42,6 +42,35 @@ test("a window's log: its encounters in order, the notes on theirs, the junk lin
     [true, false, false],
   );
   assert.deepEqual(problems, ["line 4 cannot be read: it is not a line of JSON"]);
+});
+
+// The page's Roll builds its entry from roll() without the reader: it must be the entry
+// the reader makes of the same encounter's line, for a seeded session, one asked for a
+// kind, and a dice script of the same faces (a link's).
+test("a rolled encounter's entry is the one its line reads as", () => {
+  const selections = [
+    { setting: "poor", street: "main", light: "day" },
+    { setting: "wealthy", street: "lesser", light: "night", kind: "Priest" },
+  ];
+  for (const selection of selections) {
+    const seeded = quendrel.session({ seed: 5 });
+    const faces = [];
+    for (let i = 0; i < 3; ++i) faces.push(...seeded.roll(selection).draws.map(([, face]) => face));
+    seeded.free();
+    for (const options of [{ seed: 5 }, { dice: faces }]) {
+      const byRoll = quendrel.session(options);
+      const byLine = quendrel.session(options);
+      for (let i = 0; i < 3; ++i) {
+        const entry = rolled(byRoll.roll(selection));
+        const read = new Entry(byLine.line(selection));
+        assert.equal(entry.line, read.line);
+        assert.deepEqual({ ...entry.encounter }, { ...read.encounter });
+        assert.equal(entry.shown, read.shown);
+      }
+      byRoll.free();
+      byLine.free();
+    }
+  }
 });
 
 test("lines that cannot be read are named by number, and every other line is kept", () => {

@@ -8,7 +8,7 @@
 // One state object holds what the page shows; the functions below change it, and one
 // render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
-import { Entry, asMarkdown, asText, read, resume, useModule, write } from "./evening.js";
+import { Entry, asMarkdown, asText, read, resume, rolled, useModule, write } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { HousePanel } from "./house.js";
@@ -420,15 +420,15 @@ const shownArea = () => [...said(), $("where"), output];
 
 function roll() {
   if (state.session === null || !state.holding) return;
-  let line;
+  let encounter;
   try {
-    line = state.session.line(selection());
+    encounter = state.session.roll(selection());
   } catch (error) {
     say(`This roll did not work: ${quoted(error.message, 120)}`);
     return render(said());
   }
   ++state.rolled;
-  const entry = new Entry(line);
+  const entry = rolled(encounter);
   addEntries([entry]);
   showEntry(entry);
   say("");
@@ -1010,7 +1010,7 @@ function openFragment() {
 function openSeed({ seed, selection: chosen }) {
   // Nothing changes until the link's first encounter has been rolled.
   const next = sessionOf({ seed });
-  const entry = new Entry(next.line(chosen));
+  const entry = rolled(next.roll(chosen));
   adopt(next, 1);
   select(chosen);
   addEntries([entry], { ...stateOfSession(), selection: chosen });
@@ -1034,7 +1034,7 @@ function openDice({ dice: faces, selection: chosen, tables }) {
   let entry;
   try {
     script = quendrel.session({ dice: faces, tables: tables === undefined ? null : state.tables });
-    entry = new Entry(script.line(chosen));
+    entry = rolled(script.roll(chosen));
   } catch (error) {
     say(diceProblem(error));
     return render(said());

@@ -43,6 +43,12 @@ export class Entry {
   }
 }
 
+// The entry of an encounter the page's session just rolled: roll() gives it whole, and
+// JSON.stringify of it is the roller's line byte for byte, so no reading is needed.
+export function rolled(encounter) {
+  return new Entry(JSON.stringify(encounter), encounter);
+}
+
 const listed = {
   setting: "town, poor, merchant, wealthy",
   street: "main, lesser",
