@@ -967,6 +967,56 @@ class Quendrel {
     );
   }
 
+  // The same reader for a file read in pieces, as they come (a big file, read in a
+  // worker): feed(bytes) each piece, a Uint8Array, in order; end({ resume }) gives the
+  // evening without its entries, { count, refused, facts, resume }; entries(from, count)
+  // then gives them a slice at a time, as evening() does; free() lets it all go.
+  eveningReader() {
+    const core = this.#core;
+    const engine = core.engine;
+    let reading = this.#make(() => engine._quendrel_evening_begin());
+    if (reading === 0) throw outOfMemory(core);
+    let ended = false;
+    const live = (what) => {
+      if (reading === 0) {
+        throw new QuendrelError("freed", `eveningReader(): ${what} after free()`, undefined);
+      }
+    };
+    return {
+      feed: (bytes) => {
+        live("feed()");
+        if (ended) throw badArgument("eveningReader(): feed() after end()", bytes);
+        if (!(bytes instanceof Uint8Array)) {
+          throw badArgument(`eveningReader(): a piece is a Uint8Array, not ${shown(bytes)}`, bytes);
+        }
+        const at = engine._malloc(bytes.length + 1);
+        if (at === 0) throw outOfMemory(core, bytes.length + 1);
+        try {
+          engine.HEAPU8.set(bytes, at);
+          this.#make(() => engine._quendrel_evening_feed(reading, at, bytes.length));
+        } finally {
+          engine._free(at);
+        }
+      },
+      end: ({ resume = true } = {}) => {
+        live("end()");
+        ended = true;
+        const out = this.#make(() => engine._quendrel_evening_end(reading, resume ? 1 : 0));
+        return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
+      },
+      entries: (from, count) => {
+        live("entries()");
+        if (!ended) throw badArgument("eveningReader(): entries() before end()", from);
+        const out = this.#make(() => engine._quendrel_evening_entries(reading, from, count));
+        return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
+      },
+      free: () => {
+        if (reading !== 0) engine._quendrel_evening_free(reading);
+        reading = 0;
+      },
+    };
+  }
+
   // The entries [{ line, notes, from }] (from: the number, from 1, of the one a reshaped
   // entry came from) as a file: form "jsonl", "text" or "markdown".
   writeEvening(entries, form = "jsonl") {

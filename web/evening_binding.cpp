@@ -135,11 +135,12 @@ void AppendEncounter(std::string& out, const EveningEntry& entry) {
   out += '}';
 }
 
-std::string EveningJson(std::string_view text, bool replay) {
-  const Evening evening = ReadEvening(text);
-  std::string out = R"({"entries":[)";
-  for (const EveningEntry& entry : evening.entries) {
-    if (&entry != &evening.entries.front()) out += ',';
+// The entries [from, to) of the evening, as a JSON list.
+void AppendEntries(std::string& out, const Evening& evening, std::size_t from, std::size_t to) {
+  out += '[';
+  for (std::size_t i = from; i < to && i < evening.entries.size(); ++i) {
+    const EveningEntry& entry = evening.entries[i];
+    if (i != from) out += ',';
     out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
     Quoted(out, entry.text);
     out += R"(,"encounter":)";
@@ -153,7 +154,13 @@ std::string EveningJson(std::string_view text, bool replay) {
     out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null"));
     out += R"(,"name":)" + NameJson(entry.Name()).dump() + "}";
   }
-  out += R"(],"refused":)";
+  out += ']';
+}
+
+// What the evening says beyond its entries: "refused", "facts", "resume", each after a
+// comma, as the keys of an object.
+void AppendRest(std::string& out, const Evening& evening, bool replay) {
+  out += R"(,"refused":)";
   out += evening.refused ? "true" : "false";
   out += R"(,"facts":[)";
   for (const EveningFact& fact : evening.facts) {
@@ -195,9 +202,24 @@ std::string EveningJson(std::string_view text, bool replay) {
   ordered_json said = ordered_json::array();
   for (const EveningFact& fact : result.facts) said.push_back(FactJson(fact));
   resume["facts"] = std::move(said);
-  out += R"("resume":)" + resume.dump() + "}";
+  out += R"("resume":)" + resume.dump();
+}
+
+std::string EveningJson(std::string_view text, bool replay) {
+  const Evening evening = ReadEvening(text);
+  std::string out = R"({"entries":)";
+  AppendEntries(out, evening, 0, evening.entries.size());
+  AppendRest(out, evening, replay);
+  out += '}';
   return out;
 }
+
+// A file read in pieces as they come: the reader, then the evening it read, whose entries
+// are handed out a slice at a time, so that no text of them all is ever made.
+struct Reading {
+  EveningReader reader;
+  std::optional<Evening> evening;
+};
 
 // An evening the page holds, [{ line, notes, from }], written in one of the three forms.
 std::string WriteEvening(std::string_view request, int form) {
@@ -248,6 +270,34 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_write_evening(const char* text, int le
       quendrel::WriteEvening(std::string_view(text, static_cast<std::size_t>(length)), form);
   return quendrel::written.data();
 }
+
+// A file read piece by piece: begin, feed each piece (a line may run over several),
+// end (the evening without its entries, as JSON, with "count" of them), then its
+// entries a slice at a time, and free.
+EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin() { return new quendrel::Reading; }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_evening_feed(quendrel::Reading* reading, const char* bytes,
+                                                int length) {
+  reading->reader.Feed(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay) {
+  reading->evening = reading->reader.Finish();
+  quendrel::written = R"({"count":)" + std::to_string(reading->evening->entries.size());
+  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0);
+  quendrel::written += '}';
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_entries(quendrel::Reading* reading, int from,
+                                                          int count) {
+  quendrel::written.clear();
+  quendrel::AppendEntries(quendrel::written, *reading->evening, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(from) + static_cast<std::size_t>(count));
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quendrel_evening_free(quendrel::Reading* reading) { delete reading; }
 
 EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
   return static_cast<int>(quendrel::written.size());
