@@ -221,8 +221,9 @@ struct Reading {
   std::optional<Evening> evening;
 };
 
-// An evening the page holds, [{ line, notes, from }], written in one of the three forms.
-std::string WriteEvening(std::string_view request, int form) {
+// An evening the page holds, [{ line, notes, from }], written in one of the three forms;
+// with `place`, as the next part of an export written in parts.
+std::string WriteEvening(std::string_view request, int form, ExportPlace* place = nullptr) {
   const auto items = ordered_json::parse(request, nullptr, false);
   if (!items.is_array()) return {};
   std::string lines;
@@ -246,9 +247,11 @@ std::string WriteEvening(std::string_view request, int form) {
       e.from = item["from"].get<std::uint64_t>();
     exported.push_back(e);
   }
-  if (form == 1) return EveningText(exported);
-  if (form == 2) return EveningMarkdown(exported);
-  return EveningJsonLines(exported);
+  ExportPlace whole;
+  ExportPlace& written_to = place == nullptr ? whole : *place;
+  if (form == 1) return EveningText(exported, written_to);
+  if (form == 2) return EveningMarkdown(exported, written_to);
+  return EveningJsonLines(exported, written_to);
 }
 
 }  // namespace
@@ -298,6 +301,22 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_entries(quendrel::Reading* rea
 }
 
 EMSCRIPTEN_KEEPALIVE void quendrel_evening_free(quendrel::Reading* reading) { delete reading; }
+
+// An export written in parts, one slice of the evening at a time (a big one): begin, each
+// part (as quendrel_write_evening, the entries' "from" counted over the whole export),
+// then free.
+EMSCRIPTEN_KEEPALIVE quendrel::ExportPlace* quendrel_export_begin() {
+  return new quendrel::ExportPlace;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_export_part(quendrel::ExportPlace* place,
+                                                      const char* text, int length, int form) {
+  quendrel::written =
+      quendrel::WriteEvening(std::string_view(text, static_cast<std::size_t>(length)), form, place);
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quendrel_export_free(quendrel::ExportPlace* place) { delete place; }
 
 EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
   return static_cast<int>(quendrel::written.size());

@@ -309,6 +309,12 @@ export interface Quendrel {
    * each piece in order, end() once the file has ended, then its entries a slice at a
    * time; free() lets it go. */
   eveningReader(): EveningReader;
+  /** An evening too big for one text written in parts: each write() gives the next
+   * part, "from" counting over the whole; the parts one after another are the file. */
+  eveningWriter(form?: "jsonl" | "text" | "markdown"): {
+    write(entries: readonly { line: string; notes?: string | null; from?: number | null }[]): string;
+    free(): void;
+  };
   /** An evening as a file: JSON Lines (the default), text or Markdown. */
   writeEvening(
     entries: readonly { line: string; notes?: string | null; from?: number | null }[],

@@ -8,10 +8,10 @@
 // One state object holds what the page shows; the functions below change it, and one
 // render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
-import { Entry, asMarkdown, asText, resume, useModule, write } from "./evening.js";
+import { Entry, resume, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
-import { goOn, linesBlob, readFile } from "./importer.js";
+import { exportParts, goOn, linesBlob, readFile } from "./importer.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -678,8 +678,8 @@ $("confirm-yes").addEventListener("click", () => {
 
 // ---- Export and import
 
-function download(text, name, type) {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+function download(parts, name, type) {
+  const url = URL.createObjectURL(new Blob(parts, { type }));
   const a = document.createElement("a");
   a.href = url;
   a.download = name;
@@ -690,20 +690,41 @@ function download(text, name, type) {
 }
 
 const FORMS = {
-  text: [asText, "txt", "text/plain"],
-  markdown: [asMarkdown, "md", "text/markdown"],
-  jsonl: [write, "jsonl", "application/jsonl"],
+  text: ["txt", "text/plain"],
+  markdown: ["md", "text/markdown"],
+  jsonl: ["jsonl", "application/jsonl"],
 };
-function exportAs(form) {
+// Written a slice at a time, the page saying how far, into the parts of one file.
+async function exportAs(form) {
   keepNotes();
-  const [writer, extension, type] = FORMS[form];
+  const [extension, type] = FORMS[form];
   if (state.entries.length === 0) {
     say("The evening has no encounter to export yet.");
-  } else {
-    const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
-    download(writer(state.entries), name, `${type};charset=utf-8`);
-    say(`The evening is exported as ${name}.`);
+    return render(said());
   }
+  if (state.reading !== null) {
+    say("The evening is exported once the file being read is in.");
+    return render(said());
+  }
+  const entries = state.entries.slice();
+  const total = counted(entries.length);
+  state.reading = "Writing the export…";
+  renderReading();
+  let parts;
+  try {
+    parts = await exportParts(quendrel, entries, form, (written) => {
+      state.reading = `Writing the export: ${counted(written)} of ${total} encounters`;
+      renderReading();
+    });
+  } catch (error) {
+    say(`The evening could not be exported: ${quoted(String(error?.message), 160)}.`);
+    return render(said());
+  } finally {
+    state.reading = null;
+  }
+  const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
+  download(parts, name, `${type};charset=utf-8`);
+  say(`The evening is exported as ${name}.`);
   render(said());
 }
 for (const form of Object.keys(FORMS)) {

@@ -85,3 +85,32 @@ export function linesBlob(entries) {
   }
   return new Blob(parts);
 }
+
+// The evening written in `form` ("jsonl", "text", "markdown") by the module's writers, a
+// slice at a time, as the parts of a Blob: never one text of it all. `onProgress(written,
+// count)` between slices.
+export async function exportParts(quendrel, entries, form, onProgress = () => {}) {
+  const place = new Map();
+  entries.forEach((entry, i) => place.set(entry, i + 1));
+  const writer = quendrel.eveningWriter(form);
+  const parts = [];
+  try {
+    let start = performance.now();
+    for (let from = 0; from < entries.length; from += 2000) {
+      const slice = entries.slice(from, from + 2000).map(({ line, notes, from: source }) => ({
+        line,
+        notes,
+        from: source === null ? null : (place.get(source) ?? null),
+      }));
+      parts.push(writer.write(slice));
+      if (performance.now() - start >= SLICE_MS) {
+        onProgress(from + slice.length, entries.length);
+        await pause();
+        start = performance.now();
+      }
+    }
+  } finally {
+    writer.free();
+  }
+  return parts;
+}
