@@ -50,6 +50,13 @@ class BigEvening(PageHelpers, unittest.TestCase):
     def wait(self, until, seconds=WAIT):
         return WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(until)
 
+    def ready(self):
+        self.wait(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def saved(self):
+        self.wait(lambda d: d.execute_script(
+            "return (document.documentElement.dataset.saving ?? '0') === '0'"))
+
     def reading(self):
         return self.driver.execute_script(
             "return document.documentElement.dataset.reading === 'true' "

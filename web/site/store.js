@@ -6,7 +6,7 @@
 
 export class Stale extends Error {}
 
-const LOAD_SLICE = 10000;
+const LOAD_SLICE = 2000;
 
 const request = (r) =>
   new Promise((resolve, reject) => {
