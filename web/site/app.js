@@ -11,7 +11,7 @@ import { load } from "./quendrel.mjs";
 import { Entry, resume, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
-import { exportParts, goOn, linesBlob, readFile } from "./importer.js";
+import { exportParts, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -552,7 +552,7 @@ async function resumeKept(ofSession) {
   const open = (seed) => quendrel.session({ seed });
   if (ofSession.length <= BIG_SESSION) return resume(ofSession, open);
   const steps = counted(ofSession.length);
-  const read = await readFile(linesBlob(ofSession), {
+  const read = await readFile(await linesBlob(ofSession), {
     entries: false,
     onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
   });
@@ -762,7 +762,7 @@ async function importFile(file) {
         reading(`Reading ${name}: ${counted(lines)} of ${counted(total)} lines`),
     });
     ({ entries: found, problems } = read);
-    const steps = counted(read.resume.steps.length);
+    const steps = counted(stepCount(read.resume.steps));
     resumed = await goOn(
       read.resume,
       (seed) => quendrel.session({ seed }),

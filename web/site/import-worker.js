@@ -3,7 +3,8 @@
 // held as one text. The page posts { file, entries }: a Blob, and whether it wants the
 // entries (an import) or only how the session goes on (a reload). It hears, in order:
 // { total } (the file's lines), { lines } now and then, { ended } (the evening without
-// its entries), { entries } a slice at a time, and { done }; or { error }.
+// its entries, the steps of its session as a text, a line each, its fields between
+// commas), { entries } a slice at a time, and { done }; or { error }.
 import { load } from "./quendrel.mjs";
 
 const SLICE = 5000; // entries posted at a time
@@ -39,6 +40,9 @@ self.onmessage = async ({ data: { file, entries: wanted } }) => {
     }
     self.postMessage({ lines: total });
     const ended = reader.end({ resume: true });
+    // The steps to roll again as one text, a line each: a million small lists would hold
+    // the page's thread while they are copied over.
+    ended.resume.steps = ended.resume.steps.map((step) => step.join(",")).join("\n");
     self.postMessage({ ended });
     if (wanted) {
       for (let from = 0; from < ended.count; from += SLICE) {

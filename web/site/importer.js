@@ -53,35 +53,55 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
 }
 
 // The session that a file read by readFile() goes on with, as resume() of evening.js
-// gives it ({ session, seed, count, said }, or null), its steps rolled again a slice at
-// a time. `onProgress(rolled, steps)` is told between slices.
+// gives it ({ session, seed, count, said }, or null), its steps (a line each, as the
+// worker writes them) rolled again a slice at a time. `onProgress(rolled, count)` is told
+// between slices.
 export async function goOn({ seed, steps, facts }, open, onProgress = () => {}) {
   if (facts.some(({ code }) => code === "no-seed" || code === "no-encounters")) return null;
   const session = open(seed ?? undefined);
+  const count = stepCount(steps);
   let start = performance.now();
-  for (let i = 0; i < steps.length; ++i) {
-    const [setting, street, light, kind] = steps[i];
+  let rolled = 0;
+  for (let at = 0; at < steps.length;) {
+    const end = steps.indexOf("\n", at);
+    const [setting, street, light, kind] = steps.slice(at, end === -1 ? undefined : end).split(",");
     session.line(
       kind === undefined ? { setting, street, light } : { setting, street, light, kind },
     );
+    ++rolled;
+    at = end === -1 ? steps.length : end + 1;
     if (performance.now() - start >= SLICE_MS) {
-      onProgress(i + 1, steps.length);
+      onProgress(rolled, count);
       await pause();
       start = performance.now();
     }
   }
   const said = facts.map((fact) => trouble(fact, session.seed)).filter((part) => part !== null);
   const plain = facts.length === 1 && facts[0].code === "continuing";
-  return { session, seed: session.seed, count: steps.length, said: plain ? null : said.join("; ") };
+  return { session, seed: session.seed, count: rolled, said: plain ? null : said.join("; ") };
 }
 
-// The lines of `entries` as a Blob, one after another, without one text of them all.
-export function linesBlob(entries) {
+// How many steps the worker's text of them holds.
+export function stepCount(steps) {
+  if (steps === "") return 0;
+  let count = 1;
+  for (let at = steps.indexOf("\n"); at !== -1; at = steps.indexOf("\n", at + 1)) ++count;
+  return count;
+}
+
+// The lines of `entries` as a Blob, one after another, without one text of them all,
+// made a slice at a time.
+export async function linesBlob(entries) {
   const parts = [];
-  for (let from = 0; from < entries.length; from += 5000) {
+  let start = performance.now();
+  for (let from = 0; from < entries.length; from += 2000) {
     let part = "";
-    for (const entry of entries.slice(from, from + 5000)) part += `${entry.line}\n`;
+    for (const entry of entries.slice(from, from + 2000)) part += `${entry.line}\n`;
     parts.push(part);
+    if (performance.now() - start >= SLICE_MS) {
+      await pause();
+      start = performance.now();
+    }
   }
   return new Blob(parts);
 }
