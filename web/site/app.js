@@ -11,7 +11,7 @@ import { load } from "./quendrel.mjs";
 import { Entry, resume, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
-import { exportParts, goOn, linesBlob, readFile, stepCount } from "./importer.js";
+import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -570,7 +570,7 @@ function restoring(text) {
 // holds its encounter as read when it was stored; one from before reads its line again.
 async function entriesOf(records) {
   const found = [];
-  const byId = new Map();
+  const byId = []; // by id, the entry's number: a list, which grows without a pause
   const total = counted(records.length);
   let start = performance.now();
   for (let i = 0; i < records.length; ++i) {
@@ -578,8 +578,8 @@ async function entriesOf(records) {
     try {
       const given = Array.isArray(encounter?.lines) ? encounter : undefined;
       const entry = new Entry(line, given, typeof notes === "string" ? notes : null);
-      entry.from = byId.get(from) ?? null;
-      byId.set(id, entry);
+      entry.from = (Number.isSafeInteger(from) && byId[from]) || null;
+      if (Number.isSafeInteger(id)) byId[id] = entry;
       found.push(entry);
     } catch {
       // A record that is no longer a line of JSON is no encounter; the rest is the evening.
@@ -678,8 +678,8 @@ $("confirm-yes").addEventListener("click", () => {
 
 // ---- Export and import
 
-function download(parts, name, type) {
-  const url = URL.createObjectURL(new Blob(parts, { type }));
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
   const a = document.createElement("a");
   a.href = url;
   a.download = name;
@@ -710,10 +710,12 @@ async function exportAs(form) {
   const total = counted(entries.length);
   state.reading = "Writing the export…";
   renderReading();
-  let parts;
+  let blob;
   try {
-    parts = await exportParts(quendrel, entries, form, (written) => {
-      state.reading = `Writing the export: ${counted(written)} of ${total} encounters`;
+    // Every entry's number is its place in the evening, which the export holds whole.
+    const placeOf = (entry) => entry.number;
+    blob = await exportBlob(quendrel, entries, form, placeOf, `${type};charset=utf-8`, (done) => {
+      state.reading = `Writing the export: ${counted(done)} of ${total} encounters`;
       renderReading();
     });
   } catch (error) {
@@ -723,7 +725,7 @@ async function exportAs(form) {
     state.reading = null;
   }
   const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
-  download(parts, name, `${type};charset=utf-8`);
+  download(blob, name);
   say(`The evening is exported as ${name}.`);
   render(said());
 }

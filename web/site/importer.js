@@ -18,7 +18,8 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
   return new Promise((resolve, reject) => {
     const worker = new Worker(WORKER, { type: "module" });
     const entries = [];
-    const byNumber = new Map();
+    // By line number: a list, not a Map, whose growth past a million would hold the page.
+    const byNumber = [];
     let total = 0;
     let ended = null;
     const fail = (why) => {
@@ -33,8 +34,8 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
       if (data.ended !== undefined) ended = data.ended;
       for (const { number, line, encounter, notes, from } of data.entries ?? []) {
         const entry = new Entry(line, encounter, notes);
-        entry.from = from === null ? null : (byNumber.get(from) ?? null);
-        byNumber.set(number, entry);
+        entry.from = from === null ? null : (byNumber[from] ?? null);
+        byNumber[number] = entry;
         entries.push(entry);
       }
       if (data.done) {
@@ -107,24 +108,23 @@ export async function linesBlob(entries) {
 }
 
 // The evening written in `form` ("jsonl", "text", "markdown") by the module's writers, a
-// slice at a time, as the parts of a Blob: never one text of it all. `onProgress(written,
-// count)` between slices.
-export async function exportParts(quendrel, entries, form, onProgress = () => {}) {
-  const place = new Map();
-  entries.forEach((entry, i) => place.set(entry, i + 1));
+// slice at a time, into one Blob, each part added as it is written: never one text of it
+// all. `placeOf(entry)` is an entry's place among `entries`, from 1 (what "from" counts);
+// `onProgress(written, count)` between slices.
+export async function exportBlob(quendrel, entries, form, placeOf, type, onProgress = () => {}) {
   const writer = quendrel.eveningWriter(form);
-  const parts = [];
+  let blob = new Blob([], { type });
   try {
     let start = performance.now();
-    for (let from = 0; from < entries.length; from += 2000) {
-      const slice = entries.slice(from, from + 2000).map(({ line, notes, from: source }) => ({
+    for (let at = 0; at < entries.length; at += 2000) {
+      const slice = entries.slice(at, at + 2000).map(({ line, notes, from }) => ({
         line,
         notes,
-        from: source === null ? null : (place.get(source) ?? null),
+        from: from === null ? null : placeOf(from),
       }));
-      parts.push(writer.write(slice));
+      blob = new Blob([blob, writer.write(slice)], { type });
       if (performance.now() - start >= SLICE_MS) {
-        onProgress(from + slice.length, entries.length);
+        onProgress(at + slice.length, entries.length);
         await pause();
         start = performance.now();
       }
@@ -132,5 +132,5 @@ export async function exportParts(quendrel, entries, form, onProgress = () => {}
   } finally {
     writer.free();
   }
-  return parts;
+  return blob;
 }
