@@ -85,6 +85,14 @@ class BigEvening(PageHelpers, unittest.TestCase):
         total = COUNT + 2
         self.assertEqual(len(self.entries()), 100)
         self.assertEqual(self.older(), f"Show 100 older of {total - 100}")
+        # Another tab takes the evening over while most of it waits to be stored: this
+        # one stores it all first, batch by batch, and the other goes on with all of it.
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(self.server.url)
+        self.ready()
+        self.el("take-over").click()
+        self.wait(lambda _: self.reading() is None and "goes on with the evening" in self.message())
+        self.assertEqual(self.older(), f"Show 100 older of {total - 100}")
         # The session goes on as the roller's does, here and after a reload.
         after = subprocess.run([ROLLER, "--seed", "1", "--count", str(COUNT + 2), "--json"],
                                capture_output=True, text=True, check=True).stdout.splitlines()

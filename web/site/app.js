@@ -552,10 +552,16 @@ async function resumeKept(ofSession) {
   const open = (seed) => quendrel.session({ seed });
   if (ofSession.length <= BIG_SESSION) return resume(ofSession, open);
   const steps = counted(ofSession.length);
-  const read = await readFile(await linesBlob(ofSession), {
-    entries: false,
-    onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
-  });
+  let read;
+  try {
+    read = await readFile(await linesBlob(ofSession), {
+      entries: false,
+      onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
+    });
+  } catch {
+    // No worker here (a browser without module workers): read on the page's thread.
+    return resume(ofSession, open);
+  }
   return goOn(read.resume, open, (rolled) =>
     restoring(`Going on with the session kept: ${counted(rolled)} of ${steps} rolled again`),
   );

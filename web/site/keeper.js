@@ -96,13 +96,18 @@ export class Keeper {
   }
 
   // Resolves once everything waiting is stored, or false if it cannot be now.
+  // A batch at a time, until all is stored or a write fails.
   async flush() {
-    while (this.#writing !== null) await this.#writing;
-    if (this.#unsaved.size === 0 && !this.#clear && Object.keys(this.#state).length === 0) {
-      return true;
+    for (;;) {
+      while (this.#writing !== null) await this.#writing;
+      if (this.#unsaved.size === 0 && !this.#clear && Object.keys(this.#state).length === 0) {
+        return true;
+      }
+      const writing = this.#write();
+      if (writing === null) return false;
+      await writing;
+      if (this.#retry !== null || this.status === "elsewhere") return this.pending === 0;
     }
-    await this.#write();
-    return this.pending === 0;
   }
 
   #write() {
