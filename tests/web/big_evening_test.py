@@ -68,6 +68,13 @@ class BigEvening(PageHelpers, unittest.TestCase):
     def test_a_big_evening_imports_with_its_progress_reloads_and_exports(self):
         self.open()
         self.roll()
+        # A second tab, which shows the evening and will take it over.
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(self.server.url)
+        self.ready()
+        second = self.driver.current_window_handle
+        self.driver.switch_to.window(first)
         self.el("import").send_keys(self.path)
         # How far it has come is said, in lines of the file, while the page rolls and
         # takes notes.
@@ -85,11 +92,11 @@ class BigEvening(PageHelpers, unittest.TestCase):
         total = COUNT + 2
         self.assertEqual(len(self.entries()), 100)
         self.assertEqual(self.older(), f"Show 100 older of {total - 100}")
-        # Another tab takes the evening over while most of it waits to be stored: this
+        # The other tab takes the evening over while most of it waits to be stored: this
         # one stores it all first, batch by batch, and the other goes on with all of it.
-        self.driver.switch_to.new_window("tab")
-        self.driver.get(self.server.url)
-        self.ready()
+        self.assertNotEqual(self.driver.execute_script(
+            "return document.documentElement.dataset.saving"), "0")
+        self.driver.switch_to.window(second)
         self.el("take-over").click()
         self.wait(lambda _: self.reading() is None and "goes on with the evening" in self.message())
         self.assertEqual(self.older(), f"Show 100 older of {total - 100}")

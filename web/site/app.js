@@ -520,7 +520,9 @@ rollForm.addEventListener("change", () => {
 // and its session rolled again to where it stood, so the next roll is the roller's next
 // one for that seed. Without one, a new evening starts. Gives what resume said, if any.
 // A big evening is read back in slices, the page saying how far it has come.
+let restores = 0; // counts the restores begun: a later one wins over one still reading
 async function restore(stored) {
+  const generation = ++restores;
   const kept = stored?.state;
   if (!kept || !Number.isSafeInteger(kept.seed)) {
     startEvening({ session: quendrel.session({}) });
@@ -534,6 +536,10 @@ async function restore(stored) {
       ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
     );
     const resumed = kept.count > 0 ? await resumeKept(ofSession) : null;
+    if (generation !== restores) {
+      resumed?.session.free();
+      return null;
+    }
     startEvening({
       entries,
       session: resumed?.session ?? quendrel.session({ seed: kept.seed }),
@@ -541,7 +547,7 @@ async function restore(stored) {
     });
     return resumed?.said ?? null;
   } finally {
-    state.restoring = null;
+    if (generation === restores) state.restoring = null;
   }
 }
 
