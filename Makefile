@@ -193,6 +193,7 @@ web-test: build web foundry owlbear
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/big_evening_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/house_browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) QUENDREL_INTEGRATIONS=$(INTEGRATIONS) /usr/bin/python3 -m unittest discover -s tests/integrations -p '*_test.py'
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/a11y_test.py

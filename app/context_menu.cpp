@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
+#include <QStringList>
+#include <exception>
 #include <string>
 
 #include "record/draw_names.h"
@@ -29,6 +31,39 @@ void AskFace(QWidget* window, const DrawEntry& draw, std::function<void(int)> ch
   dialog->open();
 }
 
+// The faces of a draw by number alone, the one it shows ticked.
+void AddFaceNumbers(QMenu& faces, std::size_t k, const DrawEntry& draw,
+                    const OutputMenuContext& context) {
+  for (int face = 1; face <= draw.sides; ++face) {
+    QAction* entry = faces.addAction(QString::number(face),
+                                     [k, face, shape = context.choose] { shape(k, face); });
+    // The face it shows already: ticked, and nothing to choose.
+    entry->setCheckable(face == draw.face);
+    entry->setChecked(face == draw.face);
+    entry->setEnabled(face != draw.face);
+  }
+}
+
+// The faces of a draw with what each gives, so that the game master picks what the
+// encounter then reads rather than a number: faces that read alike are one entry, which
+// sets the first of them; those that change nothing one entry, with nothing to choose.
+void AddFaces(QMenu& faces, std::size_t k, const DrawEntry& draw,
+              const OutputMenuContext& context) {
+  std::vector<FaceOutcome> outcomes;
+  try {
+    if (context.faces) outcomes = context.faces(k);
+  } catch (const std::exception&) {
+    outcomes.clear();  // a line changed by hand: Choose itself says what is wrong
+  }
+  if (outcomes.empty()) return AddFaceNumbers(faces, k, draw, context);
+  for (const FaceOutcome& outcome : outcomes) {
+    const int face = outcome.faces.front();
+    QAction* entry =
+        faces.addAction(FaceLabel(outcome), [k, face, shape = context.choose] { shape(k, face); });
+    entry->setEnabled(!outcome.changesNothing);
+  }
+}
+
 // Roll again, and Choose: an entry for each draw, named by what it decides.
 void AddShapingEntries(QMenu& menu, const OutputMenuContext& context) {
   QMenu* again = menu.addMenu(QStringLiteral("Roll again"));
@@ -51,19 +86,31 @@ void AddShapingEntries(QMenu& menu, const OutputMenuContext& context) {
                         });
       continue;
     }
-    QMenu* faces = choose->addMenu(label);
-    for (int face = 1; face <= draw.sides; ++face) {
-      QAction* entry = faces->addAction(QString::number(face),
-                                        [k, face, shape = context.choose] { shape(k, face); });
-      // The face it shows already: ticked, and nothing to choose.
-      entry->setCheckable(face == draw.face);
-      entry->setChecked(face == draw.face);
-      entry->setEnabled(face != draw.face);
-    }
+    AddFaces(*choose->addMenu(label), k, draw, context);
   }
 }
 
 }  // namespace
+
+QString FaceLabel(const FaceOutcome& outcome) {
+  QStringList faces;
+  for (const int face : outcome.faces) faces << QString::number(face);
+  QString gives;
+  if (outcome.changesNothing) {
+    gives = QStringLiteral("nothing changes");
+  } else if (outcome.changed.empty()) {
+    gives = QStringLiteral("the encounter ends sooner");  // only lines fewer
+  } else {
+    QStringList lines;
+    for (const FaceOutcome::Line& line : outcome.changed)
+      lines << QString::fromStdString(line.text).simplified();
+    gives = lines.join(QStringLiteral(" / "));
+  }
+  QString label = faces.join(QStringLiteral(", ")) + QStringLiteral(": ") + gives;
+  if (label.size() > kFaceLabelChars) label = label.left(kFaceLabelChars - 1) + QChar(0x2026);
+  // An ampersand in a line would be read as a menu accelerator.
+  return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 QString DrawLabel(const DrawEntry& draw) {
   return QStringLiteral("%1: d%2 = %3").arg(draw.what).arg(draw.sides).arg(draw.face);
@@ -91,6 +138,13 @@ void AddOutputEntries(QMenu& menu, const OutputMenuContext& context) {
   }
 
   menu.addAction(QStringLiteral("What walks here…"), context.whatWalksHere);
+  menu.addSeparator();
+  for (QAction* paper : context.paper) menu.addAction(paper);
+  if (!context.houseTables.empty()) {
+    QMenu* house = menu.addMenu(QStringLiteral("House tables…"));
+    for (QAction* entry : context.houseTables) house->addAction(entry);
+  }
+
   for (QAction* evening : context.evenings) {
     if (evening->isVisible()) menu.addAction(evening);
   }

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "session/session.h"
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -40,13 +42,25 @@ struct OutputMenuContext {
   std::vector<DrawEntry> draws;
   std::function<void(std::size_t k)> again;             // draw k (from 1) rolled again
   std::function<void(std::size_t k, int face)> choose;  // draw k set to a face
-  QWidget* window = nullptr;                            // where the spin box of a large die opens
+  // What each face of draw k gives the encounter (History::Faces), for Choose to show;
+  // where it is not given, or throws, the faces are offered by number alone.
+  std::function<std::vector<FaceOutcome>(std::size_t k)> faces;
+  QWidget* window = nullptr;  // where the spin box of a large die opens
   // The window's commands with a key, each listed with its key; the entry does what the
   // key does.
   std::span<QAction* const> keys;
   // The evenings' commands, where the window offers them.
   std::vector<QAction*> evenings;
+  // Paper: "Print…", "Save as PDF…" and "Prepare a sheet…".
+  std::vector<QAction*> paper;
+  // "House tables": open a file, close the tables in use.
+  std::vector<QAction*> houseTables;
 };
+
+// An entry of Choose for faces that read alike: "12: Three cutpurses work the crowd…",
+// "4, 7, 9: nothing changes"; its changed lines joined and cut to kFaceLabelChars.
+inline constexpr int kFaceLabelChars = 60;
+QString FaceLabel(const FaceOutcome& outcome);
 
 // Adds our entries below those already in `menu`.
 void AddOutputEntries(QMenu& menu, const OutputMenuContext& context);

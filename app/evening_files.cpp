@@ -60,7 +60,7 @@ std::optional<std::string> LastEvening(const std::string& folder, const std::str
   std::tuple<std::time_t, long, std::string> newest{};
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    const std::string path = folder + "/" + name;
+    const std::string path = std::string(folder).append("/").append(name);
     struct stat status {};
     if (!IsEveningName(name) || path == besides || ::stat(path.c_str(), &status) != 0 ||
         !S_ISREG(status.st_mode) || status.st_size == 0)

@@ -128,12 +128,15 @@ std::unique_ptr<SessionLog> ResumedLog(const std::string& path, bool& inUse) {
 
 // Makes the form of an evening, resumed from `text` where it is one; tells what it says.
 void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
-              const std::optional<Evening>& resumed, const std::string& from) {
+              const std::optional<Evening>& resumed, const std::string& from,
+              const FormSetup& setup) {
   evening.form = std::make_unique<TForm1>(WindowSession{nullptr, seed, evening.log.get()});
+  if (!setup.pageAddress.isEmpty()) evening.form->SetPageAddress(setup.pageAddress);
+  if (setup.tables != nullptr) evening.form->UseTables(setup.tables, setup.tablesName);
   if (resumed.has_value()) {
     // Told once, here and above the encounter shown.
     for (const std::string& told : evening.form->Resume(*resumed, QString::fromLocal8Bit(from)))
-      Stderr().Write("quendrel: " + from + ": " + told);
+      Stderr().Write(std::string("quendrel: ").append(from).append(": ").append(told));
   }
   // Told at start, so that any night can be rolled again with --seed.
   Stderr().Write("seed: " + std::to_string(*evening.form->Seed()));
@@ -167,7 +170,9 @@ void Evenings::New() {
   std::string told;
   const std::uint64_t seed = ClockSeed();
   next.log = OwnEveningFile(seed, next.ownFile, told);
-  MakeForm(next, seed, std::nullopt, {});
+  // A new evening of the same night goes on with its tables.
+  MakeForm(next, seed, std::nullopt, {},
+           {open.form->PageAddress(), open.form->TablesInUse(), open.form->TablesName()});
   if (!told.empty()) next.form->Tell(QString::fromStdString(told));
   Replace(std::move(next));
 }
@@ -191,7 +196,8 @@ void Evenings::Last() {
                              inUse ? QStringLiteral(": it is open in another window") : QString()));
     return;
   }
-  MakeForm(next, std::nullopt, text, *last);
+  // Not the tables in use: the last evening is rolled again as its own file has it.
+  MakeForm(next, std::nullopt, text, *last, {open.form->PageAddress(), nullptr, {}});
   Replace(std::move(next));
 }
 

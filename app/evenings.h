@@ -33,10 +33,19 @@ struct OpenEvening {
   std::string ownFile;  // the file made for it in the evenings folder, if it was
 };
 
+// What a form is given beside its evening: where its printed links start (empty: the
+// default), and the house tables it rolls with from the start (null: none).
+struct FormSetup {
+  QString pageAddress;
+  std::shared_ptr<const house::TableSet> tables;
+  QString tablesName;
+};
+
 // Makes the form of an evening, resumed where `resumed` is given; tells what it says,
-// and the seed.
+// and the seed. The tables are in use before the resume, whose session they rolled.
 void MakeForm(OpenEvening& evening, std::optional<std::uint64_t> seed,
-              const std::optional<Evening>& resumed, const std::string& from);
+              const std::optional<Evening>& resumed, const std::string& from,
+              const FormSetup& setup = {});
 // Writes what the log holds back and closes the evening.
 void Close(OpenEvening& evening);
 

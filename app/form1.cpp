@@ -2,15 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,8 +25,11 @@
 
 #include "app/layout.h"
 #include "app/session_log.h"
+#include "app/sheet.h"
+#include "app/sheet_dialog.h"
 #include "app/stderr_lines.h"
 #include "evening/writers.h"
+#include "house/house_tables.h"
 #include "session/messages.h"
 
 namespace quendrel {
@@ -124,6 +131,7 @@ TForm1::TForm1(const WindowSession& session, QWidget* parent)
   setWindowIcon(QIcon(QPixmap(quendrel_xpm)));
   setFont(WindowFont());
   history_.OnProblem([](const std::string& problem) { Stderr().Write("quendrel: " + problem); });
+  pageAddress_ = QString::fromLatin1(kDefaultPageAddress);
   FormCreate();
   CreateActions();
   if (session.log != nullptr) {
@@ -207,6 +215,9 @@ void TForm1::CreateOutputArea() {
   RichEdit1->setGeometry(0, 104, 345, 273);
   RichEdit1->setAccessibleName(QStringLiteral("Encounter"));
   RichEdit1->setAccessibleDescription(QStringLiteral("No encounter rolled yet. ") + kOutputHelp);
+  // What to do first, where nothing is shown yet.
+  RichEdit1->setPlaceholderText(
+      QStringLiteral("Choose Setting, Street and Light, then Roll Encounter (Enter)."));
   // An editable QTextEdit leaves Ctrl+wheel to scrolling; here it zooms, as Ctrl+Plus does.
   RichEdit1->viewport()->installEventFilter(this);
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -271,6 +282,116 @@ void TForm1::CreateActions() {
   newEvening_ = AddCommand(QStringLiteral("New evening"), {}, [this] { emit NewEveningAsked(); });
   lastEvening_->setVisible(false);
   newEvening_->setVisible(false);
+  CreatePaperActions();
+}
+
+// Paper and house tables: entries of the output area's menu, without a key.
+void TForm1::CreatePaperActions() {
+  print_ = AddCommand(QStringLiteral("Print…"), {}, [this] { PrintShown(false); });
+  savePdf_ = AddCommand(QStringLiteral("Save as PDF…"), {}, [this] { PrintShown(true); });
+  prepareSheet_ = AddCommand(QStringLiteral("Prepare a sheet…"), {}, [this] { PrepareSheet(); });
+  openTables_ = AddCommand(QStringLiteral("Open house tables…"), {}, [this] { AskTables(); });
+  closeTables_ = AddCommand(QStringLiteral("Close the house tables"), {}, [this] {
+    UseTables(nullptr, {});
+    Tell(QStringLiteral("No house tables: the built-in tables alone from the next roll on."));
+  });
+  print_->setEnabled(false);
+  savePdf_->setEnabled(false);
+  closeTables_->setEnabled(false);
+}
+
+void TForm1::PrintShown(bool pdf) {
+  if (history_.Empty()) return;
+  const std::size_t current = history_.Current();
+  const Kept& kept = history_.At(current);
+  QString place, link;
+  if (kept.rolled.has_value()) {
+    const OwnedEncounter& rolled = *kept.rolled;
+    place = PlaceOf(rolled.selections);
+    std::vector<int> faces;
+    for (const OwnedEncounter::Draw& draw : rolled.draws) faces.push_back(draw.face);
+    link = SheetLink(pageAddress_, rolled.selections, faces);
+  }
+  Sheet sheet;
+  sheet.encounters.push_back(
+      ShownEncounter(kept.Lines(), ShownText(), history_.PlaceOf(current), place, link));
+  const std::unique_ptr<QTextDocument> document = SheetDocument(sheet);
+  const QString problem =
+      pdf ? SaveSheetPdf(*document, this,
+                         QStringLiteral("quendrel-%1.pdf").arg(history_.PlaceOf(current)))
+          : PrintSheet(*document, this);
+  if (!problem.isEmpty()) Tell(problem);
+}
+
+void TForm1::PrepareSheet() {
+  // The one shown keeps its notes as they stand; the first of the sheet writes them.
+  notesPause_->stop();
+  history_.SetText(ShownText().toStdString());
+  const std::size_t before = history_.Empty() ? 0 : history_.PlaceOf(history_.Size() - 1);
+  SheetContext context;
+  context.items = ItemsOf(*RadioGroup1, *RadioGroup2, *RadioGroup3);
+  context.selected = Selected();
+  context.session = &history_.Rolls();
+  context.placeOf = [this](const Selections& selections) { return PlaceOf(selections); };
+  context.pageAddress = pageAddress_;
+  context.rolled = [this](const Session&, const Encounter* encounter, const QString& failure) {
+    return history_.KeepRolled(encounter, failure.toStdString());
+  };
+  const QString problem = PrepareSheetFromDialog(context, this);
+  if (!history_.Empty() && history_.PlaceOf(history_.Size() - 1) != before) {
+    told_.clear();
+    said_.clear();
+    ShowCurrent();
+  }
+  if (!problem.isEmpty()) Tell(problem);
+}
+
+void TForm1::UseTables(std::shared_ptr<const house::TableSet> tables, const QString& name) {
+  tables_ = std::move(tables);
+  tablesName_ = tables_ != nullptr ? name : QString();
+  history_.UseTables(tables_);
+  closeTables_->setEnabled(tables_ != nullptr);
+  closeTables_->setText(tables_ != nullptr
+                            ? QStringLiteral("Close the house tables (%1)").arg(tablesName_)
+                            : QStringLiteral("Close the house tables"));
+  if (whatWalksHere_ != nullptr) whatWalksHere_->SetTables(tables_.get());
+  FollowWhatWalksHere();
+}
+
+QString TForm1::OpenTables(const QString& path) {
+  // The file's name as the system spells it, which need not be UTF-8.
+  const house::Loaded loaded = house::LoadFile(QFile::encodeName(path).toStdString());
+  if (loaded.error.has_value())
+    return QStringLiteral("The house tables %1 cannot be read: %2.")
+        .arg(path, QString::fromStdString(*loaded.error));
+  if (!loaded.parsed.problems.empty()) {
+    QStringList lines{QStringLiteral("%1 has problems, so none of its tables is loaded; the "
+                                     "tables in use stay in use:")
+                          .arg(path)};
+    for (const house::Problem& problem : loaded.parsed.problems)
+      lines << QStringLiteral("%1:%2: %3")
+                   .arg(problem.line)
+                   .arg(problem.column)
+                   .arg(QString::fromStdString(problem.message));
+    return lines.join(QLatin1Char('\n'));
+  }
+  UseTables(loaded.parsed.tables, path);
+  Tell(QStringLiteral("The house tables of %1 from the next roll on.").arg(path));
+  return {};
+}
+
+void TForm1::AskTables() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open house tables"), QString(),
+                                   QStringLiteral("House tables (*.tables *.txt);;All files (*)"));
+  if (path.isEmpty()) return;
+  const QString problems = OpenTables(path);
+  if (problems.isEmpty()) return;
+  Stderr().Write("quendrel: " + problems.toStdString());
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("House tables"), problems,
+                              QMessageBox::Close, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void TForm1::OfferEvenings() {
@@ -380,6 +501,13 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
   context.window = this;
   context.keys = keys_;
   context.evenings = {lastEvening_, newEvening_};
+  if (!history_.Empty()) {
+    context.faces = [this](std::size_t k) { return history_.Faces(k); };
+  }
+  print_->setEnabled(!history_.Empty());
+  savePdf_->setEnabled(!history_.Empty());
+  context.paper = {print_, savePdf_, prepareSheet_};
+  context.houseTables = {openTables_, closeTables_};
   AddOutputEntries(*menu, context);
   return menu;
 }
@@ -387,7 +515,7 @@ QMenu* TForm1::OutputMenu(const QPoint& at) {
 std::vector<std::string> TForm1::Resume(const Evening& evening, const QString& from) {
   // A long replay says how far it is, once it has taken a second.
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::string> told = history_.Resume(evening, [start](double share) {
+  std::vector<std::string> told = history_.Resume(evening, [start](double share) {
     if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
     Stderr().Write("quendrel: rolling the evening again: " +
                    std::to_string(static_cast<int>(share * 100)) + " %");
@@ -484,6 +612,7 @@ void TForm1::ShowWhatWalksHere() {
   if (whatWalksHere_ == nullptr) {
     whatWalksHere_ = new WhatWalksHere(this);
     whatWalksHere_->SetPoints(RichEdit1->font().pointSize());
+    whatWalksHere_->SetTables(tables_.get());
     FollowWhatWalksHere();
   }
   whatWalksHere_->show();
@@ -495,9 +624,9 @@ void TForm1::FollowWhatWalksHere() {
   if (whatWalksHere_ == nullptr) return;
   std::optional<WhatWalksHere::Shown> shown;
   const Kept* kept = history_.Empty() ? nullptr : &history_.At(history_.Current());
-  if (kept != nullptr && kept->rolled.has_value() && kept->rolled->kind) {
+  if (kept != nullptr && kept->rolled.has_value() && (kept->rolled->kind || kept->rolled->roll)) {
     const OwnedEncounter& rolled = *kept->rolled;
-    shown = WhatWalksHere::Shown{rolled.selections, *rolled.kind, rolled.roll,
+    shown = WhatWalksHere::Shown{rolled.selections, rolled.kind, rolled.roll,
                                  PlaceOf(rolled.selections)};
   }
   const Selections selected = Selected();

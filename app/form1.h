@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,32 @@ class TForm1 : public QWidget {
   // typing: for an ending that leaves no time for one.
   void WritePendingNotes();
 
+  // Where the printed links start (see app/sheet.h); checked by the caller with
+  // PageAddressProblem.
+  void SetPageAddress(const QString& address) { pageAddress_ = address; }
+  const QString& PageAddress() const { return pageAddress_; }
+
+  // House tables from the next roll on (null: none), `name` the file as the game master
+  // knows it; said at the foot of the output area.
+  void UseTables(std::shared_ptr<const house::TableSet> tables, const QString& name);
+  const std::shared_ptr<const house::TableSet>& TablesInUse() const { return tables_; }
+  const QString& TablesName() const { return tablesName_; }
+  // Reads a house file and uses its tables. Gives its problems, a line each as
+  // "line:column: message" under a sentence that names it, or why it cannot be read; a
+  // file with problems is not loaded, and the tables in use stay in use.
+  QString OpenTables(const QString& path);
+
+  // "Print…", "Save as PDF…" and "Prepare a sheet…" of the output area's menu; "Open
+  // house tables…" and "Close the house tables".
+  QAction* PrintAction() const { return print_; }
+  QAction* SavePdfAction() const { return savePdf_; }
+  QAction* PrepareSheetAction() const { return prepareSheet_; }
+  QAction* OpenTablesAction() const { return openTables_; }
+  QAction* CloseTablesAction() const { return closeTables_; }
+
+  // The output area's context menu as it opens at `at` (in the viewport), for tests.
+  QMenu* OutputMenu(const QPoint& at);
+
   // How long typing pauses before the notes typed are written: at most a second, so
   // that a window killed outright loses no more than that.
   static constexpr int kNotesPauseMs = 400;
@@ -95,6 +122,13 @@ class TForm1 : public QWidget {
   // The window's commands, one action each: its key, its entry in the output area's menu
   // and its line in the menu of keys all come from that action.
   void CreateActions();
+  void CreatePaperActions();
+  // The encounter shown, with its notes, as a sheet of one; printed or saved.
+  void PrintShown(bool pdf);
+  // "Prepare a sheet…": rolled on the evening's session, each kept as a click's.
+  void PrepareSheet();
+  // "Open house tables…": a file asked for, then OpenTables; its problems in a box.
+  void AskTables();
   QAction* AddCommand(const QString& what, const QList<QKeySequence>& keys,
                       const std::function<void()>& run);
   void PlaceOnScreen();
@@ -105,8 +139,6 @@ class TForm1 : public QWidget {
   void NotesPaused();
   // RichEdit1's text without what was told above it.
   QString ShownText() const;
-  // The output area's context menu, Qt's entries and ours, for a point of its viewport.
-  QMenu* OutputMenu(const QPoint& at);
   // Shows the history's current encounter.
   void ShowCurrent();
   // Where the encounter shown stands: "No. 7 of 20: Poor Quarter, Main Street, Day",
@@ -139,6 +171,14 @@ class TForm1 : public QWidget {
   void RetryLog();
   int wheelTurn_ = 0;                       // Ctrl+wheel turned but not yet a zoom step
   WhatWalksHere* whatWalksHere_ = nullptr;  // made when first asked for
+  QString pageAddress_;
+  std::shared_ptr<const house::TableSet> tables_;
+  QString tablesName_;
+  QAction* print_ = nullptr;
+  QAction* savePdf_ = nullptr;
+  QAction* prepareSheet_ = nullptr;
+  QAction* openTables_ = nullptr;
+  QAction* closeTables_ = nullptr;
 };
 
 }  // namespace quendrel

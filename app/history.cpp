@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "app/session_log.h"
 #include "evening/words.h"
 #include "evening/writers.h"
+#include "house/house_tables.h"
 #include "record/seed.h"
 
 namespace quendrel {
@@ -57,22 +59,52 @@ void History::Roll(const Selections& selections) {
   // encounter n of the log stays encounter n of quendrel-roll --seed. A fault in a
   // generator ends this roll, not the evening: it is said where the encounter would
   // stand. Such a roll is not logged.
-  std::string text;
-  std::optional<OwnedEncounter> as;
+  const Encounter* encounter = nullptr;
+  std::string failure;
   try {
-    const Encounter& encounter = rolls_->Roll(selections);
-    as.emplace(encounter, Seed());
-    text = Joined(as->lines);
-    // The log's failure, if any, is told below the encounter, which stands as rolled.
-    const std::string logFailure = LogEncounter(*rolls_, encounter);
-    if (!logFailure.empty()) text += "\n\n" + logFailure;
+    encounter = &rolls_->Roll(selections);
   } catch (const std::exception& fault) {
-    text = std::string("The encounter could not be rolled: ") + fault.what();
-    Report(text);
+    failure = std::string("The encounter could not be rolled: ") + fault.what();
   }
+  KeepRolled(encounter, failure);
+}
+
+std::uint64_t History::KeepRolled(const Encounter* encounter, const std::string& failure) {
+  std::string text = failure;
+  std::optional<OwnedEncounter> as;
+  if (encounter != nullptr) {
+    try {
+      as.emplace(*encounter, Seed());
+      text = Joined(as->lines);
+      // The log's failure, if any, is told below the encounter, which stands as rolled.
+      const std::string logFailure = LogEncounter(*rolls_, *encounter);
+      if (!logFailure.empty()) text += "\n\n" + logFailure;
+    } catch (const std::exception& fault) {
+      as.reset();
+      text = std::string("The encounter could not be rolled: ") + fault.what();
+    }
+  }
+  if (!as.has_value()) Report(text);
   // What was typed under the one left goes with it into the log.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(as));
+  current_ = Keep(text, std::move(as));
+  return PlaceOf(current_);
+}
+
+void History::UseTables(std::shared_ptr<const house::TableSet> tables) {
+  tables_ = std::move(tables);
+  rolls_->UseTables(tables_);
+  for (auto& [seed, shaper] : shapers_) shaper.UseTables(tables_);
+}
+
+std::string History::LogTables() {
+  if (tables_ == nullptr || tables_->Digest() == tablesLogged_) return {};
+  nlohmann::ordered_json line;
+  line["house"]["digest"] = tables_->Digest();
+  line["house"]["text"] = tables_->Text();
+  std::string problem = log_->Append(line.dump() + "\n", "The house tables");
+  if (log_->Took()) tablesLogged_ = tables_->Digest();
+  return problem;
 }
 
 // Appends an encounter to the log, in the roller's schema with its session's seed and
@@ -83,7 +115,10 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
   std::string problem;
   try {
     session.AppendJsonLine(line, encounter);
-    problem = log_->Append(line);
+    // The tables come before the first encounter rolled with them, so a reader has them.
+    if (session.Tables() != nullptr) problem = LogTables();
+    const std::string own = log_->Append(line);
+    if (problem.empty()) problem = own;
     if (log_->Took()) {
       if (encounter.reshapes) {
         // A reshaped encounter is named by its count among those that reshape the same one.
@@ -101,7 +136,7 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
   return problem;
 }
 
-std::size_t History::Keep(std::string text, std::optional<OwnedEncounter> rolled,
+std::size_t History::Keep(const std::string& text, std::optional<OwnedEncounter> rolled,
                           std::optional<std::size_t> after, std::optional<std::uint64_t> from) {
   Kept kept{text, text, logging_, std::move(rolled), nextId_++, false, from};
   logging_.reset();
@@ -188,8 +223,16 @@ Shaped History::Reshape(std::size_t k, std::optional<int> face) {
   if (!logFailure.empty()) text += "\n\n" + logFailure;
   // The one shaped keeps its notes; the new one comes after it, so that going back finds it.
   WriteNotes();
-  current_ = Keep(std::move(text), std::move(as), index, kept_[index].id);
+  current_ = Keep(text, std::move(as), index, kept_[index].id);
   return {Shaped::Outcome::kKept, {}};
+}
+
+std::vector<FaceOutcome> History::Faces(std::size_t k) {
+  if (kept_.empty() || !kept_[current_].rolled.has_value()) return {};
+  const OwnedEncounter& from = *kept_[current_].rolled;
+  if (k < 1 || k > from.draws.size()) return {};
+  const std::vector<DrawRecord> records = from.Records();
+  return ShaperFor(from.seed).Faces(from.View(records), k);
 }
 
 // The session that shapes an encounter of the session with this seed: the history's
@@ -201,6 +244,7 @@ Session& History::ShaperFor(std::optional<std::uint64_t> seed) {
     found =
         shapers_.emplace(seed, seed.has_value() ? Session::Seeded(*seed) : Session::Scripted({}))
             .first;
+    found->second.UseTables(tables_);
   }
   return found->second;
 }
@@ -211,6 +255,7 @@ void History::Reseed(std::uint64_t seed) {
   } else {
     rolls_.emplace(Session::Seeded(seed));
   }
+  rolls_->UseTables(tables_);
 }
 
 std::vector<std::string> History::Resume(const Evening& evening,

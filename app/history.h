@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,9 +86,25 @@ class History {
   // Rolls the next encounter, logs it and keeps it after the newest; it becomes current.
   // A roll that fails is kept as what it says, and counted by the session all the same.
   void Roll(const Selections& selections);
+  // The evening's session, for rolls the window makes in a batch (a prepared sheet): each
+  // is then given to KeepRolled, so that the evening holds it as a click's.
+  Session& Rolls() { return *rolls_; }
+  // An encounter Rolls() has just rolled, or a roll of it that failed (`encounter` null,
+  // `failure` what it says): logged and kept after the newest as Roll keeps one, and
+  // current. Gives its place in the evening.
+  std::uint64_t KeepRolled(const Encounter* encounter, const std::string& failure);
+
+  // House tables from the next roll and shaping on; null: the built-in tables alone. The
+  // log gets the tables' text on a line of its own before the first encounter rolled
+  // with them (see docs/evening-format.md), so that the evening keeps them.
+  void UseTables(std::shared_ptr<const house::TableSet> tables);
+  const house::TableSet* Tables() const { return tables_.get(); }
   // Draw k (from 1) of the current encounter rolled again, or set to `face`; the
   // encounter given is logged, kept after it and made current.
   Shaped Reshape(std::size_t k, std::optional<int> face);
+  // What each face of draw k (from 1) of the current encounter gives it, grouped as
+  // Session::Faces groups them; none where it cannot be shaped. Throws as Choose does.
+  std::vector<FaceOutcome> Faces(std::size_t k);
   // The text under the current encounter as the game master left it.
   void SetText(std::string text);
   // Writes the current encounter's notes when they differ from what the log holds.
@@ -104,11 +121,13 @@ class History {
 
  private:
   std::string LogEncounter(const Session& session, const Encounter& encounter);
-  std::size_t Keep(std::string text, std::optional<OwnedEncounter> rolled,
+  std::size_t Keep(const std::string& text, std::optional<OwnedEncounter> rolled,
                    std::optional<std::size_t> after = std::nullopt,
                    std::optional<std::uint64_t> from = std::nullopt);
   void KeepResumed(const Evening& evening);
   void Reseed(std::uint64_t seed);
+  // The tables' line, where the log has not had the tables in use since they changed.
+  std::string LogTables();
   Session& ShaperFor(std::optional<std::uint64_t> seed);
   void Report(const std::string& problem) const;
 
@@ -128,6 +147,8 @@ class History {
   std::size_t current_ = 0;
   std::uint64_t nextId_ = 1;
   std::function<void(const std::string&)> report_;
+  std::shared_ptr<const house::TableSet> tables_;  // in use, or null
+  std::string tablesLogged_;  // the digest of the tables the log last had, if any
 };
 
 }  // namespace quendrel

@@ -1,6 +1,7 @@
 // Quendrel: the game master picks Setting, Street and Light and rolls a street encounter.
 //
 //   quendrel [--seed N] [--log FILE] | --resume [FILE] [--read-only]
+//            [--tables FILE] [--page-url URL]
 //
 // Without --log the evening is kept all the same, in a file of its own under the user's
 // data folder (app/evening_files.h); --resume without a file goes on with the last one.
@@ -24,7 +25,9 @@
 #include "app/evening_files.h"
 #include "app/evenings.h"
 #include "app/form1.h"
+#include "app/sheet.h"
 #include "app/stderr_lines.h"
+#include "house/house_tables.h"
 #include "record/seed.h"
 #include "session/messages.h"
 
@@ -40,9 +43,37 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> log;     // the bytes as given, which need not be UTF-8
   std::optional<std::string> resume;  // the same
-  bool resumeLast = false;            // --resume without a file: the last evening kept
+  bool resumeLast = false;  // The house tables of --tables, read before any window opens: a file
+                            // that cannot be read,
+  // or that has problems (each told as a compiler tells it), ends the start as a usage
+  // error does. Gives the exit status then.
+  std::optional<int> LoadTables(const CommandLine& line, quendrel::FormSetup& setup) {
+    if (!line.tables.has_value()) return std::nullopt;
+    const std::string& name = *line.tables;
+    const quendrel::house::Loaded loaded = quendrel::house::LoadFile(name);
+    if (loaded.error.has_value()) {
+      quendrel::Stderr().Write("quendrel: --tables: cannot read " + name + ": " + *loaded.error);
+      return kExitUsage;
+    }
+    if (!loaded.parsed.problems.empty()) {
+      std::string text = "quendrel: " + name + " has problems, so none of its tables is loaded:";
+      for (const quendrel::house::Problem& problem : loaded.parsed.problems) {
+        text += "\n" + name + ":" + std::to_string(problem.line) + ":" +
+                std::to_string(problem.column) + ": " + problem.message;
+      }
+      quendrel::Stderr().Write(text);
+      return kExitUsage;
+    }
+    setup.tables = loaded.parsed.tables;
+    setup.tablesName = QString::fromLocal8Bit(name.c_str());
+    return std::nullopt;
+  }
+
+  // --resume without a file: the last evening kept
   bool readOnly = false;
-  bool platformNamed = false;  // -platform, or -display for the X server
+  std::optional<std::string> tables;  // the bytes as given
+  QString pageUrl;                    // empty: the default
+  bool platformNamed = false;         // -platform, or -display for the X server
   QString helpText;
   QString error;  // what is wrong, if anything
 };
@@ -131,7 +162,7 @@ QStringList WithoutBareResume(const QStringList& arguments, bool& found) {
 
 // The program's own options.
 struct Options {
-  QCommandLineOption help, version, seed, log, resume, readOnly;
+  QCommandLineOption help, version, seed, log, resume, readOnly, tables, pageUrl;
 };
 
 Options MakeOptions() {
@@ -168,7 +199,20 @@ Options MakeOptions() {
       QStringLiteral("read-only"),
       QStringLiteral("With --resume: show the evening and go on rolling, but write nothing to "
                      "its file (for a log another window has open)."));
-  return {help, version, seed, log, resume, readOnly};
+  const QCommandLineOption tables(
+      QStringLiteral("tables"),
+      QStringLiteral("Roll with the house tables of FILE beside the built-in ones, as "
+                     "quendrel-roll --tables does (docs/house-tables.md). A file with problems "
+                     "is refused, each problem told with its line and column. The output "
+                     "area's menu opens another file, or closes the tables, later."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption pageUrl(
+      QStringLiteral("page-url"),
+      QStringLiteral("Where the links of a printed sheet start: the address of the page "
+                     "(http or https, no #). Without it, http://127.0.0.1:8080/, where make "
+                     "web-serve serves it."),
+      QStringLiteral("URL"));
+  return {help, version, seed, log, resume, readOnly, tables, pageUrl};
 }
 
 // A resumed evening goes on with its own seed, in its own file: another seed or another
@@ -196,7 +240,8 @@ QString CheckResume(const CommandLine& line) {
 // The values of a command line the parser took; what is wrong with them in line.error.
 void ReadValues(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
   // As in quendrel-roll: an option given twice is a mistake to tell, not one to guess at.
-  for (const QCommandLineOption* once : {&options.seed, &options.log, &options.resume}) {
+  for (const QCommandLineOption* once :
+       {&options.seed, &options.log, &options.resume, &options.tables, &options.pageUrl}) {
     if (parser.values(*once).size() > 1 ||
         (once == &options.resume && line.resumeLast && parser.isSet(options.resume))) {
       line.error = QStringLiteral("--%1 is given more than once.").arg(once->names().constFirst());
@@ -219,6 +264,21 @@ void ReadValues(const QCommandLineParser& parser, const Options& options, Comman
       return;
     }
   }
+  if (parser.isSet(options.tables)) {
+    line.tables = parser.value(options.tables).toStdString();
+    if (line.tables->empty()) {
+      line.error = QStringLiteral("--tables needs a file name.");
+      return;
+    }
+  }
+  if (parser.isSet(options.pageUrl)) {
+    line.pageUrl = parser.value(options.pageUrl);
+    const QString problem = quendrel::PageAddressProblem(line.pageUrl);
+    if (!problem.isEmpty()) {
+      line.error = QStringLiteral("--page-url: ") + problem;
+      return;
+    }
+  }
   line.readOnly = parser.isSet(options.readOnly);
   if (line.resumeLast) line.resume = std::string("the last evening");  // found once Qt runs
   if (parser.isSet(options.resume)) line.resume = parser.value(options.resume).toStdString();
@@ -236,8 +296,8 @@ CommandLine Parse(const QStringList& given) {
       QStringLiteral("Rolls random street encounters of a fantasy town for the game master: "
                      "choose Setting, Street and Light and press Roll Encounter."));
   const Options options = MakeOptions();
-  parser.addOptions(
-      {options.help, options.version, options.seed, options.log, options.resume, options.readOnly});
+  parser.addOptions({options.help, options.version, options.seed, options.log, options.resume,
+                     options.readOnly, options.tables, options.pageUrl});
   parser.addOptions(QtOptions());
 
   const bool parsed = parser.parse(arguments);
@@ -353,7 +413,8 @@ void WriteNotesOnExit() {
 
 // The evening the command line asks for: its file read, its log opened. Gives the exit
 // status when it cannot be had.
-std::optional<int> OpenFirst(CommandLine& line, quendrel::Evenings& evenings) {
+std::optional<int> OpenFirst(CommandLine& line, quendrel::Evenings& evenings,
+                             const quendrel::FormSetup& setup) {
   quendrel::OpenEvening& open = evenings.open;
   std::optional<quendrel::Evening> text;
   std::string told;
@@ -371,8 +432,33 @@ std::optional<int> OpenFirst(CommandLine& line, quendrel::Evenings& evenings) {
     if (!line.seed.has_value()) line.seed = quendrel::ClockSeed();
     open.log = quendrel::OwnEveningFile(*line.seed, open.ownFile, told);
   }
-  quendrel::MakeForm(open, line.seed, text, line.resume.value_or(""));
+  quendrel::MakeForm(open, line.seed, text, line.resume.value_or(""), setup);
   if (!told.empty()) open.form->Tell(QString::fromStdString(told));
+  return std::nullopt;
+}
+
+// The house tables of --tables, read before any window opens: a file that cannot be read,
+// or that has problems (each told as a compiler tells it), ends the start as a usage
+// error does. Gives the exit status then.
+std::optional<int> LoadTables(const CommandLine& line, quendrel::FormSetup& setup) {
+  if (!line.tables.has_value()) return std::nullopt;
+  const std::string& name = *line.tables;
+  const quendrel::house::Loaded loaded = quendrel::house::LoadFile(name);
+  if (loaded.error.has_value()) {
+    quendrel::Stderr().Write("quendrel: --tables: cannot read " + name + ": " + *loaded.error);
+    return kExitUsage;
+  }
+  if (!loaded.parsed.problems.empty()) {
+    std::string text = "quendrel: " + name + " has problems, so none of its tables is loaded:";
+    for (const quendrel::house::Problem& problem : loaded.parsed.problems) {
+      text += "\n" + name + ":" + std::to_string(problem.line) + ":" +
+              std::to_string(problem.column) + ": " + problem.message;
+    }
+    quendrel::Stderr().Write(text);
+    return kExitUsage;
+  }
+  setup.tables = loaded.parsed.tables;
+  setup.tablesName = QString::fromLocal8Bit(name.c_str());
   return std::nullopt;
 }
 
@@ -438,6 +524,9 @@ int main(int argc, char* argv[]) {
   if (line.log.has_value()) line.log = RawValue(argc, argv, "log");
   if (line.resume.has_value() && !line.resumeLast)
     line.log = line.resume = RawValue(argc, argv, "resume");
+  if (line.tables.has_value()) line.tables = RawValue(argc, argv, "tables");
+  quendrel::FormSetup setup{line.pageUrl, nullptr, {}};
+  if (const std::optional<int> status = LoadTables(line, setup)) return *status;
 
   if (!line.platformNamed && NoDisplayNamed())
     NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -449,7 +538,7 @@ int main(int argc, char* argv[]) {
   // night in silence.
   if (line.resumeLast && !FindLastEvening(line)) return kExitFailure;
   quendrel::Evenings evenings;
-  if (const std::optional<int> status = OpenFirst(line, evenings)) return *status;
+  if (const std::optional<int> status = OpenFirst(line, evenings, setup)) return *status;
   liveEvenings = &evenings;
   std::atexit(WriteNotesOnExit);
   evenings.Offer(*evenings.open.form);

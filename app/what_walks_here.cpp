@@ -14,6 +14,7 @@
 
 #include "engine/location_tables.h"
 #include "record/names.h"
+#include "session/odds.h"
 
 namespace quendrel {
 namespace {
@@ -28,7 +29,13 @@ QString HeadingOf(Kind kind) {
   return QString::fromUtf8(names.names[1] != nullptr ? names.names[1] : names.names[0]);
 }
 
-QString RollsOf(const KindRange& range) {
+// A row's name: a built-in kind's heading, or a house table's own name.
+QString NameOf(const OddsRow& row) {
+  if (row.house) return QString::fromUtf8(row.kind.data(), static_cast<qsizetype>(row.kind.size()));
+  return HeadingOf(row.builtIn);
+}
+
+QString RollsOf(const OddsRow& range) {
   return range.from == range.to ? QString::number(range.from)
                                 : QStringLiteral("%1-%2").arg(range.from).arg(range.to);
 }
@@ -154,20 +161,27 @@ void WhatWalksHere::Follow(const Selections& selected, const QString& place,
     mark_->clear();
     return;
   }
-  const QString tableName = QString::fromUtf8(table->name.data(), table->name.size());
+  const QString tableName =
+      QString::fromUtf8(table->name.data(), static_cast<qsizetype>(table->name.size()));
   place_->setText(
       QStringLiteral("%1 (table %2): what the d100 of a roll reaches.").arg(place, tableName));
   rows_->setAccessibleName(QStringLiteral("What walks in %1").arg(place));
 
   // The mark belongs to this table only where the encounter shown was read on it.
   const bool markHere = shown.has_value() && ChooseTable(shown->selections) == table;
-  rows_->setRowCount(static_cast<int>(table->ranges.size()));
+  const std::vector<OddsRow> odds = OddsRows(*table, tables_);
+  rows_->setRowCount(static_cast<int>(odds.size()));
   int markedRow = -1;
+  QString markedName;
   for (int row = 0; row < rows_->rowCount(); ++row) {
-    const KindRange& range = table->ranges[static_cast<std::size_t>(row)];
-    const bool marked = markHere && range.kind == shown->kind;
-    auto* kind = new QTableWidgetItem(marked ? HeadingOf(range.kind) + QStringLiteral(" (shown)")
-                                             : HeadingOf(range.kind));
+    const OddsRow& range = odds[static_cast<std::size_t>(row)];
+    // The row its d100 reached, where known; else the row of its kind.
+    const bool marked =
+        markHere && markedRow < 0 &&
+        (shown->roll.has_value() ? range.from <= *shown->roll && *shown->roll <= range.to
+                                 : !range.house && shown->kind == range.builtIn);
+    auto* kind =
+        new QTableWidgetItem(marked ? NameOf(range) + QStringLiteral(" (shown)") : NameOf(range));
     auto* rolls = new QTableWidgetItem(RollsOf(range));
     const int percent = range.to - range.from + 1;
     auto* share = new QTableWidgetItem(QStringLiteral("%1%").arg(percent));
@@ -181,18 +195,21 @@ void WhatWalksHere::Follow(const Selections& selected, const QString& place,
     rows_->setItem(row, kKindColumn, kind);
     rows_->setItem(row, kRollsColumn, rolls);
     rows_->setItem(row, kShareColumn, share);
-    if (marked) markedRow = row;
+    if (marked) {
+      markedRow = row;
+      markedName = NameOf(range);
+    }
   }
   // The keyboard starts on the kind shown, or on the first.
   rows_->setCurrentCell(markedRow >= 0 ? markedRow : 0, kKindColumn);
 
   if (!shown.has_value()) {
     mark_->setText(QStringLiteral("No encounter is shown."));
-  } else if (markHere) {
+  } else if (markHere && markedRow >= 0) {
     const QString roll =
         shown->roll.has_value() ? QStringLiteral(", a roll of %1,").arg(*shown->roll) : QString();
-    mark_->setText(QStringLiteral("The encounter shown%1 is %2: marked as shown.")
-                       .arg(roll, HeadingOf(shown->kind)));
+    mark_->setText(
+        QStringLiteral("The encounter shown%1 is %2: marked as shown.").arg(roll, markedName));
   } else {
     mark_->setText(
         QStringLiteral("The encounter shown was rolled for %1, another table.").arg(shown->place));

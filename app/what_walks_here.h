@@ -15,16 +15,20 @@ class QTableWidget;
 
 namespace quendrel {
 
+namespace house {
+class TableSet;
+}
+
 class WhatWalksHere : public QDialog {
   Q_OBJECT
 
  public:
   // The encounter shown, as far as its mark needs it.
   struct Shown {
-    Selections selections;  // what it was rolled for
-    Kind kind;
-    std::optional<int> roll;  // the d100 that reached the kind, where known
-    QString place;            // "Poor Quarter, Main Street, Day"
+    Selections selections;     // what it was rolled for
+    std::optional<Kind> kind;  // none for a house table's encounter
+    std::optional<int> roll;   // the d100 that reached the kind, where known
+    QString place;             // "Poor Quarter, Main Street, Day"
   };
 
   explicit WhatWalksHere(QWidget* parent);
@@ -32,6 +36,9 @@ class WhatWalksHere : public QDialog {
   // The place selected and the encounter shown (none: none shown, or one that could not
   // be rolled); the rows follow the place's table.
   void Follow(const Selections& selected, const QString& place, const std::optional<Shown>& shown);
+  // The house tables in use (null: none), whose placed tables the rows show; Follow
+  // reads them anew.
+  void SetTables(const house::TableSet* tables) { tables_ = tables; }
   // The output area's size of text, which this follows so that it reads at the same zoom.
   void SetPoints(int points);
 
@@ -46,6 +53,7 @@ class WhatWalksHere : public QDialog {
   QLabel* place_;
   QTableWidget* rows_;
   QLabel* mark_;
+  const house::TableSet* tables_ = nullptr;
 };
 
 }  // namespace quendrel

@@ -77,25 +77,6 @@ std::string Faces(int from, int to) {
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-// The edit distance of two names, ignoring case; past `limit` it stops counting.
-std::size_t Distance(std::string_view a, std::string_view b, std::size_t limit) {
-  const std::size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-  if (gap > limit) return limit + 1;
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]);
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The nearest of `names` to `name`, if one is near enough to be a slip of the keys.
 std::optional<std::string_view> Nearest(std::string_view name,
                                         const std::vector<std::string_view>& names) {
@@ -104,7 +85,7 @@ std::optional<std::string_view> Nearest(std::string_view name,
   std::optional<std::string_view> best;
   std::size_t bestDistance = limit + 1;
   for (const std::string_view candidate : names) {
-    const std::size_t distance = Distance(name, candidate, limit);
+    const std::size_t distance = EditDistance(name, candidate, limit);
     if (distance < bestDistance) {
       best = candidate;
       bestDistance = distance;

@@ -158,7 +158,7 @@ check_completion "lesser" quendrel-roll --street l
 check_completion "day" quendrel-roll --count 3 --light d
 check_completion "" quendrel-roll --seed ""
 check_completion "--setting --street --seed" quendrel-roll --s
-if $window; then check_completion "--seed --log --resume --read-only --help --version" quendrel ""; fi
+if $window; then check_completion "--seed --log --resume --read-only --tables --page-url --help --version" quendrel ""; fi
 # Every option quendrel-roll --help lists is offered.
 all_roll=$(complete_line quendrel-roll --)
 for option in $("$root/bin/quendrel-roll" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do

@@ -184,6 +184,17 @@ class LineWriter {
 
 }  // namespace
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  // At most six bytes for one: \u00xx.
+  out.resize(start + 2 + 6 * text.size());
+  char* to = out.data() + start;
+  *to++ = '"';
+  to = WriteEscaped(to, text);
+  *to++ = '"';
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 struct JsonLineWriter::State {
   std::vector<char> line;  // grows to the longest line so far, and stays
   // The line's start up to "roll": the same for every encounter of a run, so written

@@ -48,4 +48,9 @@ class JsonLineWriter {
   std::unique_ptr<State> state_;
 };
 
+// Appends `text` as a JSON string, quotes and all, escaped as the JSON line escapes its
+// texts: for the other JSON the front ends are given (the odds, an evening, a house
+// file's names). Text that is not UTF-8 throws std::invalid_argument.
+void AppendJsonString(std::string& out, std::string_view text);
+
 }  // namespace quendrel

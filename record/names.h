@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -119,5 +120,11 @@ constexpr bool SameName(std::string_view a, std::string_view b) {
     if (AsciiLower(a[i++]) != AsciiLower(b[j++])) return false;
   }
 }
+
+// The edit distance of two names, ignoring case: letters put in, left out or changed, for
+// naming the one meant where a name is mistyped. Past `limit` it stops counting and gives
+// limit + 1.
+std::size_t EditDistance(std::string_view a, std::string_view b,
+                         std::size_t limit = std::numeric_limits<std::size_t>::max() - 1);
 
 }  // namespace quendrel

@@ -37,22 +37,6 @@ std::string Compared(std::string_view name) {
   return compared;
 }
 
-// The edit distance of two names: letters put in, left out or changed.
-std::size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The heading of the kind whose name is nearest a name mistyped, where one is near
 // enough to be what was meant: a letter or two off, more in a long name.
 std::optional<std::string_view> NearestKind(std::string_view name) {
@@ -60,7 +44,7 @@ std::optional<std::string_view> NearestKind(std::string_view name) {
   std::size_t best = std::max<std::size_t>(2, typed.size() / 4) + 1;
   std::optional<std::string_view> nearest;
   const auto consider = [&](std::string_view candidate, std::string_view heading) {
-    const std::size_t distance = Distance(typed, Compared(candidate));
+    const std::size_t distance = EditDistance(typed, Compared(candidate));
     if (distance < best) best = distance, nearest = heading;
   };
   for (const KindNames& entry : kKindNames) {

@@ -2,6 +2,7 @@
 
 #include "encounters/registry.h"
 #include "house/house_tables.h"
+#include "record/json_line.h"
 
 namespace quendrel {
 
@@ -43,27 +44,6 @@ std::vector<OddsRow> OddsRows(const LocationTable& table, const house::TableSet*
   }
   return rows;
 }
-
-namespace {
-
-// A name as a JSON string: a house table's name is the game master's, quotes and all.
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.append(1, '\\') += c;
-    } else if (byte < 0x20) {
-      out.append("\\u00").append(1, kHex[byte >> 4]) += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
-}  // namespace
 
 void AppendOddsJson(const LocationTable& table, const house::TableSet* tables, std::string& out) {
   if (tables == nullptr || !tables->PlacesOn(table)) return AppendOddsJson(table, out);

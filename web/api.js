@@ -10,7 +10,7 @@
 // item each starts on come from the engine (see itemsFrom).
 const GROUPS = ["setting", "street", "light"];
 const SELECTION_KEYS = ["setting", "street", "light", "kind"];
-const SESSION_KEYS = ["seed", "dice"];
+const SESSION_KEYS = ["seed", "dice", "tables"];
 const LOAD_KEYS = ["wasmURL", "wasmModule", "wasmBinary"];
 // The keys of an encounter object, as the roller's line has them.
 const ENCOUNTER_KEYS = [
@@ -26,6 +26,7 @@ const ENCOUNTER_KEYS = [
   "seed",
   "n",
   "reshapes",
+  "tables",
 ];
 const MiB = 1024 * 1024;
 // The most encounters one call of lines() rolls: the room their lines took stays with the
@@ -470,12 +471,20 @@ class Session {
   #made = new WeakMap();
   // The kind the last roll asked for, if any.
   #lastKind;
+  // The house tables it rolls with, or null.
+  #tables;
 
-  constructor(core, handle, seed) {
+  constructor(core, handle, seed, tables) {
     this.#core = core;
     this.#handle = handle;
     this.#seed = seed;
+    this.#tables = tables;
     core.sessions.register(this, handle, this);
+  }
+
+  // The house tables given to session(), or null.
+  get tables() {
+    return this.#tables;
   }
 
   // The seed of a seeded session (to replay it), or null for a dice script.
@@ -515,10 +524,15 @@ class Session {
 
   // The encounter as an object: JSON.stringify gives the roller's line again.
   roll(selection) {
-    this.#roll("roll()", selection, RECORD, 1);
+    // With house tables, from the line: a record names by where a name's text is, and a
+    // house table's text lives only as long as its set.
+    const house = this.#tables !== null;
+    this.#roll("roll()", selection, house ? LINE : RECORD, 1);
     ++this.#count;
     const core = this.#core;
-    const encounter = encounterFrom(core, core.engine._quendrel_record(this.#handle));
+    const encounter = house
+      ? JSON.parse(this.#lines(-1))
+      : encounterFrom(core, core.engine._quendrel_record(this.#handle));
     // Remembered with the kind it was rolled with and its place in the run, which a
     // shaping of it asks for again. A seeded roll with no kind asked says its place
     // itself (its n) and has no kind to remember, so it is not kept: an entry of the
@@ -626,13 +640,31 @@ class Session {
     return this.#shape("choose()", encounter, index, true, face);
   }
 
-  #shape(call, encounter, index, choosing, face) {
+  // Each face of draw `index` and what the encounter then reads where it changes:
+  // [{ faces, changesNothing, changed: [{ at, text }], lineCount }], the faces that read
+  // alike together, in the order of their first face; the faces that leave the lines as
+  // they are form one entry with changesNothing. choose() with one of them gives exactly
+  // that.
+  faces(encounter, index) {
+    return this.#shape("faces()", encounter, index, false, undefined, true);
+  }
+
+  #shape(call, encounter, index, choosing, face, listing = false) {
     if (this.#gone !== null) throw this.#gone;
     const core = this.#core;
     const engine = core.engine;
     const handle = this.#handle;
     const parts = handedParts(call, encounter);
     const { draws, what, lines, n } = parts;
+    // A house encounter's dice mean something only with the tables it was rolled with.
+    if (parts.tables !== undefined && parts.tables !== this.#tables?.digest) {
+      throw new QuendrelError(
+        "other-tables",
+        `${call}: this encounter was rolled with other house tables (${shown(parts.tables)}) ` +
+          "than this session's",
+        parts.tables,
+      );
+    }
     // The line of what is shaped names the shaping session's seed, and a seed's shapings
     // are its own: an encounter of another seed (or of none) would be labelled wrongly.
     if ((parts.seed ?? null) !== this.#seed) {
@@ -712,19 +744,21 @@ class Session {
       }
       for (let i = 0; i < lines.length; ++i) lengths[i] = put(lines[i]);
       const shape = (kind, length) =>
-        choosing
-          ? engine._quendrel_choose(
-              handle,
-              setting,
-              street,
-              light,
-              place,
-              kind,
-              length,
-              index,
-              face,
-            )
-          : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
+        listing
+          ? engine._quendrel_faces(handle, setting, street, light, place, kind, length, index)
+          : choosing
+            ? engine._quendrel_choose(
+                handle,
+                setting,
+                street,
+                light,
+                place,
+                kind,
+                length,
+                index,
+                face,
+              )
+            : engine._quendrel_again(handle, setting, street, light, place, kind, length, index);
       status =
         made?.kind === undefined
           ? shape(0, -1)
@@ -739,6 +773,7 @@ class Session {
         code === "bad-encounter" ? encounter : code === "bad-face" ? face : index,
       );
     }
+    if (listing) return JSON.parse(this.#lines(0));
     return this.#encounter(made?.kind, place);
   }
 
@@ -794,6 +829,81 @@ class Session {
   }
 }
 
+// The JSON text the last house tables call left (house_binding.cpp).
+function tablesResult(engine) {
+  return readText(
+    engine,
+    engine._quendrel_tables_result(),
+    engine._quendrel_tables_result_length(),
+  );
+}
+
+// A house file read by quendrel.tables(): its digest (which a house encounter's line
+// names as "tables"), its tables' names, its text, and the odds with it. A session given
+// it holds the tables itself, so free() may come as soon as the sessions are made.
+class HouseTables {
+  #core;
+  #handle;
+  #described;
+
+  constructor(core, handle) {
+    this.#core = core;
+    this.#handle = handle;
+    const engine = core.engine;
+    engine._quendrel_tables_describe(handle);
+    this.#described = JSON.parse(tablesResult(engine));
+    core.tableHandles.set(this, handle);
+    core.tableSets.register(this, handle, this);
+  }
+
+  get digest() {
+    return this.#described.digest;
+  }
+  // The tables' names, in the file's order; a kind of a roll can name any placed one.
+  get names() {
+    return this.#described.tables.slice();
+  }
+  // The file's text, its line ends as LF: what the digest is of.
+  get text() {
+    this.#live("text");
+    const engine = this.#core.engine;
+    engine._quendrel_tables_text(this.#handle);
+    return tablesResult(engine);
+  }
+
+  // quendrel.odds() with the tables' placings: a house table's row has house: true.
+  odds(selection) {
+    this.#live("odds()");
+    const core = this.#core;
+    const call = "odds()";
+    const index = core.starts.slice();
+    for (const key of ownKeys(call, selection, SELECTION_KEYS, '{ setting: "poor" }')) {
+      const group = GROUPS.indexOf(key);
+      if (group >= 0) index[group] = selectionIndex(core, call, group, selection[key]);
+    }
+    core.engine._quendrel_tables_odds(this.#handle, index[0], index[1], index[2]);
+    return JSON.parse(tablesResult(core.engine));
+  }
+
+  free() {
+    if (this.#handle === 0) return;
+    this.#core.tableSets.unregister(this);
+    this.#core.engine._quendrel_tables_free(this.#handle);
+    this.#core.tableHandles.set(this, -1);
+    this.#handle = 0;
+  }
+
+  [dispose]() {
+    this.free();
+  }
+
+  #live(call) {
+    if (this.#handle === 0) {
+      throw new QuendrelError("freed", `${call}: these house tables were freed`, undefined);
+    }
+  }
+}
+
 class Quendrel {
   #core;
   #kinds;
@@ -803,6 +913,9 @@ class Quendrel {
     const core = {
       engine,
       sessions: new FinalizationRegistry((handle) => engine._quendrel_free(handle)),
+      // House table sets: each one's handle (-1 once freed), and their memory's keeper.
+      tableHandles: new WeakMap(),
+      tableSets: new FinalizationRegistry((handle) => engine._quendrel_tables_free(handle)),
       // Where the wasm stack stands between calls: a C++ exception that reaches
       // JavaScript leaves it lower, and it is put back.
       restingStack: engine.stackSave(),
@@ -896,10 +1009,27 @@ class Quendrel {
     const call = "session()";
     let seed;
     let dice;
+    let tables = null;
     for (const key of ownKeys(call, options, SESSION_KEYS, "{ seed: 5 }")) {
       if (key === "seed") seed = options.seed;
-      else dice = options.dice;
+      else if (key === "dice") dice = options.dice;
+      else if (options.tables !== undefined && options.tables !== null) tables = options.tables;
     }
+    // Checked before a session is made, so that a refusal leaves nothing to free.
+    const tablesHandle = tables === null ? 0 : core.tableHandles.get(tables);
+    if (tablesHandle === undefined) {
+      throw badArgument(
+        `${call}: tables is a set quendrel.tables() gave, not ${shown(tables)}`,
+        tables,
+      );
+    }
+    if (tablesHandle === -1) {
+      throw new QuendrelError("freed", `${call}: these house tables were freed`, tables);
+    }
+    const made = (handle, seedOf) => {
+      if (tablesHandle !== 0) engine._quendrel_use_tables(handle, tablesHandle);
+      return new Session(core, handle, seedOf, tables);
+    };
     if (seed !== undefined && typeof seed !== "number" && typeof seed !== "string") {
       throw badArgument(`${call}: seed is a number or a text of digits, not ${shown(seed)}`, seed);
     }
@@ -926,7 +1056,7 @@ class Quendrel {
         engine._free(at);
       }
       if (handle === 0) throw new QuendrelError("bad-face", message(core), dice);
-      return new Session(core, handle, null);
+      return made(handle, null);
     }
     // The seed is read in wasm as the roller reads its --seed.
     const text = String(seed === undefined ? clockSeed() : seed);
@@ -934,7 +1064,36 @@ class Quendrel {
       this.#make(() => engine._quendrel_seeded(at, length)),
     );
     if (handle === 0) throw new QuendrelError("bad-seed", message(core), seed);
-    return new Session(core, handle, engine._quendrel_seed(handle));
+    return made(handle, engine._quendrel_seed(handle));
+  }
+
+  // A house file's text read into a set of tables, or a QuendrelError "bad-tables" whose
+  // `problems` are the file's, each { line, column, code, message }, in the order of
+  // their lines.
+  tables(text) {
+    const core = this.#core;
+    const engine = core.engine;
+    if (typeof text !== "string") {
+      throw badArgument(`tables() takes a house file's text, not ${shown(text)}`, text);
+    }
+    const handle = withText(core, text, (at, length) =>
+      this.#make(() => engine._quendrel_tables_read(at, length)),
+    );
+    if (handle === 0) {
+      const problems = JSON.parse(tablesResult(engine));
+      const first = problems[0];
+      const error = new QuendrelError(
+        "bad-tables",
+        `the house tables have ${problems.length === 1 ? "a problem" : `${problems.length} problems`}` +
+          (first === undefined
+            ? ""
+            : `; line ${first.line}, column ${first.column}: ${first.message}`),
+        text,
+      );
+      error.problems = problems;
+      throw error;
+    }
+    return new HouseTables(core, handle);
   }
 
   #make(call) {

@@ -31,6 +31,7 @@
 #include "session/messages.h"
 #include "session/odds.h"
 #include "session/session.h"
+#include "web/house_binding.h"
 
 namespace quendrel {
 namespace {
@@ -110,6 +111,17 @@ struct ModuleSession {
 
 namespace {
 
+// The kind of that name: a table of the session's house tables first, as --kind takes it.
+std::optional<KindAsked> KindAskedIn(const ModuleSession& s, std::string_view name) {
+  const house::TableSet* tables = s.session.Tables();
+  if (tables != nullptr) {
+    if (const house::HouseTable* table = tables->TableNamed(name)) {
+      return KindAsked::House(table->placed);
+    }
+  }
+  return KindAskedByName(name);
+}
+
 // Rolls the next encounter. A roll that fails (a kind the table lacks, a script that does
 // not fit) leaves the session as it was, for the next roll, and the message.
 Status Roll(ModuleSession& s, const Selections& selections, std::optional<KindAsked> kind,
@@ -161,7 +173,7 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
              int kindLength, int index, std::optional<double> face) {
   std::optional<KindAsked> kind;
   if (kindLength >= 0) {
-    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+    kind = KindAskedIn(s, std::string_view(kindName, static_cast<std::size_t>(kindLength)));
   }
   const Encounter encounter = HandedEncounter(s, selections, n, kind);
   const auto k = static_cast<std::size_t>(index) + 1;
@@ -197,6 +209,68 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
   return kOk;
 }
 
+// A text as a JSON string: JSON takes UTF-8 as it is, so only the quote, the backslash
+// and the control characters need escaping.
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (byte < 0x20) {
+      out.append("\\u00").push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+// Each face of draw `index` (from 0) of the encounter handed in, with what it changes,
+// as a JSON array where a roll's line goes: one call for the whole die, so that a d20
+// crosses into wasm once.
+Status Faces(ModuleSession& s, const Selections& selections, double n, const char* kindName,
+             int kindLength, int index) {
+  std::optional<KindAsked> kind;
+  if (kindLength >= 0) {
+    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+  }
+  const Encounter encounter = HandedEncounter(s, selections, n, kind);
+  try {
+    const std::vector<FaceOutcome> outcomes =
+        s.session.Faces(encounter, static_cast<std::size_t>(index) + 1);
+    std::string& out = s.line;
+    out.assign("[");
+    for (const FaceOutcome& outcome : outcomes) {
+      out.append(out.size() == 1 ? "{\"faces\":[" : ",{\"faces\":[");
+      for (std::size_t i = 0; i < outcome.faces.size(); ++i) {
+        out.append(i == 0 ? "" : ",").append(std::to_string(outcome.faces[i]));
+      }
+      out.append("],\"changesNothing\":").append(outcome.changesNothing ? "true" : "false");
+      out.append(",\"changed\":[");
+      for (std::size_t i = 0; i < outcome.changed.size(); ++i) {
+        out.append(i == 0 ? "{\"at\":" : ",{\"at\":").append(std::to_string(outcome.changed[i].at));
+        out.append(",\"text\":");
+        AppendJsonString(out, outcome.changed[i].text);
+        out.push_back('}');
+      }
+      out.append("],\"lineCount\":").append(std::to_string(outcome.lineCount)).push_back('}');
+    }
+    out.push_back(']');
+  } catch (const ShapeError& error) {
+    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
+                  error.what());
+  } catch (const DiceScriptError& error) {
+    return Failed(kError, error.what());
+  } catch (const std::invalid_argument& error) {
+    return Failed(kError, error.what());
+  }
+  return kOk;
+}
+
 // Appends the encounter's JSON line to `out`; a line that is not UTF-8 leaves the message.
 Status AppendLine(ModuleSession& s, std::string& out, const Encounter& encounter) {
   try {
@@ -216,10 +290,11 @@ Status RollLine(ModuleSession& s, const Selections& selections, std::optional<Ki
 }
 
 // The kind asked for by name (a length below 0: none), or false with the message.
-bool FindKind(const char* text, int length, std::optional<KindAsked>& kind) {
+bool FindKind(const ModuleSession& s, const char* text, int length,
+              std::optional<KindAsked>& kind) {
   if (length < 0) return true;
   const std::string_view name(text, static_cast<std::size_t>(length));
-  kind = KindAskedByName(name);
+  kind = KindAskedIn(s, name);
   if (!kind) Failed(kBadKind, UnknownKindMessage(name));
   return kind.has_value();
 }
@@ -369,11 +444,18 @@ EMSCRIPTEN_KEEPALIVE ModuleSession* quendrel_scripted(const int* faces, int coun
 
 EMSCRIPTEN_KEEPALIVE void quendrel_free(ModuleSession* session) { delete session; }
 
+// The house tables the session rolls with from its first roll on (null: none). The
+// session holds the set, so the handle may be freed after.
+EMSCRIPTEN_KEEPALIVE void quendrel_use_tables(ModuleSession* session,
+                                              const quendrel::HouseHandle* tables) {
+  session->session.UseTables(quendrel::TablesOf(tables));
+}
+
 // Rolls one encounter and leaves its JSON line (a kind's length below 0: any kind).
 EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int street, int light,
                                        const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   session->line.clear();
   return quendrel::RollLine(*session, {setting, street, light}, found);
 }
@@ -385,7 +467,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
                                              int kindLength) {
   session->line.clear();
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return 0;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return 0;
   for (int rolled = 0; rolled < count; ++rolled) {
     if (quendrel::RollLine(*session, {setting, street, light}, found) != quendrel::kOk) {
       return rolled;
@@ -398,7 +480,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
 EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int setting, int street,
                                               int light, const char* kind, int kindLength) {
   std::optional<quendrel::KindAsked> found;
-  if (!quendrel::FindKind(kind, kindLength, found)) return quendrel::kBadKind;
+  if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   const quendrel::Encounter* encounter = nullptr;
   const quendrel::Status rolled =
       quendrel::Roll(*session, {setting, street, light}, found, encounter);
@@ -489,6 +571,14 @@ EMSCRIPTEN_KEEPALIVE int quendrel_choose(ModuleSession* session, int setting, in
                                          double n, const char* kind, int kindLength, int index,
                                          double face) {
   return quendrel::Shape(*session, {setting, street, light}, n, kind, kindLength, index, face);
+}
+
+// Each face of draw `index` of the encounter handed in and what it gives, as a JSON
+// array (quendrel_line): the faces that read alike together, in the order of their
+// first face.
+EMSCRIPTEN_KEEPALIVE int quendrel_faces(ModuleSession* session, int setting, int street, int light,
+                                        double n, const char* kind, int kindLength, int index) {
+  return quendrel::Faces(*session, {setting, street, light}, n, kind, kindLength, index);
 }
 
 // What a street holds: the selections' location table as --odds --json gives it, in the

@@ -29,7 +29,8 @@ export interface Selection {
    * hyphens, underscores and colons ("aristocrat", "town watch", "Non-Human"): the d100 is
    * rolled again until it reaches it. A townsperson's whole heading ("Townsperson:
    * Peasant", "townsperson-peasant") has the townsperson's d20 rolled again the same way
-   * until it gives that one. */
+   * until it gives that one. With house tables, a placed house table by its name (only
+   * its letters and digits compared: "thieves-guild" names "Thieves' Guild"). */
   kind?: KindName | (string & {});
 }
 
@@ -42,8 +43,11 @@ export interface Encounter {
   table: string;
   /** The click's d100 (with a kind asked for, the roll that reached it). */
   roll: number;
-  /** The kind's operation name, such as "Townsperson". */
-  kind: KindName;
+  /** The kind's operation name, such as "Townsperson", or a house table's name. */
+  kind: KindName | (string & {});
+  /** A house encounter (its d100 placed by a house file): the digest of that file, as
+   * HouseTables.digest gives it. No other encounter has it. */
+  tables?: string;
   /** The encounter as the window shows it, one string per line. */
   lines: string[];
   /** Every draw in order: [sides, face]. */
@@ -60,11 +64,13 @@ export interface Encounter {
 
 /** One kind of a location table: its d100 rolls from..to, and its percent. */
 export interface OddsRow {
-  /** The kind's operation name. */
-  kind: KindName;
+  /** The kind's operation name, or a house table's name. */
+  kind: KindName | (string & {});
   from: number;
   to: number;
   percent: number;
+  /** A house table's row (HouseTables.odds()). */
+  house?: true;
 }
 
 /** A location table as quendrel-roll --odds --json gives it. */
@@ -79,9 +85,33 @@ export interface Odds {
 export type SessionOptions =
   /** 0 to 2^53 - 1, as a number or a text of digits: the same seed gives the same
    * encounters. */
-  | { seed?: number | string; dice?: undefined }
+  | { seed?: number | string; dice?: undefined; tables?: HouseTables | null }
   /** Die faces answering the draws in order, as an array or as "45,6,2". */
-  | { dice: readonly number[] | string; seed?: undefined };
+  | { dice: readonly number[] | string; seed?: undefined; tables?: HouseTables | null };
+
+/** A house file read by quendrel.tables(). A session given it (session({ seed, tables }))
+ * rolls its tables where the file places them, and keeps them after free(). */
+export interface HouseTables extends Disposal {
+  /** SHA-256 of the text, in hex: a house encounter's `tables`. */
+  readonly digest: string;
+  /** The tables' names, in the file's order. */
+  readonly names: string[];
+  /** The file's text with its line ends as LF: what the digest is of. */
+  readonly text: string;
+  /** quendrel.odds() with the file's placings. */
+  odds(selection?: Selection): Odds;
+  /** Gives its memory back; the sessions made with it keep their tables. */
+  free(): void;
+}
+
+/** One problem of a house file: where it is (from 1) and what it is. */
+export interface TableProblem {
+  line: number;
+  column: number;
+  /** The problem's kind, such as "gap" or "unknown-table" (docs/house-tables.md). */
+  code: string;
+  message: string;
+}
 
 /** `Symbol.dispose` where the program's lib has it (esnext.disposable, esnext), and no
  * key otherwise: so the declaration compiles with any lib. */
@@ -96,6 +126,8 @@ type Disposal = { [Key in DisposeKey]: () => void };
 export interface Session extends Disposal {
   /** The seed of a seeded session, or null for a dice script. */
   readonly seed: number | null;
+  /** The house tables it rolls with, or null. */
+  readonly tables: HouseTables | null;
   /** Encounters rolled so far. */
   readonly count: number;
   /** Rolls one encounter. */
@@ -122,9 +154,28 @@ export interface Session extends Disposal {
   again(encounter: Encounter, index: number): Encounter;
   /** The same with the draw at `index` set to `face`, 1 to its die's sides. */
   choose(encounter: Encounter, index: number, face: number): Encounter;
+  /** Each face of the draw at `index` of encounter.draws (from 0), with what the
+   * encounter then reads where it differs: the faces that read alike form one entry, the
+   * faces that leave its lines as they are form one entry with `changesNothing` (the face
+   * the draw shows is among them); in the order of their first face. choose() with any of
+   * an entry's faces then gives exactly those lines. Throws as choose() does. */
+  faces(encounter: Encounter, index: number): FaceOutcome[];
   /** Gives the session's memory back at once; any later call throws "freed". Without it
    * the memory goes when the session is collected, which a long loop may never allow. */
   free(): void;
+}
+
+/** What one or more faces of a die give an encounter (Session.faces). */
+export interface FaceOutcome {
+  /** Ascending: each gives these same lines. */
+  faces: number[];
+  /** The faces leave the encounter's lines as they are: they decide nothing here, and
+   * `changed` is empty. */
+  changesNothing: boolean;
+  /** The lines that differ from the encounter's, in line order: `at` from 0 among the
+   * `lineCount` lines the face gives. */
+  changed: { at: number; text: string }[];
+  lineCount: number;
 }
 
 /** A kind as `quendrel.kinds` lists it. */
@@ -169,6 +220,9 @@ export interface Quendrel {
   readonly memoryBytes: number;
   /** A seeded session ({ seed }), a dice script ({ dice }), or a seed from the clock ({}). */
   session(options?: SessionOptions): Session;
+  /** A house file's text read into its tables; a file with problems throws "bad-tables"
+   * with all of them in `problems`. */
+  tables(text: string): HouseTables;
   /** What a street holds: each kind's share of the location table the selection chooses
    * (its kind ignored), read off the table itself. */
   odds(selection?: Selection): Odds;
@@ -219,6 +273,10 @@ export function load(options?: LoadOptions): Promise<Quendrel>;
  * - "other-seed": again() or choose() on an encounter of another seed than the session's
  *   (or of dice, in a seeded session, or the other way round): its line would name the
  *   wrong seed. Shape it with a session of its own seed; `value` is its seed.
+ * - "bad-tables": quendrel.tables() was given a file with problems: `problems` lists
+ *   them in the order of their lines; `value` is the text.
+ * - "other-tables": again() or choose() on a house encounter in a session without the
+ *   same tables; `value` is the encounter's `tables`.
  * - "load-failed": load() could not fetch or compile the wasm; `cause` says why.
  * - "internal": a fault in the engine.
  * The message is the roller's own where the roller has one, without "quendrel-roll: "
@@ -228,7 +286,7 @@ export class QuendrelError extends Error {
     | "bad-argument" | "bad-setting" | "bad-street" | "bad-light" | "bad-kind"
     | "kind-not-here" | "bad-seed" | "bad-face" | "no-dice" | "face-not-on-die"
     | "dice-run-out" | "faces-left-over" | "bad-draw" | "bad-encounter" | "decides-nothing"
-    | "other-seed" | "freed" | "out-of-memory" | "load-failed" | "internal";
+    | "other-seed" | "bad-tables" | "other-tables" | "freed" | "out-of-memory" | "load-failed" | "internal";
   readonly value: unknown;
   /** The draw (from 1, as --again counts it) a failure concerns, where it concerns one. */
   readonly draw?: number;
@@ -238,6 +296,8 @@ export class QuendrelError extends Error {
   readonly face?: number;
   /** From lines(): the lines of the encounters rolled before the roll that failed. */
   readonly lines?: string[];
+  /** From tables(): the file's problems. */
+  readonly problems?: TableProblem[];
 }
 
 /** What the evening's reader says of a file, by code; the page words each one. */

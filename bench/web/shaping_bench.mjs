@@ -54,4 +54,25 @@ for (const selection of [
     `${name}: roll() ${r.toFixed(2)} µs, again() ${a.toFixed(2)} µs: ${(a / r).toFixed(2)}x, ` +
       `best of ${rounds} runs of ${count}`,
   );
+  // faces() on a d20, the face picker's list: a shaping per face in one call.
+  const d20s = kept.flatMap(({ e }) =>
+    e.draws.flatMap(([sides], i) => (sides === 20 ? [[e, i]] : [])),
+  );
+  if (d20s.length > 0) {
+    const faces = (i) => session.faces(...d20s[i % d20s.length]).length;
+    const each = Math.max(1, Math.floor(count / 20));
+    const timeFaces = () => {
+      let sum = 0;
+      const start = process.hrtime.bigint();
+      for (let i = 0; i < each; ++i) sum += faces(i);
+      const us = Number(process.hrtime.bigint() - start) / 1e3 / each;
+      return sum >= 0 ? us : 0;
+    };
+    timeFaces();
+    const f = Math.min(...Array.from({ length: rounds }, timeFaces));
+    console.log(
+      `${name}: faces() on a d20 ${f.toFixed(2)} µs (${(f / 20).toFixed(2)} µs a face), ` +
+        `best of ${rounds} runs of ${each} over ${d20s.length} d20s`,
+    );
+  }
 }

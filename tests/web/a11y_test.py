@@ -23,6 +23,7 @@ import browser  # noqa: E402
 from hosts import build_owlbear_on_standin  # noqa: E402
 
 SITE = os.path.join(browser.WEB, "site")
+HOUSE_FILE = os.path.join(browser.ROOT, "docs", "valmarch.tables")
 AXE = os.path.join(browser.ROOT, "integrations", "node_modules", "axe-core", "axe.min.js")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
 
@@ -139,8 +140,35 @@ class Accessibility(unittest.TestCase):
         self.check("at 360 x 640, after a roll")
         self.open_details("dice", "odds")
         self.check("at 360 x 640, the dice and the odds open")
-        # To come, each a state of its own here: with house tables loaded, and the
-        # printed sheet (its print media emulated).
+        # The printed sheet: prepared, then as print media show it.
+        browser.emulate(self.driver, 1024, 900, scheme="light")
+        self.open_page()
+        count = self.driver.find_element(By.ID, "sheet-count")
+        count.clear()
+        count.send_keys("5", Keys.ENTER)
+        WebDriverWait(self.driver, 10).until(lambda d: len(
+            d.find_elements(By.CSS_SELECTOR, "#sheet-list li")) == 5)
+        self.check("a sheet prepared")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            with self.subTest(state="the printed sheet"):
+                self.assertEqual(self.violations(), [], "the printed sheet")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        # House tables loaded and shown in the odds, then a file with problems listed.
+        browser.emulate(self.driver, 1024, 900, scheme="light")
+        self.open_page()
+        self.driver.find_element(By.ID, "house-file").send_keys(HOUSE_FILE)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: "valmarch" in d.find_element(By.ID, "house-status").text)
+        self.roll()
+        self.open_details("dice", "odds")
+        self.check("with house tables loaded, after a roll")
+        self.driver.find_element(By.ID, "house-text").send_keys("table Alley: d6\n1-3 A rat.\n")
+        self.driver.find_element(By.CSS_SELECTOR, "#house-paste button").click()
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.find_elements(By.CSS_SELECTOR, "#house-problems li"))
+        self.check("with a house file's problems listed by line")
 
     def test_the_owlbear_popover(self):
         for scheme in ("light", "dark"):

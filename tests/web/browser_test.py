@@ -17,7 +17,7 @@ from urllib.parse import urlencode
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
@@ -361,6 +361,147 @@ class Page(PageHelpers, unittest.TestCase):
         self.assertEqual(subprocess.run([ROLLER, "--seed", "77", "--again", "2"],
                                         capture_output=True).returncode, 4)
         self.assertEqual(self.severe_logs(), [])
+
+    def test_each_face_is_offered_with_what_the_encounter_then_reads(self):
+        self.open("#seed=7")
+        own = roller_json("--seed", "7")[0]["lines"]
+
+        def changed(draw, face):
+            lines = roller_json("--seed", "7", "--choose", f"{draw}={face}")[0]["lines"]
+            return " / ".join(t.strip() for i, t in enumerate(lines)
+                              if (i >= len(own) or t != own[i]) and t.strip())
+
+        # The protest's d20: faces that read alike together, the shown one's among those
+        # that change nothing, each face's words those of the roller's --choose.
+        picker = self.dice()[1].find_element(By.CLASS_NAME, "face")
+        groups = [g.get_attribute("label")
+                  for g in picker.find_elements(By.TAG_NAME, "optgroup")]
+        self.assertEqual([g.split(":")[0] for g in groups],
+                         ["1–5", "6–10", "11–13", "14–17", "18–19"])
+        self.assertEqual(groups[-1], "18–19: change nothing")
+        options = [(int(o.get_attribute("value")), o.get_attribute("textContent"))
+                   for o in picker.find_elements(By.TAG_NAME, "option")]
+        for face, text in options:
+            number, words = text.split(": ", 1)
+            self.assertEqual(number, str(face))
+            expected = changed(2, face)
+            if expected == "":
+                self.assertEqual(words, "as it reads now")
+            else:
+                self.assertTrue(expected.startswith(words.removesuffix("…")), (face, words))
+        # The game master picks the strike by its words; the line under the row reads it
+        # whole, and Set gives the roller's encounter for that face.
+        Select(picker).select_by_value(
+            next(str(face) for face, text in options if "two weeks goods" in text and face > 6))
+        gives = self.dice()[1].find_element(By.CLASS_NAME, "gives")
+        self.assertEqual(gives.get_attribute("textContent"), f"Face 7: {changed(2, 7)}")
+        self.assertEqual(picker.get_attribute("aria-describedby"), gives.get_attribute("id"))
+        self.dice()[1].find_element(By.CLASS_NAME, "set").click()
+        self.assertEqual(self.output(), roller_texts("--seed", "7", "--choose", "2=7")[0])
+        # A d100's face is typed, and what it gives is said as it is typed.
+        self.open("#seed=7")
+        face = self.dice()[0].find_element(By.CLASS_NAME, "face")
+        face.send_keys(Keys.BACKSPACE * 3, "13")
+        self.assertEqual(self.dice()[0].find_element(By.CLASS_NAME, "gives")
+                         .get_attribute("textContent"), f"Face 13: {changed(1, 13)}")
+        self.assertEqual(self.severe_logs(), [])
+
+    CONTROLS = ["Roll Encounter", "Print…", "Close the sheet", "Prepare a sheet", "Copy text",
+                "Copy link", "Export as", "Show them to print", "Session seed", "New evening",
+                "What this street holds", "Dice of this encounter", "Encounters on a sheet"]
+
+    def printed(self):
+        """The page printed to PDF on A4: its text page by page (pdftotext), and its
+        page count (pdfinfo)."""
+        import base64
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {
+            "paperWidth": 8.27, "paperHeight": 11.69, "marginTop": 0.6, "marginBottom": 0.6,
+            "marginLeft": 0.6, "marginRight": 0.6})
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "sheet.pdf")
+            with open(path, "wb") as out:
+                out.write(base64.b64decode(pdf["data"]))
+            text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True,
+                                  check=True).stdout
+            info = subprocess.run(["pdfinfo", path], capture_output=True, text=True,
+                                  check=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)$", info, re.M).group(1))
+        return text.split("\f")[:pages], pages
+
+    def test_a_prepared_sheet_prints_its_encounters_each_whole_and_no_control(self):
+        place = ["--setting", "poor", "--street", "main", "--light", "night"]
+        self.open("#setting=poor&light=night&seed=2027")
+        self.el("sheet-count").clear()
+        self.el("sheet-count").send_keys("20", Keys.ENTER)
+        rolled = roller_json("--seed", "2027", "--count", "21", *place)[1:]
+        self.assertEqual(self.el("sheet-heading").text,
+                         "20 encounters: Poor Quarter, Main Street, Night")
+        self.assertEqual(self.el("sheet-about").text,
+                         "Rolled on the session of seed 2027: its encounters 2 to 21.")
+        # They are rolls of the session: in the history, and the next roll goes on.
+        self.assertEqual(len(self.entries()), 21)
+        self.roll()
+        self.assertEqual(self.output(), roller_texts("--seed", "2027", "--count", "22",
+                                                     *place)[21])
+        pages, count = self.printed()
+        flat = [" ".join(page.split()) for page in pages]
+        bare = ["".join(page.split()) for page in pages]
+        on = []
+        for k, encounter in enumerate(rolled, start=2):
+            heading = f"No. {k} · Poor Quarter, Main Street, Night"
+            where = [i for i, page in enumerate(flat) if heading in page]
+            self.assertEqual(len(where), 1, heading)
+            page = where[0]
+            for line in encounter["lines"]:
+                self.assertIn(" ".join(line.split()), flat[page], heading)
+            link = (self.server.url + "#setting=poor&street=main&light=night&dice="
+                    + ",".join(str(face) for _, face in encounter["draws"]))
+            self.assertIn(link, bare[page], heading)
+            on.append(page)
+        # Each encounter whole on one page, in order, and no page without one.
+        self.assertEqual(on, sorted(on))
+        self.assertEqual(set(on), set(range(count)))
+        self.assertGreater(count, 1)
+        self.assertLess(count, 20)
+        for label in self.CONTROLS:
+            self.assertNotIn(label, "".join(flat))
+        # A part of the evening, from the history's numbers; a part it lacks is said.
+        self.el("part-from").send_keys("3")
+        self.el("part-to").send_keys("4", Keys.ENTER)
+        self.assertEqual(self.el("sheet-heading").text, "No. 3 to 4 of the evening")
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#sheet-list li")), 2)
+        self.el("part-to").clear()
+        self.el("part-to").send_keys("40", Keys.ENTER)
+        self.assertEqual(self.message(),
+                         "This evening holds No. 1 to No. 22: print a part of it between them.")
+        for typed, said in (("0", "not 0"), ("101", "not 101"), ("", "give how many")):
+            self.el("sheet-count").clear()
+            self.el("sheet-count").send_keys(typed, Keys.ENTER)
+            self.assertIn(said, self.message())
+        self.assertEqual(len(self.entries()), 22)
+        self.assertEqual(self.severe_logs(), [])
+
+    def test_printing_gives_the_encounter_shown_with_its_notes_and_link(self):
+        self.open("#seed=77")
+        self.note("The watch owes them a favour.")
+        pages, count = self.printed()
+        self.assertEqual(count, 1)
+        text = " ".join(pages[0].split())
+        rolled = roller_json("--seed", "77")[0]
+        self.assertIn("No. 1 · Poor Quarter, Main Street, Day", text)
+        for line in rolled["lines"]:
+            self.assertIn(" ".join(line.split()), text)
+        self.assertIn("The watch owes them a favour.", text)
+        self.assertIn("&dice=" + ",".join(str(f) for _, f in rolled["draws"]),
+                      "".join(pages[0].split()))
+        for label in self.CONTROLS:
+            self.assertNotIn(label, text)
+        # The sheet is not shown on the screen until one is prepared.
+        self.assertFalse(self.el("sheet").is_displayed())
+        # The empty output area says what to do first, as its placeholder.
+        self.open()
+        self.assertEqual(self.output(), "")
+        self.assertIn("Roll Encounter", self.el("output").get_attribute("placeholder"))
 
     def test_what_this_street_holds_is_the_rollers_odds_and_follows_the_selection(self):
         self.open("#setting=wealthy&street=lesser&light=night&seed=5")

@@ -22,6 +22,21 @@ test("a link gives its selection and its seed or dice, the rest from the first s
   assert.deepEqual(read(`seed=${Number.MAX_SAFE_INTEGER}`).seed, String(Number.MAX_SAFE_INTEGER));
 });
 
+test("a house encounter's link names its tables' digest, and reads back with it", () => {
+  const tables = quendrel.tables("table Alley: d2\n1-2 A rat.\nplace Town, Day\n1-100 Alley\n");
+  const encounter = quendrel.session({ seed: 1, tables }).roll({ setting: "town" });
+  const link = linkOf(encounter, "https://example.org/q/");
+  assert.ok(link.endsWith(`&tables=${tables.digest}`), link);
+  const read_ = read(new URL(link).hash.slice(1));
+  assert.deepEqual(read_, {
+    selection: { setting: "town", street: "main", light: "day" },
+    dice: encounter.draws.map(([, face]) => face).join(","),
+    tables: tables.digest,
+  });
+  const replay = quendrel.session({ dice: read_.dice, tables }).roll(read_.selection);
+  assert.deepEqual(replay.lines, encounter.lines);
+});
+
 test("what is wrong with a link is said in the page's terms", () => {
   const cases = [
     ["sede=5", "This link has a part Quendrel does not know: “sede”."],
@@ -41,6 +56,8 @@ test("what is wrong with a link is said in the page's terms", () => {
     ["seed=-1", "This link's seed must be a whole number from 0 to 9007199254740991, not “-1”."],
     ["dice=45,x", "This link's dice must be whole numbers separated by commas; “x” is not one."],
     ["dice=45,,6", "This link's dice must be whole numbers separated by commas; “” is not one."],
+    ["seed=5&tables=" + "a".repeat(64), "This link names house tables but no dice;"],
+    ["dice=1&tables=abc", "This link's house tables are named by a digest of 64 hex digits"],
   ];
   for (const [fragment, problem] of cases) {
     assert.ok(

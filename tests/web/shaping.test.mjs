@@ -240,6 +240,116 @@ test("what does not fit is refused with a code, and the session goes on", () => 
   );
 });
 
+test("faces() gives each face with the lines choose() then gives, alike faces together", () => {
+  for (const selection of selections) {
+    for (const seed of [3, 41]) {
+      const e = quendrel.session({ seed }).roll(selection);
+      for (let index = 0; index < e.draws.length; ++index) {
+        const [sides, shown] = e.draws[index];
+        const session = quendrel.session({ seed });
+        const outcomes = session.faces(session.roll(selection), index);
+        const where = `seed ${seed}, ${JSON.stringify(selection)}, draw ${index}`;
+        // Every face once, each group ascending, the groups in the order of their first face.
+        assert.deepEqual(
+          outcomes.flatMap(({ faces }) => faces),
+          Array.from({ length: sides }, (_, i) => i + 1).filter((f) =>
+            outcomes.some(({ faces }) => faces.includes(f)),
+          ),
+          where,
+        );
+        assert.equal(outcomes.flatMap(({ faces }) => faces).length, sides, where);
+        const nothing = outcomes.filter((outcome) => outcome.changesNothing);
+        assert.equal(nothing.length, 1, where);
+        assert.ok(nothing[0].faces.includes(shown), where);
+        const seen = new Set();
+        for (const { faces, changesNothing, changed, lineCount } of outcomes) {
+          const expected = [...e.lines.slice(0, lineCount)];
+          while (expected.length < lineCount) expected.push(undefined);
+          for (const { at, text } of changed) expected[at] = text;
+          assert.equal(changesNothing, changed.length === 0 && lineCount === e.lines.length);
+          // Each face as a session of the seed would choose it next, after faces().
+          for (const face of faces) {
+            const fresh = quendrel.session({ seed });
+            const rolled = fresh.roll(selection);
+            fresh.faces(rolled, index);
+            const chosen = fresh.choose(rolled, index, face);
+            assert.deepEqual(chosen.lines, expected, `${where}, face ${face}`);
+            assert.deepEqual(chosen.draws[index], [sides, face]);
+          }
+          const key = JSON.stringify([changed, lineCount]);
+          assert.ok(!seen.has(key), `${where}: two groups read alike`);
+          seen.add(key);
+        }
+      }
+    }
+  }
+});
+
+test("faces() refuses what again() and choose() refuse, with their codes", () => {
+  const session = quendrel.session({ seed: 77 });
+  const e = session.roll();
+  const given = "faces(): an encounter to shape is one that roll(), again() or choose() gave";
+  const cases = [
+    [
+      () => session.faces(e, 6),
+      "bad-draw",
+      "encounter.draws has no place 6; it has 6 draws, at 0 to 5",
+    ],
+    [
+      () => session.faces(e),
+      "bad-draw",
+      "encounter.draws has no place undefined; it has 6 draws, at 0 to 5",
+    ],
+    [() => session.faces(null, 0), "bad-encounter", `${given}: not null`],
+    [
+      () => session.faces({ ...e, what: [] }, 0),
+      "bad-encounter",
+      `${given}: it has a name in what for each of its draws, and at least one draw`,
+    ],
+    [() => quendrel.session({ seed: 8 }).faces(e, 0), "other-seed", undefined],
+  ];
+  for (const [call, code, message] of cases) {
+    assert.throws(call, (error) => error instanceof QuendrelError && error.code === code, code);
+    if (message !== undefined) assert.throws(call, { message });
+  }
+  const other = {
+    ...e,
+    draws: [
+      [100, 24],
+      [6, 2],
+    ],
+    what: ["location table", "x"],
+  };
+  assert.throws(() => session.faces(other, 1), { code: "bad-encounter" });
+  const freed = quendrel.session({ seed: 77 });
+  const kept = freed.roll();
+  freed.free();
+  assert.throws(() => freed.faces(kept, 0), { code: "freed" });
+  // A kind asked for stays asked for, and a dice script's encounter is shaped by its place.
+  const asked = quendrel.session({ seed: 4 });
+  const aristocrat = asked.roll({ kind: "aristocrat", setting: "poor" });
+  for (const { faces, changed } of asked.faces(aristocrat, aristocrat.draws.length - 1)) {
+    const chosen = quendrel.session({ seed: 4 });
+    const shaped = chosen.choose(
+      chosen.roll({ kind: "aristocrat", setting: "poor" }),
+      aristocrat.draws.length - 1,
+      faces[0],
+    );
+    for (const { at, text } of changed) assert.equal(shaped.lines[at], text);
+    assert.equal(shaped.kind, aristocrat.kind);
+  }
+  const script = quendrel.session({ dice: [100, 45, 6, 2, 10, 8] });
+  script.roll();
+  const drunk = script.roll();
+  const hag = script.faces(drunk, 1).find(({ faces }) => faces.includes(12));
+  assert.equal(hag.changed[0].text, "45 Townsperson: Hag");
+  assert.deepEqual(
+    [JSON.stringify(session.roll())],
+    roll(["--seed", "77", "--count", "2"]).lines.slice(1),
+    "the session rolls on",
+  );
+});
+
 test("odds() is the roller's --odds --json for every selection", () => {
   for (const selection of selections) {
     const args = ["--odds", "--json", ...selectionArgs(selection)];

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/session_log.h"
+#include "cli/roller.h"
+#include "house/house_tables.h"
 
 namespace quendrel {
 namespace {
@@ -198,6 +200,129 @@ TEST(History, FullDiskWaitsAndIsWrittenWhenThereIsRoom) {
     const std::string notes = evening.entries[n - 1].notes.value_or("");
     EXPECT_EQ(notes.substr(notes.size() - std::min(notes.size(), want.size())), want);
   }
+}
+
+}  // namespace
+}  // namespace quendrel
+
+namespace quendrel {
+namespace {
+
+const std::string kValmarch = std::string(QUENDREL_SOURCE_DIR) + "/docs/valmarch.tables";
+
+// What quendrel-roll prints for these arguments (argv[0] left out).
+std::string Roller(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quendrel-roll"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+  return out.str();
+}
+
+std::shared_ptr<const house::TableSet> Valmarch() {
+  const house::Loaded loaded = house::LoadFile(kValmarch);
+  EXPECT_FALSE(loaded.error.has_value());
+  EXPECT_TRUE(loaded.parsed.problems.empty());
+  return loaded.parsed.tables;
+}
+
+// The house line the log holds before the first encounter rolled with a set of tables.
+std::string HouseLine(const house::TableSet& tables) {
+  std::string line = R"({"house":{"digest":")" + tables.Digest() + R"(","text":)";
+  std::string text;
+  for (const char c : tables.Text()) {
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else {
+      text += c;
+    }
+  }
+  return line + '"' + text + "\"}}\n";
+}
+
+// The example file's Thieves' Guild on the Poor Quarter's lesser street by night, by
+// scripted dice: the roller's encounter and JSON line; the log has the tables' text once,
+// before the first encounter rolled with them, and again once they change.
+TEST(History, RollsHouseTablesAsTheRoller) {
+  const std::vector<std::string> roller{"--tables", kValmarch, "--setting", "poor",   "--street",
+                                        "lesser",   "--light", "night",     "--dice", "93,4,12"};
+  std::string text = Roller(roller);
+  ASSERT_FALSE(text.empty());
+  text.pop_back();
+  std::vector<std::string> asJson = roller;
+  asJson.push_back("--json");
+  const std::string json = Roller(asJson);
+  ASSERT_NE(json.find(R"("kind":"Thieves' Guild")"), std::string::npos) << json;
+
+  TempLog path;
+  ScriptedDice dice({93, 4, 12, 93, 4, 12, 93, 1});
+  {
+    SessionLog log(path.Path());
+    History history(&dice, std::nullopt, &log);
+    const std::shared_ptr<const house::TableSet> tables = Valmarch();
+    history.UseTables(tables);
+    history.Roll(Selections{1, 1, 2});
+    EXPECT_EQ(history.At(0).text, text);
+    EXPECT_EQ(ReadAll(path.Path()), HouseLine(*tables) + json);
+    history.Roll(Selections{1, 1, 2});  // the same tables: in the log already
+    EXPECT_EQ(history.At(1).text, text);
+    // Other tables: their text before the next encounter.
+    const house::Parsed other = house::Parse(
+        "table Thieves' Guild: d6\n1-6 Nobody.\ntable Stolen goods: d20\n1-20 a spoon\n"
+        "place Poor Quarter, Lesser Street, Night\n91-95 Thieves' Guild\n");
+    ASSERT_TRUE(other.problems.empty());
+    history.UseTables(other.tables);
+    history.Roll(Selections{1, 1, 2});
+    EXPECT_EQ(history.At(2).text, "93 Thieves' Guild\n\nNobody.");
+    const std::vector<std::string> lines = [&] {
+      std::vector<std::string> all;
+      std::istringstream in(ReadAll(path.Path()));
+      for (std::string line; std::getline(in, line);) all.push_back(line + "\n");
+      return all;
+    }();
+    ASSERT_EQ(lines.size(), std::size_t{5});
+    EXPECT_EQ(lines[3], HouseLine(*other.tables));
+    EXPECT_NE(lines[4].find(other.tables->Digest()), std::string::npos);
+    // Closed: the built-in tables alone, and nothing more of house tables in the log.
+    history.UseTables(nullptr);
+    EXPECT_EQ(history.Tables(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace quendrel
+
+namespace quendrel {
+namespace {
+
+// An evening of house tables resumed with the same tables goes on as it would have: its
+// session is rolled again with them, so the next roll is the one the first window rolls.
+TEST(History, ResumesHouseTablesWithTheSameTables) {
+  const std::shared_ptr<const house::TableSet> tables = Valmarch();
+  TempLog path;
+  std::string next;
+  {
+    SessionLog log(path.Path());
+    History first(nullptr, 11, &log);
+    first.UseTables(tables);
+    for (int i = 0; i < 60; ++i) first.Roll(Selections{1, 1, 2});
+    ASSERT_NE(ReadAll(path.Path()).find(R"("kind":"Thieves' Guild")"), std::string::npos);
+    first.Roll(Selections{1, 1, 2});
+    next = first.At(first.Current()).text;
+  }
+  // The file without its last encounter, as the first window left it before that roll.
+  std::string text = ReadAll(path.Path());
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  History resumed(nullptr, std::nullopt, nullptr);
+  resumed.UseTables(tables);
+  resumed.Resume(ReadEvening(text));
+  EXPECT_EQ(resumed.Seed(), std::optional<std::uint64_t>(11));
+  resumed.Roll(Selections{1, 1, 2});
+  EXPECT_EQ(resumed.At(resumed.Current()).text, next);
+  EXPECT_EQ(resumed.PlaceOf(resumed.Current()), std::uint64_t{61});
 }
 
 }  // namespace

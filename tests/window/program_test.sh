@@ -124,7 +124,8 @@ start_cases() {
     [ ! -e "$at/night.jsonl" ] || fail "unknown plugin ($how): the log was created"
   done
   # What needs no window answers without one.
-  for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2"; do
+  for args in "--help" "--version" "--sede 5" "--seed 1 --seed 2" "--tables /nonexistent.tables" \
+    "--page-url ftp://example.org/"; do
     at=$(case_dir)
     # shellcheck disable=SC2086
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$quendrel" $args \
@@ -136,16 +137,17 @@ start_cases() {
   done
 
   # A data folder that cannot be had: said once, and the window opens all the same.
-  XDG_DATA_HOME=$work/not-a-folder
+  at=$(case_dir)
+  XDG_DATA_HOME=$at/not-a-folder
   touch "$XDG_DATA_HOME"
-  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" 2>"$work/err" &
+  QT_QPA_PLATFORM=offscreen timeout 60 "$quendrel" 2>"$at/err" &
   local pid=$!
   started+=("$pid")
-  await grep -q '^seed: ' "$work/err" || fail "the window without a data folder did not start"
+  await grep -q '^seed: ' "$at/err" || fail "the window without a data folder did not start"
   kill "$pid" 2>/dev/null
   finish "$pid" "the window without a data folder"
-  [ "$(count 'cannot be kept in' "$work/err")" = 1 ] ||
-    fail "a data folder that cannot be had was not said once: $(cat "$work/err")"
+  [ "$(count 'cannot be kept in' "$at/err")" = 1 ] ||
+    fail "a data folder that cannot be had was not said once: $(cat "$at/err")"
   XDG_DATA_HOME=$work/data
 
   # A log name is the bytes as given, not what survives a trip through UTF-8.
@@ -164,14 +166,15 @@ start_cases() {
 
   # A file that holds no evening line (this shell's status, bytes of no text) is refused,
   # with status 1, and left as it was: nothing is appended to it.
-  { cat /proc/self/status; printf '\x00\x01\xff\n'; } >"$work/status.jsonl"
-  cp "$work/status.jsonl" "$work/status.before"
-  QT_QPA_PLATFORM=offscreen timeout 20 "$quendrel" --resume "$work/status.jsonl" \
-    >"$work/out" 2>"$work/err"
+  at=$(case_dir)
+  { cat /proc/self/status; printf '\x00\x01\xff\n'; } >"$at/status.jsonl"
+  cp "$at/status.jsonl" "$at/status.before"
+  QT_QPA_PLATFORM=offscreen timeout 20 "$quendrel" --resume "$at/status.jsonl" \
+    >"$at/out" 2>"$at/err"
   local status=$?
   [ "$status" = 1 ] || fail "a file of no evening: status $status, not 1"
-  grep -q 'it is no evening' "$work/err" || fail "a file of no evening: $(cat "$work/err")"
-  cmp -s "$work/status.jsonl" "$work/status.before" || fail "a file of no evening was changed"
+  grep -q 'it is no evening' "$at/err" || fail "a file of no evening: $(cat "$at/err")"
+  cmp -s "$at/status.jsonl" "$at/status.before" || fail "a file of no evening was changed"
 }
 
 # The window's X id, once it is mapped, given the keyboard focus (there is no window
@@ -345,11 +348,13 @@ menu_entry() {
 kept_notes() { cat "$XDG_DATA_HOME"/quendrel/evenings/*.jsonl 2>/dev/null | grep '"notes"'; }
 
 # A window without --log, one encounter rolled and a note typed, ended by `$1`; with
-# `after`, the ending waits past the pause in typing first.
+# `after`, the ending waits past the pause in typing first. In a case folder of its own,
+# $at, whose data folder it leaves as XDG_DATA_HOME.
 end_with_notes() {
   local how=$1 wait=${2:-} note="Ended by $1 ${2:-}"
-  rm -rf "$XDG_DATA_HOME"
-  timeout 60 "$quendrel" --seed 5 2>"$work/err" &
+  at=$(case_dir)
+  XDG_DATA_HOME=$at/data
+  timeout 60 "$quendrel" --seed 5 2>"$at/err" &
   local pid=$!
   started+=("$pid")
   local id
@@ -372,8 +377,9 @@ ending_cases() {
   end_with_notes KILL after
 
   # Gone on with: `quendrel --resume` opens the last evening kept, with its notes; what
-  # is typed there goes on under them in the same file.
-  timeout 60 "$quendrel" --resume 2>"$work/err" &
+  # is typed there goes on under them in the same file. The second step of the case
+  # ended by KILL, in its folder.
+  timeout 60 "$quendrel" --resume 2>"$at/resumed" &
   local pid=$! id
   started+=("$pid")
   if id=$(window_of); then
@@ -381,19 +387,20 @@ ending_cases() {
     xdotool type --window "$id" --delay 5 " and resumed" 2>/dev/null
     press "$id" ctrl+q
     finish "$pid" "the resumed window"
-    grep -q 'Continuing the session of seed 5 after encounter 1' "$work/err" ||
-      fail "--resume did not go on with the last evening: $(cat "$work/err")"
+    grep -q 'Continuing the session of seed 5 after encounter 1' "$at/resumed" ||
+      fail "--resume did not go on with the last evening: $(cat "$at/resumed")"
     [ "$(evenings | wc -l)" = 1 ] || fail "--resume made another file: $(evenings)"
     kept_notes | grep -q 'Ended by KILL after and resumed' ||
       fail "the resumed window lost the notes it opened with: $(kept_notes)"
   else
-    fail "--resume without a file did not open the last evening: $(cat "$work/err")"
+    fail "--resume without a file did not open the last evening: $(cat "$at/resumed")"
   fi
 
   # The menu's evenings: "New evening" opens one in a file of its own, the first one's
   # notes kept; "Go on with the last evening" reopens that one in its place.
-  rm -rf "$XDG_DATA_HOME"
-  timeout 60 "$quendrel" --seed 5 2>"$work/err" &
+  at=$(case_dir)
+  XDG_DATA_HOME=$at/data
+  timeout 60 "$quendrel" --seed 5 2>"$at/err" &
   pid=$!
   started+=("$pid")
   if id=$(window_of); then
@@ -406,8 +413,8 @@ ending_cases() {
     kept_notes | grep -q 'The first evening' || fail "New evening lost the notes: $(kept_notes)"
     local second
     second=$(window_of) && menu_entry "$second" 3 &&
-      await grep -q 'Continuing the session of seed 5 after encounter 1' "$work/err" ||
-      fail "Go on with the last evening did not reopen it: $(cat "$work/err")"
+      await grep -q 'Continuing the session of seed 5 after encounter 1' "$at/err" ||
+      fail "Go on with the last evening did not reopen it: $(cat "$at/err")"
     # The evening in which nothing was rolled leaves no file behind.
     await test "$(evenings | wc -l)" = 1 || fail "an empty evening was left: $(evenings)"
     kill "$pid"
@@ -417,24 +424,26 @@ ending_cases() {
   fi
 
   # Two windows on one log: the second is refused and told how to look at it anyway.
-  local log="$work/shared.jsonl"
-  timeout 60 "$quendrel" --seed 33 --log "$log" 2>"$work/err" &
+  at=$(case_dir)
+  XDG_DATA_HOME=$at/data
+  local log="$at/shared.jsonl"
+  timeout 60 "$quendrel" --seed 33 --log "$log" 2>"$at/err" &
   pid=$!
   started+=("$pid")
   if id=$(window_of); then
     press "$id" Return
     await grep -q '"n":1' "$log" || fail "the first window on the log rolled nothing"
-    timeout 20 "$quendrel" --resume "$log" >/dev/null 2>"$work/second"
+    timeout 20 "$quendrel" --resume "$log" >/dev/null 2>"$at/second"
     local status=$?
     [ "$status" = 1 ] || fail "a second window on an open log: status $status, not 1"
-    grep -q "open in another window.*--read-only" "$work/second" ||
-      fail "a second window on an open log: $(cat "$work/second")"
+    grep -q "open in another window.*--read-only" "$at/second" ||
+      fail "a second window on an open log: $(cat "$at/second")"
     local before
     before=$(cat "$log")
-    timeout 20 "$quendrel" --resume "$log" --read-only >/dev/null 2>"$work/third" &
+    timeout 20 "$quendrel" --resume "$log" --read-only >/dev/null 2>"$at/third" &
     local viewer=$!
     started+=("$viewer")
-    await grep -q '^seed: 33$' "$work/third" || fail "--read-only did not open: $(cat "$work/third")"
+    await grep -q '^seed: 33$' "$at/third" || fail "--read-only did not open: $(cat "$at/third")"
     kill "$viewer"
     finish "$viewer" "the read-only window"
     [ "$(cat "$log")" = "$before" ] || fail "the read-only window wrote to the log"
@@ -446,7 +455,9 @@ ending_cases() {
 
   # The X server going away, within the pause in typing (0.2 s lets the keys arrive; the
   # pause is 0.4 s): the notes typed are in the log all the same.
-  local display_file="$work/display"
+  at=$(case_dir)
+  XDG_DATA_HOME=$at/data
+  local display_file="$at/display"
   Xvfb -displayfd 5 -nolisten tcp 5>"$display_file" 2>/dev/null &
   local server=$!
   started+=("$server")
@@ -454,8 +465,7 @@ ending_cases() {
     fail "no X server of its own could be started"
     return
   }
-  rm -rf "$XDG_DATA_HOME"
-  DISPLAY=:$(cat "$display_file") timeout 60 "$quendrel" --seed 6 2>"$work/err" &
+  DISPLAY=:$(cat "$display_file") timeout 60 "$quendrel" --seed 6 2>"$at/err" &
   pid=$!
   started+=("$pid")
   if id=$(DISPLAY=:$(cat "$display_file") window_of); then

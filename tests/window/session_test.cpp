@@ -346,6 +346,20 @@ void SessionTest::commandLine_data() {
   QTest::newRow("read-only alone")
       << QStringList{"--read-only"} << 2 << ""
       << "quendrel: --read-only goes with --resume: it opens an evening without writing to it.";
+  // House tables with a problem are refused before any window opens, each problem told
+  // with its line and column (the test writes @BAD@, whose d6 has rows for 1-3 only).
+  QTest::newRow("tables with a problem")
+      << QStringList{"--tables", "bad.tables"} << 2 << ""
+      << "quendrel: bad.tables has problems, so none of its tables is loaded:\n"
+         "bad.tables:1:1: faces 4-6 of \"A\" have no row";
+  QTest::newRow("tables missing") << QStringList{"--tables", "none.tables"} << 2 << ""
+                                  << "quendrel: --tables: cannot read none.tables: No such file";
+  QTest::newRow("page address not http")
+      << QStringList{"--page-url", "file:///etc/passwd"} << 2 << ""
+      << "quendrel: --page-url: The page's address must be an http or https address";
+  QTest::newRow("help tells tables and page")
+      << QStringList{"--help"} << 0 << "--tables <FILE>   Roll with the house tables"
+      << "";
   // The test makes @FIFO@ a pipe that nothing reads: refused, not waited on for ever.
   QTest::newRow("log is a pipe nobody reads")
       << QStringList{"--log", "@FIFO@"} << 1 << ""
@@ -362,6 +376,9 @@ void SessionTest::commandLine() {
   const QString fifo = dir.filePath(QStringLiteral("fifo"));
   QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   arguments.replaceInStrings(QStringLiteral("@FIFO@"), fifo);
+  QFile bad(dir.filePath(QStringLiteral("bad.tables")));
+  QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("table A: d6\n1-3 x\n") > 0);
+  bad.close();
   QProcess program;
   program.setWorkingDirectory(dir.path());
   // Evenings kept without --log go to the test's own folder.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,12 +50,30 @@ QStringList Texts(const QMenu* menu) {
   return texts;
 }
 
-// Triggers menu > ... > entry, as a game master picks it, and closes the menu.
+// The faces an entry of Choose sets: "4, 7, 9: nothing changes" is 4, 7 and 9.
+QList<int> FacesOf(const QString& entry) {
+  QList<int> faces;
+  for (const QString& face : entry.section(QStringLiteral(": "), 0, 0).split(QStringLiteral(", ")))
+    faces << face.toInt();
+  return faces;
+}
+
+// The entry of a menu of faces that holds `face`.
+QAction* FaceEntry(const QMenu* menu, int face) {
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && FacesOf(action->text()).contains(face)) return action;
+  return nullptr;
+}
+
+// Triggers menu > ... > entry, as a game master picks it, and closes the menu. A number
+// names the entry of Choose that holds that face.
 bool Pick(TForm1& form, const QStringList& path) {
   QMenu* top = OpenOutputMenu(form);
   const QMenu* menu = top;
   for (qsizetype i = 0; menu != nullptr && i < path.size(); ++i) {
-    QAction* entry = Entry(menu, path[i]);
+    bool number = false;
+    const int face = path[i].toInt(&number);
+    QAction* entry = number ? FaceEntry(menu, face) : Entry(menu, path[i]);
     if (entry == nullptr || !entry->isEnabled()) {
       qWarning("no entry %s among %s", qPrintable(path[i]), qPrintable(Texts(menu).join('|')));
       break;
@@ -103,6 +122,8 @@ class ShapingTest : public QObject {
 
  private slots:
   void menuHasAnEntryPerDraw();
+  void faceLabels_data();
+  void faceLabels();
   void repeatedNamesAreNumbered();
   void againAndChooseGoIntoHistoryAndLog();
   void dieThatDecidesNothingIsSaid();
@@ -137,13 +158,58 @@ void ShapingTest::menuHasAnEntryPerDraw() {
   QVERIFY(Entry(choose, chosen[0])->menu() == nullptr);
   const QMenu* faces = Entry(choose, QStringLiteral("townsfolk activity: d20 = 12"))->menu();
   QVERIFY(faces != nullptr);
-  QStringList numbers;
-  for (int face = 1; face <= 20; ++face) numbers << QString::number(face);
-  QCOMPARE(Texts(faces), numbers);
-  const QAction* now = Entry(faces, QStringLiteral("12"));
-  QVERIFY(now->isChecked() && !now->isEnabled());
-  QVERIFY(Entry(faces, QStringLiteral("11"))->isEnabled());
+  // Each face once, with what the encounter then reads in the line it changes; those that
+  // change nothing, the face shown among them, one entry with nothing to choose.
+  QList<int> every;
+  for (const QString& entry : Texts(faces)) every << FacesOf(entry);
+  std::sort(every.begin(), every.end());
+  QList<int> numbers;
+  for (int face = 1; face <= 20; ++face) numbers << face;
+  QCOMPARE(every, numbers);
+  const QAction* now = FaceEntry(faces, 12);
+  QVERIFY2(now->text().endsWith(QStringLiteral(": nothing changes")), qPrintable(now->text()));
+  QVERIFY(!now->isEnabled());
+  const QString one = FaceEntry(faces, 1)->text();
+  QVERIFY(FaceEntry(faces, 1)->isEnabled());
   menu->close();
+  // The entry reads as the encounter that face gives, which Choose then shows.
+  QVERIFY(Pick(form, {"Choose…", "townsfolk activity: d20 = 12", "1"}));
+  QString gives = one.section(QStringLiteral(": "), 1);
+  if (gives.endsWith(QChar(0x2026))) gives.chop(1);
+  QVERIFY2(Shown(form).simplified().contains(gives.section(QStringLiteral(" / "), 0, 0)),
+           qPrintable(one + QStringLiteral(" | ") + Shown(form)));
+}
+
+// Labels of Choose: the faces, what they give, cut to a menu's width; an ampersand is a
+// character, not an accelerator.
+void ShapingTest::faceLabels_data() {
+  QTest::addColumn<QList<int>>("faces");
+  QTest::addColumn<bool>("nothing");
+  QTest::addColumn<QStringList>("changed");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("nothing") << QList<int>{4, 7, 9} << true << QStringList()
+                           << QStringLiteral("4, 7, 9: nothing changes");
+  QTest::newRow("two lines") << QList<int>{3} << false << QStringList{"Two artisans", "argue."}
+                             << QStringLiteral("3: Two artisans / argue.");
+  QTest::newRow("fewer lines") << QList<int>{5} << false << QStringList()
+                               << QStringLiteral("5: the encounter ends sooner");
+  QTest::newRow("ampersand") << QList<int>{2} << false << QStringList{"Salt & pepper"}
+                             << QStringLiteral("2: Salt && pepper");
+  QTest::newRow("long") << QList<int>{1, 20} << false << QStringList{QString(80, QLatin1Char('x'))}
+                        << QStringLiteral("1, 20: ") +
+                               QString(kFaceLabelChars - 8, QLatin1Char('x')) + QChar(0x2026);
+}
+
+void ShapingTest::faceLabels() {
+  QFETCH(QList<int>, faces);
+  QFETCH(bool, nothing);
+  QFETCH(QStringList, changed);
+  QFETCH(QString, label);
+  FaceOutcome outcome;
+  outcome.faces.assign(faces.begin(), faces.end());
+  outcome.changesNothing = nothing;
+  for (const QString& line : changed) outcome.changed.push_back({0, line.toStdString()});
+  QCOMPARE(FaceLabel(outcome), label);
 }
 
 // A workgang's four d6 all count its workers: each entry says which of the four it is, as
@@ -160,8 +226,12 @@ void ShapingTest::repeatedNamesAreNumbered() {
                           "workers (2 of 4): d6 = 1",  "workers (3 of 4): d6 = 1",
                           "workers (4 of 4): d6 = 5",  "workgang event: d20 = 13"};
   QCOMPARE(Texts(Entry(menu, QStringLiteral("Roll again"))->menu()), draws);
-  QCOMPARE(Texts(Entry(Entry(menu, QStringLiteral("Choose…"))->menu(), draws[2])->menu()).size(),
-           6);
+  QList<int> faces;
+  for (const QString& entry :
+       Texts(Entry(Entry(menu, QStringLiteral("Choose…"))->menu(), draws[2])->menu()))
+    faces << FacesOf(entry);
+  std::sort(faces.begin(), faces.end());
+  QCOMPARE(faces, (QList<int>{1, 2, 3, 4, 5, 6}));
   menu->close();
 }
 

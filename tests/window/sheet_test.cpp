@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -19,7 +20,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <sstream>
 #include <stdexcept>
@@ -27,10 +30,12 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "app/session_log.h"
 #include "app/sheet_dialog.h"
 #include "cli/roller.h"
 #include "session/session.h"
 #include "tests/window/text_lines.h"
+#include "tests/window/window_input.h"
 
 namespace quendrel::testing {
 namespace {
@@ -99,6 +104,36 @@ QString Unbroken(const QString& text) {
   QString out = text;
   out.remove(QRegularExpression(QStringLiteral("\\s")));
   return out;
+}
+
+// Accepts the file dialog that opens next with `path`, as its Save button does.
+void SaveNextFileAs(const QString& path) {
+  QTimer::singleShot(0, [path] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (files == nullptr) return;
+    files->selectFile(path);
+    static_cast<QDialog*>(files)->accept();
+  });
+}
+
+// Triggers an entry of the output area's menu, as a game master picks it.
+bool PickEntry(TForm1& form, const QString& text) {
+  QMenu* menu = OpenOutputMenu(form);
+  QAction* entry = menu != nullptr ? Entry(menu, text) : nullptr;
+  const bool enabled = entry != nullptr && entry->isEnabled();
+  if (enabled) entry->trigger();
+  if (menu != nullptr) menu->close();
+  return enabled;
+}
+
+// The encounters of a log, its notes lines left out.
+std::vector<std::string> EncounterLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(file.readAll().toStdString()))
+    if (line.rfind(R"({"notes")", 0) != 0) lines.push_back(line);
+  return lines;
 }
 
 QString Label(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
@@ -408,6 +443,68 @@ class SheetTest : public QObject {
              QString());
     const QString text = PageText(pdf, 1);
     QVERIFY2(Unbroken(text).contains(link), qPrintable(text));
+  }
+
+  // The window's own entries, end to end: "Save as PDF…" of the encounter shown prints
+  // its notes and its link from the page address given; "Prepare a sheet…" rolls on the
+  // evening's session, each encounter logged and kept as a click's, so that the log is
+  // the roller's for the seed and the next encounter shown is the sheet's last.
+  void windowEntries() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("night.jsonl"));
+    SessionLog log(path.toStdString());
+    TForm1 form(WindowSession{nullptr, 2027, &log});
+    form.SetPageAddress(QStringLiteral("https://example.org/quendrel/"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!PickEntry(form, QStringLiteral("Save as PDF\u2026")));  // nothing shown yet
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    form.RichEdit1->insertPlainText(QStringLiteral("\nThey owe Brom."));
+
+    const QString shown = dir.filePath(QStringLiteral("shown.pdf"));
+    SaveNextFileAs(shown);
+    QVERIFY(PickEntry(form, QStringLiteral("Save as PDF\u2026")));
+    const QString page = PageText(shown, 1);
+    QVERIFY2(Words(page).contains(QStringLiteral("No. 1 \u00B7 Poor Quarter, Main Street, Day")),
+             qPrintable(page));
+    QVERIFY2(Words(page).contains(QStringLiteral("They owe Brom.")), qPrintable(page));
+    QStringList dice;
+    const QJsonArray draws =
+        QJsonDocument::fromJson(QByteArray::fromStdString(EncounterLines(path).at(0)))["draws"]
+            .toArray();
+    for (const QJsonValue draw : draws) dice << QString::number(draw.toArray()[1].toInt());
+    QVERIFY2(Unbroken(page).contains(
+                 QStringLiteral("https://example.org/quendrel/#setting=poor&street=main&light=day&"
+                                "dice=") +
+                 dice.join(QLatin1Char(','))),
+             qPrintable(page));
+
+    const QString sheet = dir.filePath(QStringLiteral("sheet.pdf"));
+    QTimer::singleShot(0, [&sheet] {
+      auto* dialog = qobject_cast<SheetDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      dialog->Count->setText(QStringLiteral("3"));
+      SaveNextFileAs(sheet);
+      QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    });
+    QVERIFY(PickEntry(form, QStringLiteral("Prepare a sheet\u2026")));
+    QCOMPARE(EncounterLines(path),
+             SplitLines(Roller({"--seed", "2027", "--count", "4", "--setting", "poor", "--street",
+                                "main", "--light", "day", "--json"})));
+    QCOMPARE(form.history().Size(), std::size_t{4});
+    QCOMPARE(form.history().Current(), std::size_t{3});
+    QCOMPARE(form.RichEdit1->toPlainText().toStdString(), form.history().At(3).text);
+    // The notes of the one left went to the log, as a click leaves them.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(R"("notes":)"));
+    const QString words = Words(PageText(sheet, 1));
+    QVERIFY2(
+        words.startsWith(QStringLiteral("3 encounters: Poor Quarter, Main Street, Day Rolled "
+                                        "on the session of seed 2027: its encounters 2 to 4.")),
+        qPrintable(words));
+    QVERIFY(words.contains(QStringLiteral("No. 2 \u00B7 ")));
   }
 
   // A PDF that cannot be written says so and names the file.

@@ -538,7 +538,8 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QVERIFY(texts.mid(0, ours).filter(QStringLiteral("Select All")).size() == 1);
   QCOMPARE(texts.mid(ours),
            QStringList({"Copy the encounter as text", "Copy the encounter as Markdown",
-                        "Session seed 12345: copy", "What walks here…", "Keys"}));
+                        "Session seed 12345: copy", "What walks here…", "---", "Print…",
+                        "Save as PDF…", "Prepare a sheet…", "House tables…", "Keys"}));
   QVERIFY(!Entry(menu, QStringLiteral("Copy the encounter as text"))->isEnabled());
   Entry(menu, QStringLiteral("Session seed 12345: copy"))->trigger();
   QCOMPARE(clipboard->text(), QStringLiteral("12345"));
@@ -585,7 +586,8 @@ void WindowTest::contextMenuOffersCopiesSeedAndKeys() {
   QSignalSpy lastEvening(&form, &TForm1::LastEveningAsked);
   menu = OpenOutputMenu(form);
   QCOMPARE(EntryTexts(menu).mid(EntryTexts(menu).indexOf(QStringLiteral("What walks here…"))),
-           QStringList({"What walks here…", "Go on with the last evening", "New evening", "Keys"}));
+           QStringList({"What walks here…", "---", "Print…", "Save as PDF…", "Prepare a sheet…",
+                        "House tables…", "Go on with the last evening", "New evening", "Keys"}));
   Entry(menu, QStringLiteral("Go on with the last evening"))->trigger();
   Entry(menu, QStringLiteral("New evening"))->trigger();
   QCOMPARE(lastEvening.count(), 1);

@@ -12,6 +12,7 @@ import { Entry, resume, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
+import { HousePanel } from "./house.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -42,6 +43,10 @@ const state = {
   handed: null, // why not: "open-elsewhere", "went-on", or "asking"
   reading: null, // what a file being imported says of how far it has come
   restoring: null, // the same of the evening kept, while it is read back
+  tables: null, // the house tables every session rolls with (quendrel.tables()), or none
+  tablesName: null, // the name of their file
+  refused: null, // the house file last refused: { name, problems }
+  sheet: null, // the sheet to print, if one is open: { heading, about, entries }
 };
 
 // ---- Changing the state
@@ -60,6 +65,7 @@ function startEvening({ entries = [], session, rolled = 0 }) {
   state.shown = entries.at(-1) ?? null;
   state.nothing = null;
   state.listing = PAGE;
+  state.sheet = null;
   ++state.evening;
   adopt(session, rolled);
 }
@@ -85,6 +91,9 @@ function addEntries(found, sessionState = stateOfSession()) {
 }
 
 const stateOfSession = () => ({ seed: state.session.seed, count: state.rolled });
+
+// Every session of the page rolls with the house tables in use.
+const sessionOf = (options) => quendrel.session({ ...options, tables: state.tables });
 
 const record = (entry) => ({
   id: entry.number,
@@ -145,11 +154,32 @@ function reshapedMark(entry) {
   return entry.encounter.reshapes === undefined ? "" : " · reshaped";
 }
 
-const linkHere = (encounter) => linkOf(encounter, `${location.origin}${location.pathname}`);
+// An entry's encounter with the digest of the house tables its line names, if any (the
+// evening's reader gives the encounter without it).
+function withTables(entry) {
+  if (!entry.line.includes('"tables":')) return entry.encounter;
+  let tables;
+  try {
+    tables = JSON.parse(entry.line)?.tables;
+  } catch {
+    tables = undefined;
+  }
+  return typeof tables === "string" ? { ...entry.encounter, tables } : entry.encounter;
+}
+
+const linkHere = (entry) => linkOf(withTables(entry), `${location.origin}${location.pathname}`);
 
 // ---- Rendering
 
-const drawn = { evening: -1, shown: undefined, nothing: null, count: 0, listing: 0 };
+const drawn = {
+  evening: -1,
+  shown: undefined,
+  nothing: null,
+  count: 0,
+  listing: 0,
+  sheet: undefined,
+  notes: undefined,
+};
 
 // Draws the state: the output area, the history, the controls and the notices; and
 // scrolls what the action produced and what it says into view (`reveal`, elements).
@@ -159,6 +189,16 @@ function render(reveal = []) {
   renderControls();
   renderStorage();
   renderReading();
+  house.show(
+    {
+      tables: state.tables,
+      name: state.tablesName,
+      refused: state.refused,
+      disabled: !state.holding,
+    },
+    quoted,
+  );
+  renderSheet();
   message.textContent = state.message;
   $("seed").textContent = state.session === null ? "…" : String(state.session.seed);
   drawn.evening = state.evening;
@@ -177,7 +217,7 @@ function renderShown() {
     entry === null ? "" : `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
   dice.show(entry?.encounter ?? null);
   odds.mark(entry?.encounter.kind ?? null);
-  const href = entry === null ? null : linkHere(entry.encounter);
+  const href = entry === null ? null : linkHere(entry);
   $("link").hidden = href === null;
   if (href !== null) $("link").href = href;
   $("copy-text").disabled = entry === null;
@@ -250,7 +290,9 @@ function renderControls() {
   const holding = state.holding;
   $("roll-button").disabled = quendrel === undefined || !holding;
   output.readOnly = !holding;
-  for (const id of ["new-evening", "import", "new-seed"]) $(id).disabled = !holding;
+  for (const id of ["new-evening", "import", "new-seed", "prepare-sheet"]) {
+    $(id).disabled = !holding;
+  }
   const notice = $("elsewhere");
   notice.hidden = state.handed === null;
   $("take-over").hidden = state.handed === "asking";
@@ -318,6 +360,48 @@ function renderReading() {
 }
 
 const counted = (count) => count.toLocaleString("en-US");
+// What printing gives: the sheet open, or else the encounter shown, each encounter with
+// its number and place, its lines, the notes typed under them, and its link as text.
+function renderSheet() {
+  const sheet = state.sheet;
+  const printed = sheet?.entries ?? (state.shown === null ? [] : [state.shown]);
+  const notes = sheet === null ? state.shown?.notes : undefined;
+  if (drawn.sheet === (sheet ?? state.shown) && drawn.notes === notes) return;
+  drawn.sheet = sheet ?? state.shown;
+  drawn.notes = notes;
+  $("sheet").dataset.open = String(sheet !== null);
+  $("sheet-heading").textContent = sheet?.heading ?? "";
+  $("sheet-about").textContent = sheet?.about ?? "";
+  const list = document.createDocumentFragment();
+  for (const entry of printed) list.append(sheetItem(entry));
+  $("sheet-list").replaceChildren(list);
+}
+
+function sheetItem(entry) {
+  const part = (tag, className, text) => {
+    const made = document.createElement(tag);
+    if (className) made.className = className;
+    made.textContent = text;
+    return made;
+  };
+  const li = document.createElement("li");
+  li.append(
+    part("h3", "", `No. ${entry.number} · ${placeOf(entry.encounter)}${reshapedMark(entry)}`),
+  );
+  // The notes are what the output area held: the encounter's lines and what was typed
+  // under them. Where its lines were changed, the text shown is printed as the encounter.
+  const text = entry.text;
+  const shown = entry.shown;
+  const own = shown.startsWith(text);
+  const [heading, ...rest] = (own ? text : shown).split("\n");
+  li.append(part("p", "", ""));
+  li.lastChild.append(part("strong", "", heading));
+  if (rest.length > 0) li.append(part("pre", "", rest.join("\n")));
+  const typed = own ? shown.slice(text.length).replace(/^\n+/, "") : "";
+  if (typed.trim() !== "") li.append(part("pre", "notes", typed));
+  li.append(part("p", "link", linkHere(entry) ?? ""));
+  return li;
+}
 
 // The output area is as tall as what it holds, so the whole encounter shows and the
 // page, not the area, scrolls.
@@ -370,6 +454,7 @@ function roll() {
 const dice = new DicePanel($("dice"), {
   again: (index) => shape(index, null),
   choose: (index, face) => shape(index, face),
+  faces: facesOf,
 });
 // Open where there is room for it; on a phone the encounter comes first, its dice a tap
 // away.
@@ -384,7 +469,7 @@ function shaperFor(encounter) {
   if (seed !== null && seed === state.session.seed) return state.session;
   let shaper = shapers.get(seed);
   if (shaper === undefined) {
-    shaper = seed === null ? quendrel.session({ dice: [1] }) : quendrel.session({ seed });
+    shaper = seed === null ? sessionOf({ dice: [1] }) : sessionOf({ seed });
     shapers.set(seed, shaper);
   }
   return shaper;
@@ -395,12 +480,23 @@ function freeShapers() {
   shapers.clear();
 }
 
+// What each face of a draw gives the encounter, for the face picker; null where the
+// module refuses the encounter, whose shaping then says why.
+function facesOf(encounter, index) {
+  try {
+    return shaperFor(encounter).faces(handed(encounter), index);
+  } catch {
+    return null;
+  }
+}
+
 // What shaping reads of an encounter: a line read from a file may hold keys another
 // writer added, which the module refuses. An encounter of dice with no place in a session
 // is the first of its dice, as a link's is (quendrel-roll --dice F --again K).
 function handed(encounter) {
-  const { setting, street, light, lines, draws, what, seed, n } = encounter;
+  const { setting, street, light, lines, draws, what, seed, n, tables } = encounter;
   const given = { setting, street, light, lines, draws, what };
+  if (typeof tables === "string") given.tables = tables;
   if (Number.isSafeInteger(seed)) given.seed = seed;
   if (Number.isSafeInteger(n)) given.n = n;
   else if (!Number.isSafeInteger(seed)) given.n = 1;
@@ -424,10 +520,11 @@ function shape(index, face) {
   let shaped;
   try {
     const shaper = shaperFor(from.encounter);
-    const given = handed(from.encounter);
+    const given = handed(withTables(from));
     shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
   } catch (error) {
     if (error?.code === "decides-nothing") state.nothing = index;
+    else if (error?.code === "other-tables") say(OTHER_TABLES);
     else say(`This die cannot be shaped: ${quoted(error?.message, 160)}`);
     return render(said());
   }
@@ -440,6 +537,85 @@ function shape(index, face) {
   dice.focus(index, face === null ? "again" : "set");
 }
 
+const OTHER_TABLES =
+  "This encounter was rolled with house tables that are not in use here: open that file " +
+  "under House tables to shape its dice.";
+
+// ---- House tables: a file opened or pasted is read by the module; one with problems
+// changes nothing, and the tables in use stay in use.
+
+const house = new HousePanel($("house"), { use: useTables, close: () => changeTables(null) });
+
+function useTables(name, text) {
+  if (!state.holding) return;
+  if (text === null) {
+    say(`The file ${quoted(name)} cannot be read.`);
+    return render(said());
+  }
+  let tables;
+  try {
+    tables = quendrel.tables(text);
+  } catch (error) {
+    if (error?.code !== "bad-tables") {
+      say(`These house tables cannot be read: ${quoted(error?.message, 120)}`);
+      return render(said());
+    }
+    state.refused = { name, problems: error.problems };
+    say(
+      `${quoted(name)} is not loaded: its problems are listed under House tables, by line.` +
+        (state.tables === null ? "" : " The tables in use stay in use."),
+    );
+    return render([...said(), $("house-refused")]);
+  }
+  state.refused = null;
+  changeTables(tables, name);
+}
+
+// The house tables every roll uses from now on (null: none), with a new session of the
+// evening, whose seed with the same file gives the same encounters again.
+function changeTables(tables, name = null) {
+  if (!state.holding) return;
+  setTables(tables, name);
+  adopt(sessionOf({}));
+  keeper.put([], { ...stateOfSession(), tables: keptTables() });
+  say(
+    tables === null
+      ? `No house tables: a new session, seed ${state.session.seed}, rolls the built-in tables.`
+      : `${quoted(name)} is in use: a new session, seed ${state.session.seed}, rolls with it.`,
+  );
+  showOdds();
+  render(said());
+}
+
+function setTables(tables, name) {
+  freeShapers();
+  state.tables?.free();
+  state.tables = tables;
+  state.tablesName = tables === null ? null : name;
+}
+
+const keptTables = () =>
+  state.tables === null ? null : { name: state.tablesName, text: state.tables.text };
+
+// The house tables the evening kept, in use again; gives what went wrong, if anything.
+function restoreTables(kept) {
+  if (typeof kept?.text !== "string") {
+    setTables(null);
+    return null;
+  }
+  const name = typeof kept.name === "string" ? kept.name : "the house tables";
+  try {
+    const tables = quendrel.tables(kept.text);
+    if (tables.digest === state.tables?.digest) tables.free();
+    else setTables(tables, name);
+    return null;
+  } catch (error) {
+    setTables(null);
+    if (error?.code === "bad-tables") state.refused = { name, problems: error.problems };
+    return `its house tables ${quoted(name)} cannot be read again`;
+  }
+}
+
 // ---- What this street holds: the selection's location table, a bar per kind
 
 const odds = new OddsPanel($("odds"));
@@ -448,7 +624,11 @@ let headings = new Map();
 function showOdds() {
   if (quendrel === undefined) return;
   const chosen = selection();
-  odds.show(quendrel.odds(chosen), (kind) => headings.get(kind) ?? kind, placeOf(chosen));
+  odds.show(
+    (state.tables ?? quendrel).odds(chosen),
+    (kind) => headings.get(kind) ?? kind,
+    placeOf(chosen),
+  );
   odds.mark(state.shown?.encounter.kind ?? null);
 }
 
@@ -524,8 +704,10 @@ let restores = 0; // counts the restores begun: a later one wins over one still 
 async function restore(stored) {
   const generation = ++restores;
   const kept = stored?.state;
+  const tablesSaid = restoreTables(kept?.tables);
+  showOdds();
   if (!kept || !Number.isSafeInteger(kept.seed)) {
-    startEvening({ session: quendrel.session({}) });
+    startEvening({ session: sessionOf({}) });
     if (state.holding) keeper.put([], stateOfSession());
     return null;
   }
@@ -542,10 +724,10 @@ async function restore(stored) {
     }
     startEvening({
       entries,
-      session: resumed?.session ?? quendrel.session({ seed: kept.seed }),
+      session: resumed?.session ?? sessionOf({ seed: kept.seed }),
       rolled: resumed?.count ?? 0,
     });
-    return resumed?.said ?? null;
+    return [tablesSaid, resumed?.said].filter((words) => words != null).join("; ") || null;
   } finally {
     if (generation === restores) state.restoring = null;
   }
@@ -555,7 +737,7 @@ async function restore(stored) {
 const BIG_SESSION = 2000;
 
 async function resumeKept(ofSession) {
-  const open = (seed) => quendrel.session({ seed });
+  const open = (seed) => sessionOf({ seed });
   if (ofSession.length <= BIG_SESSION) return resume(ofSession, open);
   const steps = counted(ofSession.length);
   let read;
@@ -682,10 +864,103 @@ $("confirm-no").addEventListener("click", () => {
 $("confirm-yes").addEventListener("click", () => {
   $("confirm").hidden = true;
   if (!state.holding) return;
-  startEvening({ session: quendrel.session({}) });
-  keeper.replace([], { ...stateOfSession(), selection: selection() });
+  startEvening({ session: sessionOf({}) });
+  keeper.replace([], { ...stateOfSession(), selection: selection(), tables: keptTables() });
   say(`A new evening, seed ${state.session.seed}.`);
   render(shownArea());
+});
+
+// ---- A sheet to print: encounters rolled for it, or a part of the evening
+
+// Rolls `count` encounters on the session for the selection, as that many rolls: they
+// join the evening, and the next roll goes on after them.
+function prepareSheet(count) {
+  if (state.session === null || !state.holding) return;
+  if (!(Number.isInteger(count) && count >= 1 && count <= 100)) {
+    say(
+      Number.isNaN(count)
+        ? "A sheet holds 1 to 100 encounters: give how many."
+        : `A sheet holds 1 to 100 encounters, not ${count}.`,
+    );
+    return render(said());
+  }
+  const chosen = selection();
+  const found = [];
+  let failed = null;
+  for (let i = 0; i < count && failed === null; ++i) {
+    try {
+      found.push(new Entry(state.session.line(chosen)));
+      ++state.rolled;
+    } catch (error) {
+      failed = error;
+    }
+  }
+  if (found.length === 0) {
+    say(`This sheet could not be rolled: ${quoted(failed?.message, 120)}`);
+    return render(said());
+  }
+  addEntries(found);
+  showEntry(found.at(-1));
+  const first = state.rolled - found.length + 1;
+  const seed = state.session.seed;
+  state.sheet = {
+    heading: `${found.length === 1 ? "1 encounter" : `${found.length} encounters`}: ${placeOf(chosen)}`,
+    about:
+      seed === null
+        ? ""
+        : `Rolled on the session of seed ${seed}: its encounters ${first} to ${state.rolled}.`,
+    entries: found,
+  };
+  say(failed === null ? "" : `The sheet stops early: ${quoted(failed.message, 120)}`);
+  render([message, $("sheet")]);
+}
+
+// Encounters No. `from` to No. `to` of the evening as a sheet (both absent: all of them).
+function showPart(from, to) {
+  const last = state.entries.length;
+  const first = from ?? 1;
+  const end = to ?? last;
+  if (last === 0) {
+    say("The evening has no encounter to print yet.");
+    return render(said());
+  }
+  if (![first, end].every(Number.isInteger) || first < 1 || end > last || first > end) {
+    say(`This evening holds No. 1 to No. ${last}: print a part of it between them.`);
+    return render(said());
+  }
+  state.sheet = {
+    heading:
+      first === end ? `No. ${first} of the evening` : `No. ${first} to ${end} of the evening`,
+    about: "",
+    entries: state.entries.slice(first - 1, end),
+  };
+  say("");
+  render([$("sheet")]);
+}
+
+const typedNumber = (id) => {
+  const text = $(id).value.trim();
+  return text === "" ? undefined : Number(text);
+};
+
+$("prepare").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const text = $("sheet-count").value.trim();
+  prepareSheet(text === "" ? NaN : Number(text));
+});
+$("print-part").addEventListener("submit", (event) => {
+  event.preventDefault();
+  showPart(typedNumber("part-from"), typedNumber("part-to"));
+});
+$("sheet-print").addEventListener("click", () => print());
+$("sheet-close").addEventListener("click", () => {
+  state.sheet = null;
+  render();
+});
+// Notes typed a moment ago are printed too.
+addEventListener("beforeprint", () => {
+  keepNotes();
+  render();
 });
 
 // ---- Export and import
@@ -779,7 +1054,7 @@ async function importFile(file) {
     const steps = counted(stepCount(read.resume.steps));
     resumed = await goOn(
       read.resume,
-      (seed) => quendrel.session({ seed }),
+      (seed) => sessionOf({ seed }),
       (rolled) => reading(`Going on with the session of ${name}: ${counted(rolled)} of ${steps}`),
     );
   } catch (error) {
@@ -809,6 +1084,16 @@ async function importFile(file) {
     );
   } else if (found.length > 0) {
     words.push("It holds no seeded session; the page's session goes on.");
+  }
+  const other = found
+    .map((entry) => withTables(entry).tables)
+    .find((digest) => digest !== undefined && digest !== state.tables?.digest);
+  if (other !== undefined) {
+    words.push(
+      "Some of its encounters were rolled with house tables that are not in use here (their " +
+        `file's digest begins ${other.slice(0, 12)}): open that file under House tables to ` +
+        "roll or shape them again.",
+    );
   }
   if (problems.length > 0) {
     const more = problems.length > 3 ? `; and ${problems.length - 3} more lines` : "";
@@ -846,7 +1131,7 @@ function openFragment() {
 
 function openSeed({ seed, selection: chosen }) {
   // Nothing changes until the link's first encounter has been rolled.
-  const next = quendrel.session({ seed });
+  const next = sessionOf({ seed });
   const entry = new Entry(next.line(chosen));
   adopt(next, 1);
   select(chosen);
@@ -856,11 +1141,21 @@ function openSeed({ seed, selection: chosen }) {
   render(shownArea());
 }
 
-function openDice({ dice: faces, selection: chosen }) {
+function openDice({ dice: faces, selection: chosen, tables }) {
+  // A house encounter's dice give it only with the same tables; any other link's, only
+  // with none.
+  if (tables !== undefined && tables !== state.tables?.digest) {
+    say(
+      "This link is to an encounter of house tables that are not in use here (their " +
+        `file's digest begins ${tables.slice(0, 12)}): open that file under House tables, ` +
+        "then open the link again.",
+    );
+    return render([...said(), $("house")]);
+  }
   let script;
   let entry;
   try {
-    script = quendrel.session({ dice: faces });
+    script = quendrel.session({ dice: faces, tables: tables === undefined ? null : state.tables });
     entry = new Entry(script.line(chosen));
   } catch (error) {
     say(diceProblem(error));
@@ -912,7 +1207,7 @@ $("copy-text").addEventListener("click", () => {
   if (state.shown) copy(state.shown.text, "The encounter's text is copied.");
 });
 $("copy-link").addEventListener("click", () => {
-  const href = state.shown && linkHere(state.shown.encounter);
+  const href = state.shown && linkHere(state.shown);
   if (href) copy(href, "The link to this encounter is copied.");
 });
 
@@ -949,7 +1244,7 @@ $("session").addEventListener("submit", (event) => {
     say(`No new session: a seed is ${seedProblem(typed)}.`);
     return render(said());
   }
-  adopt(quendrel.session(typed === "" ? {} : { seed: typed }));
+  adopt(sessionOf(typed === "" ? {} : { seed: typed }));
   keeper.put([], stateOfSession());
   say(`A new session, seed ${state.session.seed}.`);
   render(said());

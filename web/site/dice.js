@@ -60,31 +60,93 @@ function button(className, text, label) {
   return made;
 }
 
+// The words for faces that leave the encounter as it reads.
+const AS_IT_READS = "as it reads now";
+// An option's words stop here; the line under the row gives them whole.
+const OPTION_LENGTH = 72;
+
+// What a face gives, in a game master's words: the lines it changes, as the encounter
+// then reads them (quendrel's session.faces()).
+function givesOf(outcome) {
+  if (outcome.changesNothing) return AS_IT_READS;
+  const read = outcome.changed.map(({ text }) => text.trim()).filter((text) => text !== "");
+  return read.length > 0 ? read.join(" / ") : `the encounter then reads ${outcome.lineCount} lines`;
+}
+
+function shortened(text) {
+  return text.length > OPTION_LENGTH ? `${text.slice(0, OPTION_LENGTH - 1)}…` : text;
+}
+
+// Faces as a list a reader takes in: runs written as "1–5".
+function facesText(faces) {
+  const runs = [];
+  for (const face of faces) {
+    const last = runs.at(-1);
+    if (last && face === last[1] + 1) last[1] = face;
+    else runs.push([face, face]);
+  }
+  return runs.map(([from, to]) => (from === to ? `${from}` : `${from}–${to}`)).join(", ");
+}
+
 // A draw's row: its number as the roller's --again K counts the draws, its name, die and
-// face, its controls, and the words for a die that decides nothing (hidden).
-function row(name, sides, face, index) {
+// face, its controls, what the face picked gives, and the words for a die that decides
+// nothing (hidden). `outcomes` are the die's faces with what each gives, or null.
+function row(name, sides, face, index, outcomes) {
   const made = element("li");
   made.dataset.index = String(index);
   made.append(element("span", "number", `${index + 1}.`));
   made.append(element("span", "draw", `${name} · d${sides} · ${face}`));
   const controls = element("span", "controls");
+  const gives = element("span", "gives");
+  gives.id = `gives-${index}`;
+  const picker = facePicker(name, sides, face, outcomes);
   controls.append(
     button("again", "Again", `Roll ${name} again`),
-    facePicker(name, sides, face),
+    picker,
     button("set", "Set", `Set ${name} to the face chosen`),
   );
   const nothing = element("span", "nothing", NOTHING);
   nothing.hidden = true;
-  made.append(controls, nothing);
+  made.append(controls, gives, nothing);
+  if (outcomes !== null) {
+    // What the face picked gives, said under the row and read with the picker.
+    const byFace = new Map();
+    for (const outcome of outcomes) for (const f of outcome.faces) byFace.set(f, outcome);
+    const say = () => {
+      const outcome = byFace.get(Number(picker.value));
+      gives.textContent = outcome === undefined ? "" : `Face ${picker.value}: ${givesOf(outcome)}`;
+    };
+    picker.setAttribute("aria-describedby", gives.id);
+    picker.addEventListener(picker.tagName === "SELECT" ? "change" : "input", say);
+    say();
+  }
   return made;
 }
 
-// A face to choose: from a list up to LISTED_SIDES sides, typed on a larger die.
-function facePicker(name, sides, face) {
+// A face to choose: from a list up to LISTED_SIDES sides, typed on a larger die. The list
+// offers each face with what it gives, the faces that read alike together, and those that
+// change nothing grouped as such.
+function facePicker(name, sides, face, outcomes) {
   let picker;
   if (sides <= LISTED_SIDES) {
     picker = element("select", "face");
-    for (let f = 1; f <= sides; ++f) picker.append(new Option(String(f), String(f)));
+    if (outcomes === null) {
+      for (let f = 1; f <= sides; ++f) picker.append(new Option(String(f), String(f)));
+    }
+    for (const outcome of outcomes ?? []) {
+      const gives = shortened(givesOf(outcome));
+      const options = outcome.faces.map((f) => new Option(`${f}: ${gives}`, String(f)));
+      if (outcome.faces.length === 1 && !outcome.changesNothing) {
+        picker.append(...options);
+        continue;
+      }
+      const group = element("optgroup");
+      group.label = outcome.changesNothing
+        ? `${facesText(outcome.faces)}: change nothing`
+        : `${facesText(outcome.faces)}: ${gives}`;
+      group.append(...options);
+      picker.append(group);
+    }
   } else {
     picker = element("input", "face");
     Object.assign(picker, { type: "number", min: "1", max: String(sides), inputMode: "numeric" });
@@ -97,16 +159,19 @@ function facePicker(name, sides, face) {
 
 // The dice of the encounter shown: one row per draw, in the order drawn, numbered as the
 // roller's --again and --choose count them. `again(index)` and `choose(index, face)` are
-// called with the draw's place in encounter.draws, from 0.
+// called with the draw's place in encounter.draws, from 0; `faces(encounter, index)` gives
+// what each face of a draw gives (session.faces()), or null where it cannot be known.
 export class DicePanel {
   #panel;
   #list;
   #count;
+  #faces;
   #draws = [];
   #encounter = null;
   #drawn = true; // whether the rows are those of #encounter
 
-  constructor(panel, { again, choose }) {
+  constructor(panel, { again, choose, faces = () => null }) {
+    this.#faces = faces;
     this.#panel = panel;
     this.#list = panel.querySelector("ol");
     this.#count = panel.querySelector(".count");
@@ -167,7 +232,7 @@ export class DicePanel {
     const names = drawNames(encounter.what);
     const rows = document.createDocumentFragment();
     encounter.draws.forEach(([sides, face], index) =>
-      rows.append(row(names[index], sides, face, index)),
+      rows.append(row(names[index], sides, face, index, this.#faces(encounter, index))),
     );
     this.#list.replaceChildren(rows);
   }

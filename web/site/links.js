@@ -62,11 +62,12 @@ export function diceProblem(error) {
   return `This link's dice do not give an encounter: ${quoted(error?.message, 120)}`;
 }
 
-const LINK_KEYS = new Set(["setting", "street", "light", "seed", "dice"]);
+const LINK_KEYS = new Set(["setting", "street", "light", "seed", "dice", "tables"]);
 const GROUP_NAMES = { setting: "Settings", street: "Streets", light: "Lights" };
 
 // What a link's fragment asks for: { problem } in the page's own words, or
-// { selection, seed } or { selection, dice }, its items filled in from `defaults`.
+// { selection, seed } or { selection, dice } (with `tables`, the digest of the house file
+// a house encounter's dice need), its items filled in from `defaults`.
 // `items` and `defaults` as quendrel.items and quendrel.defaults give them.
 export function readLink(fragment, items, defaults) {
   const params = new URLSearchParams(fragment);
@@ -91,6 +92,12 @@ export function readLink(fragment, items, defaults) {
     if (!isSeed(seed)) return { problem: `This link's seed must be ${seedProblem(seed)}.` };
     return { selection, seed };
   }
+  const tables = params.get("tables");
+  if (tables !== null && !/^[0-9a-f]{64}$/.test(tables)) {
+    return {
+      problem: `This link's house tables are named by a digest of 64 hex digits, not ${quoted(tables)}.`,
+    };
+  }
   const dice = params.get("dice");
   const bad = dice.split(",").find((face) => !/^[0-9]+$/.test(face));
   if (bad !== undefined) {
@@ -100,7 +107,7 @@ export function readLink(fragment, items, defaults) {
         `${quoted(bad)} is not one.`,
     };
   }
-  return { selection, dice };
+  return tables === null ? { selection, dice } : { selection, dice, tables };
 }
 
 // What is wrong with a link's keys, or null.
@@ -113,6 +120,9 @@ function keysProblem(params) {
       );
     }
     if (params.getAll(key).length > 1) return `This link gives the ${key} twice.`;
+  }
+  if (params.has("tables") && !params.has("dice")) {
+    return "This link names house tables but no dice; a house encounter's link gives its dice.";
   }
   if (params.has("seed") && params.has("dice")) {
     return "This link gives both a seed and dice; a link gives one or the other.";
@@ -137,5 +147,8 @@ export function linkOf(encounter, base) {
     light: encounter.light,
   });
   const faces = draws.map(([, face]) => face).join(",");
-  return `${base}#${params}&dice=${faces}`;
+  // A house encounter's dice give it only with its tables: the link names them.
+  const tables =
+    typeof encounter.tables === "string" ? `&tables=${encodeURIComponent(encounter.tables)}` : "";
+  return `${base}#${params}&dice=${faces}${tables}`;
 }

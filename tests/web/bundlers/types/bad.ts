@@ -20,4 +20,6 @@ await load({ wasmURL: "quendrel.wasm", wasmBinary: new Uint8Array() }); // refus
 const name: "Town Watch" = quendrel.kinds[0].name; // refused
 session.choose(session.roll(), 0); // refused
 quendrel.odds({ light: "noon" }); // refused
+quendrel.tables(["table Alley: d2"]); // refused
+quendrel.session({ seed: 5, tables: "table Alley: d2" }); // refused
 console.log(selection, name);

@@ -41,6 +41,21 @@ scripted.free();
   const odds: Odds = quendrel.odds({ setting: "poor", street: "lesser", light: "night" });
   console.log(chosen.reshapes, odds.rows.map((row) => `${row.kind} ${row.percent}`));
 }
+{
+  try {
+    using tables = quendrel.tables("table Alley: d2\n1-2 A rat.\n");
+    using house = quendrel.session({ seed: 5, tables });
+    const rolled: Encounter = house.roll({ kind: "Alley" });
+    console.log(rolled.tables, tables.digest, tables.names, tables.odds().rows[0].house);
+    console.log(house.tables?.text, quendrel.session({ dice: "1", tables: null }).tables);
+  } catch (error) {
+    if (error instanceof QuendrelError && error.code === "bad-tables") {
+      for (const { line, column, code, message } of error.problems ?? []) {
+        console.log(line + column, code, message);
+      }
+    }
+  }
+}
 const kinds: readonly Kind[] = quendrel.kinds;
 console.log(kinds.map((kind) => kind.heading), quendrel.memoryBytes, quendrel.session().seed);
 await loadInline({ wasmURL: new URL("https://example.invalid/quendrel.wasm") });
