@@ -192,6 +192,7 @@ web-serve: web
 web-test: build web foundry owlbear
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) node --test tests/web/
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/browser_test.py
+	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/big_evening_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/house_browser_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 tests/web/bundlers_test.py
 	QUENDREL_ROLL=$(BUILD)/cli/quendrel-roll QUENDREL_WEB=$(WEB) QUENDREL_INTEGRATIONS=$(INTEGRATIONS) /usr/bin/python3 -m unittest discover -s tests/integrations -p '*_test.py'
@@ -209,6 +210,7 @@ web-bench: deps web
 	QUENDREL_WEB=$(WEB) node bench/web/shaping_bench.mjs
 	QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/load_bench.py
 	QUENDREL_WEB=$(WEB) node bench/web/size_bench.mjs
+	QUENDREL_ROLL=build-bench/cli/quendrel-roll QUENDREL_WEB=$(WEB) /usr/bin/python3 bench/web/big_evening_bench.py
 
 # Renders the page at a phone's width and a desktop's into docs/, for the README.
 web-screenshot: web

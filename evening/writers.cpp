@@ -214,13 +214,14 @@ std::string Heading(const ExportedEncounter& e, std::size_t number) {
 
 }  // namespace
 
-std::string EveningJsonLines(std::span<const ExportedEncounter> encounters) {
+std::string EveningJsonLines(std::span<const ExportedEncounter> encounters, ExportPlace& place) {
   std::string out;
-  std::uint64_t number = 0;
-  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings;
+  std::uint64_t& number = place.lines;
+  auto& reshapings = place.reshapings;
   for (const ExportedEncounter& e : encounters) {
     out.append(e.line).append(1, '\n');
     ++number;
+    ++place.encounters;
     const OwnedEncounter& encounter = *e.encounter;
     std::optional<std::uint64_t> reshape;
     if (encounter.reshapes) reshape = ++reshapings[{encounter.seed, *encounter.reshapes}];
@@ -237,26 +238,40 @@ std::string EveningJsonLines(std::span<const ExportedEncounter> encounters) {
   return out;
 }
 
-std::string EveningText(std::span<const ExportedEncounter> encounters) {
+std::string EveningText(std::span<const ExportedEncounter> encounters, ExportPlace& place) {
   std::string out;
-  for (std::size_t i = 0; i < encounters.size(); ++i) {
-    if (i > 0) out += "---\n";
-    std::string shown = ShownOf(encounters[i]);
+  for (const ExportedEncounter& e : encounters) {
+    if (place.encounters > 0) out += "---\n";
+    std::string shown = ShownOf(e);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
-    out.append(Heading(encounters[i], i + 1)).append("\n\n").append(shown).append(1, '\n');
+    out.append(Heading(e, ++place.encounters)).append("\n\n").append(shown).append(1, '\n');
   }
   return out;
 }
 
-std::string EveningMarkdown(std::span<const ExportedEncounter> encounters) {
+std::string EveningMarkdown(std::span<const ExportedEncounter> encounters, ExportPlace& place) {
   std::string out;
-  for (std::size_t i = 0; i < encounters.size(); ++i) {
-    if (i > 0) out += "\n---\n\n";
-    const ExportedEncounter& e = encounters[i];
-    out.append(1, '*').append(MarkdownEscaped(Heading(e, i + 1))).append("*\n\n");
+  for (const ExportedEncounter& e : encounters) {
+    if (place.encounters > 0) out += "\n---\n\n";
+    out.append(1, '*').append(MarkdownEscaped(Heading(e, ++place.encounters))).append("*\n\n");
     out.append(EncounterMarkdown(e.encounter->lines, ShownOf(e)));
   }
   return out;
+}
+
+std::string EveningJsonLines(std::span<const ExportedEncounter> encounters) {
+  ExportPlace place;
+  return EveningJsonLines(encounters, place);
+}
+
+std::string EveningText(std::span<const ExportedEncounter> encounters) {
+  ExportPlace place;
+  return EveningText(encounters, place);
+}
+
+std::string EveningMarkdown(std::span<const ExportedEncounter> encounters) {
+  ExportPlace place;
+  return EveningMarkdown(encounters, place);
 }
 
 }  // namespace quendrel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,15 @@ struct ExportedEncounter {
   std::optional<std::uint64_t> from;
 };
 
+// Where a part of an export written in parts stands: the encounters and lines written
+// before it, and how many of those reshape each encounter. Each writer moves it on, so
+// that the parts, one after another, are the export written whole.
+struct ExportPlace {
+  std::uint64_t encounters = 0;
+  std::uint64_t lines = 0;
+  std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings;
+};
+
 // The evening as a file ReadEvening and the window's --resume open: each encounter's line
 // as written, and after it a notes line where the text left differs from its lines.
 std::string EveningJsonLines(std::span<const ExportedEncounter> encounters);
@@ -58,5 +68,10 @@ std::string EveningJsonLines(std::span<const ExportedEncounter> encounters);
 std::string EveningText(std::span<const ExportedEncounter> encounters);
 // As Markdown, each encounter under its number and place, its notes quoted.
 std::string EveningMarkdown(std::span<const ExportedEncounter> encounters);
+
+// The same, for the next part of an export written in parts.
+std::string EveningJsonLines(std::span<const ExportedEncounter> encounters, ExportPlace& place);
+std::string EveningText(std::span<const ExportedEncounter> encounters, ExportPlace& place);
+std::string EveningMarkdown(std::span<const ExportedEncounter> encounters, ExportPlace& place);
 
 }  // namespace quendrel

@@ -1126,29 +1126,91 @@ class Quendrel {
     );
   }
 
+  // The same reader for a file read in pieces, as they come (a big file, read in a
+  // worker): feed(bytes) each piece, a Uint8Array, in order; end({ resume }) gives the
+  // evening without its entries, { count, refused, facts, resume }; entries(from, count)
+  // then gives them a slice at a time, as evening() does; free() lets it all go.
+  eveningReader() {
+    const core = this.#core;
+    const engine = core.engine;
+    let reading = this.#make(() => engine._quendrel_evening_begin());
+    if (reading === 0) throw outOfMemory(core);
+    let ended = false;
+    const live = (what) => {
+      if (reading === 0) {
+        throw new QuendrelError("freed", `eveningReader(): ${what} after free()`, undefined);
+      }
+    };
+    return {
+      feed: (bytes) => {
+        live("feed()");
+        if (ended) throw badArgument("eveningReader(): feed() after end()", bytes);
+        if (!(bytes instanceof Uint8Array)) {
+          throw badArgument(`eveningReader(): a piece is a Uint8Array, not ${shown(bytes)}`, bytes);
+        }
+        const at = engine._malloc(bytes.length + 1);
+        if (at === 0) throw outOfMemory(core, bytes.length + 1);
+        try {
+          engine.HEAPU8.set(bytes, at);
+          this.#make(() => engine._quendrel_evening_feed(reading, at, bytes.length));
+        } finally {
+          engine._free(at);
+        }
+      },
+      end: ({ resume = true } = {}) => {
+        live("end()");
+        ended = true;
+        const out = this.#make(() => engine._quendrel_evening_end(reading, resume ? 1 : 0));
+        return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
+      },
+      entries: (from, count) => {
+        live("entries()");
+        if (!ended) throw badArgument("eveningReader(): entries() before end()", from);
+        const out = this.#make(() => engine._quendrel_evening_entries(reading, from, count));
+        return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
+      },
+      free: () => {
+        if (reading !== 0) engine._quendrel_evening_free(reading);
+        reading = 0;
+      },
+    };
+  }
+
   // The entries [{ line, notes, from }] (from: the number, from 1, of the one a reshaped
   // entry came from) as a file: form "jsonl", "text" or "markdown".
   writeEvening(entries, form = "jsonl") {
-    const forms = ["jsonl", "text", "markdown"];
-    if (!forms.includes(form)) {
-      throw badArgument(
-        `writeEvening(): form is one of ${forms.join(", ")}, not ${shown(form)}`,
-        form,
-      );
-    }
-    const bytes = encoder.encode(
-      JSON.stringify(
-        entries.map(({ line, notes, from }) => ({
-          line,
-          notes: notes ?? null,
-          from: from ?? null,
-        })),
-      ),
-    );
+    const bytes = requested("writeEvening()", entries, form);
     return this.#evening(
-      (at) => this.#core.engine._quendrel_write_evening(at, bytes.length, forms.indexOf(form)),
+      (at) => this.#core.engine._quendrel_write_evening(at, bytes.length, FORMS.indexOf(form)),
       bytes,
     );
+  }
+
+  // The same for an evening too big to write in one text: write(entries) gives the next
+  // part, each from the entries that follow the last part's ("from" counting over the
+  // whole), so that the parts one after another (a Blob of them) are the file; free()
+  // when done.
+  eveningWriter(form = "jsonl") {
+    requested("eveningWriter()", [], form);
+    const engine = this.#core.engine;
+    let place = this.#make(() => engine._quendrel_export_begin());
+    if (place === 0) throw outOfMemory(this.#core);
+    return {
+      write: (entries) => {
+        if (place === 0) {
+          throw new QuendrelError("freed", "eveningWriter(): write() after free()", undefined);
+        }
+        const bytes = requested("eveningWriter(): write()", entries, form);
+        return this.#evening(
+          (at) => engine._quendrel_export_part(place, at, bytes.length, FORMS.indexOf(form)),
+          bytes,
+        );
+      },
+      free: () => {
+        if (place !== 0) engine._quendrel_export_free(place);
+        place = 0;
+      },
+    };
   }
 
   #evening(call, bytes) {
@@ -1163,6 +1225,20 @@ class Quendrel {
       engine._free(at);
     }
   }
+}
+
+const FORMS = ["jsonl", "text", "markdown"];
+
+// The entries of an evening to write, as the module reads them, in one of the FORMS.
+function requested(call, entries, form) {
+  if (!FORMS.includes(form)) {
+    throw badArgument(`${call}: form is one of ${FORMS.join(", ")}, not ${shown(form)}`, form);
+  }
+  return encoder.encode(
+    JSON.stringify(
+      entries.map(({ line, notes, from }) => ({ line, notes: notes ?? null, from: from ?? null })),
+    ),
+  );
 }
 
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or

@@ -142,11 +142,12 @@ void AppendEncounter(std::string& out, const EveningEntry& entry) {
   out += '}';
 }
 
-std::string EveningJson(std::string_view text, bool replay) {
-  const Evening evening = ReadEvening(text);
-  std::string out = R"({"entries":[)";
-  for (const EveningEntry& entry : evening.entries) {
-    if (&entry != &evening.entries.front()) out += ',';
+// The entries [from, to) of the evening, as a JSON list.
+void AppendEntries(std::string& out, const Evening& evening, std::size_t from, std::size_t to) {
+  out += '[';
+  for (std::size_t i = from; i < to && i < evening.entries.size(); ++i) {
+    const EveningEntry& entry = evening.entries[i];
+    if (i != from) out += ',';
     out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
     Quoted(out, entry.text);
     out += R"(,"encounter":)";
@@ -160,7 +161,13 @@ std::string EveningJson(std::string_view text, bool replay) {
     out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null"));
     out += R"(,"name":)" + NameJson(entry.Name()) + "}";
   }
-  out += R"(],"refused":)";
+  out += ']';
+}
+
+// What the evening says beyond its entries: "refused", "facts", "resume", each after a
+// comma, as the keys of an object.
+void AppendRest(std::string& out, const Evening& evening, bool replay) {
+  out += R"(,"refused":)";
   out += evening.refused ? "true" : "false";
   out += R"(,"facts":[)";
   for (const EveningFact& fact : evening.facts) {
@@ -209,9 +216,24 @@ std::string EveningJson(std::string_view text, bool replay) {
     if (&fact != &result.facts.front()) out += ',';
     out += FactJson(fact);
   }
-  out += "]}}";
+  out += "]}";
+}
+
+std::string EveningJson(std::string_view text, bool replay) {
+  const Evening evening = ReadEvening(text);
+  std::string out = R"({"entries":)";
+  AppendEntries(out, evening, 0, evening.entries.size());
+  AppendRest(out, evening, replay);
+  out += '}';
   return out;
 }
+
+// A file read in pieces as they come: the reader, then the evening it read, whose entries
+// are handed out a slice at a time, so that no text of them all is ever made.
+struct Reading {
+  EveningReader reader;
+  std::optional<Evening> evening;
+};
 
 // The page's request to write an evening, [{ line, notes, from }], read through the JSON
 // library's SAX interface: a "line" that is no text counts as none, "notes" only as a
@@ -283,8 +305,9 @@ struct Request {
   }
 };
 
-// An evening the page holds, [{ line, notes, from }], written in one of the three forms.
-std::string WriteEvening(std::string_view request, int form) {
+// An evening the page holds, [{ line, notes, from }], written in one of the three forms;
+// with `place`, as the next part of an export written in parts.
+std::string WriteEvening(std::string_view request, int form, ExportPlace* place = nullptr) {
   Request read;
   if (!nlohmann::json::sax_parse(request.begin(), request.end(), &read) || !read.array) return {};
   const std::vector<Request::Item>& items = read.items;
@@ -303,9 +326,11 @@ std::string WriteEvening(std::string_view request, int form) {
     e.from = item.from;
     exported.push_back(e);
   }
-  if (form == 1) return EveningText(exported);
-  if (form == 2) return EveningMarkdown(exported);
-  return EveningJsonLines(exported);
+  ExportPlace whole;
+  ExportPlace& written_to = place == nullptr ? whole : *place;
+  if (form == 1) return EveningText(exported, written_to);
+  if (form == 2) return EveningMarkdown(exported, written_to);
+  return EveningJsonLines(exported, written_to);
 }
 
 }  // namespace
@@ -327,6 +352,54 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_write_evening(const char* text, int le
       quendrel::WriteEvening(std::string_view(text, static_cast<std::size_t>(length)), form);
   return quendrel::written.data();
 }
+
+EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
+  return static_cast<int>(quendrel::written.size());
+}
+
+// A file read piece by piece: begin, feed each piece (a line may run over several),
+// end (the evening without its entries, as JSON, with "count" of them), then its
+// entries a slice at a time, and free.
+EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin() { return new quendrel::Reading; }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_evening_feed(quendrel::Reading* reading, const char* bytes,
+                                                int length) {
+  reading->reader.Feed(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay) {
+  reading->evening = reading->reader.Finish();
+  quendrel::written = R"({"count":)" + std::to_string(reading->evening->entries.size());
+  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0);
+  quendrel::written += '}';
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_entries(quendrel::Reading* reading, int from,
+                                                          int count) {
+  quendrel::written.clear();
+  quendrel::AppendEntries(quendrel::written, *reading->evening, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(from) + static_cast<std::size_t>(count));
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quendrel_evening_free(quendrel::Reading* reading) { delete reading; }
+
+// An export written in parts, one slice of the evening at a time (a big one): begin, each
+// part (as quendrel_write_evening, the entries' "from" counted over the whole export),
+// then free.
+EMSCRIPTEN_KEEPALIVE quendrel::ExportPlace* quendrel_export_begin() {
+  return new quendrel::ExportPlace;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_export_part(quendrel::ExportPlace* place,
+                                                      const char* text, int length, int form) {
+  quendrel::written =
+      quendrel::WriteEvening(std::string_view(text, static_cast<std::size_t>(length)), form, place);
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quendrel_export_free(quendrel::ExportPlace* place) { delete place; }
 
 EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
   return static_cast<int>(quendrel::written.size());

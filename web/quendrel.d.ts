@@ -195,6 +195,16 @@ export interface Item {
   readonly caption: string;
 }
 
+export interface EveningReader {
+  /** The next bytes of the file; a line may run over several pieces. */
+  feed(bytes: Uint8Array): void;
+  /** The evening, once the file has ended, without its entries: `count` of them. */
+  end(options?: { resume?: boolean }): Omit<Evening, "entries"> & { readonly count: number };
+  /** Its entries from `from` (from 0), `count` of them at most. */
+  entries(from: number, count: number): Evening["entries"];
+  free(): void;
+}
+
 export interface Quendrel {
   readonly settings: string[];
   readonly streets: string[];
@@ -355,6 +365,16 @@ export interface Quendrel {
    * as they are: a line that is not UTF-8 is a fact. With resume: false, the session is
    * not rolled again and `resume` says nothing (a line read for its encounter alone). */
   evening(file: string | Uint8Array, options?: { resume?: boolean }): Evening;
+  /** The same reader for a file read piece by piece (a big file, in a worker): feed()
+   * each piece in order, end() once the file has ended, then its entries a slice at a
+   * time; free() lets it go. */
+  eveningReader(): EveningReader;
+  /** An evening too big for one text written in parts: each write() gives the next
+   * part, "from" counting over the whole; the parts one after another are the file. */
+  eveningWriter(form?: "jsonl" | "text" | "markdown"): {
+    write(entries: readonly { line: string; notes?: string | null; from?: number | null }[]): string;
+    free(): void;
+  };
   /** An evening as a file: JSON Lines (the default), text or Markdown. */
   writeEvening(
     entries: readonly { line: string; notes?: string | null; from?: number | null }[],

@@ -374,3 +374,49 @@ test("the page's export of an evening with reshaped encounters, which the window
     [2024, 4, "2 sessions here; seed 2024 goes on after encounter 4"],
   );
 });
+
+// A big evening is read piece by piece and written part by part (the page's worker and
+// export): the pieces cut anywhere, inside a line and inside a character, the parts at
+// any entry; the evening is the same as read or written whole.
+test("read in pieces and written in parts, an evening is the one read and written whole", () => {
+  const session = quendrel.session({ seed: 5 });
+  const [first, second] = [session.roll(), session.roll()];
+  const shaped = session.choose(second, 0, 100);
+  const line = (e) => JSON.stringify(e);
+  const text = new TextEncoder().encode(
+    [
+      line(first),
+      '{"notes":"Ärger am Tor","of":{"line":1}}',
+      "not json",
+      line(second),
+      line(shaped),
+      '{"notes":"of its reshaping","of":{"seed":5,"n":2,"reshape":1}}',
+      line(session.roll()),
+      '{"notes":"of the third","of":{"seed":5,"n":3}}',
+    ].join("\n"),
+  );
+  const whole = quendrel.evening(text);
+  for (const size of [1, 7, 4096]) {
+    const reader = quendrel.eveningReader();
+    for (let at = 0; at < text.length; at += size) reader.feed(text.subarray(at, at + size));
+    const { count, ...rest } = reader.end();
+    const entries = [];
+    for (let from = 0; from < count; from += 2) entries.push(...reader.entries(from, 2));
+    reader.free();
+    assert.deepEqual({ entries, ...rest }, whole, `pieces of ${size} bytes`);
+  }
+  const entries = read(text).entries;
+  const items = entries.map(({ line: l, notes, from }) => ({
+    line: l,
+    notes,
+    from: from === null ? null : entries.indexOf(from) + 1,
+  }));
+  for (const form of ["jsonl", "text", "markdown"]) {
+    const writer = quendrel.eveningWriter(form);
+    const parts = [0, 1, 3].map((from, i, starts) =>
+      writer.write(items.slice(from, starts[i + 1])),
+    );
+    writer.free();
+    assert.equal(parts.join(""), quendrel.writeEvening(items, form), form);
+  }
+});

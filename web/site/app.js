@@ -8,9 +8,10 @@
 // One state object holds what the page shows; the functions below change it, and one
 // render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
-import { Entry, asMarkdown, asText, read, resume, rolled, useModule, write } from "./evening.js";
+import { Entry, resume, rolled, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
+import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
@@ -40,6 +41,8 @@ const state = {
   message: "",
   holding: false, // whether this tab uses the evening; else another tab does
   handed: null, // why not: "open-elsewhere", "went-on", or "asking"
+  reading: null, // what a file being imported says of how far it has come
+  restoring: null, // the same of the evening kept, while it is read back
   tables: null, // the house tables every session rolls with (quendrel.tables()), or none
   tablesName: null, // the name of their file
   refused: null, // the house file last refused: { name, problems }
@@ -97,6 +100,7 @@ const record = (entry) => ({
   line: entry.line,
   notes: entry.notes,
   from: entry.from?.number ?? null,
+  encounter: entry.encounter, // so that a reload reads no line again
 });
 
 // ---- The items and what the page calls them
@@ -184,6 +188,7 @@ function render(reveal = []) {
   renderHistory();
   renderControls();
   renderStorage();
+  renderReading();
   house.show(
     {
       tables: state.tables,
@@ -346,6 +351,15 @@ function renderStorage() {
   document.documentElement.dataset.storage = keeper.status;
 }
 
+// How far a big file, or the evening kept, has been read: the page answers meanwhile.
+function renderReading() {
+  const text = state.restoring ?? state.reading;
+  $("reading").hidden = text === null;
+  $("reading").textContent = text ?? "";
+  document.documentElement.dataset.reading = String(text !== null);
+}
+
+const counted = (count) => count.toLocaleString("en-US");
 // What printing gives: the sheet open, or else the encounter shown, each encounter with
 // its number and place, its lines, the notes typed under them, and its link as text.
 function renderSheet() {
@@ -419,7 +433,7 @@ const shownArea = () => [...said(), $("where"), output];
 // ---- Rolling
 
 function roll() {
-  if (state.session === null || !state.holding) return;
+  if (state.session === null || !state.holding || state.restoring !== null) return;
   let encounter;
   try {
     encounter = state.session.roll(selection());
@@ -685,7 +699,10 @@ rollForm.addEventListener("change", () => {
 // The evening as stored, in place of the one shown: its history and notes, its selection,
 // and its session rolled again to where it stood, so the next roll is the roller's next
 // one for that seed. Without one, a new evening starts. Gives what resume said, if any.
-function restore(stored) {
+// A big evening is read back in slices, the page saying how far it has come.
+let restores = 0; // counts the restores begun: a later one wins over one still reading
+async function restore(stored) {
+  const generation = ++restores;
   const kept = stored?.state;
   const tablesSaid = restoreTables(kept?.tables);
   showOdds();
@@ -694,32 +711,77 @@ function restore(stored) {
     if (state.holding) keeper.put([], stateOfSession());
     return null;
   }
-  const entries = entriesOf(stored.entries);
-  select(kept.selection);
-  const ofSession = entries.filter(
-    ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
-  );
-  const resumed = kept.count > 0 ? resume(ofSession, (seed) => sessionOf({ seed })) : null;
-  startEvening({
-    entries,
-    session: resumed?.session ?? sessionOf({ seed: kept.seed }),
-    rolled: resumed?.count ?? 0,
-  });
-  return [tablesSaid, resumed?.said].filter((words) => words != null).join("; ") || null;
+  try {
+    const entries = await entriesOf(stored.entries);
+    select(kept.selection);
+    const ofSession = entries.filter(
+      ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
+    );
+    const resumed = kept.count > 0 ? await resumeKept(ofSession) : null;
+    if (generation !== restores) {
+      resumed?.session.free();
+      return null;
+    }
+    startEvening({
+      entries,
+      session: resumed?.session ?? sessionOf({ seed: kept.seed }),
+      rolled: resumed?.count ?? 0,
+    });
+    return [tablesSaid, resumed?.said].filter((words) => words != null).join("; ") || null;
+  } finally {
+    if (generation === restores) state.restoring = null;
+  }
 }
 
-// The stored records as entries, each reshaped one with the entry it came from.
-function entriesOf(records) {
+// The rolls of a session this long are read again in a worker, a slice at a time.
+const BIG_SESSION = 2000;
+
+async function resumeKept(ofSession) {
+  const open = (seed) => sessionOf({ seed });
+  if (ofSession.length <= BIG_SESSION) return resume(ofSession, open);
+  const steps = counted(ofSession.length);
+  let read;
+  try {
+    read = await readFile(await linesBlob(ofSession), {
+      entries: false,
+      onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
+    });
+  } catch {
+    // No worker here (a browser without module workers): read on the page's thread.
+    return resume(ofSession, open);
+  }
+  return goOn(read.resume, open, (rolled) =>
+    restoring(`Going on with the session kept: ${counted(rolled)} of ${steps} rolled again`),
+  );
+}
+
+function restoring(text) {
+  state.restoring = text;
+  renderReading();
+}
+
+// The stored records as entries, each reshaped one with the entry it came from. A record
+// holds its encounter as read when it was stored; one from before reads its line again.
+async function entriesOf(records) {
   const found = [];
-  const byId = new Map();
-  for (const { id, line, notes, from } of records) {
+  const byId = []; // by id, the entry's number: a list, which grows without a pause
+  const total = counted(records.length);
+  let start = performance.now();
+  for (let i = 0; i < records.length; ++i) {
+    const { id, line, notes, from, encounter } = records[i];
     try {
-      const entry = new Entry(line, undefined, typeof notes === "string" ? notes : null);
-      entry.from = byId.get(from) ?? null;
-      byId.set(id, entry);
+      const given = Array.isArray(encounter?.lines) ? encounter : undefined;
+      const entry = new Entry(line, given, typeof notes === "string" ? notes : null);
+      entry.from = (Number.isSafeInteger(from) && byId[from]) || null;
+      if (Number.isSafeInteger(id)) byId[id] = entry;
       found.push(entry);
     } catch {
       // A record that is no longer a line of JSON is no encounter; the rest is the evening.
+    }
+    if (performance.now() - start >= 25) {
+      restoring(`Reading the evening kept on this device: ${counted(i + 1)} of ${total}`);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      start = performance.now();
     }
   }
   return found;
@@ -733,7 +795,7 @@ function reloadStored() {
   reloading = setTimeout(async () => {
     reloading = null;
     if (state.holding) return;
-    restore(await keeper.load());
+    await restore(await keeper.load(storedProgress));
     render();
   }, 200);
 }
@@ -770,11 +832,19 @@ $("take-over").addEventListener("click", async () => {
   }
   state.holding = true;
   state.handed = null;
-  restore(await keeper.load());
+  restoring("Reading the evening kept on this device…");
+  await restore(await keeper.load(storedProgress));
   say("This tab goes on with the evening: everything done in the other tab is here.");
   render(shownArea());
   openFragment();
 });
+
+// How far the evening kept has been read from the device.
+function storedProgress(read, count) {
+  if (count > BIG_SESSION) {
+    restoring(`Reading the evening kept on this device: ${counted(read)} of ${counted(count)}`);
+  }
+}
 
 $("storage-export").addEventListener("click", () => exportAs("jsonl"));
 
@@ -895,8 +965,8 @@ addEventListener("beforeprint", () => {
 
 // ---- Export and import
 
-function download(text, name, type) {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
   const a = document.createElement("a");
   a.href = url;
   a.download = name;
@@ -907,50 +977,102 @@ function download(text, name, type) {
 }
 
 const FORMS = {
-  text: [asText, "txt", "text/plain"],
-  markdown: [asMarkdown, "md", "text/markdown"],
-  jsonl: [write, "jsonl", "application/jsonl"],
+  text: ["txt", "text/plain"],
+  markdown: ["md", "text/markdown"],
+  jsonl: ["jsonl", "application/jsonl"],
 };
-function exportAs(form) {
+// Written a slice at a time, the page saying how far, into the parts of one file.
+async function exportAs(form) {
   keepNotes();
-  const [writer, extension, type] = FORMS[form];
+  const [extension, type] = FORMS[form];
   if (state.entries.length === 0) {
     say("The evening has no encounter to export yet.");
-  } else {
-    const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
-    download(writer(state.entries), name, `${type};charset=utf-8`);
-    say(`The evening is exported as ${name}.`);
+    return render(said());
   }
+  if (state.reading !== null) {
+    say("The evening is exported once the file being read is in.");
+    return render(said());
+  }
+  const entries = state.entries.slice();
+  const total = counted(entries.length);
+  state.reading = "Writing the export…";
+  renderReading();
+  let blob;
+  try {
+    // Every entry's number is its place in the evening, which the export holds whole.
+    const placeOf = (entry) => entry.number;
+    blob = await exportBlob(quendrel, entries, form, placeOf, `${type};charset=utf-8`, (done) => {
+      state.reading = `Writing the export: ${counted(done)} of ${total} encounters`;
+      renderReading();
+    });
+  } catch (error) {
+    say(`The evening could not be exported: ${quoted(String(error?.message), 160)}.`);
+    return render(said());
+  } finally {
+    state.reading = null;
+  }
+  const name = `quendrel-evening-${new Date().toISOString().slice(0, 10)}.${extension}`;
+  download(blob, name);
+  say(`The evening is exported as ${name}.`);
   render(said());
 }
 for (const form of Object.keys(FORMS)) {
   $(`export-${form}`).addEventListener("click", () => exportAs(form));
 }
 
-$("import").addEventListener("change", async (event) => {
+$("import").addEventListener("change", (event) => {
   const file = event.target.files[0];
   event.target.value = "";
   if (!file || !state.holding) return;
-  let text;
-  try {
-    text = new Uint8Array(await file.arrayBuffer()); // read as bytes: one rule for broken UTF-8
-  } catch {
-    say(`The file ${quoted(file.name)} cannot be read.`);
+  if (state.reading !== null) {
+    say(`${quoted(file.name)} is not read: one file at a time, and another is being read.`);
     return render(said());
   }
-  importText(file.name, text);
+  importFile(file);
 });
 
 // The encounters of a file added to the evening, the last one shown, and its session
-// going on where the file's left off.
-function importText(name, text) {
-  const { entries: found, problems } = read(text);
+// going on where the file's left off. The file is read in a worker, its session rolled
+// again here in slices: the page rolls and keeps notes meanwhile, and says how far the
+// reading has come.
+async function importFile(file) {
+  const name = quoted(file.name);
+  const reading = (text) => {
+    state.reading = text;
+    renderReading();
+  };
+  reading(`Reading ${name}…`);
+  let found;
+  let problems;
+  let resumed;
+  try {
+    const read = await readFile(file, {
+      onProgress: (lines, total) =>
+        reading(`Reading ${name}: ${counted(lines)} of ${counted(total)} lines`),
+    });
+    ({ entries: found, problems } = read);
+    const steps = counted(stepCount(read.resume.steps));
+    resumed = await goOn(
+      read.resume,
+      (seed) => sessionOf({ seed }),
+      (rolled) => reading(`Going on with the session of ${name}: ${counted(rolled)} of ${steps}`),
+    );
+  } catch (error) {
+    state.reading = null;
+    say(`The file ${name} cannot be read: ${quoted(String(error?.message), 160)}.`);
+    return render(said());
+  }
+  state.reading = null;
+  if (!state.holding) {
+    resumed?.session.free();
+    say(`${name} is not added: another tab took the evening while it was read.`);
+    return render(said());
+  }
   keepNotes();
   const words = [];
   const withNotes = found.filter((entry) => entry.notes !== null).length;
-  const count = found.length === 1 ? "1 encounter" : `${found.length} encounters`;
-  words.push(`${quoted(name)}: ${count} (${withNotes} with notes) added to the history.`);
-  const resumed = resume(found, (seed) => sessionOf({ seed }));
+  const count = found.length === 1 ? "1 encounter" : `${counted(found.length)} encounters`;
+  words.push(`${name}: ${count} (${counted(withNotes)} with notes) added to the history.`);
   if (resumed !== null) adopt(resumed.session, resumed.count);
   addEntries(found);
   if (found.length > 0) showEntry(found.at(-1));
@@ -1134,7 +1256,9 @@ window.addEventListener("resize", grow);
 // The evening is read while the module loads; this tab uses it unless another does.
 // It is read once this tab knows whether it uses it, so that no other tab's change comes
 // between the reading and this tab's first write.
-const opening = keeper.hold().then(async (held) => ({ held, stored: await keeper.open() }));
+const opening = keeper
+  .hold()
+  .then(async (held) => ({ held, stored: await keeper.open(storedProgress) }));
 quendrel = await load();
 ({ items, defaults } = quendrel);
 useModule(quendrel);
@@ -1144,7 +1268,7 @@ showOdds();
 const { stored, held } = await opening;
 state.holding = held;
 state.handed = held ? null : "open-elsewhere";
-const resumed = restore(stored);
+const resumed = await restore(stored);
 say(resumed === null ? "" : `The evening is back, but ${resumed}.`);
 if (keeper.status === "refused") {
   refusedSaid = true;

@@ -145,7 +145,7 @@ export function asMarkdown(entries) {
 }
 
 // What the resume says, in the page's words; `seed` is the seed of the page's session.
-function trouble(fact, seed) {
+export function trouble(fact, seed) {
   switch (fact.code) {
     case "gap":
       return `its encounter ${fact.n} is missing`;

@@ -9,6 +9,7 @@ import { Stale, Store } from "./store.js";
 const RETRY_MS = 3000;
 const HOLD_WAIT_MS = 1000;
 const ASK_AGAIN_MS = 2000;
+const BATCH = 2000; // records stored in one transaction
 
 // How far the evening is kept, as `status` says it:
 //   "opening"  not yet known;
@@ -45,11 +46,11 @@ export class Keeper {
   }
 
   // Opens the store and gives the evening as stored ({ state, entries }), or null where
-  // the browser refuses storage.
-  async open() {
+  // the browser refuses storage; `onProgress(read, count)` as it is read.
+  async open(onProgress) {
     try {
       this.#store = await Store.open(this.#folder);
-      const stored = await this.#store.load();
+      const stored = await this.#store.load(onProgress);
       this.#persisted = await persist();
       this.#set(this.#persisted ? "kept" : "stored");
       return stored;
@@ -59,9 +60,9 @@ export class Keeper {
     }
   }
 
-  // The evening as stored now (after another tab's changes).
-  async load() {
-    return this.#store === null ? null : this.#store.load();
+  // The evening as stored now (after another tab's changes); `onProgress(read, count)`.
+  async load(onProgress) {
+    return this.#store === null ? null : this.#store.load(onProgress);
   }
 
   // Changes not yet stored: 0 when what the page shows is what the device keeps.
@@ -95,13 +96,18 @@ export class Keeper {
   }
 
   // Resolves once everything waiting is stored, or false if it cannot be now.
+  // A batch at a time, until all is stored or a write fails.
   async flush() {
-    while (this.#writing !== null) await this.#writing;
-    if (this.#unsaved.size === 0 && !this.#clear && Object.keys(this.#state).length === 0) {
-      return true;
+    for (;;) {
+      while (this.#writing !== null) await this.#writing;
+      if (this.#unsaved.size === 0 && !this.#clear && Object.keys(this.#state).length === 0) {
+        return true;
+      }
+      const writing = this.#write();
+      if (writing === null) return false;
+      await writing;
+      if (this.#retry !== null || this.status === "elsewhere") return this.pending === 0;
     }
-    await this.#write();
-    return this.pending === 0;
   }
 
   #write() {
@@ -109,11 +115,18 @@ export class Keeper {
     if (this.status === "elsewhere") return null;
     const nothing = this.#unsaved.size === 0 && !this.#clear;
     if (nothing && Object.keys(this.#state).length === 0) return null;
-    const records = [...this.#unsaved.values()];
-    const state = this.#state;
+    // A big evening goes in batches, each a transaction of its own, so that none holds
+    // the page for long; the state goes with the last, once its entries are stored.
+    const records = [];
+    for (const [id, record] of this.#unsaved) {
+      if (records.length === BATCH) break;
+      records.push(record);
+      this.#unsaved.delete(id);
+    }
+    const last = this.#unsaved.size === 0;
+    const state = last ? this.#state : {};
     const clear = this.#clear;
-    this.#unsaved = new Map();
-    this.#state = {};
+    if (last) this.#state = {};
     this.#clear = false;
     const store = this.#store;
     this.#writing = (clear ? store.replace(records, state) : store.put(records, state))

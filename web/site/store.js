@@ -6,6 +6,8 @@
 
 export class Stale extends Error {}
 
+const LOAD_SLICE = 2000;
+
 const request = (r) =>
   new Promise((resolve, reject) => {
     r.onsuccess = () => resolve(r.result);
@@ -31,17 +33,31 @@ export class Store {
     return new Store(await request(opening));
   }
 
-  // The evening as stored: { state, entries: [{ id, line, notes, from }] } in order, `from`
-  // being the id of the entry a reshaped one came from.
-  async load() {
+  // The evening as stored: { state, entries: [{ id, line, notes, from, encounter }] } in
+  // order, `from` being the id of the entry a reshaped one came from. Read a slice at a
+  // time, so that a big evening never holds the page for long; `onProgress(read)` is told
+  // after each slice.
+  async load(onProgress = () => {}) {
     const tx = this.#db.transaction(["entries", "state"]);
-    const [state, keys, values] = await Promise.all([
+    const entries = tx.objectStore("entries");
+    const [state, count] = await Promise.all([
       request(tx.objectStore("state").get("evening")),
-      request(tx.objectStore("entries").getAllKeys()),
-      request(tx.objectStore("entries").getAll()),
+      request(entries.count()),
     ]);
     this.revision = state?.revision ?? 0;
-    return { state: state ?? null, entries: values.map((value, i) => ({ id: keys[i], ...value })) };
+    const found = [];
+    let range = null;
+    while (found.length < count) {
+      const [keys, values] = await Promise.all([
+        request(entries.getAllKeys(range, LOAD_SLICE)),
+        request(entries.getAll(range, LOAD_SLICE)),
+      ]);
+      if (keys.length === 0) break;
+      for (let i = 0; i < keys.length; ++i) found.push({ id: keys[i], ...values[i] });
+      range = IDBKeyRange.lowerBound(keys[keys.length - 1], true);
+      onProgress(found.length, count);
+    }
+    return { state: state ?? null, entries: found };
   }
 
   // Applies `change(entries)` and the state's new values in one transaction, over the
@@ -70,7 +86,7 @@ export class Store {
   // New encounters (or their notes), and the session as it stands after them.
   put(records, state = {}) {
     return this.#write(state, (entries) => {
-      for (const { id, line, notes, from } of records) entries.put({ line, notes, from }, id);
+      for (const { id, ...value } of records) entries.put(value, id);
     });
   }
 
@@ -81,7 +97,7 @@ export class Store {
       state,
       (entries) => {
         entries.clear();
-        for (const { id, line, notes, from } of records) entries.put({ line, notes, from }, id);
+        for (const { id, ...value } of records) entries.put(value, id);
       },
       true,
     );
