@@ -124,7 +124,7 @@ def returning():
             for page in runs:
                 painted, shown = load(page)
                 if page == "" and shown != text:
-                    raise RuntimeError("the page came back without the kept encounter")
+                    raise RuntimeError("the page came back without the kept encounter: %r, not %r" % (shown, text))
                 runs[page].append(painted)
         control = statistics.median(runs["control.html"])
         page = statistics.median(runs[""])

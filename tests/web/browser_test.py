@@ -54,7 +54,7 @@ class PageHelpers:
         self.driver.get("about:blank")
         if fresh:
             self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
-                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb,local_storage"})
         self.driver.get(self.server.url + fragment)
         self.ready()
 
