@@ -185,14 +185,12 @@ const whereOf = (entry) => `No. ${entry.number}: ${placeOf(entry.encounter)}${re
 
 // What the next visit shows before its module runs (glance.js): the newest entry, which
 // a restored evening shows first, as drawn here; nothing where the evening is not kept.
-function glance() {
+// Said open while this page uses the evening, and not as it goes away.
+function glance(open = true) {
   if (!state.holding || keeper.status === "elsewhere") return;
   const entry = state.entries.at(-1);
-  const kept = entry !== undefined && keeper.status !== "refused";
-  keepGlance(
-    folder,
-    kept ? { number: entry.number, text: entry.shown, where: whereOf(entry) } : null,
-  );
+  if (entry === undefined || keeper.status === "refused") return keepGlance(folder, null);
+  keepGlance(folder, { number: entry.number, text: entry.shown, where: whereOf(entry), open });
 }
 
 // What boot.js drew from the glance, if anything, and what was typed there before the
@@ -527,7 +525,10 @@ output.addEventListener("input", () => {
 });
 addEventListener("pagehide", () => {
   keepNotes();
-  glance();
+  glance(false);
+});
+addEventListener("pageshow", (event) => {
+  if (event.persisted) glance();
 });
 document.addEventListener("visibilitychange", () => {
   if (document.visibilityState !== "hidden") return;

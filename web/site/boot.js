@@ -142,9 +142,11 @@
   // A returning game master sees the newest encounter of the evening at once, from the
   // copy glance.js keeps (the same names), before the module has loaded; app.js then puts
   // the evening as stored in its place, and keeps what was typed meanwhile. The copy is
-  // this tab's own after a reload of it; another tab's only while no tab uses the evening
-  // (its Web Lock, as keeper.js names it), for a tab that uses it may show it otherwise.
-  function glance() {
+  // drawn after a reload of the tab that wrote it, or once the page that wrote it went
+  // away; else only while no tab uses the evening (its Web Lock, as keeper.js names it):
+  // a tab that uses it may show another encounter, or change it, meanwhile.
+  // Calls `then(drawn)` once it is known whether it is drawn.
+  function glance(then) {
     const folder = new URL(".", location.href).pathname;
     let kept;
     let tab;
@@ -152,10 +154,10 @@
       kept = JSON.parse(localStorage.getItem(`quendrel glance ${folder}`));
       tab = sessionStorage.getItem("quendrel tab");
     } catch {
-      return false; // storage refused, or a copy that is not one: the module shows it
+      return then(false); // storage refused, or a copy that is not one: the module shows it
     }
-    if (typeof kept?.text !== "string" || typeof kept.where !== "string") return false;
-    if (!Number.isSafeInteger(kept.number)) return false;
+    if (typeof kept?.text !== "string" || typeof kept.where !== "string") return then(false);
+    if (!Number.isSafeInteger(kept.number)) return then(false);
     const output = document.getElementById("output");
     const draw = () => {
       if (document.documentElement.dataset.ready || output.value !== "") return;
@@ -165,19 +167,19 @@
       output.style.height = "auto"; // as tall as what it holds, as app.js draws it
       output.style.height = `${output.scrollHeight + output.offsetHeight - output.clientHeight}px`;
     };
-    if (tab !== null && kept.tab === tab) {
+    if ((tab !== null && kept.tab === tab) || kept.open === false) {
       draw();
-      return true;
+      return then(true);
     }
-    if ("locks" in navigator) {
-      navigator.locks
-        .query()
-        .then(({ held }) => {
-          if (!held.some(({ name }) => name === `quendrel ${folder}`)) draw();
-        })
-        .catch(() => {});
-    }
-    return false;
+    if (!("locks" in navigator)) return then(false);
+    navigator.locks
+      .query()
+      .then(({ held }) => {
+        const free = !held.some(({ name }) => name === `quendrel ${folder}`);
+        if (free) draw();
+        then(free);
+      })
+      .catch(() => then(false));
   }
 
   if (location.protocol === "file:") {
@@ -198,12 +200,15 @@
     let started = false;
     // The kept encounter is painted first, and the module, its wasm and the look for a
     // new build come after, so that nothing stands before that frame. A hidden tab paints
-    // no frame: it starts at once, or in a moment should it be hidden before the frame.
-    if (glance() && document.visibilityState === "visible") {
-      requestAnimationFrame(() => setTimeout(start));
-      setTimeout(start, 1000);
-    } else {
-      start();
-    }
+    // no frame: it starts at once, or in a moment should it be hidden before the frame
+    // (or the locks not answer).
+    setTimeout(start, 1000);
+    glance((drawn) => {
+      if (drawn && document.visibilityState === "visible") {
+        requestAnimationFrame(() => setTimeout(start));
+      } else {
+        start();
+      }
+    });
   }
 })();

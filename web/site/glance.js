@@ -21,7 +21,8 @@ function tab() {
   return name;
 }
 
-// Keeps `shown` ({ number, text, where }) as what the next visit shows, or nothing (null).
+// Keeps `shown` ({ number, text, where, open }) as what the next visit shows, or nothing
+// (null); `open` says whether this page still uses the evening (false as it goes away).
 // Storage that refuses it only costs the next visit its head start.
 export function keepGlance(folder, shown) {
   try {
