@@ -1297,6 +1297,22 @@ class KeptAtOnce(PageHelpers, unittest.TestCase):
         self.driver.refresh()
         self.ready()
         self.assertEqual(self.output(), typed)
+        # A copy that the evening as stored no longer shows (its database cleared): what
+        # is typed on it is not taken for another encounter's notes, and is said.
+        self.driver.get("about:blank")
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+        self.assertEqual(self.held(), (typed, shown[1]))
+        self.note("at the gate")
+        self.go_on()
+        self.assertEqual(self.output(), "")
+        self.assertEqual(self.entries(), [])
+        self.assertIn("What you typed before the page was ready is not kept: the encounter "
+                      "it was typed on is not the one this evening shows now. It was: “",
+                      self.message())
+        self.assertIn("at the gate", self.message())
+        self.roll()
+        self.saved()
         # A new evening leaves nothing to draw.
         self.el("new-evening").click()
         self.el("confirm-yes").click()

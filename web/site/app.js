@@ -204,9 +204,11 @@ function takeTyped({ number, text, typed }) {
     drawn.shown = undefined; // drawn anew with the notes
     return;
   }
+  const why = state.holding
+    ? "the encounter it was typed on is not the one this evening shows now"
+    : "another tab uses this evening";
   say(
-    "What you typed before the page was ready is not kept: the encounter it was typed " +
-      `on is not the one this evening shows now. It was: ${quoted(typed, 400)}`,
+    `What you typed before the page was ready is not kept: ${why}. It was: ${quoted(typed, 400)}`,
   );
 }
 
