@@ -6,7 +6,8 @@ and the service worker bypassed. The site is served by web/serve.mjs as `make we
 it (gzip and brotli copies beside the files), with only gzip, and with no copies.
 Then a returning game master: a browser that has the site (its service worker and
 cache) and an evening kept on the device opens the page again, until the kept encounter
-is painted, against the control page opened again from the browser's cache.
+is painted, against the control page opened again from the browser's cache; the same
+tab again, and a new tab each time (the tab before closed).
 Not a test: it prints the figures for docs/web.md.
 Usage (make web-bench): /usr/bin/python3 bench/web/load_bench.py [--returning]
 (--returning: the returning game master only)"""
@@ -124,14 +125,37 @@ def returning():
             for page in runs:
                 painted, shown = load(page)
                 if page == "" and shown != text:
-                    raise RuntimeError("the page came back without the kept encounter")
+                    raise RuntimeError("the page came back without the kept encounter: %r, not %r" % (shown, text))
                 runs[page].append(painted)
+        # In a new tab each time, the one before closed, as after the browser was closed
+        # and opened again: the encounter kept is another tab's, drawn once the page
+        # knows that no tab uses the evening.
+        tabs = {"control.html": [], "": []}
+        for _ in range(LOADS):
+            for page in tabs:
+                before = driver.current_window_handle
+                driver.switch_to.new_window("tab")
+                tab = driver.current_window_handle
+                driver.switch_to.window(before)
+                driver.close()
+                driver.switch_to.window(tab)
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": WATCH})
+                painted, shown = load(page)
+                if page == "" and shown != text:
+                    raise RuntimeError("a new tab came without the kept encounter: %r" % shown)
+                tabs[page].append(painted)
         control = statistics.median(runs["control.html"])
         page = statistics.median(runs[""])
+        tab_control = statistics.median(tabs["control.html"])
+        tab = statistics.median(tabs[""])
         print(f"a returning game master (site and evening kept), median of {LOADS} loads each:")
         print(f"  control, again (another origin)        {control:7.1f} ms")
         print(f"  page, the kept encounter painted       {page:7.1f} ms  "
               f"{page / control:.2f}x the control")
+        print(f"  in a new tab each: control             {tab_control:7.1f} ms")
+        print(f"  in a new tab each: page                {tab:7.1f} ms  "
+              f"{tab / tab_control:.2f}x the control")
     finally:
         driver.quit()
         server.stop()
@@ -155,7 +179,11 @@ def main():
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
 
         def load(way, page):
+            # A first visit: nothing kept on the device, not even the encounter boot.js
+            # would draw.
             driver.get("about:blank")
+            driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": servers[way].url.rstrip("/"), "storageTypes": "local_storage,indexeddb"})
             driver.get(servers[way].url + page + FRAGMENT)
             return driver.execute_async_script(MEASURE)
 

@@ -54,7 +54,7 @@ class PageHelpers:
         self.driver.get("about:blank")
         if fresh:
             self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
-                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+                "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb,local_storage"})
         self.driver.get(self.server.url + fragment)
         self.ready()
 
@@ -752,7 +752,10 @@ class Evening(PageHelpers, unittest.TestCase):
 
     def test_storage_refused_is_said_once_and_the_page_goes_on(self):
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
+            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') };"
+                      "for (const name of ['localStorage', 'sessionStorage']) {"
+                      "  Object.defineProperty(window, name, { get() {"
+                      "    throw new DOMException('no', 'SecurityError') } }) }"})
         try:
             self.open("#seed=5")
             # Said where it stays in view, under a message of the link's own.
@@ -968,7 +971,10 @@ class Evening(PageHelpers, unittest.TestCase):
             finally:
                 self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') }"})
+            "source": "indexedDB.open = () => { throw new DOMException('no', 'SecurityError') };"
+                      "for (const name of ['localStorage', 'sessionStorage']) {"
+                      "  Object.defineProperty(window, name, { get() {"
+                      "    throw new DOMException('no', 'SecurityError') } }) }"})
         try:
             browser.emulate(self.driver, 360, 640, mobile=True)
             self.open()
@@ -1360,6 +1366,134 @@ class Failures(unittest.TestCase):
         self.driver.refresh()
         self.assertIn("Quendrel could not fetch quendrel.wasm: the network or the server does "
                       "not answer", self.message())
+
+
+class KeptAtOnce(PageHelpers, unittest.TestCase):
+    """A returning game master's encounter is drawn before the module has loaded: the host
+    holds the wasm back, and the worker and the browser's cache are passed by, so that
+    the page waits for it as long as the test says."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="quendrel-kept-")
+        cls.server = browser.Host(deploy(os.path.join(cls.folder, "site")))
+        cls.driver = browser.chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.server.faults.clear()
+        self.server.release.set()
+
+    def held(self, drawn=True):
+        """Opens the page in this tab with the wasm held back; gives what the output area
+        and the line above it show before the module is ready (once they show something,
+        where `drawn`)."""
+        for command, params in (("Network.enable", {}),
+                                ("Network.setCacheDisabled", {"cacheDisabled": True}),
+                                ("Network.setBypassServiceWorker", {"bypass": True})):
+            self.driver.execute_cdp_cmd(command, params)
+        self.server.release.clear()
+        self.server.faults["quendrel.wasm"] = "hold"
+        self.driver.get("about:blank")
+        # Not get(): it would wait for the load, which waits for the wasm.
+        self.driver.execute_script("location.href = arguments[0]", self.server.url)
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd > 0"))
+        # A tab not its own is drawn once the page has asked for the locks: asked again
+        # here, the answer comes after the page's.
+        self.driver.execute_async_script(
+            "navigator.locks.query().then(() => requestAnimationFrame(arguments[0]))")
+        if drawn:
+            WebDriverWait(self.driver, 5).until(lambda d: self.output() != "")
+        self.assertIsNone(self.driver.execute_script(
+            "return document.documentElement.dataset.ready ?? null"))
+        self.assertTrue(self.el("roll-button").get_property("disabled"))
+        return self.output(), self.el("where").text
+
+    def go_on(self):
+        self.server.release.set()
+        self.ready()
+
+    def test_the_kept_encounter_is_drawn_before_the_module_and_what_is_typed_stays(self):
+        texts = roller_texts("--seed", "9", "--count", "2")
+        self.open("#seed=9")
+        self.roll()
+        self.note("the watch is near")
+        self.saved()
+        shown = (self.output(), self.el("where").text)
+        self.assertEqual(shown[0], texts[1] + "\nthe watch is near")
+        self.assertEqual(self.held(), shown)
+        self.note("and typed while it loads")
+        self.go_on()
+        typed = shown[0] + "\nand typed while it loads"
+        self.assertEqual(self.output(), typed)
+        self.assertEqual(self.el("where").text, shown[1])
+        self.assertEqual(self.message(), "")
+        self.saved()
+        self.driver.refresh()
+        self.ready()
+        self.assertEqual(self.output(), typed)
+        # A copy that the evening as stored no longer shows (its database cleared): what
+        # is typed on it is not taken for another encounter's notes, and is said.
+        self.driver.get("about:blank")
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb"})
+        self.assertEqual(self.held(), (typed, shown[1]))
+        self.note("at the gate")
+        self.go_on()
+        self.assertEqual(self.output(), "")
+        self.assertEqual(self.entries(), [])
+        self.assertIn("What you typed before the page was ready is not kept: the encounter "
+                      "it was typed on is not the one this evening shows now. It was: “",
+                      self.message())
+        self.assertIn("at the gate", self.message())
+        self.roll()
+        self.saved()
+        # A new evening leaves nothing to draw.
+        self.el("new-evening").click()
+        self.el("confirm-yes").click()
+        self.saved()
+        self.assertEqual(self.held(drawn=False), ("", ""))
+        self.go_on()
+
+    def test_another_tabs_encounter_is_drawn_only_while_no_tab_uses_the_evening(self):
+        text = roller_texts("--seed", "11")[0]
+        self.open("#seed=11")
+        self.saved()
+        first = self.driver.current_window_handle
+        try:
+            # The first tab uses the evening: a new one draws nothing of it early, and
+            # then shows it for looking only.
+            self.driver.switch_to.new_window("window")
+            self.assertEqual(self.held(drawn=False), ("", ""))
+            self.go_on()
+            self.assertIn("This evening is open in another tab", self.el("elsewhere").text)
+            self.assertEqual(self.output(), text)
+            self.driver.close()
+            # The first tab closed, a new tab draws it at once, and goes on with it.
+            self.driver.switch_to.window(first)
+            self.driver.switch_to.new_window("window")
+            third = self.driver.current_window_handle
+            self.driver.switch_to.window(first)
+            self.driver.close()
+            first = third
+            self.driver.switch_to.window(third)
+            self.assertEqual(self.held(), (text, "No. 1: Poor Quarter, Main Street, Day"))
+            self.go_on()
+            self.assertFalse(self.el("elsewhere").is_displayed())
+            self.assertEqual(self.output(), text)
+            self.assertTrue(self.el("roll-button").is_enabled())
+        finally:
+            for handle in self.driver.window_handles:
+                if handle != first:
+                    self.driver.switch_to.window(handle)
+                    self.driver.close()
+            self.driver.switch_to.window(first)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
+import { keepGlance } from "./glance.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -199,6 +200,7 @@ function render(reveal = []) {
     quoted,
   );
   renderSheet();
+  glance();
   message.textContent = state.message;
   $("seed").textContent = state.session === null ? "…" : String(state.session.seed);
   drawn.evening = state.evening;
@@ -213,8 +215,7 @@ function renderShown() {
   output.value = entry?.shown ?? "";
   grow();
   $("announce").textContent = entry?.text ?? "";
-  $("where").textContent =
-    entry === null ? "" : `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
+  $("where").textContent = entry === null ? "" : whereOf(entry);
   dice.show(entry?.encounter ?? null);
   odds.mark(entry?.encounter.kind ?? null);
   const href = entry === null ? null : linkHere(entry);
@@ -223,6 +224,37 @@ function renderShown() {
   $("copy-text").disabled = entry === null;
   $("copy-link").disabled = href === null;
   renderNothing();
+}
+
+const whereOf = (entry) => `No. ${entry.number}: ${placeOf(entry.encounter)}${reshapedMark(entry)}`;
+
+// What the next visit shows before its module runs (glance.js): the newest entry, which
+// a restored evening shows first, as drawn here; nothing where the evening is not kept.
+// Said open while this page uses the evening, and not as it goes away.
+function glance(open = true) {
+  if (!state.holding || keeper.status === "elsewhere") return;
+  const entry = state.entries.at(-1);
+  if (entry === undefined || keeper.status === "refused") return keepGlance(folder, null);
+  keepGlance(folder, { number: entry.number, text: entry.shown, where: whereOf(entry), open });
+}
+
+// What boot.js drew from the glance, if anything, and what was typed there before the
+// module was ready: notes of that entry, where the evening as stored shows it as drawn.
+function takeTyped({ number, text, typed }) {
+  if (number === undefined || typed === text) return;
+  const entry = state.entries[Number(number) - 1];
+  if (state.holding && entry !== undefined && entry.shown === text) {
+    entry.notes = typed === entry.text ? null : typed;
+    keeper.put([record(entry)]);
+    drawn.shown = undefined; // drawn anew with the notes
+    return;
+  }
+  const why = state.holding
+    ? "the encounter it was typed on is not the one this evening shows now"
+    : "another tab uses this evening";
+  say(
+    `What you typed before the page was ready is not kept: ${why}. It was: ${quoted(typed, 400)}`,
+  );
 }
 
 // A die of the entry shown that decides nothing, said on its row and to a screen reader.
@@ -646,7 +678,9 @@ let lastStatus = null;
 // Storage that starts failing is brought into view once; its notice then stays where it
 // is, and the page does not jump at each try.
 function statusChanged() {
-  if (quendrel === undefined) return;
+  // Nothing is drawn before the evening is: the output area may hold the glance, and what
+  // was typed there (takeTyped).
+  if (state.session === null) return;
   const changed = keeper.status !== lastStatus;
   lastStatus = keeper.status;
   if (keeper.status === "refused" && !refusedSaid) {
@@ -686,9 +720,17 @@ output.addEventListener("input", () => {
   }, 400);
   renderStorage();
 });
-addEventListener("pagehide", keepNotes);
+addEventListener("pagehide", () => {
+  keepNotes();
+  glance(false);
+});
+addEventListener("pageshow", (event) => {
+  if (event.persisted) glance();
+});
 document.addEventListener("visibilitychange", () => {
-  if (document.visibilityState === "hidden") keepNotes();
+  if (document.visibilityState !== "hidden") return;
+  keepNotes();
+  glance();
 });
 
 rollForm.addEventListener("change", () => {
@@ -1266,10 +1308,12 @@ headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 buildGroups();
 showOdds();
 const { stored, held } = await opening;
+const early = { number: output.dataset.drawn, text: output.defaultValue, typed: output.value };
 state.holding = held;
 state.handed = held ? null : "open-elsewhere";
 const resumed = await restore(stored);
 say(resumed === null ? "" : `The evening is back, but ${resumed}.`);
+takeTyped(early);
 if (keeper.status === "refused") {
   refusedSaid = true;
   say(STORAGE.refused[1]);

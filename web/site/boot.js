@@ -19,39 +19,42 @@
   }
 
   let asked = false;
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    const workers = navigator.serviceWorker;
-    // This tab asked for the new version, or another did; on a first visit the worker
-    // only takes the page on, and nothing is new.
-    const replacing = workers.controller !== null;
-    workers.addEventListener("controllerchange", () => {
-      if (asked) location.reload();
-      else if (replacing) offer(null);
-    });
-    workers
-      .register("sw.js")
-      .then((registration) => {
-        // A navigation looks for a new build itself, so one may be installing already.
-        const watch = (worker) =>
-          worker?.addEventListener("statechange", () => {
-            if (worker.state === "installed") offer(worker);
-          });
-        if (registration.waiting) offer(registration.waiting);
-        watch(registration.installing);
-        registration.addEventListener("updatefound", () => watch(registration.installing));
-        // The browser looks for a new build on a navigation, but not on every one: ask on
-        // every load, and when the game master comes back to a page left open for hours.
-        let checked = Date.now();
-        registration.update().catch(() => {});
-        document.addEventListener("visibilitychange", () => {
-          if (document.visibilityState !== "visible" || Date.now() - checked < 3600e3) return;
-          checked = Date.now();
-          registration.update().catch(() => {});
-        });
-      })
-      .catch(() => {
-        // Without it the page still works; it just needs the network next time.
+  // Looks for a new build, and keeps the copy on this device up to date.
+  function keepUpToDate() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      const workers = navigator.serviceWorker;
+      // This tab asked for the new version, or another did; on a first visit the worker
+      // only takes the page on, and nothing is new.
+      const replacing = workers.controller !== null;
+      workers.addEventListener("controllerchange", () => {
+        if (asked) location.reload();
+        else if (replacing) offer(null);
       });
+      workers
+        .register("sw.js")
+        .then((registration) => {
+          // A navigation looks for a new build itself, so one may be installing already.
+          const watch = (worker) =>
+            worker?.addEventListener("statechange", () => {
+              if (worker.state === "installed") offer(worker);
+            });
+          if (registration.waiting) offer(registration.waiting);
+          watch(registration.installing);
+          registration.addEventListener("updatefound", () => watch(registration.installing));
+          // The browser looks for a new build on a navigation, but not on every one: ask on
+          // every load, and when the game master comes back to a page left open for hours.
+          let checked = Date.now();
+          registration.update().catch(() => {});
+          document.addEventListener("visibilitychange", () => {
+            if (document.visibilityState !== "visible" || Date.now() - checked < 3600e3) return;
+            checked = Date.now();
+            registration.update().catch(() => {});
+          });
+        })
+        .catch(() => {
+          // Without it the page still works; it just needs the network next time.
+        });
+    }
   }
 
   // Starting the page: app.js says when it is ready; until then the message says that it
@@ -136,6 +139,49 @@
     return `Quendrel could not start in this browser: ${text}`;
   }
 
+  // A returning game master sees the newest encounter of the evening at once, from the
+  // copy glance.js keeps (the same names), before the module has loaded; app.js then puts
+  // the evening as stored in its place, and keeps what was typed meanwhile. The copy is
+  // drawn after a reload of the tab that wrote it, or once the page that wrote it went
+  // away; else only while no tab uses the evening (its Web Lock, as keeper.js names it):
+  // a tab that uses it may show another encounter, or change it, meanwhile.
+  // Calls `then(drawn)` once it is known whether it is drawn.
+  function glance(then) {
+    const folder = new URL(".", location.href).pathname;
+    let kept;
+    let tab;
+    try {
+      kept = JSON.parse(localStorage.getItem(`quendrel glance ${folder}`));
+      tab = sessionStorage.getItem("quendrel tab");
+    } catch {
+      return then(false); // storage refused, or a copy that is not one: the module shows it
+    }
+    if (typeof kept?.text !== "string" || typeof kept.where !== "string") return then(false);
+    if (!Number.isSafeInteger(kept.number)) return then(false);
+    const output = document.getElementById("output");
+    const draw = () => {
+      if (document.documentElement.dataset.ready || output.value !== "") return;
+      output.defaultValue = kept.text; // app.js tells what was typed by what differs
+      output.dataset.drawn = String(kept.number);
+      document.getElementById("where").textContent = kept.where;
+      output.style.height = "auto"; // as tall as what it holds, as app.js draws it
+      output.style.height = `${output.scrollHeight + output.offsetHeight - output.clientHeight}px`;
+    };
+    if ((tab !== null && kept.tab === tab) || kept.open === false) {
+      draw();
+      return then(true);
+    }
+    if (!("locks" in navigator)) return then(false);
+    navigator.locks
+      .query()
+      .then(({ held }) => {
+        const free = !held.some(({ name }) => name === `quendrel ${folder}`);
+        if (free) draw();
+        then(free);
+      })
+      .catch(() => then(false));
+  }
+
   if (location.protocol === "file:") {
     // A module cannot run from a file: browsers refuse it, before app.js could say so.
     fail(
@@ -145,6 +191,24 @@
       false,
     );
   } else {
-    import("./app.js").catch(async (error) => fail(await why(error)));
+    const start = () => {
+      if (started) return;
+      started = true;
+      keepUpToDate();
+      import("./app.js").catch(async (error) => fail(await why(error)));
+    };
+    let started = false;
+    // The kept encounter is painted first, and the module, its wasm and the look for a
+    // new build come after, so that nothing stands before that frame. A hidden tab paints
+    // no frame: it starts at once, or in a moment should it be hidden before the frame
+    // (or the locks not answer).
+    setTimeout(start, 1000);
+    glance((drawn) => {
+      if (drawn && document.visibilityState === "visible") {
+        requestAnimationFrame(() => setTimeout(start));
+      } else {
+        start();
+      }
+    });
   }
 })();

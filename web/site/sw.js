@@ -70,11 +70,23 @@ async function answer(request) {
   const file = request.mode === "navigate" ? "./" : URLS.get(request.url.split("?")[0]);
   const cache = await caches.open(CACHE);
   const cached = await cache.match(file ?? request, { ignoreSearch: true });
+  if (cached && request.mode === "navigate") return withoutPreloads(cached);
   if (cached) return cached;
   if (file === undefined) return fetch(request);
   const response = await fetch(new URL(file, SCOPE), { cache: "reload" });
   if (response.ok) await cache.put(file, response.clone());
   return response;
+}
+
+// The page from this cache has its files at hand: what it preloads for a first visit
+// would only compete with painting the encounter kept on the device (boot.js), which
+// starts the module after that frame.
+async function withoutPreloads(page) {
+  const text = (await page.text()).replace(/<link rel="(?:module)?preload"[^>]*>\n?/g, "");
+  const headers = new Headers(page.headers);
+  headers.delete("Content-Length");
+  headers.delete("Content-Encoding");
+  return new Response(text, { status: page.status, statusText: page.statusText, headers });
 }
 
 self.addEventListener("fetch", (event) => {
