@@ -401,8 +401,4 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_export_part(quendrel::ExportPlace* pla
 
 EMSCRIPTEN_KEEPALIVE void quendrel_export_free(quendrel::ExportPlace* place) { delete place; }
 
-EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
-  return static_cast<int>(quendrel::written.size());
-}
-
 }  // extern "C"
