@@ -279,8 +279,9 @@ std::vector<std::string> History::Resume(const Evening& evening,
   // The log's own house tables go on: its encounters name them.
   if (result.tables != nullptr) {
     if (tables_ != nullptr && tables_->Digest() != result.tables->Digest()) {
-      said.push_back("The house tables given are not those the log was rolled with: it goes "
-                     "on with the log's own.");
+      said.push_back(
+          "The house tables given are not those the log was rolled with: it goes "
+          "on with the log's own.");
     }
     UseTables(result.tables);
   }

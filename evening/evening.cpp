@@ -508,7 +508,8 @@ std::variant<EveningHouse, EveningFact> ReadHouse(const LineRead& read, std::uin
   }
   // The digest names the tables for the encounters that follow: one that is not of the
   // text would have them rolled with other tables than they name.
-  if (parsed.tables->Digest() != digest->text) return Skipped(EveningFactCode::kHouseDigest, number);
+  if (parsed.tables->Digest() != digest->text)
+    return Skipped(EveningFactCode::kHouseDigest, number);
   return EveningHouse{number, digest->text, std::move(parsed.tables)};
 }
 
@@ -962,7 +963,8 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
     }
     // A step a house file placed rolls with those tables; one without rolls the same
     // with the tables in use or none, as its d100 reached no placing.
-    if (!step.tables.empty() && (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
+    if (!step.tables.empty() &&
+        (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
       const auto set = plan.tables.find(step.tables);
       if (set != plan.tables.end()) session.UseTables(set->second);
     }

@@ -146,10 +146,10 @@ struct EveningHouse {
 struct Evening {
   // The encounters in the order of the file; with a bound on what is kept, its newest.
   std::vector<EveningEntry> entries;
-  std::uint64_t encounters = 0;    // encounter lines read, kept or not
-  std::vector<EveningFact> facts;  // the lines skipped, in the order of the file
+  std::uint64_t encounters = 0;      // encounter lines read, kept or not
+  std::vector<EveningFact> facts;    // the lines skipped, in the order of the file
   std::vector<EveningHouse> houses;  // the house lines read, in the order of the file
-  bool refused = false;            // the file is no evening (kNoEveningLine): leave it as it is
+  bool refused = false;              // the file is no evening (kNoEveningLine): leave it as it is
   ResumePlan plan;
   // How many lines of the whole file reshape each encounter, by its seed (if any) and
   // place: a writer appending to the file counts on from there.

@@ -3,13 +3,13 @@
 #include "app/history.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -339,9 +339,9 @@ TEST(History, ResumesHouseTablesWithTheLogsOwn) {
   }
   const std::string text = ReadAll(path.Path());
   ASSERT_NE(text.find(R"("tables":")" + tables->Digest()), std::string::npos);
-  std::istringstream rolled(Roller({"--tables", kValmarch, "--seed", "11", "--count", "61",
-                                    "--setting", "poor", "--street", "lesser", "--light",
-                                    "night", "--json"}));
+  std::istringstream rolled(
+      Roller({"--tables", kValmarch, "--seed", "11", "--count", "61", "--setting", "poor",
+              "--street", "lesser", "--light", "night", "--json"}));
   std::string line, last;
   while (std::getline(rolled, line)) last = line;
   const auto lines = nlohmann::json::parse(last)["lines"].get<std::vector<std::string>>();
@@ -351,7 +351,8 @@ TEST(History, ResumesHouseTablesWithTheLogsOwn) {
   const std::shared_ptr<const house::TableSet> other =
       house::Parse("# another copy\n" + tables->Text()).tables;
   ASSERT_NE(other, nullptr);
-  for (const std::shared_ptr<const house::TableSet>& given : {std::shared_ptr<const house::TableSet>{}, other}) {
+  for (const std::shared_ptr<const house::TableSet>& given :
+       {std::shared_ptr<const house::TableSet>{}, other}) {
     History resumed(nullptr, std::nullopt, nullptr);
     if (given != nullptr) resumed.UseTables(given);
     const std::vector<std::string> said = resumed.Resume(ReadEvening(text));

@@ -944,15 +944,25 @@ $("import").addEventListener("change", async (event) => {
 // The encounters of a file added to the evening, the last one shown, and its session
 // going on where the file's left off.
 function importText(name, text) {
-  const { entries: found, problems } = read(text);
+  const { entries: found, problems, tables } = read(text);
   keepNotes();
   const words = [];
+  // The file's own house tables, where none are in use: its session rolls on with them.
+  const own =
+    tables !== null &&
+    state.tables === null &&
+    restoreTables({ name: `the house tables of ${quoted(name)}`, text: tables.text }) === null &&
+    state.tables !== null;
   const withNotes = found.filter((entry) => entry.notes !== null).length;
   const count = found.length === 1 ? "1 encounter" : `${found.length} encounters`;
   words.push(`${quoted(name)}: ${count} (${withNotes} with notes) added to the history.`);
   const resumed = resume(found, (seed) => sessionOf({ seed }));
   if (resumed !== null) adopt(resumed.session, resumed.count);
-  addEntries(found);
+  addEntries(found, own ? { ...stateOfSession(), tables: keptTables() } : stateOfSession());
+  if (own) {
+    words.push("Its house tables are in use.");
+    showOdds();
+  }
   if (found.length > 0) showEntry(found.at(-1));
   if (resumed !== null) {
     words.push(

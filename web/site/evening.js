@@ -115,6 +115,7 @@ export function read(file) {
     problems: evening.facts.map(worded),
     facts: evening.facts,
     refused: evening.refused,
+    tables: evening.tables, // the house tables the file ends with, {digest, text}, or null
   };
 }
 
