@@ -276,6 +276,15 @@ std::vector<std::string> History::Resume(const Evening& evening,
   std::vector<std::string> said;
   for (const EveningFact& fact : evening.facts) said.push_back(Worded(fact));
   for (const EveningFact& fact : result.facts) said.push_back(Worded(fact));
+  // The log's own house tables go on: its encounters name them.
+  if (result.tables != nullptr) {
+    if (tables_ != nullptr && tables_->Digest() != result.tables->Digest()) {
+      said.push_back(
+          "The house tables given are not those the log was rolled with: it goes "
+          "on with the log's own.");
+    }
+    UseTables(result.tables);
+  }
   return said;
 }
 

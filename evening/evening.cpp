@@ -173,11 +173,13 @@ enum class Key : std::uint8_t {
   kRoll,
   kNotes,
   kOf,
+  kTables,
+  kHouse,
 };
-inline constexpr std::size_t kValueKeys = 12;  // kSetting to kOf, in that order
+inline constexpr std::size_t kValueKeys = 14;  // kSetting to kHouse, in that order
 
 Key KeyNamed(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 14> kKeys{{
+  static constexpr std::array<std::pair<std::string_view, Key>, 16> kKeys{{
       {"lines", Key::kLines},
       {"what", Key::kWhat},
       {"draws", Key::kDraws},
@@ -192,6 +194,8 @@ Key KeyNamed(std::string_view name) {
       {"roll", Key::kRoll},
       {"notes", Key::kNotes},
       {"of", Key::kOf},
+      {"tables", Key::kTables},
+      {"house", Key::kHouse},
   }};
   for (const auto& [key, value] : kKeys)
     if (key == name) return value;
@@ -294,7 +298,7 @@ class LineRead {
 
  private:
   static std::size_t Slot(Key key) { return static_cast<std::size_t>(key) - 4; }
-  bool Generic() const { return key_ >= Key::kSetting && key_ <= Key::kOf; }
+  bool Generic() const { return key_ >= Key::kSetting && key_ <= Key::kHouse; }
 
   // Where a value now read goes in the tree of the key being read, if it has one.
   Value* Place() {
@@ -473,6 +477,8 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(LineRead& read, std::uint6
   }
   const Value& table = read.Get(Key::kTable);
   if (table.IsString()) entry.table = table.text;
+  const Value& tables = read.Get(Key::kTables);
+  if (tables.IsString()) entry.tables = tables.text;
   encounter.roll = SmallWhole(read.Get(Key::kRoll), 1, 100);
   if (!encounter.draws.empty() && encounter.roll && *encounter.roll != encounter.draws.front().face)
     rolledForKind = true;
@@ -481,6 +487,30 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(LineRead& read, std::uint6
     encounter.kindRoll = encounter.roll;
   }
   return entry;
+}
+
+// The house tables a house line carries, or the fact of why they cannot be rolled with.
+std::variant<EveningHouse, EveningFact> ReadHouse(const LineRead& read, std::uint64_t number) {
+  const Value& house = read.Get(Key::kHouse);
+  const Value* digest = house.type == Value::Type::kObject ? house.Find("digest") : nullptr;
+  const Value* text = house.type == Value::Type::kObject ? house.Find("text") : nullptr;
+  if (digest == nullptr || text == nullptr || !digest->IsString() || !text->IsString())
+    return Skipped(EveningFactCode::kBadHouse, number);
+  house::Parsed parsed = house::Parse(text->text);
+  if (!parsed.problems.empty() || parsed.tables == nullptr) {
+    EveningFact fact = Skipped(EveningFactCode::kHouseProblems, number);
+    fact.count = parsed.problems.size();
+    if (!parsed.problems.empty()) {
+      fact.n = static_cast<std::uint64_t>(parsed.problems.front().line);
+      fact.value = parsed.problems.front().message;
+    }
+    return fact;
+  }
+  // The digest names the tables for the encounters that follow: one that is not of the
+  // text would have them rolled with other tables than they name.
+  if (parsed.tables->Digest() != digest->text)
+    return Skipped(EveningFactCode::kHouseDigest, number);
+  return EveningHouse{number, digest->text, std::move(parsed.tables)};
 }
 
 std::variant<NotesRead, EveningFact> ReadNotes(LineRead& read, std::uint64_t number) {
@@ -624,6 +654,12 @@ class Reader {
       if (auto* fact = std::get_if<EveningFact>(&read)) return Fact(std::move(*fact));
       return Notes(std::move(std::get<NotesRead>(read)));
     }
+    if (object.Has(Key::kHouse) && !object.Has(Key::kLines)) {
+      auto read = ReadHouse(object, number);
+      if (auto* fact = std::get_if<EveningFact>(&read)) return Fact(std::move(*fact));
+      houses_.push_back(std::move(std::get<EveningHouse>(read)));
+      return;
+    }
     if (!object.Has(Key::kLines) || !object.Has(Key::kSetting) || !object.Has(Key::kStreet) ||
         !object.Has(Key::kLight)) {
       return Fact(Skipped(EveningFactCode::kNeither, number));
@@ -655,6 +691,9 @@ class Reader {
       evening.facts.push_back({EveningFactCode::kNoEveningLine});
     }
     evening.plan = PlanOf(seeded_, sessions_);
+    for (const EveningHouse& house : houses_) evening.plan.tables[house.digest] = house.tables;
+    if (!houses_.empty()) evening.plan.lastTables = houses_.back().tables;
+    evening.houses = std::move(houses_);
     evening.reshapings = std::move(reshapings_);
     return evening;
   }
@@ -672,6 +711,7 @@ class Reader {
 
   void Encounter(EveningEntry entry) {
     OwnedEncounter& e = entry.encounter;
+    if (!houses_.empty()) entry.house = houses_.size() - 1;
     if (e.reshapes) entry.reshape = ++reshapings_[{e.seed, *e.reshapes}];
     // The place of an encounter without a seed in its session: its own "n", or counted
     // from the file's start or the last seeded encounter. A reshaped one takes none.
@@ -709,6 +749,7 @@ class Reader {
       step.unknownKind = e.kindRoll.has_value() && !e.asked.has_value();
       step.hasDraws = !e.draws.empty();
       step.digest = DigestOf(e.lines, e.draws, step.hasDraws);
+      step.tables = entry.tables.value_or(std::string());
       seeded_.push_back({*e.seed, *e.n, step});
     }
 
@@ -761,6 +802,7 @@ class Reader {
   std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   std::uint64_t seedlessPlace_ = 0;
   std::vector<SeededLine> seeded_;
+  std::vector<EveningHouse> houses_;
   std::size_t sessions_ = 0;
   std::optional<std::uint64_t> seedBefore_;
   bool seedlessBefore_ = false;
@@ -864,6 +906,9 @@ std::string_view FactCodeName(EveningFactCode code) {
     case Code::kLineTooLong: return "line-too-long";
     case Code::kTooManyDraws: return "too-many-draws";
     case Code::kNeither: return "neither";
+    case Code::kBadHouse: return "bad-house";
+    case Code::kHouseDigest: return "house-digest";
+    case Code::kHouseProblems: return "house-problems";
     case Code::kBadLines: return "bad-lines";
     case Code::kBadItem: return "bad-item";
     case Code::kBadSeed: return "bad-seed";
@@ -892,6 +937,7 @@ ResumeResult StartOver(const Evening& evening, std::uint64_t newSeed) {
   fact.seed = newSeed;
   fact.count = evening.encounters;
   result.facts.push_back(std::move(fact));
+  result.tables = evening.plan.lastTables;
   return result;
 }
 
@@ -914,6 +960,13 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
       stop->seed = seed;
       stop->n = result.rolled + 1;
       break;
+    }
+    // A step a house file placed rolls with those tables; one without rolls the same
+    // with the tables in use or none, as its d100 reached no placing.
+    if (!step.tables.empty() &&
+        (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
+      const auto set = plan.tables.find(step.tables);
+      if (set != plan.tables.end()) session.UseTables(set->second);
     }
     bool same = false;
     try {
@@ -954,6 +1007,9 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
     where.oneSelection = plan.oneSelection;
   }
   result.facts.push_back(std::move(where));
+  // The session goes on with the tables the file ends with.
+  if (plan.lastTables != nullptr) session.UseTables(plan.lastTables);
+  result.tables = plan.lastTables;
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/desk.h"
+#include "house/house_tables.h"
 #include "session/owned_encounter.h"
 #include "session/session.h"
 
@@ -50,6 +51,10 @@ enum class EveningFactCode {
   kBadNotes,       // "notes" is not a text
   kBadOf,          // "of" names no encounter by seed and n, by n, or by line
   kNotesNameNone,  // `name`: the encounter they name, which the file lacks
+  kBadHouse,       // a "house" line without a "digest" and a "text" that are texts
+  kHouseDigest,    // a "house" line whose text is not of its digest
+  kHouseProblems,  // a "house" line whose text has problems: `count` of them, the first on
+                   // line `n` of the text, its words in `value`
   // The file as a whole.
   kNoEveningLine,  // not one line of it is a JSON object: no evening, refused, left untouched
   // Going on with the session.
@@ -98,6 +103,11 @@ struct EveningEntry {
   std::optional<std::uint64_t> from;
   // The last notes line naming it: the whole text left under it, its lines included.
   std::optional<std::string> notes;
+  // Its "tables": the digest of the house tables that placed it, where a house file did.
+  std::optional<std::string> tables;
+  // The house tables in force where it stands: the last house line read before it, as
+  // its index in the evening's `houses`.
+  std::optional<std::size_t> house;
 
   EncounterName Name() const;
 };
@@ -110,6 +120,7 @@ struct ResumeStep {
   bool unknownKind = false;  // rolled for a kind whose name this program does not know
   std::uint64_t digest = 0;  // of its lines and draws (those where the line has them)
   bool hasDraws = false;
+  std::string tables;  // the digest of the house tables that placed it, if any
 };
 
 struct ResumePlan {
@@ -119,14 +130,26 @@ struct ResumePlan {
   std::optional<std::uint64_t> gap;   // the first n the file lacks, if the steps stop short
   std::size_t sessions = 0;           // sessions in the file, seeded or not
   bool oneSelection = true;           // the steps were all rolled on one selection
+  // The house tables of the file, by digest: those its steps were rolled with.
+  std::map<std::string, std::shared_ptr<const house::TableSet>> tables;
+  // The house tables in force at the end of the file (its last house line), or null.
+  std::shared_ptr<const house::TableSet> lastTables;
+};
+
+// A house line of the file that was read: the tables the encounters after it roll with.
+struct EveningHouse {
+  std::uint64_t line = 0;  // from 1
+  std::string digest;
+  std::shared_ptr<const house::TableSet> tables;  // its text parsed; Text() is the text
 };
 
 struct Evening {
   // The encounters in the order of the file; with a bound on what is kept, its newest.
   std::vector<EveningEntry> entries;
-  std::uint64_t encounters = 0;    // encounter lines read, kept or not
-  std::vector<EveningFact> facts;  // the lines skipped, in the order of the file
-  bool refused = false;            // the file is no evening (kNoEveningLine): leave it as it is
+  std::uint64_t encounters = 0;      // encounter lines read, kept or not
+  std::vector<EveningFact> facts;    // the lines skipped, in the order of the file
+  std::vector<EveningHouse> houses;  // the house lines read, in the order of the file
+  bool refused = false;              // the file is no evening (kNoEveningLine): leave it as it is
   ResumePlan plan;
   // How many lines of the whole file reshape each encounter, by its seed (if any) and
   // place: a writer appending to the file counts on from there.
@@ -176,6 +199,9 @@ struct ResumeResult {
   // starts a new session of `newSeed` (the one given to Replay).
   bool newSession = false;
   std::vector<EveningFact> facts;  // what the resume says, after the file's facts
+  // The house tables the session goes on with, those of the file's last house line; null
+  // where the file has none (the session keeps what it had).
+  std::shared_ptr<const house::TableSet> tables;
 };
 
 // Rolls the plan's steps again on `session` (a new session of the plan's seed, with the

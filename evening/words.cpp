@@ -55,6 +55,13 @@ std::string Why(const EveningFact& fact) {
              "\"line\"";
     case Code::kNotesNameNone:
       return "its notes name no encounter of this log (" + Described(fact.name) + ")";
+    case Code::kBadHouse: return "its \"house\" has no \"digest\" and \"text\" that are texts";
+    case Code::kHouseDigest:
+      return "its house tables are not those of its \"digest\": the encounters that name "
+             "them are rolled without them";
+    case Code::kHouseProblems:
+      return "its house tables cannot be read (" + std::to_string(fact.count) + " problems; line " +
+             std::to_string(fact.n) + " of them: " + fact.value + ")";
     default: return {};
   }
 }

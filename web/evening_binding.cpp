@@ -60,6 +60,10 @@ std::string FactJson(const EveningFact& fact) {
     out += R"(,"value":)";
     AppendJsonText(out, fact.value);
   }
+  if (fact.code == EveningFactCode::kHouseProblems) {
+    out += R"(,"value":)";
+    AppendJsonText(out, fact.value);
+  }
   if (fact.code == EveningFactCode::kNotesNameNone) out += R"(,"name":)" + NameJson(fact.name);
   if (fact.code == EveningFactCode::kContinuing)
     out += fact.oneSelection ? R"(,"oneSelection":true)" : R"(,"oneSelection":false)";
@@ -111,6 +115,10 @@ void AppendEncounter(std::string& out, const EveningEntry& entry) {
   if (!entry.kindName.empty()) {
     out += R"(,"kind":)";
     Quoted(out, entry.kindName);
+  }
+  if (entry.tables) {
+    out += R"(,"tables":)";
+    Quoted(out, *entry.tables);
   }
   out += R"(,"lines":[)";
   for (std::size_t i = 0; i < e.lines.size(); ++i) {
@@ -175,6 +183,18 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
     out += FactJson(fact);
   }
   out += "],";
+  // The house tables the file ends with, for the page to roll on with.
+  out += R"("tables":)";
+  if (!evening.houses.empty()) {
+    const house::TableSet& tables = *evening.houses.back().tables;
+    out += R"({"digest":)";
+    Quoted(out, tables.Digest());
+    out += R"(,"text":)";
+    AppendJsonText(out, tables.Text());
+    out += "},";
+  } else {
+    out += "null,";
+  }
 
   // The session rolled again here, as the page's own will be: it learns how far it goes.
   ResumeResult result;

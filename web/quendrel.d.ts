@@ -305,7 +305,8 @@ export interface EveningFact {
   readonly code:
     | "not-json" | "cut-short" | "not-an-object" | "broken-utf8" | "line-too-long"
     | "too-many-draws" | "neither" | "bad-lines" | "bad-item" | "bad-seed" | "bad-n"
-    | "bad-notes" | "bad-of" | "notes-name-none" | "no-evening-line" | "no-encounters"
+    | "bad-notes" | "bad-of" | "notes-name-none" | "bad-house" | "house-digest"
+    | "house-problems" | "no-evening-line" | "no-encounters"
     | "no-seed" | "gap" | "unknown-kind" | "otherwise" | "sessions" | "continuing"
     | "new-session";
   /** The file's line it is about, from 1. */
@@ -314,7 +315,8 @@ export interface EveningFact {
   readonly n?: number;
   readonly count?: number;
   readonly newSeed?: number;
-  /** "bad-item": the key ("setting", "street", "light") and its value as JSON. */
+  /** "bad-item": the key ("setting", "street", "light") and its value as JSON;
+   * "house-problems": the words of the first problem (on line `n` of the tables' text). */
   readonly key?: string;
   readonly value?: string;
   /** "notes-name-none": the encounter the notes name. */
@@ -350,6 +352,8 @@ export interface Evening {
   readonly refused: boolean;
   /** The lines skipped, in the order of the file. */
   readonly facts: EveningFact[];
+  /** The house tables of the file's last house line, which its session goes on with. */
+  readonly tables: { readonly digest: string; readonly text: string } | null;
   /** How the file's seeded session goes on: a session of `seed` (null: a new one) with its
    * first `count` encounters rolled again, each step [setting, street, light, kind?]. */
   readonly resume: {

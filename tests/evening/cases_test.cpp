@@ -34,6 +34,16 @@ json Compact(const Evening& evening) {
   for (const EveningFact& fact : evening.facts)
     out["facts"].push_back({std::string(FactCodeName(fact.code)), fact.line});
   out["refused"] = evening.refused;
+  // House tables, where the file has them: the encounters that name theirs, and the set the
+  // session goes on with.
+  json placed = json::array();
+  for (const EveningEntry& entry : evening.entries)
+    if (entry.tables) placed.push_back({entry.line, *entry.tables});
+  if (!placed.empty() || !evening.houses.empty()) {
+    out["tables"]["placed"] = std::move(placed);
+    out["tables"]["last"] =
+        evening.houses.empty() ? json(nullptr) : json(evening.houses.back().digest);
+  }
   ResumeResult result;
   if (evening.plan.seed && *evening.plan.seed < kChosenSeedLimit) {
     Session session = Session::Seeded(*evening.plan.seed);

@@ -17,10 +17,18 @@ const cases = join(root, "tests/evening/cases");
 
 // The evening as the cases say it (tests/evening/cases_test.cpp says it alike).
 function compact(evening) {
+  const placed = evening.entries
+    .filter((entry) => entry.encounter.tables !== undefined)
+    .map((entry) => [entry.number, entry.encounter.tables]);
+  const tables =
+    placed.length > 0 || evening.tables !== null
+      ? { tables: { placed, last: evening.tables?.digest ?? null } }
+      : {};
   return {
     entries: evening.entries.map((entry) => [entry.number, entry.notes]),
     facts: evening.facts.map((fact) => [fact.code, fact.line ?? 0]),
     refused: evening.refused,
+    ...tables,
     resume: {
       seed: evening.resume.seed,
       count: evening.resume.count,

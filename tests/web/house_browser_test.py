@@ -122,6 +122,18 @@ class HousePage(PageHelpers, unittest.TestCase):
         self.assertIn("rolled with house tables that are not in use here", self.message())
         self.assertIn(house["tables"][:12], self.message())
 
+        # One that carries its tables, as the window writes them, puts them in use.
+        with open(FILE, encoding="utf-8") as file:
+            text = file.read().lstrip("\ufeff").replace("\r\n", "\n")
+        line = {"house": {"digest": house["tables"], "text": text}}
+        path = os.path.join(self.folder, "house-evening-with-tables.jsonl")
+        with open(path, "w", encoding="utf-8") as file:
+            for item in (line, house):
+                file.write(json.dumps(item, separators=(",", ":"), ensure_ascii=False) + "\n")
+        self.el("import").send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: "Its house tables are in use" in self.message())
+        self.assertNotIn("not in use here", self.message())
+
     def test_a_file_with_problems_is_listed_by_line_and_the_tables_in_use_stay(self):
         problems = subprocess.run([ROLLER, "--tables", "/dev/stdin"], input=BAD, text=True,
                                   capture_output=True)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -323,6 +324,48 @@ TEST(History, ResumesHouseTablesWithTheSameTables) {
   resumed.Roll(Selections{1, 1, 2});
   EXPECT_EQ(resumed.At(resumed.Current()).text, next);
   EXPECT_EQ(resumed.PlaceOf(resumed.Current()), std::uint64_t{61});
+}
+
+// The log carries its tables: resumed with none given, or with other ones, the window goes
+// on with the log's own, and its next roll is the roller's with those tables.
+TEST(History, ResumesHouseTablesWithTheLogsOwn) {
+  const std::shared_ptr<const house::TableSet> tables = Valmarch();
+  TempLog path;
+  {
+    SessionLog log(path.Path());
+    History first(nullptr, 11, &log);
+    first.UseTables(tables);
+    for (int i = 0; i < 60; ++i) first.Roll(Selections{1, 1, 2});
+  }
+  const std::string text = ReadAll(path.Path());
+  ASSERT_NE(text.find(R"("tables":")" + tables->Digest()), std::string::npos);
+  std::istringstream rolled(
+      Roller({"--tables", kValmarch, "--seed", "11", "--count", "61", "--setting", "poor",
+              "--street", "lesser", "--light", "night", "--json"}));
+  std::string line, last;
+  while (std::getline(rolled, line)) last = line;
+  const auto lines = nlohmann::json::parse(last)["lines"].get<std::vector<std::string>>();
+  std::string want;
+  for (std::size_t i = 0; i < lines.size(); ++i) want += (i > 0 ? "\n" : "") + lines[i];
+  // The same tables under another digest: a comment line more.
+  const std::shared_ptr<const house::TableSet> other =
+      house::Parse("# another copy\n" + tables->Text()).tables;
+  ASSERT_NE(other, nullptr);
+  for (const std::shared_ptr<const house::TableSet>& given :
+       {std::shared_ptr<const house::TableSet>{}, other}) {
+    History resumed(nullptr, std::nullopt, nullptr);
+    if (given != nullptr) resumed.UseTables(given);
+    const std::vector<std::string> said = resumed.Resume(ReadEvening(text));
+    const bool told = std::any_of(said.begin(), said.end(), [](const std::string& words) {
+      return words.find("not those the log was rolled with") != std::string::npos;
+    });
+    EXPECT_EQ(told, given != nullptr);
+    ASSERT_NE(resumed.Tables(), nullptr);
+    EXPECT_EQ(resumed.Tables()->Digest(), tables->Digest());
+    resumed.Roll(Selections{1, 1, 2});
+    EXPECT_EQ(resumed.At(resumed.Current()).text, want);
+    EXPECT_EQ(resumed.PlaceOf(resumed.Current()), std::uint64_t{61});
+  }
 }
 
 }  // namespace

@@ -1087,12 +1087,20 @@ async function importFile(file) {
   let found;
   let problems;
   let resumed;
+  let own;
   try {
     const read = await readFile(file, {
       onProgress: (lines, total) =>
         reading(`Reading ${name}: ${counted(lines)} of ${counted(total)} lines`),
     });
     ({ entries: found, problems } = read);
+    // The file's own house tables, where none are in use: its session rolls on with them,
+    // so they are taken into use before it is rolled again.
+    own =
+      read.tables !== null &&
+      state.tables === null &&
+      restoreTables({ name: `the house tables of ${name}`, text: read.tables.text }) === null &&
+      state.tables !== null;
     const steps = counted(stepCount(read.resume.steps));
     resumed = await goOn(
       read.resume,
@@ -1116,7 +1124,11 @@ async function importFile(file) {
   const count = found.length === 1 ? "1 encounter" : `${counted(found.length)} encounters`;
   words.push(`${name}: ${count} (${counted(withNotes)} with notes) added to the history.`);
   if (resumed !== null) adopt(resumed.session, resumed.count);
-  addEntries(found);
+  addEntries(found, own ? { ...stateOfSession(), tables: keptTables() } : stateOfSession());
+  if (own) {
+    words.push("Its house tables are in use.");
+    showOdds();
+  }
   if (found.length > 0) showEntry(found.at(-1));
   if (resumed !== null) {
     words.push(

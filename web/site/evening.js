@@ -77,6 +77,10 @@ const why = {
   "bad-notes": () => "its notes are not a text",
   "bad-of": () => "its notes name no encounter by seed and place, by place, or by line",
   "notes-name-none": (f) => `its notes name no encounter of this file (${nameOf(f.name)})`,
+  "bad-house": () => "its house tables lack their digest or their text",
+  "house-digest": () => "its house tables are not those its digest names",
+  "house-problems": (f) =>
+    `its house tables cannot be read (${f.count} problems; line ${f.n} of them: ${f.value})`,
 };
 
 // A fact the reader gives of a file, as the page says it.
@@ -111,6 +115,7 @@ export function read(file) {
     problems: evening.facts.map(worded),
     facts: evening.facts,
     refused: evening.refused,
+    tables: evening.tables, // the house tables the file ends with, {digest, text}, or null
   };
 }
 

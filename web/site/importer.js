@@ -11,7 +11,7 @@ const SLICE_MS = 25; // the longest the page is kept from answering
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // Reads a Blob of the evening (a file, or the lines kept on this device) as read() of
-// evening.js does: { entries, problems, facts, refused, resume }, resume being what the
+// evening.js does: { entries, problems, facts, refused, resume, tables }, resume being what the
 // module says of the file's session (its steps to roll again). `entries: false`: only
 // how its session goes on. `onProgress(lines, total)` is told now and then.
 export function readFile(file, { entries: wanted = true, onProgress = () => {} } = {}) {
@@ -46,6 +46,7 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
           facts: ended.facts,
           refused: ended.refused,
           resume: ended.resume,
+          tables: ended.tables ?? null,
         });
       }
     };
