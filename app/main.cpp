@@ -43,33 +43,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> log;     // the bytes as given, which need not be UTF-8
   std::optional<std::string> resume;  // the same
-  bool resumeLast = false;  // The house tables of --tables, read before any window opens: a file
-                            // that cannot be read,
-  // or that has problems (each told as a compiler tells it), ends the start as a usage
-  // error does. Gives the exit status then.
-  std::optional<int> LoadTables(const CommandLine& line, quendrel::FormSetup& setup) {
-    if (!line.tables.has_value()) return std::nullopt;
-    const std::string& name = *line.tables;
-    const quendrel::house::Loaded loaded = quendrel::house::LoadFile(name);
-    if (loaded.error.has_value()) {
-      quendrel::Stderr().Write("quendrel: --tables: cannot read " + name + ": " + *loaded.error);
-      return kExitUsage;
-    }
-    if (!loaded.parsed.problems.empty()) {
-      std::string text = "quendrel: " + name + " has problems, so none of its tables is loaded:";
-      for (const quendrel::house::Problem& problem : loaded.parsed.problems) {
-        text += "\n" + name + ":" + std::to_string(problem.line) + ":" +
-                std::to_string(problem.column) + ": " + problem.message;
-      }
-      quendrel::Stderr().Write(text);
-      return kExitUsage;
-    }
-    setup.tables = loaded.parsed.tables;
-    setup.tablesName = QString::fromLocal8Bit(name.c_str());
-    return std::nullopt;
-  }
-
-  // --resume without a file: the last evening kept
+  bool resumeLast = false;            // --resume without a file: the last evening kept
   bool readOnly = false;
   std::optional<std::string> tables;  // the bytes as given
   QString pageUrl;                    // empty: the default
