@@ -1257,8 +1257,9 @@ document.addEventListener("keydown", (event) => {
   }
 });
 
+// What the output area shows: the encounter and the notes under it, as the window copies it.
 $("copy-text").addEventListener("click", () => {
-  if (state.shown) copy(state.shown.text, "The encounter's text is copied.");
+  if (state.shown) copy(state.shown.shown, "The encounter's text and its notes are copied.");
 });
 $("copy-link").addEventListener("click", () => {
   const href = state.shown && linkHere(state.shown);
