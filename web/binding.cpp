@@ -167,6 +167,22 @@ Encounter HandedEncounter(ModuleSession& s, const Selections& selections, double
   return encounter;
 }
 
+// Runs a shaping, and gives what a refused one says: an encounter given back that is not
+// its selections' dice, a script that runs out, a draw or a face that does not fit.
+template <typename Shaping>
+Status Refusing(const Shaping& shaping) {
+  try {
+    return shaping();
+  } catch (const ShapeError& error) {
+    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
+                  error.what());
+  } catch (const DiceScriptError& error) {
+    return Failed(kError, error.what());
+  } catch (const std::invalid_argument& error) {
+    return Failed(kError, error.what());
+  }
+}
+
 // Shapes draw `index` (from 0) of the encounter handed in: rolled again, or set to
 // `face`. Its JSON line goes where a roll's does.
 Status Shape(ModuleSession& s, const Selections& selections, double n, const char* kindName,
@@ -178,7 +194,7 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
   const Encounter encounter = HandedEncounter(s, selections, n, kind);
   const auto k = static_cast<std::size_t>(index) + 1;
   const DrawRecord die = encounter.draws[static_cast<std::size_t>(index)];
-  try {
+  return Refusing([&]() -> Status {
     const Encounter* shaped = nullptr;
     if (face) {
       // A face no int holds fits no die.
@@ -198,15 +214,8 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
     }
     s.line.clear();
     s.session.AppendJsonLine(s.line, *shaped);
-  } catch (const ShapeError& error) {
-    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
-                  error.what());
-  } catch (const DiceScriptError& error) {
-    return Failed(kError, error.what());
-  } catch (const std::invalid_argument& error) {
-    return Failed(kError, error.what());
-  }
-  return kOk;
+    return kOk;
+  });
 }
 
 // A text as a JSON string: JSON takes UTF-8 as it is, so only the quote, the backslash
@@ -236,10 +245,10 @@ Status Faces(ModuleSession& s, const Selections& selections, double n, const cha
              int kindLength, int index) {
   std::optional<KindAsked> kind;
   if (kindLength >= 0) {
-    kind = KindAskedByName(std::string_view(kindName, static_cast<std::size_t>(kindLength)));
+    kind = KindAskedIn(s, std::string_view(kindName, static_cast<std::size_t>(kindLength)));
   }
   const Encounter encounter = HandedEncounter(s, selections, n, kind);
-  try {
+  return Refusing([&]() -> Status {
     const std::vector<FaceOutcome> outcomes =
         s.session.Faces(encounter, static_cast<std::size_t>(index) + 1);
     std::string& out = s.line;
@@ -260,15 +269,8 @@ Status Faces(ModuleSession& s, const Selections& selections, double n, const cha
       out.append("],\"lineCount\":").append(std::to_string(outcome.lineCount)).push_back('}');
     }
     out.push_back(']');
-  } catch (const ShapeError& error) {
-    return Failed(error.fault() == ShapeError::Fault::kNotItsDice ? kBadEncounter : kError,
-                  error.what());
-  } catch (const DiceScriptError& error) {
-    return Failed(kError, error.what());
-  } catch (const std::invalid_argument& error) {
-    return Failed(kError, error.what());
-  }
-  return kOk;
+    return kOk;
+  });
 }
 
 // Appends the encounter's JSON line to `out`; a line that is not UTF-8 leaves the message.

@@ -17,7 +17,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
 import browser  # noqa: E402
 
-ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
+ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build-bench/cli/quendrel-roll"))
 COUNT = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
 WAIT = max(300, COUNT // 500)
 
