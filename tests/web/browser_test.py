@@ -658,6 +658,16 @@ class Evening(PageHelpers, unittest.TestCase):
         self.assertNotIn("a friend", self.output())
         self.entries()[3].click()
         self.assertEqual(self.output(), first + "\nthe first: a friend")
+        # Copy text copies what is shown, notes and all (the clipboard stood in for, as
+        # headless chromium grants this suite no clipboard).
+        self.driver.execute_script(
+            "window.copied = null; navigator.clipboard.writeText = async (text) => "
+            "{ window.copied = text; };")
+        self.el("copy-text").click()
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.copied") is not None)
+        self.assertEqual(self.driver.execute_script("return window.copied"),
+                         first + "\nthe first: a friend")
 
     def test_it_says_how_far_the_evening_is_kept_and_never_more(self):
         self.open()
