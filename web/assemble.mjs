@@ -14,8 +14,39 @@ const web = dirname(fileURLToPath(import.meta.url));
 const root = join(web, "..");
 // The emscripten glue with the API (web/api.js), and the wasm; each entry of the package
 // is the two with its own load() after them (web/entries/).
-const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
+const glue = withoutExportWrappers(readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8"));
 const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
+// Emscripten wraps each export of the wasm in a function of the glue that looks it up at
+// its first call: 57 of them, 8.5 KB of the 10 KB of glue once minified. The module
+// calls them only once the wasm is in, so the glue sets them then, from one list of
+// names, when it receives the instance (4.2 KB less in all); a wrapper the glue itself
+// calls stays. Where the glue is not as this emscripten writes it, it is left whole.
+function withoutExportWrappers(code) {
+  const wrapper =
+    /var (\w+)=Module\["\1"\]=function\(\)\{return\(\1=Module\["\1"\]=Module\["asm"\]\["([\w$]+)"\]\)\.apply\(null,arguments\)\};/g;
+  const received =
+    'function receiveInstance(instance,module){var exports=instance.exports;Module["asm"]=exports;';
+  let rest = code;
+  const names = [];
+  for (const [whole, name, short] of code.matchAll(wrapper)) {
+    const without = rest.replace(whole, "");
+    // Used where no property of that name is meant (the module's own calls are ones).
+    if (!new RegExp(`(?<![\\w$."])${name}(?![\\w$])`).test(without)) {
+      rest = without;
+      names.push(`${name}:${short}`);
+    }
+  }
+  if (names.length === 0 || rest.split(received).length !== 2) {
+    console.warn("web: the glue is not as expected: its export wrappers are left in");
+    return code;
+  }
+  return rest.replace(
+    received,
+    () =>
+      `${received}"${names.join(",")}".split(",").forEach(function(pair){pair=pair.split(":");` +
+      "Module[pair[0]]=exports[pair[1]]});",
+  );
+}
 const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
 // What ships is minified by esbuild (the one the web tests pin, installed by make deps):
 // 23 KB of the module's 50 KB are comments, indentation and long local names. Without
