@@ -444,7 +444,7 @@ console.log(
 );
 for (const [area, { size, count, template }] of group((f) => f.area)) {
   const std = template > 0 ? `, of which std:: ${kb(template).trim()}` : "";
-  console.log(`  ${area.padEnd(20)}${kb(size)} ${share(size, codeSize)}  ${count} functions${std}`);
+  console.log(`  ${area.padEnd(24)}${kb(size)} ${share(size, codeSize)}  ${count} functions${std}`);
 }
 if (byFile) {
   console.log("\ncode by source file:");
@@ -456,7 +456,7 @@ const shown = oneArea ? functions.filter((f) => f.area === oneArea) : functions;
 console.log(oneArea ? `\nthe functions of ${oneArea}:` : `\nthe ${top} largest functions:`);
 for (const f of [...shown].sort((a, b) => b.size - a.size).slice(0, oneArea ? Infinity : top)) {
   const name = f.name.length > 110 ? `${f.name.slice(0, 107)}...` : f.name;
-  console.log(`  ${String(f.size).padStart(6)}  ${f.area.padEnd(18)} ${name}`);
+  console.log(`  ${String(f.size).padStart(6)}  ${f.area.padEnd(22)} ${name}`);
 }
 console.log(
   `\ndata: ${kb(dataSize).trim()} in ${segments.length} segments; texts ending in a NUL ` +
