@@ -807,10 +807,15 @@ Parsed Parse(std::string_view text) {
   parser.Resolve();
   parser.CheckReach();
   if (!parser.problems.empty()) {
-    std::stable_sort(parser.problems.begin(), parser.problems.end(),
-                     [](const Problem& a, const Problem& b) {
-                       return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
+    // By line and column, problems at one place in the order found: an insertion sort,
+    // stable as std::stable_sort is, of at most kMaxProblems, is 4 KB less wasm than
+    // stable_sort's merging.
+    const auto before = [](const Problem& a, const Problem& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    };
+    for (auto it = parser.problems.begin(); it != parser.problems.end(); ++it) {
+      std::rotate(std::upper_bound(parser.problems.begin(), it, *it, before), it, it + 1);
+    }
     if (parser.overflow) {
       parser.problems.push_back(
           {parser.problems.back().line, parser.problems.back().column, Code::kTooManyProblems,

@@ -14,8 +14,38 @@ const web = dirname(fileURLToPath(import.meta.url));
 const root = join(web, "..");
 // The emscripten glue with the API (web/api.js), and the wasm; each entry of the package
 // is the two with its own load() after them (web/entries/).
-const glue = readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8");
+const glue = withoutExportWrappers(readFileSync(join(out, "cmake", "quendrel.mjs"), "utf8"));
 const wasm = readFileSync(join(out, "cmake", "quendrel.wasm"));
+// Emscripten wraps each export of the wasm in a function of the glue that looks it up at
+// its first call: 57 of them, 8.5 KB of the 10 KB of glue once minified. The module
+// calls them only once the wasm is in, so the glue sets them then, when it receives the
+// instance, one plain assignment each (4 KB less in all); a wrapper the glue itself calls
+// stays. Assignments by name, not a loop over a list of names: properties added by
+// computed keys would turn the module object into a dictionary, and every call into the
+// wasm would look its function up the slow way. Where the glue is not as this emscripten
+// writes it, it is left whole.
+function withoutExportWrappers(code) {
+  const wrapper =
+    /var (\w+)=Module\["\1"\]=function\(\)\{return\(\1=Module\["\1"\]=Module\["asm"\]\["([\w$]+)"\]\)\.apply\(null,arguments\)\};/g;
+  const received =
+    'function receiveInstance(instance,module){var exports=instance.exports;Module["asm"]=exports;';
+  let rest = code;
+  const names = [];
+  for (const [whole, name, short] of code.matchAll(wrapper)) {
+    const without = rest.replace(whole, "");
+    // Used where no property of that name is meant (the module's own calls are ones).
+    if (!new RegExp(`(?<![\\w$."])${name}(?![\\w$])`).test(without)) {
+      rest = without;
+      names.push([name, short]);
+    }
+  }
+  if (names.length === 0 || rest.split(received).length !== 2) {
+    console.warn("web: the glue is not as expected: its export wrappers are left in");
+    return code;
+  }
+  const assignments = names.map(([name, short]) => `Module["${name}"]=exports["${short}"];`);
+  return rest.replace(received, () => received + assignments.join(""));
+}
 const entry = (name) => readFileSync(join(web, "entries", `${name}.js`), "utf8");
 // What ships is minified by esbuild (the one the web tests pin, installed by make deps):
 // 23 KB of the module's 50 KB are comments, indentation and long local names. Without
@@ -96,8 +126,25 @@ execFileSync("npm", ["pack", "--silent", "--pack-destination", ".."], {
 const site = join(out, "site");
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, "icons"), { recursive: true });
-for (const file of readdirSync(join(web, "site")))
-  copyFileSync(join(web, "site", file), join(site, file));
+// The page's scripts and its sheet ship minified too, by the same esbuild, each file as
+// it is (a classic script stays one, its top-level names kept): 17 KB less of the site
+// gzipped, 61 KB raw. The service worker stays as written, its build's name on a line of
+// its own (the update tests deploy a new build by renaming it). Without esbuild they all
+// ship as they are.
+const shippedFile = (file, text) =>
+  esbuild !== null && /\.(js|css)$/.test(file)
+    ? esbuild.transformSync(text, {
+        minify: true,
+        loader: extname(file).slice(1),
+        logLevel: "warning",
+      }).code
+    : text;
+for (const file of readdirSync(join(web, "site"))) {
+  const from = join(web, "site", file);
+  if (/\.(js|css)$/.test(file))
+    writeFileSync(join(site, file), shippedFile(file, readFileSync(from, "utf8")));
+  else copyFileSync(from, join(site, file));
+}
 for (const file of moduleFiles) copyFileSync(join(out, file), join(site, file));
 for (const size of [32, 128, 256]) {
   copyFileSync(
