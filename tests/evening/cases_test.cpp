@@ -78,6 +78,13 @@ TEST(EveningCases, EachFileGivesItsEvening) {
     for (std::size_t at = 0; at < bytes.size(); at += 7)
       pieces.Feed(std::string_view(bytes).substr(at, 7));
     EXPECT_EQ(Compact(pieces.Finish()), json::parse(Bytes(expected)));
+    // Rolled again as it is read, whole and in pieces, as the window reads a log.
+    EXPECT_EQ(Compact(ReadEvening(bytes, {.keep = 1000, .progress = {}, .replay = true})),
+              json::parse(Bytes(expected)));
+    EveningReader replaying({.keep = 1000, .progress = {}, .replay = true});
+    for (std::size_t at = 0; at < bytes.size(); at += 7)
+      replaying.Feed(std::string_view(bytes).substr(at, 7));
+    EXPECT_EQ(Compact(replaying.Finish()), json::parse(Bytes(expected)));
   }
   EXPECT_GT(cases, 0u);
 }
