@@ -73,8 +73,8 @@ class ReadProgress {
 
  private:
   void Show() {
-    dialog_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Stop"), 0, 1000,
-                                                shown_.over);
+    dialog_ =
+        std::make_unique<QProgressDialog>(QString(), QStringLiteral("Stop"), 0, 1000, shown_.over);
     dialog_->setWindowTitle(QStringLiteral("Quendrel"));
     dialog_->setWindowModality(shown_.over != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
@@ -95,8 +95,8 @@ class ReadProgress {
 
 // Feeds the file `fd` to `reader` a slice at a time; false where the read was stopped,
 // `error` the errno where it failed.
-bool FeedFile(int fd, EveningReader& reader, ReadProgress& progress, std::size_t slice,
-              bool again, int& error) {
+bool FeedFile(int fd, EveningReader& reader, ReadProgress& progress, std::size_t slice, bool again,
+              int& error) {
   std::vector<char> buffer(std::max<std::size_t>(slice, 1));
   std::uint64_t fed = 0;
   for (;;) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -673,7 +674,7 @@ class Runs {
 // One seed's session rolled again as its lines come (ReadOptions::replay). Its places come
 // in order in any file a writer of the evening wrote; one that comes early waits in
 // `ahead` for its turn, and one that comes again after it was rolled, or a house line
-// after the encounters it placed, leaves it to a second reading (`lost`).
+// after the encounters it placed, leaves it to a second reading (Reader::Lose).
 struct Track {
   std::optional<Session> session;
   std::uint64_t rolled = 0;
@@ -681,7 +682,6 @@ struct Track {
   std::uint64_t otherwise = 0;
   std::uint64_t firstOtherwise = 0;
   std::optional<std::uint64_t> stoppedAt;  // a kind this program lacks, at that place
-  bool lost = false;
   bool oneSelection = true;
   Selections first{};
   std::map<std::uint64_t, ResumeStep> ahead;
@@ -780,6 +780,7 @@ class Reader {
       if (track.session) ++held.sessions;
       held.steps += track.ahead.size();
     }
+    held.seeds = lost_.size() + droppedSeeded_.size();
     held.runs = droppedPlaces_.Size();
     for (const auto& [seed, runs] : droppedSeeded_) held.runs += runs.Size();
     held.lineBits = droppedLines_.size() * 64;
@@ -792,10 +793,13 @@ class Reader {
   void House(EveningHouse house) {
     // A house line after encounters that named its tables before any line had them:
     // those were rolled again without them, as the steps of a second reading are not.
-    for (auto& [seed, track] : tracks_) {
+    std::vector<std::uint64_t> rolledWithout;
+    for (const auto& [seed, track] : tracks_) {
       const auto& missing = track.missingTables;
-      if (std::find(missing.begin(), missing.end(), house.digest) != missing.end()) Lose(track);
+      if (std::find(missing.begin(), missing.end(), house.digest) != missing.end())
+        rolledWithout.push_back(seed);
     }
+    for (const std::uint64_t seed : rolledWithout) Lose(seed);
     houses_.push_back(std::move(house));
   }
 
@@ -915,8 +919,8 @@ class Reader {
       case NameKind::kPlace: return droppedPlaces_.Has(second);
       case NameKind::kReshape: {
         // Each reshaping has a count of its own: one up to those read was read.
-        const auto made = reshapings_.find(
-            {seeded ? std::optional<std::uint64_t>(first) : std::nullopt, second});
+        const auto made =
+            reshapings_.find({seeded ? std::optional<std::uint64_t>(first) : std::nullopt, second});
         return made != reshapings_.end() && third <= made->second;
       }
     }
@@ -930,31 +934,35 @@ class Reader {
       kept_[at->second - dropped_].notes = std::move(note.text);
       return;
     }
-    if (ReadPast(key)) return;  // an encounter no longer kept
+    if (ReadPast(key)) return;        // an encounter no longer kept
     pending_[key] = std::move(note);  // a later one for the same encounter replaces it
   }
 
   // A seeded encounter, rolled again in its turn (ReadOptions::replay).
   void Step(std::uint64_t seed, std::uint64_t n, ResumeStep step) {
-    Track& track = tracks_[seed];
     // Its session starts again at each place 1: the last is the one that goes on.
-    if (n == 1) track = Track{};
+    if (n == 1) {
+      lost_.erase(seed);
+      tracks_[seed] = Track{};
+    } else if (lost_.count(seed) != 0) {
+      return;
+    }
+    Track& track = tracks_[seed];
     track.used = ++clock_;
     track.lastN = std::max(track.lastN, n);
-    if (track.lost) return;
     if (track.stoppedAt) {
       // Past a kind this program lacks nothing more is rolled; but a later line for a
       // place up to there is one the steps would roll otherwise.
-      if (n < *track.stoppedAt || (n == *track.stoppedAt && !step.unknownKind)) Lose(track);
+      if (n < *track.stoppedAt || (n == *track.stoppedAt && !step.unknownKind)) Lose(seed);
       return;
     }
-    if (n <= track.rolled) return Lose(track);  // the later line counts, and it is rolled
+    if (n <= track.rolled) return Lose(seed);  // the later line counts, and it is rolled
     if (n > track.rolled + 1) {
       track.ahead[n] = std::move(step);  // a later one for the same place replaces it
       return;
     }
     Roll(seed, track, step);
-    while (!track.lost && !track.stoppedAt && !track.ahead.empty() &&
+    while (!track.stoppedAt && !track.ahead.empty() &&
            track.ahead.begin()->first == track.rolled + 1) {
       const ResumeStep next = std::move(track.ahead.begin()->second);
       track.ahead.erase(track.ahead.begin());
@@ -1001,26 +1009,24 @@ class Reader {
     if (!same && track.otherwise++ == 0) track.firstOtherwise = step.line;
   }
 
-  static void Lose(Track& track) {
-    track.lost = true;
-    track.session.reset();
-    track.ahead.clear();
+  // The seed's session is no longer followed: where it is the one that goes on, its
+  // steps come from a second reading.
+  void Lose(std::uint64_t seed) {
+    tracks_.erase(seed);
+    lost_.insert(seed);
   }
 
-  // Sessions not stepped for longest are let go past a few: one taken up again is read
-  // a second time, if it is the one that goes on.
+  // Sessions not stepped for longest are let go past a few.
   void KeepTracksFew(std::uint64_t current) {
-    std::size_t live = 0;
-    for (const auto& [seed, track] : tracks_) live += track.session || !track.ahead.empty();
-    while (live > kLiveTracks) {
-      Track* oldest = nullptr;
-      for (auto& [seed, track] : tracks_) {
-        if (seed == current || (!track.session && track.ahead.empty())) continue;
-        if (oldest == nullptr || track.used < oldest->used) oldest = &track;
+    while (tracks_.size() > kLiveTracks) {
+      auto oldest = tracks_.end();
+      for (auto at = tracks_.begin(); at != tracks_.end(); ++at) {
+        if (at->first != current &&
+            (oldest == tracks_.end() || at->second.used < oldest->second.used))
+          oldest = at;
       }
-      if (oldest == nullptr) return;
-      Lose(*oldest);
-      --live;
+      if (oldest == tracks_.end()) return;
+      Lose(oldest->first);
     }
   }
 
@@ -1030,12 +1036,12 @@ class Reader {
     plan.sessions = sessions_;
     if (!lastSeed_) return plan;
     plan.seed = lastSeed_;
-    Track& track = tracks_[*lastSeed_];
-    plan.lastN = track.lastN;
-    if (track.lost) {
+    if (lost_.count(*lastSeed_) != 0) {
       plan.stepsNeeded = true;
       return plan;
     }
+    Track& track = tracks_[*lastSeed_];
+    plan.lastN = track.lastN;
     plan.oneSelection = track.oneSelection;
     auto done = std::make_shared<ReplayedSession>();
     done->rolled = track.rolled;
@@ -1075,8 +1081,9 @@ class Reader {
   Runs droppedPlaces_;                           // without a seed
   std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   std::uint64_t seedlessPlace_ = 0;
-  std::vector<SeededLine> seeded_;  // without ReadOptions::replay
-  std::map<std::uint64_t, Track> tracks_;  // with it, by seed
+  std::vector<SeededLine> seeded_;         // without ReadOptions::replay
+  std::map<std::uint64_t, Track> tracks_;  // with it, by seed: a few at most
+  std::set<std::uint64_t> lost_;           // seeds of sessions one pass does not follow
   std::uint64_t clock_ = 0;
   std::optional<std::uint64_t> lastSeed_;  // of the last seeded encounter
   std::vector<EveningHouse> houses_;

@@ -99,7 +99,7 @@ struct EveningEntry {
   // Its count among the lines of the file that reshape the same encounter, from 1.
   std::optional<std::uint64_t> reshape;
   // The line of the encounter it reshapes: its seed's line of that place, the nearest
-  // before it.
+  // before it, where that one is still kept.
   std::optional<std::uint64_t> from;
   // The last notes line naming it: the whole text left under it, its lines included.
   std::optional<std::string> notes;
@@ -144,10 +144,10 @@ struct ResumePlan {
   // for several others and taken up again): the file is to be read once more, without
   // replay, for the steps of its plan. ReadEvening does so itself.
   bool stepsNeeded = false;
-  std::uint64_t lastN = 0;            // the largest n of the session in the file
-  std::optional<std::uint64_t> gap;   // the first n the file lacks, if the steps stop short
-  std::size_t sessions = 0;           // sessions in the file, seeded or not
-  bool oneSelection = true;           // the steps were all rolled on one selection
+  std::uint64_t lastN = 0;           // the largest n of the session in the file
+  std::optional<std::uint64_t> gap;  // the first n the file lacks, if the steps stop short
+  std::size_t sessions = 0;          // sessions in the file, seeded or not
+  bool oneSelection = true;          // the steps were all rolled on one selection
   // The house tables of the file, by digest: those its steps were rolled with.
   std::map<std::string, std::shared_ptr<const house::TableSet>> tables;
   // The house tables in force at the end of the file (its last house line), or null.
@@ -195,13 +195,15 @@ struct ReadOptions {
 // What a reader holds beside the line being read, in counts of things, for a test that
 // it does not grow with the file: the entries kept and their names, notes waiting for
 // their encounter, the sessions being rolled again and the steps waiting for their turn,
-// the runs of places read past, the bits of the lines read past (one a line).
+// the seeds of sessions read past or let go (one each), the runs of places read past, the
+// bits of the lines read past (one a line).
 struct ReaderHolding {
   std::size_t kept = 0;
   std::size_t names = 0;
   std::size_t pending = 0;
   std::size_t sessions = 0;
   std::size_t steps = 0;
+  std::size_t seeds = 0;
   std::size_t runs = 0;
   std::size_t lineBits = 0;
 };
@@ -248,9 +250,9 @@ struct ResumeResult {
 // Rolls the plan's steps again on `session` (a new session of the plan's seed, with the
 // front end's own dice), comparing each with its line: the session then stands where the
 // file leaves it. A plan rolled again while read (`replayed`) puts that session in
-// `session`'s place instead, once. Where the steps stop short of the largest n of the seed in the file,
-// going on would give places the file already holds: `newSession` is set, and the caller
-// goes on with a new session of `newSeed`. `progress` is told the share of steps rolled.
+// `session`'s place instead, once. Where the steps stop short of the largest n of the seed in the
+// file, going on would give places the file already holds: `newSession` is set, and the caller goes
+// on with a new session of `newSeed`. `progress` is told the share of steps rolled.
 ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newSeed,
                     const std::function<void(double)>& progress = {});
 // Where the plan has no seed: what to say of the file's encounters and the new session.

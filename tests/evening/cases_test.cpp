@@ -193,18 +193,24 @@ TEST(EveningCases, RolledAgainAsReadItIsTheEveningItsStepsGive) {
         Notes("by line", R"({"line":2})"), Notes("a notes line", R"({"line":3})"),
         Notes("none", R"({"seed":5,"n":9})"), Notes("four", R"({"seed":5,"n":4})"), five[4]},
        false},
-      {"changed, and reshaped", {five[0], five[1], reshaped, changed.dump(), five[3],
+      {"changed, and reshaped",
+       {five[0], five[1], reshaped, changed.dump(), five[3],
         Notes("of the reshaped", R"({"seed":5,"n":1,"reshape":1})"),
-        Notes("of none", R"({"seed":5,"n":1,"reshape":2})")}, false},
+        Notes("of none", R"({"seed":5,"n":1,"reshape":2})")},
+       false},
       {"a place early", {five[0], five[2], five[1], five[3]}, false},
       {"a gap", {five[0], five[2], five[3]}, false},
       {"started again", {five[0], five[1], five[0], five[1], five[2]}, false},
       {"two seeds in turn", {five[0], seven[0], five[1], seven[1], five[2]}, false},
-      {"a dice script", {seedless, seedless, seedless, Notes("first", R"({"n":1})"),
-        Notes("none", R"({"n":9})"), five[0]}, false},
+      {"a dice script",
+       {seedless, seedless, seedless, Notes("first", R"({"n":1})"), Notes("none", R"({"n":9})"),
+        five[0]},
+       false},
       {"a place again", {five[0], five[1], five[2], five[1]}, true},
-      {"a session taken up after many", {five[0], SessionLines(1, 1)[0], SessionLines(2, 1)[0],
-        SessionLines(3, 1)[0], SessionLines(4, 1)[0], SessionLines(6, 1)[0], five[1]}, true},
+      {"a session taken up after many",
+       {five[0], SessionLines(1, 1)[0], SessionLines(2, 1)[0], SessionLines(3, 1)[0],
+        SessionLines(4, 1)[0], SessionLines(6, 1)[0], five[1]},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +241,9 @@ TEST(EveningCases, WhatAReaderRollingAgainHoldsDoesNotGrowWithTheFile) {
       session.AppendJsonLine(log, session.Roll({1, 0, 0}));
       log += R"({"notes":"Typed.","of":{"seed":11,"n":)" + std::to_string(n) + "}}\n";
       // Now and then a notes line for one rolled long before, read past.
-      if (n % 100 == 0) log += R"({"notes":"Late.","of":{"seed":11,"n":1}})" "\n";
+      if (n % 100 == 0)
+        log += R"({"notes":"Late.","of":{"seed":11,"n":1}})"
+               "\n";
     }
     EveningReader reader({.keep = 100, .progress = {}, .replay = true});
     for (std::size_t at = 0; at < log.size(); at += 4096)
@@ -259,14 +267,15 @@ TEST(EveningCases, WhatAReaderRollingAgainHoldsDoesNotGrowWithTheFile) {
     EXPECT_EQ(next, rollers);
   }
   const auto same = [](const ReaderHolding& a, const ReaderHolding& b) {
-    return std::tie(a.kept, a.names, a.pending, a.sessions, a.steps, a.runs) ==
-           std::tie(b.kept, b.names, b.pending, b.sessions, b.steps, b.runs);
+    return std::tie(a.kept, a.names, a.pending, a.sessions, a.steps, a.seeds, a.runs) ==
+           std::tie(b.kept, b.names, b.pending, b.sessions, b.steps, b.seeds, b.runs);
   };
   EXPECT_TRUE(same(held[0], held[1]));
   EXPECT_EQ(held[1].kept, 100u);
   EXPECT_EQ(held[1].names, 200u);
   EXPECT_EQ(held[1].sessions, 1u);
   EXPECT_EQ(held[1].steps, 0u);
+  EXPECT_EQ(held[1].seeds, 1u);
   EXPECT_EQ(held[1].runs, 1u);
 }
 

@@ -475,7 +475,8 @@ void ResumeTest::longReadShowsHowFarItHasGot() {
   QVERIFY(seen.dialog);
   QVERIFY(seen.overWindow);
   QVERIFY(seen.share > 0);
-  QVERIFY2(seen.label.contains(QStringLiteral(" MB, ")) && seen.label.contains(QStringLiteral("encounters")),
+  QVERIFY2(seen.label.contains(QStringLiteral(" MB, ")) &&
+               seen.label.contains(QStringLiteral("encounters")),
            qPrintable(seen.label));
   QVERIFY(evening.has_value());
   QCOMPARE(evening->entries.size(), std::size_t{1000});
