@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/ending_signals.h"
 #include "app/evening_files.h"
 #include "app/history.h"
 #include "app/stderr_lines.h"
@@ -32,10 +38,86 @@ std::function<void(double)> ProgressOf(const std::string& what) {
   };
 }
 
-// The evening of a log to resume, read in pieces and never held whole (the window keeps
-// its newest encounters, and older ones are read past); or nothing after saying why it
-// cannot be read. Only a file: the evening is appended to it afterwards.
-std::optional<Evening> ReadLog(const std::string& path) {
+// What a long read shows: past a moment, a dialog with how far it has got (the bytes of
+// the file, and the encounters found), over the window that asked for it if any. Between
+// two slices the event loop takes a turn, so that the window stays responsive; until the
+// dialog shows, the game master's input waits for the evening it is meant for.
+class ReadProgress {
+ public:
+  ReadProgress(const std::string& path, std::uint64_t size, const ReadShown& shown)
+      : path_(QString::fromLocal8Bit(path.c_str())), size_(size), shown_(shown) {
+    clock_.start();
+  }
+
+  // After each slice; false where the game master stopped the read or the window is
+  // ending.
+  bool Tick(std::uint64_t bytes, std::uint64_t encounters, bool again) {
+    if (QCoreApplication::instance() == nullptr) return true;
+    if (dialog_ == nullptr && clock_.elapsed() >= shown_.after.count()) Show();
+    if (dialog_ != nullptr && clock_.elapsed() - shownAt_ >= 50) {
+      shownAt_ = clock_.elapsed();
+      dialog_->setValue(size_ == 0 ? 0 : static_cast<int>(std::min(bytes, size_) * 1000 / size_));
+      const QString mb = QStringLiteral("%1 of %2 MB");
+      dialog_->setLabelText(
+          (again ? QStringLiteral("Reading %1 again for its session…\n")
+                 : QStringLiteral("Reading the evening of %1…\n"))
+              .arg(path_) +
+          mb.arg(static_cast<double>(bytes) / 1e6, 0, 'f', 1)
+              .arg(static_cast<double>(size_) / 1e6, 0, 'f', 1) +
+          QStringLiteral(", %1 encounters").arg(QLocale().toString(qulonglong(encounters))));
+    }
+    QCoreApplication::processEvents(dialog_ != nullptr ? QEventLoop::AllEvents
+                                                       : QEventLoop::ExcludeUserInputEvents);
+    return EndingSignal() == 0 && (dialog_ == nullptr || !dialog_->wasCanceled());
+  }
+
+ private:
+  void Show() {
+    dialog_ =
+        std::make_unique<QProgressDialog>(QString(), QStringLiteral("Stop"), 0, 1000, shown_.over);
+    dialog_->setWindowTitle(QStringLiteral("Quendrel"));
+    dialog_->setWindowModality(shown_.over != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setObjectName(QStringLiteral("readProgress"));
+    dialog_->show();
+    shownAt_ = -1000;
+  }
+
+  QString path_;
+  std::uint64_t size_;
+  ReadShown shown_;
+  QElapsedTimer clock_;
+  qint64 shownAt_ = 0;  // when the dialog last changed
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
+// Feeds the file `fd` to `reader` a slice at a time; false where the read was stopped,
+// `error` the errno where it failed.
+bool FeedFile(int fd, EveningReader& reader, ReadProgress& progress, std::size_t slice, bool again,
+              int& error) {
+  std::vector<char> buffer(std::max<std::size_t>(slice, 1));
+  std::uint64_t fed = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return false;
+    }
+    if (n == 0) return true;
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    fed += static_cast<std::uint64_t>(n);
+    if (!progress.Tick(fed, reader.Encounters(), again)) return false;
+  }
+}
+
+// The evening of a log to resume, read in slices and never held whole: the window keeps
+// its newest encounters, older ones are read past, and the session is rolled again as it
+// is read, so that what is held does not grow with the file. Or nothing after saying
+// why it cannot be read. Only a file: the evening is appended to it afterwards.
+std::optional<Evening> ReadLog(const std::string& path, const ReadShown& shown) {
   const auto fail = [&path](const std::string& why) {
     Stderr().Write("quendrel: cannot resume the log " + path + ": " + why);
     return std::nullopt;
@@ -47,31 +129,36 @@ std::optional<Evening> ReadLog(const std::string& path) {
     ::close(fd);
     return fail("it is not a file");
   }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  ReadProgress progress(path, size, shown);
   EveningReader reader({.keep = History::kBound,
                         .progress = ProgressOf("reading " + path),
-                        .size = static_cast<std::uint64_t>(status.st_size)});
-  std::vector<char> buffer(std::size_t{1} << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(std::strerror(error));
-    }
-    if (n == 0) break;
-    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+                        .size = size,
+                        .replay = true});
+  int error = 0;
+  bool read = FeedFile(fd, reader, progress, shown.slice, false, error);
+  std::optional<Evening> evening;
+  if (read) evening = reader.Finish();
+  // Where one pass could not follow the session (a file put together by hand), its
+  // steps from a second.
+  if (read && evening->plan.stepsNeeded) {
+    read = ::lseek(fd, 0, SEEK_SET) == 0;
+    if (!read) error = errno;
+    EveningReader steps({.keep = 0, .progress = {}, .size = size});
+    if (read) read = FeedFile(fd, steps, progress, shown.slice, true, error);
+    if (read) evening->plan = steps.Finish().plan;
   }
   ::close(fd);
-  return reader.Finish();
+  if (!read) return fail(error != 0 ? std::strerror(error) : "the read was stopped");
+  return evening;
 }
 
 }  // namespace
 
 // The evening of a log to resume, or nothing after saying why it cannot be had. The
 // window keeps the newest encounters of an evening; older ones are read past.
-std::optional<Evening> ReadResumed(const std::string& path) {
-  std::optional<Evening> read = ReadLog(path);
+std::optional<Evening> ReadResumed(const std::string& path, const ReadShown& shown) {
+  std::optional<Evening> read = ReadLog(path, shown);
   if (!read.has_value()) return std::nullopt;
   const Evening& evening = *read;
   // A file that is no evening is not taken for one, nor appended to.
@@ -186,7 +273,7 @@ void Evenings::Last() {
                         .arg(QString::fromStdString(folder.value_or("the data folder"))));
     return;
   }
-  const std::optional<Evening> text = ReadResumed(*last);
+  const std::optional<Evening> text = ReadResumed(*last, {.over = open.form.get()});
   OpenEvening next;
   bool inUse = false;
   if (text.has_value()) next.log = ResumedLog(*last, inUse);

@@ -3,6 +3,8 @@
 // one open when the game master asks for a new evening or for the last one kept.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,9 +16,21 @@
 
 namespace quendrel {
 
+// How the read of a log to resume shows how far it has got.
+struct ReadShown {
+  // A dialog says so once the read has taken this long; a test makes it shorter.
+  std::chrono::milliseconds after{1000};
+  // Read between two turns of the event loop.
+  std::size_t slice = std::size_t{1} << 18;
+  // The window the dialog stands over; none: one of its own, as at start.
+  QWidget* over = nullptr;
+};
+
 // The evening of a log to resume, or nothing after saying why it cannot be had (it cannot
-// be read, or it is no evening).
-std::optional<Evening> ReadResumed(const std::string& path);
+// be read, it is no evening, or the game master stopped its read). Read in one pass, its
+// session rolled again as it goes: what it holds is the newest encounters the window
+// keeps and the session's position, whatever the size of the file.
+std::optional<Evening> ReadResumed(const std::string& path, const ReadShown& shown = {});
 // Opens a log named on the command line, or says why it cannot be had.
 std::unique_ptr<SessionLog> OpenLog(const std::string& path);
 // Opens the log of an evening resumed, or says why not; `inUse`: another window has it.

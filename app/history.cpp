@@ -272,6 +272,9 @@ std::vector<std::string> History::Resume(const Evening& evening,
   const ResumeResult result = plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed, progress)
                                                     : StartOver(evening, ownSeed);
   if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
+  // A session rolled again as the file was read comes with the tables it left in use;
+  // where the file has none of its own, the window's go on.
+  if (result.tables == nullptr) rolls_->UseTables(tables_);
   KeepResumed(evening);
   std::vector<std::string> said;
   for (const EveningFact& fact : evening.facts) said.push_back(Worded(fact));

@@ -512,7 +512,15 @@ int main(int argc, char* argv[]) {
   // night in silence.
   if (line.resumeLast && !FindLastEvening(line)) return kExitFailure;
   quendrel::Evenings evenings;
-  if (const std::optional<int> status = OpenFirst(line, evenings, setup)) return *status;
+  if (const std::optional<int> status = OpenFirst(line, evenings, setup)) {
+    // A signal that stopped the read of the log ends the program as its sender expects.
+    if (const int signal = quendrel::EndingSignal(); signal != 0) {
+      quendrel::Stderr().Finish();
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    }
+    return *status;
+  }
   liveEvenings = &evenings;
   std::atexit(WriteNotesOnExit);
   evenings.Offer(*evenings.open.form);

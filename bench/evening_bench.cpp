@@ -44,6 +44,26 @@ BENCHMARK(EveningResumeAnnotated)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The same log as the window resumes it: read once, its session rolled again as it is
+// read (ReadOptions::replay), so that it holds the session's position and the newest
+// 1,000 encounters, whatever the length of the file; Replay only hands the session over.
+void EveningResumeReplayed(benchmark::State& state) {
+  const std::string& log = AnnotatedLog(state.range(0));
+  for (auto _ : state) {
+    const Evening evening = ReadEvening(log, {.keep = 1000, .progress = {}, .replay = true});
+    Session session = Session::Seeded(11);
+    const ResumeResult result = Replay(evening.plan, session, 0);
+    benchmark::DoNotOptimize(result.rolled);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(log.size()));
+}
+BENCHMARK(EveningResumeReplayed)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 // The reader alone, the same log: what a page's import of a file waits for before any
 // roll again. Its time a line is the time over twice the encounters (each has its notes).
 void EveningRead(benchmark::State& state) {

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -631,6 +633,66 @@ ResumePlan PlanOf(const std::vector<SeededLine>& seeded, std::size_t sessions) {
   return plan;
 }
 
+// A set of whole numbers kept as runs of consecutive ones: the places of a seed's session
+// read past are one run where the file holds them in order.
+class Runs {
+ public:
+  bool Has(std::uint64_t value) const {
+    auto at = runs_.upper_bound(value);
+    if (at == runs_.begin()) return false;
+    --at;
+    return value <= at->second;
+  }
+  void Add(std::uint64_t value) {
+    auto next = runs_.upper_bound(value);  // the first run that starts after it
+    if (next != runs_.begin()) {
+      const auto before = std::prev(next);
+      if (value <= before->second) return;
+      if (before->second + 1 == value) {
+        before->second = value;
+        if (next != runs_.end() && next->first == value + 1) {
+          before->second = next->second;
+          runs_.erase(next);
+        }
+        return;
+      }
+    }
+    if (next != runs_.end() && next->first == value + 1) {
+      const std::uint64_t last = next->second;
+      runs_.erase(next);
+      runs_.emplace(value, last);
+      return;
+    }
+    runs_.emplace(value, value);
+  }
+  std::size_t Size() const { return runs_.size(); }
+
+ private:
+  std::map<std::uint64_t, std::uint64_t> runs_;  // first -> last
+};
+
+// One seed's session rolled again as its lines come (ReadOptions::replay). Its places come
+// in order in any file a writer of the evening wrote; one that comes early waits in
+// `ahead` for its turn, and one that comes again after it was rolled, or a house line
+// after the encounters it placed, leaves it to a second reading (Reader::Lose).
+struct Track {
+  std::optional<Session> session;
+  std::uint64_t rolled = 0;
+  std::uint64_t lastN = 0;
+  std::uint64_t otherwise = 0;
+  std::uint64_t firstOtherwise = 0;
+  std::optional<std::uint64_t> stoppedAt;  // a kind this program lacks, at that place
+  bool oneSelection = true;
+  Selections first{};
+  std::map<std::uint64_t, ResumeStep> ahead;
+  std::vector<std::string> missingTables;  // digests named before a house line had them
+  std::uint64_t used = 0;                  // when last stepped
+};
+
+// Sessions rolled again at once: a file that goes back to a session after more others
+// than this is read a second time for it.
+inline constexpr std::size_t kLiveTracks = 4;
+
 // The reader's state as it goes through the file once.
 class Reader {
  public:
@@ -657,7 +719,7 @@ class Reader {
     if (object.Has(Key::kHouse) && !object.Has(Key::kLines)) {
       auto read = ReadHouse(object, number);
       if (auto* fact = std::get_if<EveningFact>(&read)) return Fact(std::move(*fact));
-      houses_.push_back(std::move(std::get<EveningHouse>(read)));
+      House(std::move(std::get<EveningHouse>(read)));
       return;
     }
     if (!object.Has(Key::kLines) || !object.Has(Key::kSetting) || !object.Has(Key::kStreet) ||
@@ -690,7 +752,7 @@ class Reader {
       evening.facts.clear();
       evening.facts.push_back({EveningFactCode::kNoEveningLine});
     }
-    evening.plan = PlanOf(seeded_, sessions_);
+    evening.plan = options_.replay ? PlanReplayed() : PlanOf(seeded_, sessions_);
     for (const EveningHouse& house : houses_) evening.plan.tables[house.digest] = house.tables;
     if (!houses_.empty()) evening.plan.lastTables = houses_.back().tables;
     evening.houses = std::move(houses_);
@@ -706,8 +768,40 @@ class Reader {
     Fact(std::move(fact));
   }
 
+  std::uint64_t Encounters() const { return ordinal_; }
+
+  ReaderHolding Holding() const {
+    ReaderHolding held;
+    held.kept = kept_.size();
+    held.names = keptNames_.size();
+    held.pending = pending_.size();
+    held.steps = seeded_.size();
+    for (const auto& [seed, track] : tracks_) {
+      if (track.session) ++held.sessions;
+      held.steps += track.ahead.size();
+    }
+    held.seeds = lost_.size() + droppedSeeded_.size();
+    held.runs = droppedPlaces_.Size();
+    for (const auto& [seed, runs] : droppedSeeded_) held.runs += runs.Size();
+    held.lineBits = droppedLines_.size() * 64;
+    return held;
+  }
+
  private:
   void Fact(EveningFact fact) { facts_.push_back(std::move(fact)); }
+
+  void House(EveningHouse house) {
+    // A house line after encounters that named its tables before any line had them:
+    // those were rolled again without them, as the steps of a second reading are not.
+    std::vector<std::uint64_t> rolledWithout;
+    for (const auto& [seed, track] : tracks_) {
+      const auto& missing = track.missingTables;
+      if (std::find(missing.begin(), missing.end(), house.digest) != missing.end())
+        rolledWithout.push_back(seed);
+    }
+    for (const std::uint64_t seed : rolledWithout) Lose(seed);
+    houses_.push_back(std::move(house));
+  }
 
   void Encounter(EveningEntry entry) {
     OwnedEncounter& e = entry.encounter;
@@ -723,10 +817,12 @@ class Reader {
       place = seedlessPlace_;
     }
     if (e.reshapes) {
+      // The newest kept encounter of the place it reshapes; one read past is no longer
+      // there to be marked.
       const EncounterName source = e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt}
                                           : EncounterName{std::nullopt, e.reshapes, std::nullopt};
-      const auto at = lineOf_.find(KeyOf(source));
-      if (at != lineOf_.end()) entry.from = at->second;
+      const auto at = keptNames_.find(KeyOf(source));
+      if (at != keptNames_.end()) entry.from = kept_[at->second - dropped_].line;
     }
     // Sessions: a seeded one begins where the seed differs from the last seeded
     // encounter's or a place 1 comes; a run of encounters without a seed is one session
@@ -750,58 +846,246 @@ class Reader {
       step.hasDraws = !e.draws.empty();
       step.digest = DigestOf(e.lines, e.draws, step.hasDraws);
       step.tables = entry.tables.value_or(std::string());
-      seeded_.push_back({*e.seed, *e.n, step});
+      lastSeed_ = e.seed;
+      if (options_.replay) {
+        Step(*e.seed, *e.n, std::move(step));
+      } else {
+        seeded_.push_back({*e.seed, *e.n, std::move(step)});
+      }
     }
 
     const std::uint64_t ordinal = ordinal_++;
-    std::vector<NameKey> keys{KeyOf({std::nullopt, std::nullopt, entry.line})};
+    Names names{KeyOf({std::nullopt, std::nullopt, entry.line}), std::nullopt};
     if (entry.reshaped) {
-      if (e.reshapes) keys.push_back(KeyOf({e.seed, e.reshapes, std::nullopt, entry.reshape}));
+      if (e.reshapes) names.second = KeyOf({e.seed, e.reshapes, std::nullopt, entry.reshape});
     } else if (e.seed && e.n) {
-      keys.push_back(KeyOf({e.seed, e.n, std::nullopt}));
+      names.second = KeyOf({e.seed, e.n, std::nullopt});
     } else if (place) {
-      keys.push_back(KeyOf({std::nullopt, place, std::nullopt}));
+      names.second = KeyOf({std::nullopt, place, std::nullopt});
     }
     kept_.push_back(std::move(entry));
-    if (kept_.size() > options_.keep) {
-      kept_.pop_front();
-      ++dropped_;
-    }
-    for (const NameKey& key : keys) {
-      ordinalOf_[key] = ordinal;
-      if (std::get<0>(key) != NameKind::kLine && std::get<0>(key) != NameKind::kReshape)
-        lineOf_[key] = kept_.back().line;
+    keptKeys_.push_back(names);
+    for (const std::optional<NameKey>& key : {std::optional<NameKey>(names.first), names.second}) {
+      if (!key) continue;
+      keptNames_[*key] = ordinal;
       // A notes line before its encounter goes to the first that it names.
-      const auto pending = pending_.find(key);
+      const auto pending = pending_.find(*key);
       if (pending != pending_.end()) {
         kept_.back().notes = std::move(pending->second.text);
         pending_.erase(pending);
       }
     }
+    if (kept_.size() > options_.keep) Drop();
+  }
+
+  // The oldest kept encounter goes; its names are remembered as read past, so that a
+  // notes line naming it later is read past too, not taken for one naming none.
+  void Drop() {
+    const std::uint64_t ordinal = dropped_++;
+    const Names names = keptKeys_.front();
+    for (const std::optional<NameKey>& key : {std::optional<NameKey>(names.first), names.second}) {
+      if (!key) continue;
+      const auto at = keptNames_.find(*key);
+      if (at != keptNames_.end() && at->second == ordinal) keptNames_.erase(at);
+      // As KeyOf makes them: a line is its first number, a seed and place its first two,
+      // a place without a seed its second.
+      const auto& [kind, seeded, first, second, third] = *key;
+      if (kind == NameKind::kLine) {
+        const std::size_t word = static_cast<std::size_t>(first >> 6);
+        if (droppedLines_.size() <= word) droppedLines_.resize(word + 1);
+        droppedLines_[word] |= std::uint64_t{1} << (first & 63);
+      } else if (kind == NameKind::kSeeded) {
+        droppedSeeded_[first].Add(second);
+      } else if (kind == NameKind::kPlace) {
+        droppedPlaces_.Add(second);
+      }
+    }
+    kept_.pop_front();
+    keptKeys_.pop_front();
+  }
+
+  // Whether an encounter of this name was read and is no longer kept.
+  bool ReadPast(const NameKey& key) const {
+    const auto& [kind, seeded, first, second, third] = key;
+    switch (kind) {
+      case NameKind::kLine: {
+        const std::size_t word = static_cast<std::size_t>(first >> 6);
+        return word < droppedLines_.size() && ((droppedLines_[word] >> (first & 63)) & 1) != 0;
+      }
+      case NameKind::kSeeded: {
+        const auto runs = droppedSeeded_.find(first);
+        return runs != droppedSeeded_.end() && runs->second.Has(second);
+      }
+      case NameKind::kPlace: return droppedPlaces_.Has(second);
+      case NameKind::kReshape: {
+        // Each reshaping has a count of its own: one up to those read was read.
+        const auto made =
+            reshapings_.find({seeded ? std::optional<std::uint64_t>(first) : std::nullopt, second});
+        return made != reshapings_.end() && third <= made->second;
+      }
+    }
+    return false;
   }
 
   void Notes(NotesRead note) {
     const NameKey key = KeyOf(note.of);
-    const auto at = ordinalOf_.find(key);
-    if (at == ordinalOf_.end()) {
-      pending_[key] = std::move(note);  // a later one for the same encounter replaces it
+    const auto at = keptNames_.find(key);
+    if (at != keptNames_.end()) {
+      kept_[at->second - dropped_].notes = std::move(note.text);
       return;
     }
-    if (at->second < dropped_) return;  // an encounter no longer kept
-    kept_[at->second - dropped_].notes = std::move(note.text);
+    if (ReadPast(key)) return;        // an encounter no longer kept
+    pending_[key] = std::move(note);  // a later one for the same encounter replaces it
   }
+
+  // A seeded encounter, rolled again in its turn (ReadOptions::replay).
+  void Step(std::uint64_t seed, std::uint64_t n, ResumeStep step) {
+    // Its session starts again at each place 1: the last is the one that goes on.
+    if (n == 1) {
+      lost_.erase(seed);
+      tracks_[seed] = Track{};
+    } else if (lost_.count(seed) != 0) {
+      return;
+    }
+    Track& track = tracks_[seed];
+    track.used = ++clock_;
+    track.lastN = std::max(track.lastN, n);
+    if (track.stoppedAt) {
+      // Past a kind this program lacks nothing more is rolled; but a later line for a
+      // place up to there is one the steps would roll otherwise.
+      if (n < *track.stoppedAt || (n == *track.stoppedAt && !step.unknownKind)) Lose(seed);
+      return;
+    }
+    if (n <= track.rolled) return Lose(seed);  // the later line counts, and it is rolled
+    if (n > track.rolled + 1) {
+      track.ahead[n] = std::move(step);  // a later one for the same place replaces it
+      return;
+    }
+    Roll(seed, track, step);
+    while (!track.stoppedAt && !track.ahead.empty() &&
+           track.ahead.begin()->first == track.rolled + 1) {
+      const ResumeStep next = std::move(track.ahead.begin()->second);
+      track.ahead.erase(track.ahead.begin());
+      Roll(seed, track, next);
+    }
+    if (track.stoppedAt) track.ahead.clear();
+    KeepTracksFew(seed);
+  }
+
+  void Roll(std::uint64_t seed, Track& track, const ResumeStep& step) {
+    if (track.rolled == 0) track.first = step.selections;
+    const Selections& first = track.first;
+    if (step.selections.Setting != first.Setting || step.selections.Street != first.Street ||
+        step.selections.Light != first.Light || step.asked || step.unknownKind)
+      track.oneSelection = false;
+    if (step.unknownKind) {
+      track.stoppedAt = track.rolled + 1;
+      return;
+    }
+    if (!track.session) track.session.emplace(Session::Seeded(seed));
+    Session& session = *track.session;
+    // A step a house file placed rolls with those tables; one without rolls the same
+    // with the tables in use or none, as its d100 reached no placing.
+    if (!step.tables.empty() &&
+        (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
+      const auto set = std::find_if(houses_.rbegin(), houses_.rend(), [&step](const auto& house) {
+        return house.digest == step.tables;
+      });
+      if (set != houses_.rend()) {
+        session.UseTables(set->tables);
+      } else if (std::find(track.missingTables.begin(), track.missingTables.end(), step.tables) ==
+                 track.missingTables.end()) {
+        track.missingTables.push_back(step.tables);
+      }
+    }
+    bool same = false;
+    try {
+      const quendrel::Encounter& again = session.Roll(step.selections, step.asked);
+      same = DigestOf(again.lines, again.draws, step.hasDraws) == step.digest;
+    } catch (const std::exception&) {
+      same = false;  // a roll that failed keeps its number: it came out otherwise
+    }
+    ++track.rolled;
+    if (!same && track.otherwise++ == 0) track.firstOtherwise = step.line;
+  }
+
+  // The seed's session is no longer followed: where it is the one that goes on, its
+  // steps come from a second reading.
+  void Lose(std::uint64_t seed) {
+    tracks_.erase(seed);
+    lost_.insert(seed);
+  }
+
+  // Sessions not stepped for longest are let go past a few.
+  void KeepTracksFew(std::uint64_t current) {
+    while (tracks_.size() > kLiveTracks) {
+      auto oldest = tracks_.end();
+      for (auto at = tracks_.begin(); at != tracks_.end(); ++at) {
+        if (at->first != current &&
+            (oldest == tracks_.end() || at->second.used < oldest->second.used))
+          oldest = at;
+      }
+      if (oldest == tracks_.end()) return;
+      Lose(oldest->first);
+    }
+  }
+
+  // The plan of the last seeded session as the read left it rolled again.
+  ResumePlan PlanReplayed() {
+    ResumePlan plan;
+    plan.sessions = sessions_;
+    if (!lastSeed_) return plan;
+    plan.seed = lastSeed_;
+    if (lost_.count(*lastSeed_) != 0) {
+      plan.stepsNeeded = true;
+      return plan;
+    }
+    Track& track = tracks_[*lastSeed_];
+    plan.lastN = track.lastN;
+    plan.oneSelection = track.oneSelection;
+    auto done = std::make_shared<ReplayedSession>();
+    done->rolled = track.rolled;
+    done->otherwise = track.otherwise;
+    done->firstOtherwise = track.firstOtherwise;
+    if (track.stoppedAt) {
+      done->stop = EveningFact{EveningFactCode::kUnknownKind};
+      done->stop->seed = *lastSeed_;
+      done->stop->n = *track.stoppedAt;
+    } else if (track.rolled < track.lastN) {
+      plan.gap = track.rolled + 1;
+      done->stop = EveningFact{EveningFactCode::kGap};
+      done->stop->seed = *lastSeed_;
+      done->stop->n = *plan.gap;
+    }
+    if (!track.session) track.session.emplace(Session::Seeded(*lastSeed_));
+    done->session = std::move(track.session);
+    plan.replayed = std::move(done);
+    return plan;
+  }
+
+  // The names an encounter goes by: its line, and its seed and place, its place, or what
+  // it reshapes.
+  using Names = std::pair<NameKey, std::optional<NameKey>>;
 
   const ReadOptions& options_;
   std::deque<EveningEntry> kept_;
-  std::uint64_t ordinal_ = 0;  // encounters read
-  std::uint64_t dropped_ = 0;  // the oldest of them, no longer kept
+  std::deque<Names> keptKeys_;  // each kept encounter's names, in the same order
+  std::uint64_t ordinal_ = 0;   // encounters read
+  std::uint64_t dropped_ = 0;   // the oldest of them, no longer kept
   std::vector<EveningFact> facts_;
-  std::map<NameKey, std::uint64_t> ordinalOf_;  // the newest encounter of each name
-  std::map<NameKey, std::uint64_t> lineOf_;     // and its line, for what reshapes it
+  std::map<NameKey, std::uint64_t> keptNames_;  // the newest kept encounter of each name
   std::map<NameKey, NotesRead> pending_;        // notes that name no encounter yet
+  // The names of encounters no longer kept: their lines, one bit each, and their places.
+  std::vector<std::uint64_t> droppedLines_;
+  std::map<std::uint64_t, Runs> droppedSeeded_;  // by seed
+  Runs droppedPlaces_;                           // without a seed
   std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   std::uint64_t seedlessPlace_ = 0;
-  std::vector<SeededLine> seeded_;
+  std::vector<SeededLine> seeded_;         // without ReadOptions::replay
+  std::map<std::uint64_t, Track> tracks_;  // with it, by seed: a few at most
+  std::set<std::uint64_t> lost_;           // seeds of sessions one pass does not follow
+  std::uint64_t clock_ = 0;
+  std::optional<std::uint64_t> lastSeed_;  // of the last seeded encounter
   std::vector<EveningHouse> houses_;
   std::size_t sessions_ = 0;
   std::optional<std::uint64_t> seedBefore_;
@@ -887,13 +1171,23 @@ Evening EveningReader::Finish() {
   return s.reader.Finish();
 }
 
+std::uint64_t EveningReader::Lines() const { return state_->number; }
+std::uint64_t EveningReader::Encounters() const { return state_->reader.Encounters(); }
+ReaderHolding EveningReader::Holding() const { return state_->reader.Holding(); }
+
 Evening ReadEvening(std::string_view text, ReadOptions options) {
   options.size = text.size();
+  const bool replay = options.replay;
   EveningReader reader(std::move(options));
   // In pieces, so that progress is told as it goes.
   constexpr std::size_t kPiece = std::size_t{1} << 22;
   for (std::size_t at = 0; at < text.size(); at += kPiece) reader.Feed(text.substr(at, kPiece));
-  return reader.Finish();
+  Evening evening = reader.Finish();
+  if (replay && evening.plan.stepsNeeded) {
+    // One pass could not follow the session: its steps, from a second.
+    evening.plan = ReadEvening(text, {.keep = 0, .progress = {}}).plan;
+  }
+  return evening;
 }
 
 std::string_view FactCodeName(EveningFactCode code) {
@@ -945,6 +1239,8 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
                     const std::function<void(double)>& progress) {
   ResumeResult result;
   if (!plan.seed) return result;
+  if (plan.stepsNeeded)
+    throw std::logic_error("the plan of this evening needs its steps: read the file again");
   const std::uint64_t seed = *plan.seed;
   std::uint64_t otherwise = 0;
   std::uint64_t firstOtherwise = 0;
@@ -953,6 +1249,17 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
     stop = EveningFact{EveningFactCode::kGap};
     stop->seed = seed;
     stop->n = *plan.gap;
+  }
+  if (plan.replayed != nullptr) {
+    // Rolled again as the file was read: that session is the one that goes on.
+    ReplayedSession& done = *plan.replayed;
+    if (!done.session) throw std::logic_error("a session rolled again goes on once");
+    session = std::move(*done.session);
+    done.session.reset();
+    result.rolled = done.rolled;
+    otherwise = done.otherwise;
+    firstOtherwise = done.firstOtherwise;
+    stop = done.stop;
   }
   for (const ResumeStep& step : plan.steps) {
     if (step.unknownKind) {

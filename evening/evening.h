@@ -99,7 +99,7 @@ struct EveningEntry {
   // Its count among the lines of the file that reshape the same encounter, from 1.
   std::optional<std::uint64_t> reshape;
   // The line of the encounter it reshapes: its seed's line of that place, the nearest
-  // before it.
+  // before it, where that one is still kept.
   std::optional<std::uint64_t> from;
   // The last notes line naming it: the whole text left under it, its lines included.
   std::optional<std::string> notes;
@@ -123,13 +123,31 @@ struct ResumeStep {
   std::string tables;  // the digest of the house tables that placed it, if any
 };
 
+// The session rolled again while the file was read (ReadOptions::replay): where it stands
+// and what its rolls came to, which Replay hands over.
+struct ReplayedSession {
+  std::optional<Session> session;  // taken by Replay
+  std::uint64_t rolled = 0;        // steps rolled again
+  std::uint64_t otherwise = 0;     // of those, the ones that came out otherwise
+  std::uint64_t firstOtherwise = 0;
+  std::optional<EveningFact> stop;  // a gap or a kind this program lacks
+};
+
 struct ResumePlan {
   std::optional<std::uint64_t> seed;  // none: the file holds no seeded session
-  std::vector<ResumeStep> steps;      // step i is encounter i + 1 of the session
-  std::uint64_t lastN = 0;            // the largest n of the session in the file
-  std::optional<std::uint64_t> gap;   // the first n the file lacks, if the steps stop short
-  std::size_t sessions = 0;           // sessions in the file, seeded or not
-  bool oneSelection = true;           // the steps were all rolled on one selection
+  // Step i is encounter i + 1 of the session. Empty where the session was rolled again as
+  // the file was read (ReadOptions::replay): `replayed` holds it then.
+  std::vector<ResumeStep> steps;
+  std::shared_ptr<ReplayedSession> replayed;
+  // With ReadOptions::replay, where one pass could not follow the session (its places out
+  // of order or given again, a house line after the encounters it placed, a session left
+  // for several others and taken up again): the file is to be read once more, without
+  // replay, for the steps of its plan. ReadEvening does so itself.
+  bool stepsNeeded = false;
+  std::uint64_t lastN = 0;           // the largest n of the session in the file
+  std::optional<std::uint64_t> gap;  // the first n the file lacks, if the steps stop short
+  std::size_t sessions = 0;          // sessions in the file, seeded or not
+  bool oneSelection = true;          // the steps were all rolled on one selection
   // The house tables of the file, by digest: those its steps were rolled with.
   std::map<std::string, std::shared_ptr<const house::TableSet>> tables;
   // The house tables in force at the end of the file (its last house line), or null.
@@ -167,6 +185,27 @@ struct ReadOptions {
   // Told now and then of the share read, from 0 to 1, of a file of `size` bytes.
   std::function<void(double)> progress;
   std::uint64_t size = 0;
+  // Roll the seeded session again as the file is read, so that what is held is the
+  // session's position, not a step for each of its encounters: the plan then has no
+  // steps, and Replay goes on from where the read left the session (one of the seed's
+  // own dice). Where one pass cannot follow it, see ResumePlan::stepsNeeded.
+  bool replay = false;
+};
+
+// What a reader holds beside the line being read, in counts of things, for a test that
+// it does not grow with the file: the entries kept and their names, notes waiting for
+// their encounter, the sessions being rolled again and the steps waiting for their turn,
+// the seeds of sessions read past or let go (one each), the runs of places read past, the
+// bits of the lines read past (one a line).
+struct ReaderHolding {
+  std::size_t kept = 0;
+  std::size_t names = 0;
+  std::size_t pending = 0;
+  std::size_t sessions = 0;
+  std::size_t steps = 0;
+  std::size_t seeds = 0;
+  std::size_t runs = 0;
+  std::size_t lineBits = 0;
 };
 
 // Reads a whole file in one pass. Never fails: a line that cannot be read is a fact and
@@ -187,6 +226,10 @@ class EveningReader {
   void Feed(std::string_view bytes);
   // The evening, once the file has ended.
   Evening Finish();
+  // Lines and encounter lines read so far, for a front end's progress.
+  std::uint64_t Lines() const;
+  std::uint64_t Encounters() const;
+  ReaderHolding Holding() const;
 
  private:
   struct State;
@@ -206,9 +249,10 @@ struct ResumeResult {
 
 // Rolls the plan's steps again on `session` (a new session of the plan's seed, with the
 // front end's own dice), comparing each with its line: the session then stands where the
-// file leaves it. Where the steps stop short of the largest n of the seed in the file,
-// going on would give places the file already holds: `newSession` is set, and the caller
-// goes on with a new session of `newSeed`. `progress` is told the share of steps rolled.
+// file leaves it. A plan rolled again while read (`replayed`) puts that session in
+// `session`'s place instead, once. Where the steps stop short of the largest n of the seed in the
+// file, going on would give places the file already holds: `newSession` is set, and the caller goes
+// on with a new session of `newSeed`. `progress` is told the share of steps rolled.
 ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newSeed,
                     const std::function<void(double)>& progress = {});
 // Where the plan has no seed: what to say of the file's encounters and the new session.

@@ -3,11 +3,15 @@
 // window and the page read every one alike.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "evening/evening.h"
 #include "record/seed.h"
@@ -78,6 +82,13 @@ TEST(EveningCases, EachFileGivesItsEvening) {
     for (std::size_t at = 0; at < bytes.size(); at += 7)
       pieces.Feed(std::string_view(bytes).substr(at, 7));
     EXPECT_EQ(Compact(pieces.Finish()), json::parse(Bytes(expected)));
+    // Rolled again as it is read, whole and in pieces, as the window reads a log.
+    EXPECT_EQ(Compact(ReadEvening(bytes, {.keep = 1000, .progress = {}, .replay = true})),
+              json::parse(Bytes(expected)));
+    EveningReader replaying({.keep = 1000, .progress = {}, .replay = true});
+    for (std::size_t at = 0; at < bytes.size(); at += 7)
+      replaying.Feed(std::string_view(bytes).substr(at, 7));
+    EXPECT_EQ(Compact(replaying.Finish()), json::parse(Bytes(expected)));
   }
   EXPECT_GT(cases, 0u);
 }
@@ -126,6 +137,146 @@ TEST(EveningCases, ABoundOnWhatIsKeptKeepsTheNewest) {
   EXPECT_EQ(evening.entries.front().encounter.n, 21u);
   EXPECT_EQ(evening.entries.front().notes, "note 21");
   EXPECT_EQ(evening.plan.steps.size(), 30u);
+}
+
+}  // namespace
+}  // namespace quendrel::testing
+
+namespace quendrel::testing {
+namespace {
+
+// Lines of seed `seed`'s session, encounters 1 to `count`, as the window logs them.
+std::vector<std::string> SessionLines(std::uint64_t seed, int count) {
+  Session session = Session::Seeded(seed);
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    session.AppendJsonLine(line, session.Roll({}));
+    line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string Notes(const std::string& text, const std::string& of) {
+  return R"({"notes":")" + text + R"(","of":)" + of + "}";
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Rolled again as it is read, an evening is the one its steps give, with only its newest
+// encounters kept: notes of encounters read past are read past, those that name none are
+// told. Where the session's places leave their order, one pass cannot follow it: a
+// reader in pieces says so, and ReadEvening reads the steps a second time.
+TEST(EveningCases, RolledAgainAsReadItIsTheEveningItsStepsGive) {
+  const std::vector<std::string> five = SessionLines(5, 5);
+  const std::vector<std::string> seven = SessionLines(7, 2);
+  json changed = json::parse(five[2]);
+  changed["lines"][0] = "Changed by hand";
+  const std::string reshaped = five[0].substr(0, five[0].size() - 1) + R"(,"reshapes":1})";
+  std::string seedless = five[3];
+  seedless.erase(seedless.find(R"(,"seed")"));
+  seedless += "}";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool stepsNeeded;
+  };
+  const std::vector<Case> cases{
+      {"in order, notes of encounters read past and of none",
+       {Notes("before", R"({"seed":5,"n":1})"), five[0], Notes("one", R"({"seed":5,"n":1})"),
+        five[1], five[2], five[3], Notes("late", R"({"seed":5,"n":1})"),
+        Notes("by line", R"({"line":2})"), Notes("a notes line", R"({"line":3})"),
+        Notes("none", R"({"seed":5,"n":9})"), Notes("four", R"({"seed":5,"n":4})"), five[4]},
+       false},
+      {"changed, and reshaped",
+       {five[0], five[1], reshaped, changed.dump(), five[3],
+        Notes("of the reshaped", R"({"seed":5,"n":1,"reshape":1})"),
+        Notes("of none", R"({"seed":5,"n":1,"reshape":2})")},
+       false},
+      {"a place early", {five[0], five[2], five[1], five[3]}, false},
+      {"a gap", {five[0], five[2], five[3]}, false},
+      {"started again", {five[0], five[1], five[0], five[1], five[2]}, false},
+      {"two seeds in turn", {five[0], seven[0], five[1], seven[1], five[2]}, false},
+      {"a dice script",
+       {seedless, seedless, seedless, Notes("first", R"({"n":1})"), Notes("none", R"({"n":9})"),
+        five[0]},
+       false},
+      {"a place again", {five[0], five[1], five[2], five[1]}, true},
+      {"a session taken up after many",
+       {five[0], SessionLines(1, 1)[0], SessionLines(2, 1)[0], SessionLines(3, 1)[0],
+        SessionLines(4, 1)[0], SessionLines(6, 1)[0], five[1]},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Joined(c.lines);
+    const json steps = Compact(ReadEvening(text, {.keep = 2, .progress = {}}));
+    EXPECT_EQ(Compact(ReadEvening(text, {.keep = 2, .progress = {}, .replay = true})), steps);
+    EveningReader pieces({.keep = 2, .progress = {}, .replay = true});
+    for (std::size_t at = 0; at < text.size(); at += 7)
+      pieces.Feed(std::string_view(text).substr(at, 7));
+    Evening evening = pieces.Finish();
+    EXPECT_EQ(evening.plan.stepsNeeded, c.stepsNeeded);
+    EXPECT_TRUE(evening.plan.steps.empty());
+    if (!c.stepsNeeded) {
+      EXPECT_EQ(Compact(evening), steps);
+    }
+  }
+}
+
+// What the window's reader holds does not grow with the file: the encounters it keeps
+// and their names, the session's position, no step and no name of each encounter read
+// past but one bit of its line.
+TEST(EveningCases, WhatAReaderRollingAgainHoldsDoesNotGrowWithTheFile) {
+  std::vector<ReaderHolding> held;
+  for (const std::uint64_t count : {2000, 20000}) {
+    Session session = Session::Seeded(11);
+    std::string log;
+    for (std::uint64_t n = 1; n <= count; ++n) {
+      session.AppendJsonLine(log, session.Roll({1, 0, 0}));
+      log += R"({"notes":"Typed.","of":{"seed":11,"n":)" + std::to_string(n) + "}}\n";
+      // Now and then a notes line for one rolled long before, read past.
+      if (n % 100 == 0)
+        log += R"({"notes":"Late.","of":{"seed":11,"n":1}})"
+               "\n";
+    }
+    EveningReader reader({.keep = 100, .progress = {}, .replay = true});
+    for (std::size_t at = 0; at < log.size(); at += 4096)
+      reader.Feed(std::string_view(log).substr(at, 4096));
+    held.push_back(reader.Holding());
+    EXPECT_LE(held.back().lineBits, reader.Lines() + 64);
+    const Evening evening = reader.Finish();
+    EXPECT_TRUE(evening.facts.empty());
+    EXPECT_EQ(evening.entries.size(), 100u);
+    EXPECT_EQ(evening.entries.back().notes, "Typed.");
+    EXPECT_TRUE(evening.plan.steps.empty());
+    Session resumed = Session::Seeded(3);
+    const ResumeResult result = Replay(evening.plan, resumed, 0);
+    EXPECT_EQ(result.rolled, count);
+    ASSERT_EQ(result.facts.size(), 1u);
+    EXPECT_EQ(result.facts[0].code, EveningFactCode::kContinuing);
+    // It goes on where the roller goes on.
+    std::string next, rollers;
+    resumed.AppendJsonLine(next, resumed.Roll({1, 0, 0}));
+    session.AppendJsonLine(rollers, session.Roll({1, 0, 0}));
+    EXPECT_EQ(next, rollers);
+  }
+  const auto same = [](const ReaderHolding& a, const ReaderHolding& b) {
+    return std::tie(a.kept, a.names, a.pending, a.sessions, a.steps, a.seeds, a.runs) ==
+           std::tie(b.kept, b.names, b.pending, b.sessions, b.steps, b.seeds, b.runs);
+  };
+  EXPECT_TRUE(same(held[0], held[1]));
+  EXPECT_EQ(held[1].kept, 100u);
+  EXPECT_EQ(held[1].names, 200u);
+  EXPECT_EQ(held[1].sessions, 1u);
+  EXPECT_EQ(held[1].steps, 0u);
+  EXPECT_EQ(held[1].seeds, 1u);
+  EXPECT_EQ(held[1].runs, 1u);
 }
 
 }  // namespace

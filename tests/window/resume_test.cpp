@@ -2,15 +2,21 @@
 // the window quits, and --resume, which brings the history and its notes back and goes
 // on with the session where quendrel-roll --seed goes on.
 #include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/evenings.h"
 #include "app/form1.h"
 #include "app/session_log.h"
 #include "cli/roller.h"
@@ -102,6 +108,7 @@ class ResumeTest : public QObject {
   void logOfNoSeedStartsANewSession();
   void fixtureForThePage();
   void pageExportResumesWithItsNotes();
+  void longReadShowsHowFarItHasGot();
 };
 
 // Notes typed under an encounter reach the log as a line of their own when the game
@@ -416,6 +423,80 @@ void ResumeTest::pageExportResumesWithItsNotes() {
   for (const std::string& line : fifth.lines) lines << QString::fromStdString(line);
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QCOMPARE(form.RichEdit1->toPlainText(), lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace quendrel::testing
+
+namespace quendrel::testing {
+
+// A log whose read takes longer than the moment the window waits shows a dialog with how
+// far it has got, over the window, which stays responsive meanwhile (the dialog is seen,
+// and its Stop heard, while the file is read); the evening read is the newest the window
+// keeps, its session rolled again as it was read. Stopped, nothing is resumed.
+void ResumeTest::longReadShowsHowFarItHasGot() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.jsonl"));
+  Session session = Session::Seeded(21);
+  std::string log;
+  for (std::uint64_t n = 1; n <= 3000; ++n) session.AppendJsonLine(log, session.Roll({}));
+  WriteFile(path, log);
+  TForm1 window(WindowSession{nullptr, 1, nullptr});
+  window.show();
+
+  // Looks at the dialogs shown each time the event loop turns; `stop` presses Stop.
+  struct Seen {
+    bool dialog = false;
+    bool overWindow = false;
+    int share = 0;  // of 1000
+    QString label;
+  };
+  const auto read = [&](std::chrono::milliseconds after, bool stop, Seen& seen) {
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      for (QProgressDialog* dialog : window.findChildren<QProgressDialog*>()) {
+        if (!dialog->isVisible()) continue;
+        seen.dialog = true;
+        seen.overWindow = dialog->parentWidget() == &window;
+        seen.share = std::max(seen.share, dialog->value());
+        seen.label = dialog->labelText();
+        if (stop) dialog->cancel();
+      }
+    });
+    probe.start();
+    std::optional<Evening> evening =
+        ReadResumed(path.toStdString(), {.after = after, .slice = 4096, .over = &window});
+    probe.stop();
+    return evening;
+  };
+
+  Seen seen;
+  const std::optional<Evening> evening = read(std::chrono::milliseconds(0), false, seen);
+  QVERIFY(seen.dialog);
+  QVERIFY(seen.overWindow);
+  QVERIFY(seen.share > 0);
+  QVERIFY2(seen.label.contains(QStringLiteral(" MB, ")) &&
+               seen.label.contains(QStringLiteral("encounters")),
+           qPrintable(seen.label));
+  QVERIFY(evening.has_value());
+  QCOMPARE(evening->entries.size(), std::size_t{1000});
+  QCOMPARE(evening->encounters, std::uint64_t{3000});
+  QVERIFY(evening->plan.steps.empty());
+  Session resumed = Session::Seeded(1);
+  QCOMPARE(Replay(evening->plan, resumed, 0).rolled, std::uint64_t{3000});
+  // No dialog stays once the read is done.
+  for (QProgressDialog* dialog : window.findChildren<QProgressDialog*>())
+    QVERIFY(!dialog->isVisible());
+
+  // Quicker than the moment, nothing is shown.
+  Seen quick;
+  QVERIFY(read(std::chrono::hours(1), false, quick).has_value());
+  QVERIFY(!quick.dialog);
+
+  // Stopped, it resumes nothing.
+  Seen stopped;
+  QVERIFY(!read(std::chrono::milliseconds(0), true, stopped).has_value());
+  QVERIFY(stopped.dialog);
 }
 
 }  // namespace quendrel::testing
