@@ -226,6 +226,14 @@ TEST(Json, NestingPastTheBoundIsRefused) {
   EXPECT_EQ(Read(objects), "refused");
 }
 
+// Text after the value is refused, after a NUL byte too, which the library before took for
+// the end of the text (a line "{...}\0junk" was an encounter there).
+TEST(Json, ANulByteEndsNothing) {
+  EXPECT_EQ(Read("{}\0junk"sv), "refused");
+  EXPECT_EQ(Read("{}\0"sv), "refused");
+  EXPECT_EQ(ReadAsBefore("{}\0junk"sv), "{ }");
+}
+
 // A reader that says stop ends the parse there, and the parse fails.
 TEST(Json, AReaderStopsTheParse) {
   struct Stop final : json::Events {
