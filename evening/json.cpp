@@ -1,11 +1,10 @@
 #include "evening/json.h"
 
 #include <array>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace quendrel::json {
 namespace {
@@ -64,6 +63,179 @@ std::size_t Utf8Length(const char* at, const char* end) {
   return length;
 }
 
+// A natural number in 32-bit limbs, the least significant first: as much of one as reading
+// a decimal number exactly needs.
+class Big {
+ public:
+  void MultiplyAdd(std::uint32_t factor, std::uint32_t add) {
+    std::uint64_t carry = add;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32u;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  void MultiplyByPowerOfTen(std::int64_t n) {
+    for (; n >= 9; n -= 9) MultiplyAdd(1000000000, 0);
+    std::uint32_t factor = 1;
+    for (; n > 0; --n) factor *= 10;
+    MultiplyAdd(factor, 0);
+  }
+  void ShiftLeft(std::int64_t bits) {
+    if (limbs_.empty() || bits == 0) return;
+    const auto whole = static_cast<std::size_t>(bits / 32);
+    const auto part = static_cast<unsigned>(bits % 32);
+    if (part != 0) {
+      std::uint32_t carry = 0;
+      for (std::uint32_t& limb : limbs_) {
+        const std::uint32_t next = limb >> (32u - part);
+        limb = (limb << part) | carry;
+        carry = next;
+      }
+      if (carry != 0) limbs_.push_back(carry);
+    }
+    limbs_.insert(limbs_.begin(), whole, 0);
+  }
+  void HalveDown() {
+    std::uint32_t carry = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+      const std::uint32_t next = limbs_[i] << 31u;
+      limbs_[i] = (limbs_[i] >> 1u) | carry;
+      carry = next;
+    }
+    Trim();
+  }
+  std::int64_t Bits() const {
+    if (limbs_.empty()) return 0;
+    std::int64_t bits = static_cast<std::int64_t>(limbs_.size() - 1) * 32;
+    for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1u) ++bits;
+    return bits;
+  }
+  bool IsZero() const { return limbs_.empty(); }
+  bool AtLeast(const Big& other) const {
+    if (limbs_.size() != other.limbs_.size()) return limbs_.size() > other.limbs_.size();
+    for (std::size_t i = limbs_.size(); i-- > 0;)
+      if (limbs_[i] != other.limbs_[i]) return limbs_[i] > other.limbs_[i];
+    return true;
+  }
+  void Subtract(const Big& other) {  // other is at most this
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      std::int64_t difference = std::int64_t{limbs_[i]} - borrow;
+      if (i < other.limbs_.size()) difference -= other.limbs_[i];
+      borrow = difference < 0 ? 1 : 0;
+      limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
+    }
+    Trim();
+  }
+
+ private:
+  void Trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<std::uint32_t> limbs_;
+};
+
+// A number of the JSON grammar as the double nearest it, ties to even, as strtod reads it
+// (without its long double arithmetic, which would add some 10 KB of wasm): its digits
+// as a whole number over or times a power of ten, divided exactly down to 64 bits and a
+// bit for whatever is left. False where it is too large for a double; too small is zero.
+bool ToDouble(std::string_view text, double& out) {
+  const bool negative = !text.empty() && text.front() == '-';
+  // Past 800 significant digits only whether any is not 0 decides: a number halfway
+  // between two doubles has fewer.
+  constexpr int kMaxDigits = 800;
+  Big digits;
+  int kept = 0;
+  bool dropped = false;  // a digit past them that is not 0
+  bool fraction = false;
+  std::int64_t exponent = 0;  // digits * 10^exponent
+  std::size_t at = negative ? 1 : 0;
+  for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+    const char c = text[at];
+    if (c == '.') {
+      fraction = true;
+      continue;
+    }
+    if (fraction) --exponent;
+    if (kept == 0 && c == '0') continue;
+    if (kept < kMaxDigits) {
+      digits.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+      ++kept;
+    } else {
+      dropped = dropped || c != '0';
+      ++exponent;
+    }
+  }
+  if (dropped) {  // a last digit that stands for the rest, between the digits kept and one up
+    digits.MultiplyAdd(10, 1);
+    ++kept;
+    --exponent;
+  }
+  if (at < text.size()) {
+    ++at;
+    const bool down = text[at] == '-';
+    if (text[at] == '+' || text[at] == '-') ++at;
+    std::int64_t written = 0;
+    for (; at < text.size(); ++at)
+      if (written < 1000000000000) written = written * 10 + (text[at] - '0');
+    exponent += down ? -written : written;
+  }
+  out = negative ? -0.0 : 0.0;
+  if (digits.IsZero()) return true;
+  const std::int64_t magnitude = exponent + kept;  // 10^(magnitude-1) <= value < 10^magnitude
+  if (magnitude > 310) return false;
+  if (magnitude < -330) return true;
+  // value = over / under, scaled by 2^-shift so that over / under has 64 bits.
+  Big& over = digits;
+  Big under;
+  under.MultiplyAdd(1, 1);
+  if (exponent >= 0) {
+    over.MultiplyByPowerOfTen(exponent);
+  } else {
+    under.MultiplyByPowerOfTen(-exponent);
+  }
+  std::int64_t shift = 64 - (over.Bits() - under.Bits());
+  if (shift > 0) {
+    over.ShiftLeft(shift);
+  } else {
+    under.ShiftLeft(-shift);
+  }
+  Big top = under;
+  top.ShiftLeft(64);
+  if (over.AtLeast(top)) {
+    under.ShiftLeft(1);
+    --shift;
+  }
+  std::uint64_t quotient = 0;
+  under.ShiftLeft(63);
+  for (int bit = 63; bit >= 0; --bit) {
+    if (over.AtLeast(under)) {
+      over.Subtract(under);
+      quotient |= std::uint64_t{1} << static_cast<unsigned>(bit);
+    }
+    under.HalveDown();
+  }
+  const bool rest = !over.IsZero();
+  // value = (quotient + rest) * 2^-shift, quotient of 64 bits: 53 of them kept, fewer
+  // where it is subnormal.
+  const std::int64_t lead = 63 - shift;  // the exponent of its first bit
+  if (lead > 1023) return false;
+  const std::int64_t keep = lead >= -1022 ? 53 : 53 - (-1022 - lead);
+  if (keep < 0) return true;
+  const auto drop = static_cast<unsigned>(64 - keep);
+  const std::uint64_t mantissa = drop == 64 ? 0 : quotient >> drop;
+  const std::uint64_t low = drop == 64 ? quotient : quotient & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  const bool up = low > half || (low == half && (rest || (mantissa & 1) != 0));
+  const double value = std::ldexp(static_cast<double>(mantissa + (up ? 1 : 0)),
+                                  static_cast<int>(drop - shift));
+  if (!std::isfinite(value)) return false;
+  out = negative ? -value : value;
+  return true;
+}
+
 class Parser {
  public:
   Parser(std::string_view text, Events& events)
@@ -97,8 +269,7 @@ class Parser {
   const char* at_;
   const char* end_;
   Events& events_;
-  std::string text_;    // the string being read, handed to the events
-  std::string number_;  // a float's text, for strtod
+  std::string text_;  // the string being read, handed to the events
 };
 
 bool Parser::Run() {
@@ -271,16 +442,10 @@ bool Parser::Number() {
     if (fits && whole <= (std::uint64_t{1} << 63))
       return events_.number_integer(whole == 0 ? 0 : static_cast<std::int64_t>(0 - whole));
   }
-  // strtod reads the decimal point of the C locale in force (a window's may be a comma).
-  number_.assign(start, static_cast<std::size_t>(at_ - start));
-  const char* point = std::localeconv()->decimal_point;
-  if (point != nullptr && *point != '.' && *point != '\0') {
-    for (char& c : number_)
-      if (c == '.') c = *point;
-  }
-  const double real_value = std::strtod(number_.c_str(), nullptr);
-  if (!std::isfinite(real_value)) return false;  // too large for a double
-  return events_.number_float(real_value);
+  double value = 0;
+  if (!ToDouble(std::string_view(start, static_cast<std::size_t>(at_ - start)), value))
+    return false;  // too large for a double
+  return events_.number_float(value);
 }
 
 // Grisu2 (Loitsch, "Printing Floating-Point Numbers Quickly and Accurately with Integers",

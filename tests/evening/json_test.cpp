@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quendrel::testing {
 namespace {
@@ -159,6 +161,13 @@ constexpr Case kCases[] = {
     {"5e-324", "d:5e-324"},
     {"1.7976931348623157e308", "d:1.7976931348623157e+308"},
     {"1e-400", "d:0.0"},  // too small for a double: zero, as strtod gives
+    {"2.4703282292062327e-324", "d:0.0"},  // under half the smallest double
+    {"2.4703282292062328e-324", "d:5e-324"},
+    {"9007199254740993.0", "d:9.007199254740992e+15"},  // halfway: to the even one
+    {"9007199254740995.0", "d:9.007199254740996e+15"},
+    {"1.7976931348623158e308", "d:1.7976931348623157e+308"},
+    {"1.7976931348623159e308", "refused"},  // rounds past the largest
+    {"1e23", "d:9.999999999999999e+22"},  // the digits as before, not always the fewest
     {"1e400", "refused"},  // too large for one
     {"-1e400", "refused"},
     {"01", "refused"},
@@ -209,6 +218,22 @@ TEST(Json, EachTextIsToldOrRefusedAsBefore) {
     SCOPED_TRACE(std::string(c.text));
     EXPECT_EQ(Read(c.text), c.told);
     EXPECT_EQ(ReadAsBefore(c.text), c.told);
+  }
+}
+
+// Past the digits the reader keeps, a digit that is not 0 still decides a number halfway
+// between two doubles.
+TEST(Json, ALongNumberIsReadToItsLastDigit) {
+  const std::string zeros(900, '0');
+  for (const auto& [text, told] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"9007199254740993." + zeros, "d:9.007199254740992e+15"},
+           {"9007199254740993." + zeros + "1", "d:9.007199254740994e+15"},
+           {"1" + zeros + "1e-901", "d:1.0"},
+           {"0." + zeros + "1e900", "d:0.1"},
+       }) {
+    SCOPED_TRACE(text.substr(0, 20));
+    EXPECT_EQ(Read(text), told);
+    EXPECT_EQ(ReadAsBefore(text), told);
   }
 }
 
