@@ -32,8 +32,9 @@ std::optional<int> IndexOf(std::span<const std::string_view> names, std::string_
 }
 
 // A value of a line that the reader looks into, as a small tree of its own: the JSON
-// reader (json.h) hands it over event by event, so that no document is built. The lines, the draws and their names, the bulk of a line, go
-// straight into the fields the reader keeps (LineRead).
+// reader (json.h) hands it over event by event, so that no document is built. The lines,
+// the draws and their names, the bulk of a line, go straight into the fields the reader
+// keeps (LineRead).
 struct Value {
   enum class Type : std::uint8_t {
     kNull,

@@ -229,8 +229,8 @@ bool ToDouble(std::string_view text, double& out) {
   const std::uint64_t low = drop == 64 ? quotient : quotient & ((std::uint64_t{1} << drop) - 1);
   const std::uint64_t half = std::uint64_t{1} << (drop - 1);
   const bool up = low > half || (low == half && (rest || (mantissa & 1) != 0));
-  const double value = std::ldexp(static_cast<double>(mantissa + (up ? 1 : 0)),
-                                  static_cast<int>(drop - shift));
+  const double value =
+      std::ldexp(static_cast<double>(mantissa + (up ? 1 : 0)), static_cast<int>(drop - shift));
   if (!std::isfinite(value)) return false;
   out = negative ? -value : value;
   return true;

@@ -46,9 +46,7 @@ struct Told {
 struct Ours final : json::Events, Told {
   bool null() override { return Add('n'), true; }
   bool boolean(bool value) override { return Add(value ? 't' : 'f'), true; }
-  bool number_integer(std::int64_t value) override {
-    return Add('i', std::to_string(value)), true;
-  }
+  bool number_integer(std::int64_t value) override { return Add('i', std::to_string(value)), true; }
   bool number_unsigned(std::uint64_t value) override {
     return Add('u', std::to_string(value)), true;
   }

@@ -129,7 +129,8 @@ TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
   const std::string deep = std::string(400000, '[') + std::string(400000, ']');
   EXPECT_EQ(Problems(ReadEvening(deep + "\n" + log[0] + "\n")),
             std::vector<std::string>{"line 1 cannot be read: it is not JSON"});
-  const std::string deepItem = R"({"lines":[],"street":"main","light":"day","setting":)" + deep + "}";
+  const std::string deepItem =
+      R"({"lines":[],"street":"main","light":"day","setting":)" + deep + "}";
   EXPECT_EQ(Problems(ReadEvening(log[0] + "\n" + deepItem + "\n")),
             std::vector<std::string>{"line 2 cannot be read: it is not JSON"});
   // Kept as logged, with the number of its line.

@@ -70,9 +70,7 @@ struct Ours final : json::Events, Told<OurFloat> {
 };
 
 struct Theirs : Told<TheirFloat> {
-  bool number_float(double value, const std::string& /*text*/) {
-    return Told::number_float(value);
-  }
+  bool number_float(double value, const std::string& /*text*/) { return Told::number_float(value); }
   bool binary(nlohmann::json::binary_t& /*bytes*/) { return false; }
   bool start_object(std::size_t /*size*/) { return Told::start_object(); }
   bool start_array(std::size_t /*size*/) { return Told::start_array(); }
@@ -125,7 +123,7 @@ constexpr Case kCases[] = {
     {" \t\r\n[ 1 ,\n2 ] \n", "[ u:1 u:2 ]"},
     {"\f1", "refused"},
     {"\v1", "refused"},
-    {"\xC2\xA0" "1", "refused"},
+    {"\u00A01", "refused"},  // a no-break space
     {"\xEF\xBB\xBF{}", "{ }"},
     {" \xEF\xBB\xBF{}", "refused"},
     {"\xEF\xBB{}", "refused"},
@@ -160,15 +158,15 @@ constexpr Case kCases[] = {
     {"123456789012345.6", "d:123456789012345.6"},
     {"5e-324", "d:5e-324"},
     {"1.7976931348623157e308", "d:1.7976931348623157e+308"},
-    {"1e-400", "d:0.0"},  // too small for a double: zero, as strtod gives
+    {"1e-400", "d:0.0"},                   // too small for a double: zero, as strtod gives
     {"2.4703282292062327e-324", "d:0.0"},  // under half the smallest double
     {"2.4703282292062328e-324", "d:5e-324"},
     {"9007199254740993.0", "d:9.007199254740992e+15"},  // halfway: to the even one
     {"9007199254740995.0", "d:9.007199254740996e+15"},
     {"1.7976931348623158e308", "d:1.7976931348623157e+308"},
     {"1.7976931348623159e308", "refused"},  // rounds past the largest
-    {"1e23", "d:9.999999999999999e+22"},  // the digits as before, not always the fewest
-    {"1e400", "refused"},  // too large for one
+    {"1e23", "d:9.999999999999999e+22"},    // the digits as before, not always the fewest
+    {"1e400", "refused"},                   // too large for one
     {"-1e400", "refused"},
     {"01", "refused"},
     {"-01", "refused"},
