@@ -138,7 +138,7 @@ class Big {
 };
 
 // A number of the JSON grammar as the double nearest it, ties to even, as strtod reads it
-// (without its long double arithmetic, which would add some 10 KB of wasm): its digits
+// (without its long double arithmetic: 11.8 KB of wasm): its digits
 // as a whole number over or times a power of ten, divided exactly down to 64 bits and a
 // bit for whatever is left. False where it is too large for a double; too small is zero.
 bool ToDouble(std::string_view text, double& out) {
