@@ -138,9 +138,9 @@ class Big {
 };
 
 // A number of the JSON grammar as the double nearest it, ties to even, as strtod reads it
-// (without its long double arithmetic: 11.8 KB of wasm): its digits
-// as a whole number over or times a power of ten, divided exactly down to 64 bits and a
-// bit for whatever is left. False where it is too large for a double; too small is zero.
+// (which, with its long double arithmetic, was 11.8 KB of wasm): its digits as a whole
+// number over or times a power of ten, divided exactly down to 64 bits and a bit for
+// whatever is left. False where it is too large for a double; too small is zero.
 bool ToDouble(std::string_view text, double& out) {
   const bool negative = !text.empty() && text.front() == '-';
   // Past 800 significant digits only whether any is not 0 decides: a number halfway
