@@ -65,7 +65,7 @@ tidy: build
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/; what it
 # finds lands in build-fuzz/found/. CI runs a short while; run longer by hand.
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS = roll-cycle roller-args house-tables
+FUZZ_TARGETS = roll-cycle roller-args house-tables json
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target quendrel-fuzz-$(t))

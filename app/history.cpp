@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "app/session_log.h"
@@ -99,10 +98,15 @@ void History::UseTables(std::shared_ptr<const house::TableSet> tables) {
 
 std::string History::LogTables() {
   if (tables_ == nullptr || tables_->Digest() == tablesLogged_) return {};
-  nlohmann::ordered_json line;
-  line["house"]["digest"] = tables_->Digest();
-  line["house"]["text"] = tables_->Text();
-  std::string problem = log_->Append(line.dump() + "\n", "The house tables");
+  // Escaped as the evening's writers escape a text; a text that is not UTF-8 throws, to be
+  // said as a line that could not be written.
+  if (!IsUtf8(tables_->Text())) throw std::invalid_argument("the house tables are not UTF-8");
+  std::string line = R"({"house":{"digest":)";
+  AppendJsonText(line, tables_->Digest());
+  line += R"(,"text":)";
+  AppendJsonText(line, tables_->Text());
+  line += "}}\n";
+  std::string problem = log_->Append(line, "The house tables");
   if (log_->Took()) tablesLogged_ = tables_->Digest();
   return problem;
 }

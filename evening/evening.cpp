@@ -6,7 +6,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "evening/json.h"
 #include "evening/writers.h"
 #include "record/names.h"
 
@@ -34,9 +34,9 @@ std::optional<int> IndexOf(std::span<const std::string_view> names, std::string_
 }
 
 // A value of a line that the reader looks into, as a small tree of its own: the JSON
-// library's parser hands it over event by event (its SAX interface), so that no document
-// of the library is built. The lines, the draws and their names, the bulk of a line, go
-// straight into the fields the reader keeps (LineRead).
+// reader (json.h) hands it over event by event, so that no document is built. The lines,
+// the draws and their names, the bulk of a line, go straight into the fields the reader
+// keeps (LineRead).
 struct Value {
   enum class Type : std::uint8_t {
     kNull,
@@ -83,13 +83,7 @@ void AppendDumped(std::string& out, const Value& value) {
     case Type::kBool: out += value.boolean ? "true" : "false"; return;
     case Type::kInteger: out += std::to_string(value.integer); return;
     case Type::kUnsigned: out += std::to_string(value.whole); return;
-    case Type::kFloat: {
-      std::array<char, 64> buffer{};
-      const char* end =
-          nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value.real);
-      out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-      return;
-    }
+    case Type::kFloat: json::AppendFloat(out, value.real); return;
     case Type::kString: AppendJsonText(out, value.text); return;
     case Type::kArray:
       out += '[';
@@ -204,8 +198,8 @@ Key KeyNamed(std::string_view name) {
   return Key::kOther;
 }
 
-// One line of the file as the reader needs it. The parser's handler fills it.
-class LineRead {
+// One line of the file as the reader needs it, filled by the JSON reader's events.
+class LineRead final : public json::Events {
  public:
   bool object = false;  // the line is a JSON object
   TextList lines, what;
@@ -225,28 +219,27 @@ class LineRead {
     return present_[Slot(key)] ? values_[Slot(key)] : kNone;
   }
 
-  // The handler of nlohmann::json's SAX interface.
-  bool null() {
+  bool null() override {
     if (DrawNumber({})) return true;
     return Scalar([](Value&) {}, Value::Type::kNull);
   }
-  bool boolean(bool value) {
+  bool boolean(bool value) override {
     if (DrawNumber({})) return true;
     return Scalar([value](Value& v) { v.boolean = value; }, Value::Type::kBool);
   }
-  bool number_integer(std::int64_t value) {
+  bool number_integer(std::int64_t value) override {
     if (DrawNumber({true, false, value, 0})) return true;
     return Scalar([value](Value& v) { v.integer = value; }, Value::Type::kInteger);
   }
-  bool number_unsigned(std::uint64_t value) {
+  bool number_unsigned(std::uint64_t value) override {
     if (DrawNumber({true, true, 0, value})) return true;
     return Scalar([value](Value& v) { v.whole = value; }, Value::Type::kUnsigned);
   }
-  bool number_float(double value, const std::string& /*text*/) {
+  bool number_float(double value) override {
     if (DrawNumber({})) return true;
     return Scalar([value](Value& v) { v.real = value; }, Value::Type::kFloat);
   }
-  bool string(std::string& text) {
+  bool string(std::string& text) override {
     if (depth_ == 2 && (key_ == Key::kLines || key_ == Key::kWhat)) {
       (key_ == Key::kLines ? lines : what).items.push_back(std::move(text));
       return true;
@@ -254,12 +247,11 @@ class LineRead {
     if (DrawNumber({})) return true;
     return Scalar([&text](Value& v) { v.text = std::move(text); }, Value::Type::kString);
   }
-  bool binary(nlohmann::json::binary_t& /*bytes*/) { return true; }  // not in JSON text
-  bool start_object(std::size_t /*size*/) { return Open(Value::Type::kObject); }
-  bool start_array(std::size_t /*size*/) { return Open(Value::Type::kArray); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool key(std::string& name) {
+  bool start_object() override { return Open(Value::Type::kObject); }
+  bool start_array() override { return Open(Value::Type::kArray); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(std::string& name) override {
     if (depth_ == 1) {
       // A key given twice: its last value counts.
       key_ = KeyNamed(name);
@@ -292,10 +284,6 @@ class LineRead {
       object.items.emplace_back();
     }
     return true;
-  }
-  bool parse_error(std::size_t /*at*/, const std::string& /*token*/,
-                   const nlohmann::detail::exception& /*fault*/) {
-    return false;
   }
 
  private:
@@ -391,9 +379,7 @@ class LineRead {
 };
 
 // Reads one line; false where it is not JSON.
-bool Parse(std::string_view line, LineRead& read) {
-  return nlohmann::json::sax_parse(line.begin(), line.end(), &read);
-}
+bool Parse(std::string_view line, LineRead& read) { return json::Parse(line, read); }
 
 EveningFact Skipped(EveningFactCode code, std::uint64_t line) {
   EveningFact fact{code};

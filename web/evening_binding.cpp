@@ -5,13 +5,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "evening/evening.h"
+#include "evening/json.h"
 #include "evening/writers.h"
 #include "record/names.h"
 #include "record/seed.h"
@@ -23,8 +23,8 @@ namespace {
 // What the last call wrote, in room that stays until the next.
 std::string written;
 
-// The JSON the page reads is written as text, as the entries are: a document of the JSON
-// library built for each would cost more than the reading, and its code 100 KB of wasm.
+// The JSON the page reads is written as text, as the entries are: a document built for
+// each would cost more than the reading.
 std::string NameJson(const EncounterName& name) {
   if (name.line) return R"({"line":)" + std::to_string(*name.line) + "}";
   std::string out;
@@ -255,10 +255,10 @@ struct Reading {
   std::optional<Evening> evening;
 };
 
-// The page's request to write an evening, [{ line, notes, from }], read through the JSON
-// library's SAX interface: a "line" that is no text counts as none, "notes" only as a
-// text, "from" only as a whole number from 0.
-struct Request {
+// The page's request to write an evening, [{ line, notes, from }], read by the evening's
+// JSON reader: a "line" that is no text counts as none, "notes" only as a text, "from"
+// only as a whole number from 0.
+struct Request final : json::Events {
   struct Item {
     std::string line;
     std::optional<std::string> notes;
@@ -275,41 +275,40 @@ struct Request {
     if (depth == 1 && array) items.emplace_back();
     return true;
   }
-  bool null() { return Value(); }
-  bool boolean(bool /*value*/) { return Value(); }
-  bool number_integer(std::int64_t /*value*/) { return Value(); }
-  bool number_unsigned(std::uint64_t value) {
+  bool null() override { return Value(); }
+  bool boolean(bool /*value*/) override { return Value(); }
+  bool number_integer(std::int64_t /*value*/) override { return Value(); }
+  bool number_unsigned(std::uint64_t value) override {
     if (Here() && named == "from") items.back().from = value;
     return Value();
   }
-  bool number_float(double /*value*/, const std::string& /*text*/) { return Value(); }
-  bool string(std::string& text) {
+  bool number_float(double /*value*/) override { return Value(); }
+  bool string(std::string& text) override {
     Value();
     if (Here() && named == "line") items.back().line = std::move(text);
     if (Here() && named == "notes") items.back().notes = std::move(text);
     return true;
   }
-  bool binary(nlohmann::json::binary_t& /*bytes*/) { return true; }
-  bool start_object(std::size_t /*size*/) {
+  bool start_object() override {
     Value();
     ++depth;
     return true;
   }
-  bool start_array(std::size_t /*size*/) {
+  bool start_array() override {
     Value();
     if (depth == 0) array = true;
     ++depth;
     return true;
   }
-  bool end_object() {
+  bool end_object() override {
     --depth;
     return true;
   }
-  bool end_array() {
+  bool end_array() override {
     --depth;
     return true;
   }
-  bool key(std::string& name) {
+  bool key(std::string& name) override {
     if (Here()) {
       named = std::move(name);
       // A key given twice: its last value counts, as a document's would.
@@ -319,17 +318,13 @@ struct Request {
     }
     return true;
   }
-  bool parse_error(std::size_t /*at*/, const std::string& /*token*/,
-                   const nlohmann::detail::exception& /*fault*/) {
-    return false;
-  }
 };
 
 // An evening the page holds, [{ line, notes, from }], written in one of the three forms;
 // with `place`, as the next part of an export written in parts.
 std::string WriteEvening(std::string_view request, int form, ExportPlace* place = nullptr) {
   Request read;
-  if (!nlohmann::json::sax_parse(request.begin(), request.end(), &read) || !read.array) return {};
+  if (!json::Parse(request, read) || !read.array) return {};
   const std::vector<Request::Item>& items = read.items;
   std::string lines;
   for (const auto& item : items) lines += item.line + "\n";

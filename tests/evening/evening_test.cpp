@@ -124,10 +124,15 @@ TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
     EXPECT_EQ(evening.entries.size(), c.encounters);
     EXPECT_EQ(Problems(evening), c.problems);
   }
-  // Nesting a reader could lose its stack in is only a line that is no encounter.
+  // Nesting a reader could lose its stack in, past the JSON reader's bound, is a line that is
+  // not JSON, under a key the reader looks into too (whose value it keeps, and quotes).
   const std::string deep = std::string(400000, '[') + std::string(400000, ']');
   EXPECT_EQ(Problems(ReadEvening(deep + "\n" + log[0] + "\n")),
-            std::vector<std::string>{"line 1 cannot be read: it is not a JSON object"});
+            std::vector<std::string>{"line 1 cannot be read: it is not JSON"});
+  const std::string deepItem =
+      R"({"lines":[],"street":"main","light":"day","setting":)" + deep + "}";
+  EXPECT_EQ(Problems(ReadEvening(log[0] + "\n" + deepItem + "\n")),
+            std::vector<std::string>{"line 2 cannot be read: it is not JSON"});
   // Kept as logged, with the number of its line.
   const Evening evening = ReadEvening(log[0] + "\nx\n" + log[1] + "\n");
   ASSERT_EQ(evening.entries.size(), 2u);
