@@ -96,18 +96,25 @@ void History::UseTables(std::shared_ptr<const house::TableSet> tables) {
   for (auto& [seed, shaper] : shapers_) shaper.UseTables(tables_);
 }
 
-std::string History::LogTables() {
-  if (tables_ == nullptr || tables_->Digest() == tablesLogged_) return {};
-  // Escaped as the evening's writers escape a text; a text that is not UTF-8 throws, to be
-  // said as a line that could not be written.
-  if (!IsUtf8(tables_->Text())) throw std::invalid_argument("the house tables are not UTF-8");
-  std::string line = R"({"house":{"digest":)";
-  AppendJsonText(line, tables_->Digest());
-  line += R"(,"text":)";
-  AppendJsonText(line, tables_->Text());
-  line += "}}\n";
+std::string History::LogTables(const house::TableSet* tables) {
+  const std::string digest = tables != nullptr ? tables->Digest() : std::string();
+  if (digest == tablesLogged_) return {};
+  std::string line;
+  if (tables == nullptr) {
+    // Closed: a reader rolls what follows without them and goes on with none.
+    line = "{\"house\":null}\n";
+  } else {
+    // Escaped as the evening's writers escape a text; a text that is not UTF-8 throws, to
+    // be said as a line that could not be written.
+    if (!IsUtf8(tables->Text())) throw std::invalid_argument("the house tables are not UTF-8");
+    line = R"({"house":{"digest":)";
+    AppendJsonText(line, digest);
+    line += R"(,"text":)";
+    AppendJsonText(line, tables->Text());
+    line += "}}\n";
+  }
   std::string problem = log_->Append(line, "The house tables");
-  if (log_->Took()) tablesLogged_ = tables_->Digest();
+  if (log_->Took()) tablesLogged_ = digest;
   return problem;
 }
 
@@ -119,8 +126,9 @@ std::string History::LogEncounter(const Session& session, const Encounter& encou
   std::string problem;
   try {
     session.AppendJsonLine(line, encounter);
-    // The tables come before the first encounter rolled with them, so a reader has them.
-    if (session.Tables() != nullptr) problem = LogTables();
+    // The tables come before the first encounter rolled with them, so a reader has them,
+    // and their closing before the first rolled without.
+    problem = LogTables(session.Tables());
     const std::string own = log_->Append(line);
     if (problem.empty()) problem = own;
     if (log_->Took()) {
@@ -276,9 +284,6 @@ std::vector<std::string> History::Resume(const Evening& evening,
   const ResumeResult result = plan.seed.has_value() ? Replay(plan, *rolls_, ownSeed, progress)
                                                     : StartOver(evening, ownSeed);
   if (plan.seed.has_value() && result.newSession) Reseed(ownSeed);
-  // A session rolled again as the file was read comes with the tables it left in use;
-  // where the file has none of its own, the window's go on.
-  if (result.tables == nullptr) rolls_->UseTables(tables_);
   KeepResumed(evening);
   std::vector<std::string> said;
   for (const EveningFact& fact : evening.facts) said.push_back(Worded(fact));
@@ -290,8 +295,10 @@ std::vector<std::string> History::Resume(const Evening& evening,
           "The house tables given are not those the log was rolled with: it goes "
           "on with the log's own.");
     }
-    UseTables(result.tables);
+    tablesLogged_ = result.tables->Digest();  // the log has them
   }
+  // The session goes on with the log's own tables, else with those the window was given.
+  UseTables(result.tables != nullptr ? result.tables : tables_);
   return said;
 }
 

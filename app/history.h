@@ -127,7 +127,7 @@ class History {
   void KeepResumed(const Evening& evening);
   void Reseed(std::uint64_t seed);
   // The tables' line, where the log has not had the tables in use since they changed.
-  std::string LogTables();
+  std::string LogTables(const house::TableSet* tables);
   Session& ShaperFor(std::optional<std::uint64_t> seed);
   void Report(const std::string& problem) const;
 

@@ -480,6 +480,8 @@ std::variant<EveningEntry, EveningFact> ReadEncounter(LineRead& read, std::uint6
 // The house tables a house line carries, or the fact of why they cannot be rolled with.
 std::variant<EveningHouse, EveningFact> ReadHouse(const LineRead& read, std::uint64_t number) {
   const Value& house = read.Get(Key::kHouse);
+  // A null house: the tables were closed, and the encounters after it roll with none.
+  if (house.type == Value::Type::kNull) return EveningHouse{number, {}, nullptr};
   const Value* digest = house.type == Value::Type::kObject ? house.Find("digest") : nullptr;
   const Value* text = house.type == Value::Type::kObject ? house.Find("text") : nullptr;
   if (digest == nullptr || text == nullptr || !digest->IsString() || !text->IsString())
@@ -739,7 +741,8 @@ class Reader {
       evening.facts.push_back({EveningFactCode::kNoEveningLine});
     }
     evening.plan = options_.replay ? PlanReplayed() : PlanOf(seeded_, sessions_);
-    for (const EveningHouse& house : houses_) evening.plan.tables[house.digest] = house.tables;
+    for (const EveningHouse& house : houses_)
+      if (house.tables != nullptr) evening.plan.tables[house.digest] = house.tables;
     if (!houses_.empty()) evening.plan.lastTables = houses_.back().tables;
     evening.houses = std::move(houses_);
     evening.reshapings = std::move(reshapings_);
@@ -970,10 +973,11 @@ class Reader {
     }
     if (!track.session) track.session.emplace(Session::Seeded(seed));
     Session& session = *track.session;
-    // A step a house file placed rolls with those tables; one without rolls the same
-    // with the tables in use or none, as its d100 reached no placing.
-    if (!step.tables.empty() &&
-        (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
+    // A step a house file placed rolls with those tables; one without rolls with none,
+    // which gives it as it was whether tables were in use and placed nothing or closed.
+    if (step.tables.empty()) {
+      if (session.Tables() != nullptr) session.UseTables(nullptr);
+    } else if (session.Tables() == nullptr || session.Tables()->Digest() != step.tables) {
       const auto set = std::find_if(houses_.rbegin(), houses_.rend(), [&step](const auto& house) {
         return house.digest == step.tables;
       });
@@ -1254,10 +1258,10 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
       stop->n = result.rolled + 1;
       break;
     }
-    // A step a house file placed rolls with those tables; one without rolls the same
-    // with the tables in use or none, as its d100 reached no placing.
-    if (!step.tables.empty() &&
-        (session.Tables() == nullptr || session.Tables()->Digest() != step.tables)) {
+    // A step a house file placed rolls with those tables; one without rolls with none.
+    if (step.tables.empty()) {
+      if (session.Tables() != nullptr) session.UseTables(nullptr);
+    } else if (session.Tables() == nullptr || session.Tables()->Digest() != step.tables) {
       const auto set = plan.tables.find(step.tables);
       if (set != plan.tables.end()) session.UseTables(set->second);
     }
@@ -1300,8 +1304,9 @@ ResumeResult Replay(const ResumePlan& plan, Session& session, std::uint64_t newS
     where.oneSelection = plan.oneSelection;
   }
   result.facts.push_back(std::move(where));
-  // The session goes on with the tables the file ends with.
-  if (plan.lastTables != nullptr) session.UseTables(plan.lastTables);
+  // The session goes on with the tables the file ends with: none where its last house line
+  // closed them or it has none (a caller with tables of its own puts them back).
+  session.UseTables(plan.lastTables);
   result.tables = plan.lastTables;
   return result;
 }

@@ -185,7 +185,7 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
   out += "],";
   // The house tables the file ends with, for the page to roll on with.
   out += R"("tables":)";
-  if (!evening.houses.empty()) {
+  if (!evening.houses.empty() && evening.houses.back().tables != nullptr) {
     const house::TableSet& tables = *evening.houses.back().tables;
     out += R"({"digest":)";
     Quoted(out, tables.Digest());

@@ -368,5 +368,43 @@ TEST(History, ResumesHouseTablesWithTheLogsOwn) {
   }
 }
 
+// Tables closed mid-evening: the log says so before the first encounter rolled without
+// them, and a resume rolls those again without them (one whose d100 the tables would have
+// placed comes out as it did) and goes on with none.
+TEST(History, ClosedHouseTablesStayClosedOnResume) {
+  const std::shared_ptr<const house::TableSet> tables = Valmarch();
+  TempLog path;
+  std::string next;
+  bool wouldHavePlaced = false;
+  {
+    SessionLog log(path.Path());
+    History first(nullptr, 11, &log);
+    first.UseTables(tables);
+    for (int i = 0; i < 60; ++i) first.Roll(Selections{1, 1, 2});
+    first.UseTables(nullptr);
+    for (int i = 0; i < 100; ++i) {
+      first.Roll(Selections{1, 1, 2});
+      const int d100 = std::atoi(first.At(first.Current()).text.c_str());
+      wouldHavePlaced = wouldHavePlaced || (d100 >= 91 && d100 <= 95);
+    }
+    first.Roll(Selections{1, 1, 2});
+    next = first.At(first.Current()).text;
+  }
+  ASSERT_TRUE(wouldHavePlaced);
+  std::string text = ReadAll(path.Path());
+  const std::size_t closed = text.find("{\"house\":null}\n");
+  ASSERT_NE(closed, std::string::npos);
+  EXPECT_EQ(text.find("{\"house\":null}", closed + 1), std::string::npos);
+  EXPECT_EQ(text.find(R"("tables":)", closed), std::string::npos);
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  History resumed(nullptr, std::nullopt, nullptr);
+  const std::vector<std::string> said = resumed.Resume(ReadEvening(text));
+  for (const std::string& words : said) EXPECT_EQ(words.find("otherwise"), std::string::npos);
+  EXPECT_EQ(resumed.Tables(), nullptr);
+  resumed.Roll(Selections{1, 1, 2});
+  EXPECT_EQ(resumed.At(resumed.Current()).text, next);
+  EXPECT_EQ(resumed.PlaceOf(resumed.Current()), std::uint64_t{161});
+}
+
 }  // namespace
 }  // namespace quendrel
