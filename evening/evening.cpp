@@ -726,10 +726,16 @@ class Reader {
     for (auto& [key, note] : pending_) {
       EveningFact fact = Skipped(EveningFactCode::kNotesNameNone, note.line);
       fact.name = note.of;
-      facts_.push_back(std::move(fact));
+      Fact(std::move(fact));
     }
     std::stable_sort(facts_.begin(), facts_.end(),
                      [](const EveningFact& a, const EveningFact& b) { return a.line < b.line; });
+    if (moreSkipped_ > 0) {
+      EveningFact more{EveningFactCode::kMoreSkipped};
+      more.count = moreSkipped_;
+      more.line = lastSkipped_;
+      facts_.push_back(std::move(more));
+    }
     Evening evening;
     evening.entries.assign(std::make_move_iterator(kept_.begin()),
                            std::make_move_iterator(kept_.end()));
@@ -777,7 +783,16 @@ class Reader {
   }
 
  private:
-  void Fact(EveningFact fact) { facts_.push_back(std::move(fact)); }
+  // The lines skipped are told one by one up to a bound, then counted: a file of a
+  // million bad lines is said in a thousand and one, and held in as little.
+  void Fact(EveningFact fact) {
+    if (facts_.size() < kFactsTold) {
+      facts_.push_back(std::move(fact));
+      return;
+    }
+    ++moreSkipped_;
+    lastSkipped_ = std::max(lastSkipped_, fact.line);
+  }
 
   void House(EveningHouse house) {
     // A house line after encounters that named its tables before any line had them:
@@ -1063,6 +1078,9 @@ class Reader {
   std::uint64_t ordinal_ = 0;   // encounters read
   std::uint64_t dropped_ = 0;   // the oldest of them, no longer kept
   std::vector<EveningFact> facts_;
+  static constexpr std::size_t kFactsTold = 1000;
+  std::uint64_t moreSkipped_ = 0;  // lines skipped past the bound of those told
+  std::uint64_t lastSkipped_ = 0;
   std::map<NameKey, std::uint64_t> keptNames_;  // the newest kept encounter of each name
   std::map<NameKey, NotesRead> pending_;        // notes that name no encounter yet
   // The names of encounters no longer kept: their lines, one bit each, and their places.
@@ -1201,6 +1219,7 @@ std::string_view FactCodeName(EveningFactCode code) {
     case Code::kBadOf: return "bad-of";
     case Code::kNotesNameNone: return "notes-name-none";
     case Code::kNoEveningLine: return "no-evening-line";
+    case Code::kMoreSkipped: return "more-skipped";
     case Code::kNoEncounters: return "no-encounters";
     case Code::kNoSeed: return "no-seed";
     case Code::kGap: return "gap";

@@ -57,6 +57,7 @@ enum class EveningFactCode {
                    // line `n` of the text, its words in `value`
   // The file as a whole.
   kNoEveningLine,  // not one line of it is a JSON object: no evening, refused, left untouched
+  kMoreSkipped,    // `count` lines more skipped past those told, the last of them `line`
   // Going on with the session.
   kNoEncounters,  // a new session starts, seed `seed`
   kNoSeed,        // `count` encounters, none seeded: a new session starts, seed `seed`

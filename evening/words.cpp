@@ -75,6 +75,9 @@ std::string Worded(const EveningFact& fact) {
     case Code::kNoEveningLine:
       return "not one line of it is a line of JSON: it is no evening's log, and it is left as it "
              "is.";
+    case Code::kMoreSkipped:
+      return std::to_string(fact.count) + " more lines cannot be read, the last of them line " +
+             std::to_string(fact.line) + ".";
     case Code::kNoEncounters:
       return "The log holds no encounters: a new session starts, seed " + seed + ".";
     case Code::kNoSeed:

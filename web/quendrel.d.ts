@@ -306,7 +306,7 @@ export interface EveningFact {
     | "not-json" | "cut-short" | "not-an-object" | "broken-utf8" | "line-too-long"
     | "too-many-draws" | "neither" | "bad-lines" | "bad-item" | "bad-seed" | "bad-n"
     | "bad-notes" | "bad-of" | "notes-name-none" | "bad-house" | "house-digest"
-    | "house-problems" | "no-evening-line" | "no-encounters"
+    | "house-problems" | "no-evening-line" | "more-skipped" | "no-encounters"
     | "no-seed" | "gap" | "unknown-kind" | "otherwise" | "sessions" | "continuing"
     | "new-session";
   /** The file's line it is about, from 1. */

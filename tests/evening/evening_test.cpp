@@ -141,6 +141,13 @@ TEST(Evening, LinesThatCannotBeReadAreToldByNumberAndTheRestKept) {
   EXPECT_EQ(evening.entries[1].encounter.n, 2u);
   EXPECT_EQ(evening.entries[1].encounter.seed, 5u);
   EXPECT_EQ(evening.entries[1].encounter.lines, RollerLines({"--seed", "5"}, 2));
+  // A file of many bad lines is told line by line up to a thousand, the rest counted.
+  std::string many = log[0] + "\n";
+  for (int i = 0; i < 1500; ++i) many += "x\n";
+  const std::vector<std::string> told = Problems(ReadEvening(many + log[1] + "\n"));
+  ASSERT_EQ(told.size(), 1001u);
+  EXPECT_EQ(told[999], "line 1001 cannot be read: it is not JSON");
+  EXPECT_EQ(told[1000], "500 more lines cannot be read, the last of them line 1501.");
 }
 
 // A notes line as it stands in a log, without its newline.

@@ -88,6 +88,9 @@ export function worded(fact) {
   if (fact.code === "no-evening-line") {
     return "not one line of it is a line of JSON: it is no evening, and nothing of it is taken";
   }
+  if (fact.code === "more-skipped") {
+    return `${fact.count} more lines cannot be read, the last of them line ${fact.line}`;
+  }
   const reason = why[fact.code];
   return reason ? `line ${fact.line} cannot be read: ${reason(fact)}` : fact.code;
 }
