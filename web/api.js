@@ -38,7 +38,8 @@ const LINES = 1;
 const RECORD = 2;
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+// A text is read as it is: a leading U+FEFF is a character of it, not a mark to drop.
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 // `using` finds it where the runtime has it, and TypeScript's helpers find it where not.
 const dispose = Symbol.dispose ?? Symbol.for("Symbol.dispose");
 
@@ -148,6 +149,37 @@ function withText(core, text, use) {
 // the call may have grown it.
 function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
+}
+
+// An ASCII text of wasm memory, for a runtime with no quicker way of its own (the Node
+// entry gives one): a short one is made by String.fromCharCode, 32 bytes a call, a long
+// one (a batch of lines) by TextDecoder. In chromium, TextDecoder takes some 1.2 µs for a
+// fresh 355-byte line and this 0.5 (docs/web.md); for 22 KB at once the two are alike.
+const SHORT_TEXT = 2048;
+function charText(engine, at, length) {
+  if (length > SHORT_TEXT) return readText(engine, at, length);
+  const b = engine.HEAPU8;
+  const end = at + length;
+  const char = String.fromCharCode;
+  let text = "";
+  let i = at;
+  for (; i + 32 <= end; i += 32) {
+    text += char(
+      b[i], b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5], b[i + 6], b[i + 7],
+      b[i + 8], b[i + 9], b[i + 10], b[i + 11], b[i + 12], b[i + 13], b[i + 14], b[i + 15],
+      b[i + 16], b[i + 17], b[i + 18], b[i + 19], b[i + 20], b[i + 21], b[i + 22], b[i + 23],
+      b[i + 24], b[i + 25], b[i + 26], b[i + 27], b[i + 28], b[i + 29], b[i + 30], b[i + 31],
+    );
+  }
+  if (i + 16 <= end) {
+    text += char(
+      b[i], b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5], b[i + 6], b[i + 7],
+      b[i + 8], b[i + 9], b[i + 10], b[i + 11], b[i + 12], b[i + 13], b[i + 14], b[i + 15],
+    );
+    i += 16;
+  }
+  for (; i < end; ++i) text += char(b[i]);
+  return text;
 }
 
 // The encounter whose compact record wasm wrote at `at` (WriteRecord in binding.cpp), as
@@ -267,20 +299,28 @@ function itemsFrom(engine) {
         [String(i), i],
       ]),
     );
-    return { names, captions, start: Number(start), byName };
+    return { names, captions, start: Number(start), byName, lastName: null, lastIndex: 0 };
   });
 }
 
 // A selection by name in any case, or by item index; the roller's default when absent.
 // `group` is the selection's place (setting 0, street 1, light 2).
 function selectionIndex(core, call, group, value) {
-  const { names, start, byName } = core.items[group];
+  const item = core.items[group];
+  const { names, start, byName } = item;
   if (value === undefined) return start;
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
+    // A run rolls on one selection most of the time: the name found last is compared
+    // first, before the look-up (a tenth of line()'s checks).
+    if (value === item.lastName) return item.lastIndex;
     const index = byName.get(value);
-    if (index !== undefined) return index;
+    if (index !== undefined) {
+      item.lastName = value;
+      item.lastIndex = index;
+      return index;
+    }
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
     const lower = names.indexOf(asciiLower(value));
@@ -462,6 +502,9 @@ function handedParts(call, encounter) {
 class Session {
   #core;
   #handle;
+  // Where wasm says where the JSON lines of a roll are (ModuleSession::out in binding.cpp),
+  // as an index of HEAP32.
+  #out;
   #seed;
   #count = 0;
   // Why the session can no longer roll: it was freed, or memory ran out part way.
@@ -477,6 +520,7 @@ class Session {
   constructor(core, handle, seed, tables) {
     this.#core = core;
     this.#handle = handle;
+    this.#out = core.engine._quendrel_out(handle) >> 2;
     this.#seed = seed;
     this.#tables = tables;
     core.sessions.register(this, handle, this);
@@ -503,7 +547,7 @@ class Session {
     this.#roll("line()", selection, LINE, 1);
     ++this.#count;
     // Without its newline.
-    return this.#lines(-1);
+    return this.#written(-1);
   }
 
   // `count` encounters as their JSON lines, as `count` calls of line() give them, in one
@@ -517,7 +561,7 @@ class Session {
     }
     if (this.#roll("lines()", selection, LINES, count) === 0) return [];
     this.#count += count;
-    const lines = this.#lines(0).split("\n");
+    const lines = this.#written(0).split("\n");
     lines.pop(); // after the last newline
     return lines;
   }
@@ -548,6 +592,20 @@ class Session {
     const encounter = JSON.parse(this.#lines(0));
     this.#made.set(encounter, { kind, n });
     return encounter;
+  }
+
+  // The text of the JSON lines the last line() or lines() left, without as many bytes at
+  // the end as `trim` says (negative): where they are is read from memory, and ASCII (all
+  // of them, today) is read the runtime's quickest way.
+  #written(trim) {
+    const core = this.#core;
+    const engine = core.engine;
+    const out = engine.HEAP32;
+    const at = out[this.#out];
+    const length = out[this.#out + 1] + trim;
+    return out[this.#out + 2] === 1
+      ? core.asciiText(engine, at, length)
+      : readText(engine, at, length);
   }
 
   // The text of the JSON lines the last roll left, without as many bytes at the end as
@@ -925,8 +983,8 @@ class Quendrel {
       items: itemsFrom(engine),
       starts: null,
       // Reads an ASCII text from wasm memory: the entry's own way where its runtime has a
-      // quicker one than TextDecoder (Node's), else readText.
-      asciiText: asciiText ?? readText,
+      // quicker one (Node's), else charText.
+      asciiText: asciiText ?? charText,
     };
     core.starts = core.items.map(({ start }) => start);
     this.#core = core;
