@@ -57,11 +57,11 @@ bool CopyNeedsCare(char* to, std::string_view text) {
   const std::size_t size = text.size();
   const char* const from = text.data();
   if (size < 16) {
+    // By the table, which no compiler turns into vectors, for a dozen bytes at most.
     bool care = false;
     for (std::size_t i = 0; i < size; ++i) {
-      const auto c = static_cast<signed char>(from[i]);
       to[i] = from[i];
-      care |= (c < 0x20) | (c == '"') | (c == '\\');
+      care |= kCare[static_cast<unsigned char>(from[i])];
     }
     return care;
   }
