@@ -391,7 +391,6 @@ std::size_t Utf16Length(std::string_view utf8) {
   return length;
 }
 
-
 // The compact record of an encounter, from which roll() builds its object without
 // parsing a JSON line. Every text but the lines is one of the engine's own names (an
 // item, a table, a kind, what a die was read for), given by number: JavaScript asks for
@@ -499,8 +498,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int 
   std::optional<quendrel::KindAsked> found;
   if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   session->line.clear();
-  return quendrel::Wrote(*session,
-                         quendrel::RollLine(*session, {setting, street, light}, found));
+  return quendrel::Wrote(*session, quendrel::RollLine(*session, {setting, street, light}, found));
 }
 
 // Rolls up to `count` encounters and leaves their JSON lines, each with its newline; gives

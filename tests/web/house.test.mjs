@@ -51,7 +51,7 @@ test("the same file and seed give the roller's lines, by roll(), line() and line
 test("lines beyond ASCII are the roller's, by roll(), line() and lines()", () => {
   const utf8 = [
     "table Café: d4",
-    "1     Ærin's café — \"open\" all night, {d4} tables taken.",
+    '1     Ærin\'s café — "open" all night, {d4} tables taken.',
     "2     A busker plays: ♪ la-la 🎻 for {d6} coppers.",
     "3-4   Señora Núñez sells crêpes.",
     "place Poor Quarter, Lesser Street, Night",
@@ -69,7 +69,9 @@ test("lines beyond ASCII are the roller's, by roll(), line() and lines()", () =>
     );
     assert.equal(run.status, 0, run.stderr);
     const expected = run.stdout.split("\n").filter((line) => line !== "");
-    assert.ok(expected.some((line) => line.includes("🎻")) && expected.some((l) => l.includes("é")));
+    assert.ok(
+      expected.some((line) => line.includes("🎻")) && expected.some((l) => l.includes("é")),
+    );
     const tables = quendrel.tables(utf8);
     const objects = quendrel.session({ seed: 4, tables });
     const got = Array.from({ length: 40 }, () => JSON.stringify(objects.roll(night)));
