@@ -350,14 +350,8 @@ class NameNumbers {
     // The names of a run are a few dozen: most are found in the small table of the last
     // seen, by a hash of where they are, before the map (which took a tenth of a roll).
     Seen& seen = seen_[(place.first * 0x9E3779B1u >> 8) % std::size(seen_)];
-    if (seen.place == place) return seen.number;
-    auto found = byPlace_.find(place);
-    if (found == byPlace_.end()) {
-      names_.push_back(name);
-      found = byPlace_.emplace(place, names_.size() - 1).first;
-    }
-    seen = {place, found->second};
-    return found->second;
+    if (seen.place == place) [[likely]] return seen.number;
+    return Found(seen, place, name);
   }
   std::string_view Name(std::size_t number) const {
     return number < names_.size() ? names_[number] : std::string_view{};
@@ -367,6 +361,19 @@ class NameNumbers {
   // Where a name's text is, and its length. (A map is as quick here as a hash table, for
   // 3 KB less wasm.)
   using Place = std::pair<std::uintptr_t, std::size_t>;
+  struct Seen;
+
+  // Out of the way of the look-up above, which is inlined where a record is written.
+  [[gnu::noinline]] std::size_t Found(Seen& seen, const Place& place, std::string_view name) {
+    auto found = byPlace_.find(place);
+    if (found == byPlace_.end()) {
+      names_.push_back(name);
+      found = byPlace_.emplace(place, names_.size() - 1).first;
+    }
+    seen = {place, found->second};
+    return found->second;
+  }
+
   std::map<Place, std::size_t> byPlace_;
   // A place no name has (no text lies at the last address) marks an empty entry.
   struct Seen {
