@@ -350,7 +350,8 @@ class NameNumbers {
     // The names of a run are a few dozen: most are found in the small table of the last
     // seen, by a hash of where they are, before the map (which took a tenth of a roll).
     Seen& seen = seen_[(place.first * 0x9E3779B1u >> 8) % std::size(seen_)];
-    if (seen.place == place) [[likely]] return seen.number;
+    if (seen.place == place) [[likely]]
+      return seen.number;
     return Found(seen, place, name);
   }
   std::string_view Name(std::size_t number) const {
