@@ -45,18 +45,38 @@ constexpr std::array<bool, 256> kCare = [] {
   return care;
 }();
 
-// Copies the text to `to` as it is and tells whether any of its bytes needs care. A
-// plain loop over the bytes with no early exit and no short-circuit, so that compilers
-// copy and compare many bytes at once; its answer is a byte, so that they compare bytes
-// side by side and widen none. The texts are short, and most have nothing to escape.
+// Copies the text to `to` as it is and tells whether any of its bytes needs care: 16
+// bytes at a time, in a vector of the compilers' own (SSE2 on x86, wasm's 128-bit
+// vectors), the last block overlapping the one before it. As signed bytes, the control
+// characters and every byte beyond ASCII are those below 0x20, so one comparison finds
+// both. A loop of single bytes left the vectors to the compiler: g++ made them, but wasm's
+// went four bytes at a time, widened to ints, 3.3x the time of this (docs/web.md). The
+// texts are short, and most have nothing to escape.
+using Bytes16 = signed char __attribute__((vector_size(16)));
 bool CopyNeedsCare(char* to, std::string_view text) {
-  unsigned char care = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    to[i] = text[i];
-    care |= static_cast<unsigned char>((c < 0x20) | (c == '"') | (c == '\\') | (c >= 0x80));
+  const std::size_t size = text.size();
+  const char* const from = text.data();
+  if (size < 16) {
+    // By the table, which no compiler turns into vectors, for a dozen bytes at most.
+    bool care = false;
+    for (std::size_t i = 0; i < size; ++i) {
+      to[i] = from[i];
+      care |= kCare[static_cast<unsigned char>(from[i])];
+    }
+    return care;
   }
-  return care != 0;
+  Bytes16 care{};
+  const auto copy = [&care, from, to](std::size_t at) {
+    Bytes16 block;
+    std::memcpy(&block, from + at, sizeof block);
+    std::memcpy(to + at, &block, sizeof block);
+    care |= (block < 0x20) | (block == '"') | (block == '\\');
+  };
+  for (std::size_t at = 0; at + 16 < size; at += 16) copy(at);
+  copy(size - 16);
+  std::uint64_t lanes[2];
+  std::memcpy(lanes, &care, sizeof lanes);
+  return (lanes[0] | lanes[1]) != 0;
 }
 
 // Writes the text from `to` on, escaped as the roller has always written it: the five

@@ -38,7 +38,8 @@ const LINES = 1;
 const RECORD = 2;
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+// A text is read as it is: a leading U+FEFF is a character of it, not a mark to drop.
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 // `using` finds it where the runtime has it, and TypeScript's helpers find it where not.
 const dispose = Symbol.dispose ?? Symbol.for("Symbol.dispose");
 
@@ -148,6 +149,31 @@ function withText(core, text, use) {
 // the call may have grown it.
 function readText(engine, at, length) {
   return decoder.decode(engine.HEAPU8.subarray(at, at + length));
+}
+
+// An ASCII text of wasm memory, for a runtime with no quicker way of its own (the Node
+// entry gives one): a short one is made by String.fromCharCode, 32 bytes a call, a long
+// one (a batch of lines) by TextDecoder. In chromium, TextDecoder takes some 1.2 µs for a
+// fresh 355-byte line and this 0.5 (docs/web.md); for 22 KB at once the two are alike.
+const SHORT_TEXT = 2048;
+function charText(engine, at, length) {
+  if (length > SHORT_TEXT) return readText(engine, at, length);
+  const b = engine.HEAPU8;
+  const end = at + length;
+  const char = String.fromCharCode;
+  let text = "";
+  let i = at;
+  for (; i + 32 <= end; i += 32) {
+    // prettier-ignore
+    text += char(
+      b[i], b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5], b[i + 6], b[i + 7],
+      b[i + 8], b[i + 9], b[i + 10], b[i + 11], b[i + 12], b[i + 13], b[i + 14], b[i + 15],
+      b[i + 16], b[i + 17], b[i + 18], b[i + 19], b[i + 20], b[i + 21], b[i + 22], b[i + 23],
+      b[i + 24], b[i + 25], b[i + 26], b[i + 27], b[i + 28], b[i + 29], b[i + 30], b[i + 31],
+    );
+  }
+  for (; i < end; ++i) text += char(b[i]);
+  return text;
 }
 
 // The encounter whose compact record wasm wrote at `at` (WriteRecord in binding.cpp), as
@@ -267,20 +293,28 @@ function itemsFrom(engine) {
         [String(i), i],
       ]),
     );
-    return { names, captions, start: Number(start), byName };
+    return { names, captions, start: Number(start), byName, lastName: null, lastIndex: 0 };
   });
 }
 
 // A selection by name in any case, or by item index; the roller's default when absent.
 // `group` is the selection's place (setting 0, street 1, light 2).
 function selectionIndex(core, call, group, value) {
-  const { names, start, byName } = core.items[group];
+  const item = core.items[group];
+  const { names, start, byName } = item;
   if (value === undefined) return start;
   if (typeof value === "number") {
     if (Number.isInteger(value) && value >= 0 && value < names.length) return value;
   } else if (typeof value === "string") {
+    // A run rolls on one selection most of the time: the name found last is compared
+    // first, before the look-up (a tenth of line()'s checks).
+    if (value === item.lastName) return item.lastIndex;
     const index = byName.get(value);
-    if (index !== undefined) return index;
+    if (index !== undefined) {
+      item.lastName = value;
+      item.lastIndex = index;
+      return index;
+    }
     // Lowering costs more than the rest of a roll's checks, so only a name not written as
     // listed pays for it.
     const lower = names.indexOf(asciiLower(value));
@@ -462,6 +496,9 @@ function handedParts(call, encounter) {
 class Session {
   #core;
   #handle;
+  // Where wasm says where the JSON lines of a roll are (ModuleSession::out in binding.cpp),
+  // as an index of HEAP32.
+  #out;
   #seed;
   #count = 0;
   // Why the session can no longer roll: it was freed, or memory ran out part way.
@@ -477,6 +514,7 @@ class Session {
   constructor(core, handle, seed, tables) {
     this.#core = core;
     this.#handle = handle;
+    this.#out = core.engine._quendrel_out(handle) >> 2;
     this.#seed = seed;
     this.#tables = tables;
     core.sessions.register(this, handle, this);
@@ -503,7 +541,7 @@ class Session {
     this.#roll("line()", selection, LINE, 1);
     ++this.#count;
     // Without its newline.
-    return this.#lines(-1);
+    return this.#written(-1);
   }
 
   // `count` encounters as their JSON lines, as `count` calls of line() give them, in one
@@ -517,7 +555,7 @@ class Session {
     }
     if (this.#roll("lines()", selection, LINES, count) === 0) return [];
     this.#count += count;
-    const lines = this.#lines(0).split("\n");
+    const lines = this.#written(0).split("\n");
     lines.pop(); // after the last newline
     return lines;
   }
@@ -548,6 +586,20 @@ class Session {
     const encounter = JSON.parse(this.#lines(0));
     this.#made.set(encounter, { kind, n });
     return encounter;
+  }
+
+  // The text of the JSON lines the last line() or lines() left, without as many bytes at
+  // the end as `trim` says (negative): where they are is read from memory, and ASCII (all
+  // of them, today) is read the runtime's quickest way.
+  #written(trim) {
+    const core = this.#core;
+    const engine = core.engine;
+    const out = engine.HEAP32;
+    const at = out[this.#out];
+    const length = out[this.#out + 1] + trim;
+    return out[this.#out + 2] === 1
+      ? core.asciiText(engine, at, length)
+      : readText(engine, at, length);
   }
 
   // The text of the JSON lines the last roll left, without as many bytes at the end as
@@ -925,8 +977,8 @@ class Quendrel {
       items: itemsFrom(engine),
       starts: null,
       // Reads an ASCII text from wasm memory: the entry's own way where its runtime has a
-      // quicker one than TextDecoder (Node's), else readText.
-      asciiText: asciiText ?? readText,
+      // quicker one (Node's), else the string builtins' (builtinText), else charText.
+      asciiText: asciiText ?? charText,
     };
     core.starts = core.items.map(({ start }) => start);
     this.#core = core;
@@ -1241,6 +1293,62 @@ function requested(call, entries, form) {
   );
 }
 
+// A tiny wasm module of its own that makes a string of ASCII bytes of the engine's memory
+// by the runtime's string builtins ("wasm:js-string", in chromium since 2024): it copies
+// the bytes into an array of 16-bit units and has the runtime make the string of them, in
+// 0.25 µs for a 355-byte line where String.fromCharCode takes 0.67 and TextDecoder 1.2
+// (docs/web.md). It is written here byte by byte, in the encoding of wasm's GC arrays:
+//   (type $units (array (mut i16)))
+//   (import "wasm:js-string" "fromCharCodeArray"
+//     (func $string (param (ref null $units) i32 i32) (result (ref extern))))
+//   (import "m" "memory" (memory 0))
+//   (func (export "text") (param $at i32) (param $length i32) (result externref)
+//     (local $array (ref null $units)) (local $i i32)
+//     (local.set $array (array.new_default $units (local.get $length)))
+//     (block (loop
+//       (br_if 1 (i32.ge_u (local.get $i) (local.get $length)))
+//       (array.set $units (local.get $array) (local.get $i)
+//         (i32.load8_u (i32.add (local.get $at) (local.get $i))))
+//       (local.set $i (i32.add (local.get $i) (i32.const 1)))
+//       (br 0)))
+//     (call $string (local.get $array) (i32.const 0) (local.get $length)))
+// A runtime without the builtins (Node 20, older browsers) refuses to compile or link it,
+// and the module reads such texts by charText instead.
+const TEXT_HELPER = [
+  [0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00], // "\0asm", version 1
+  // types: $units; (ref null $units) i32 i32 -> (ref extern); i32 i32 -> externref
+  [0x01, 0x13, 0x03, 0x5e, 0x77, 0x01, 0x60, 0x03, 0x63, 0x00, 0x7f, 0x7f, 0x01, 0x64, 0x6f],
+  [0x60, 0x02, 0x7f, 0x7f, 0x01, 0x6f],
+  // imports: "wasm:js-string" "fromCharCodeArray", "m" "memory"
+  [0x02, 0x30, 0x02, 0x0e, ...Array.from("wasm:js-string", (c) => c.charCodeAt(0))],
+  [0x11, ...Array.from("fromCharCodeArray", (c) => c.charCodeAt(0)), 0x00, 0x01],
+  [0x01, 0x6d, 0x06, ...Array.from("memory", (c) => c.charCodeAt(0)), 0x02, 0x00, 0x00],
+  [0x03, 0x02, 0x01, 0x02], // one function, of the third type
+  [0x07, 0x08, 0x01, 0x04, 0x74, 0x65, 0x78, 0x74, 0x00, 0x01], // export "text"
+  // its code: the locals, the array, the loop of bytes, the call
+  [0x0a, 0x3d, 0x01, 0x3b, 0x02, 0x01, 0x63, 0x00, 0x01, 0x7f],
+  [0x20, 0x01, 0xfb, 0x07, 0x00, 0x21, 0x02],
+  [0x02, 0x40, 0x03, 0x40, 0x20, 0x03, 0x20, 0x01, 0x4f, 0x0d, 0x01],
+  [0x20, 0x02, 0x20, 0x03, 0x20, 0x00, 0x20, 0x03, 0x6a, 0x2d, 0x00, 0x00, 0xfb, 0x0e, 0x00],
+  [0x20, 0x03, 0x41, 0x01, 0x6a, 0x21, 0x03, 0x0c, 0x00, 0x0b, 0x0b],
+  [0x20, 0x02, 0x41, 0x00, 0x20, 0x01, 0x10, 0x00, 0x0b],
+].flat();
+
+// The helper's reader of ASCII texts for the engine's memory, or undefined where the
+// runtime has no such builtins.
+function builtinText(memory) {
+  if (memory === undefined) return undefined;
+  try {
+    const module = new WebAssembly.Module(new Uint8Array(TEXT_HELPER), {
+      builtins: ["js-string"],
+    });
+    const text = new WebAssembly.Instance(module, { m: { memory } }).exports.text;
+    return (engine, at, length) => text(at, length);
+  } catch {
+    return undefined;
+  }
+}
+
 // Instantiates the wasm from the source the caller gives (wasmURL, wasmModule or
 // wasmBinary) or, without one, from `locate()`, which the entry of each environment gives.
 async function start(options, locate, asciiText) {
@@ -1271,19 +1379,23 @@ async function start(options, locate, asciiText) {
     source = { key, value };
   }
   if (source === null) source = await locate();
+  let memory;
   const engine = await new Promise((resolve, reject) => {
     createEngine({
       // Emscripten's own loader is set aside: the module fetches, compiles or takes the
       // wasm itself, so that it says why when that fails.
       instantiateWasm(imports, receive) {
         instantiate(source, imports)
-          .then(({ instance, module }) => receive(instance, module))
+          .then(({ instance, module }) => {
+            memory = Object.values(instance.exports).find((v) => v instanceof WebAssembly.Memory);
+            receive(instance, module);
+          })
           .catch(reject);
         return {};
       },
     }).then(resolve, reject);
   });
-  return new Quendrel(engine, asciiText);
+  return new Quendrel(engine, asciiText ?? builtinText(memory));
 }
 
 async function instantiate({ key, value }, imports) {

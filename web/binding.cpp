@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <new>
@@ -100,6 +101,9 @@ struct ModuleSession {
   explicit ModuleSession(Session session_) : session(std::move(session_)) {}
 
   Session session;
+  // Where the JSON lines a roll left are, their bytes, and 1 where they are all ASCII, for
+  // JavaScript to read from memory after the call rather than ask in calls of their own.
+  std::int32_t out[3] = {0, 0, 0};
   // What the last call wrote, in room that stays: the JSON lines, each with its newline,
   // or the compact record of an encounter and its lines' text.
   std::string line;
@@ -110,6 +114,38 @@ struct ModuleSession {
 };
 
 namespace {
+
+// Whether any byte of the text lies beyond ASCII: 16 bytes at a time (as signed bytes, those
+// below 0), the last block overlapping the one before it, in a vector of the compiler's own
+// (wasm's 128-bit vectors), so that a line of 355 bytes takes some two dozen steps.
+using Bytes16 = signed char __attribute__((vector_size(16)));
+bool BeyondAscii(std::string_view text) {
+  const std::size_t size = text.size();
+  if (size < 16) {
+    bool beyond = false;
+    for (const char c : text) beyond |= static_cast<signed char>(c) < 0;
+    return beyond;
+  }
+  Bytes16 any{};
+  const auto look = [&any, &text](std::size_t at) {
+    Bytes16 block;
+    std::memcpy(&block, text.data() + at, sizeof block);
+    any |= block;
+  };
+  for (std::size_t at = 0; at + 16 < size; at += 16) look(at);
+  look(size - 16);
+  std::uint64_t lanes[2];
+  std::memcpy(lanes, &any, sizeof lanes);
+  return ((lanes[0] | lanes[1]) & 0x8080808080808080u) != 0;
+}
+
+// Says where the session's JSON lines are, for JavaScript (ModuleSession::out).
+Status Wrote(ModuleSession& s, Status status) {
+  s.out[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(s.line.data()));
+  s.out[1] = static_cast<std::int32_t>(s.line.size());
+  s.out[2] = BeyondAscii(s.line) ? 0 : 1;
+  return status;
+}
 
 // The kind of that name: a table of the session's house tables first, as --kind takes it.
 std::optional<KindAsked> KindAskedIn(const ModuleSession& s, std::string_view name) {
@@ -311,12 +347,12 @@ class NameNumbers {
  public:
   std::size_t Of(std::string_view name) {
     const Place place{reinterpret_cast<std::uintptr_t>(name.data()), name.size()};
-    auto found = byPlace_.find(place);
-    if (found == byPlace_.end()) {
-      names_.push_back(name);
-      found = byPlace_.emplace(place, names_.size() - 1).first;
-    }
-    return found->second;
+    // The names of a run are a few dozen: most are found in the small table of the last
+    // seen, by a hash of where they are, before the map (which took a tenth of a roll).
+    Seen& seen = seen_[(place.first * 0x9E3779B1u >> 8) % std::size(seen_)];
+    if (seen.place == place) [[likely]]
+      return seen.number;
+    return Found(seen, place, name);
   }
   std::string_view Name(std::size_t number) const {
     return number < names_.size() ? names_[number] : std::string_view{};
@@ -326,7 +362,26 @@ class NameNumbers {
   // Where a name's text is, and its length. (A map is as quick here as a hash table, for
   // 3 KB less wasm.)
   using Place = std::pair<std::uintptr_t, std::size_t>;
+  struct Seen;
+
+  // Out of the way of the look-up above, which is inlined where a record is written.
+  [[gnu::noinline]] std::size_t Found(Seen& seen, const Place& place, std::string_view name) {
+    auto found = byPlace_.find(place);
+    if (found == byPlace_.end()) {
+      names_.push_back(name);
+      found = byPlace_.emplace(place, names_.size() - 1).first;
+    }
+    seen = {place, found->second};
+    return found->second;
+  }
+
   std::map<Place, std::size_t> byPlace_;
+  // A place no name has (no text lies at the last address) marks an empty entry.
+  struct Seen {
+    Place place{~std::uintptr_t{0}, 0};
+    std::size_t number = 0;
+  };
+  Seen seen_[256];
   std::vector<std::string_view> names_;
 };
 
@@ -342,14 +397,6 @@ std::size_t Utf16Length(std::string_view utf8) {
     length += byte >= 0xF0 ? 1 : 0;
   }
   return length;
-}
-
-// Whether any byte of the text lies beyond ASCII: a plain loop with no early exit, so that
-// the compiler looks at many bytes at once.
-bool BeyondAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any >= 0x80;
 }
 
 // The compact record of an encounter, from which roll() builds its object without
@@ -459,7 +506,7 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll(ModuleSession* session, int setting, int 
   std::optional<quendrel::KindAsked> found;
   if (!quendrel::FindKind(*session, kind, kindLength, found)) return quendrel::kBadKind;
   session->line.clear();
-  return quendrel::RollLine(*session, {setting, street, light}, found);
+  return quendrel::Wrote(*session, quendrel::RollLine(*session, {setting, street, light}, found));
 }
 
 // Rolls up to `count` encounters and leaves their JSON lines, each with its newline; gives
@@ -472,9 +519,11 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_lines(ModuleSession* session, int count, 
   if (!quendrel::FindKind(*session, kind, kindLength, found)) return 0;
   for (int rolled = 0; rolled < count; ++rolled) {
     if (quendrel::RollLine(*session, {setting, street, light}, found) != quendrel::kOk) {
+      quendrel::Wrote(*session, quendrel::kOk);
       return rolled;
     }
   }
+  quendrel::Wrote(*session, quendrel::kOk);
   return count;
 }
 
@@ -488,6 +537,12 @@ EMSCRIPTEN_KEEPALIVE int quendrel_roll_record(ModuleSession* session, int settin
       quendrel::Roll(*session, {setting, street, light}, found, encounter);
   if (rolled != quendrel::kOk) return rolled;
   return quendrel::WriteRecord(*session, *encounter);
+}
+
+// Where the session says where its JSON lines are after a roll: their place, their bytes,
+// and 1 where all are ASCII (three ints).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quendrel_out(ModuleSession* session) {
+  return session->out;
 }
 
 // The JSON lines the last roll left, with their newlines.

@@ -184,6 +184,55 @@ class Page(PageHelpers, unittest.TestCase):
             self.driver.find_elements(By.CSS_SELECTOR, "#history button")[-1].click()
             self.assertEqual(self.output(), expected[0])
 
+    def test_the_module_in_chromium_gives_the_rollers_lines(self):
+        # The module reads ASCII texts by the runtime's string builtins here (Node has none),
+        # and a line beyond ASCII its other way: line(), lines() and roll() must all give the
+        # roller's lines, the house file's too.
+        house = "\n".join([
+            "table Café: d4",
+            "1     Ærin's café — \"open\" all night, {d4} tables taken.",
+            "2     A busker plays: ♪ la-la 🎻 for {d6} coppers.",
+            "3-4   Señora Núñez sells crêpes.",
+            "place Poor Quarter, Lesser Street, Night",
+            "51-100 Café",
+            ""])
+        folder = tempfile.mkdtemp(prefix="quendrel-module-")
+        try:
+            path = os.path.join(folder, "cafe.tables")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(house)
+            for args, tables in [(("--setting", "wealthy", "--street", "lesser",
+                                   "--light", "night"), None),
+                                 (("--setting", "poor", "--street", "lesser", "--light", "night",
+                                   "--tables", path), house)]:
+                expected = subprocess.run([ROLLER, "--seed", "7", "--count", "150", *args,
+                                           "--json"], capture_output=True, text=True,
+                                          check=True).stdout.splitlines()
+                self.open()
+                got = self.driver.execute_async_script("""
+                    const [done, args, house] = [arguments[2], arguments[0], arguments[1]];
+                    (async () => {
+                      const { load } = await import("./quendrel.mjs");
+                      const quendrel = await load();
+                      const tables = house === null ? undefined : quendrel.tables(house);
+                      const selection = { setting: args[1], street: args[3], light: args[5] };
+                      const session = (seed) =>
+                        quendrel.session(tables ? { seed, tables } : { seed });
+                      const lines = session(7);
+                      const one = session(7);
+                      const objects = session(7);
+                      return {
+                        lines: [...lines.lines(1, selection), ...lines.lines(149, selection)],
+                        line: Array.from({ length: 150 }, () => one.line(selection)),
+                        roll: Array.from({ length: 150 },
+                                         () => JSON.stringify(objects.roll(selection))),
+                      };
+                    })().then(done, (e) => done(String(e)));""", list(args), tables)
+                self.assertEqual(got, {"lines": expected, "line": expected, "roll": expected})
+            self.assertTrue(any("🎻" in line for line in expected))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
     def test_a_dice_link_gives_that_encounter_and_copy_link_gives_one(self):
         self.open("#setting=merchant&street=lesser&light=night&dice=45,6,1,3,5")
         expected = roller_texts("--setting", "merchant", "--street", "lesser", "--light", "night",

@@ -46,6 +46,44 @@ test("the same file and seed give the roller's lines, by roll(), line() and line
   tables.free();
 });
 
+// Lines beyond ASCII (accents, a dash, a character beyond U+FFFF) and a quote the line
+// escapes: the module reads such lines its slower way, and they must still be the roller's.
+test("lines beyond ASCII are the roller's, by roll(), line() and lines()", () => {
+  const utf8 = [
+    "table Café: d4",
+    '1     Ærin\'s café — "open" all night, {d4} tables taken.',
+    "2     A busker plays: ♪ la-la 🎻 for {d6} coppers.",
+    "3-4   Señora Núñez sells crêpes.",
+    "place Poor Quarter, Lesser Street, Night",
+    "1-100 Café",
+    "",
+  ].join("\n");
+  const dir = mkdtempSync(join(tmpdir(), "quendrel-house-"));
+  try {
+    const path = join(dir, "utf8.tables");
+    writeFileSync(path, utf8);
+    const run = spawnSync(
+      roller,
+      ["--tables", path, "--seed", "4", "--count", "40", ...selectionArgs(night), "--json"],
+      { encoding: "utf8" },
+    );
+    assert.equal(run.status, 0, run.stderr);
+    const expected = run.stdout.split("\n").filter((line) => line !== "");
+    assert.ok(
+      expected.some((line) => line.includes("🎻")) && expected.some((l) => l.includes("é")),
+    );
+    const tables = quendrel.tables(utf8);
+    const objects = quendrel.session({ seed: 4, tables });
+    const got = Array.from({ length: 40 }, () => JSON.stringify(objects.roll(night)));
+    assert.deepEqual(got, expected);
+    const strings = quendrel.session({ seed: 4, tables });
+    assert.deepEqual([strings.line(night), ...strings.lines(39, night)], expected);
+    tables.free();
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
+});
+
 test("a house table is a kind; its draws given as dice roll it again", () => {
   const tables = quendrel.tables(text);
   for (const kind of ["Thieves' Guild", "thieves-guild"]) {
