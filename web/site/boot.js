@@ -194,6 +194,27 @@
     const start = () => {
       if (started) return;
       started = true;
+      performance.mark("quendrel boot");
+      // The wasm is compiled while app.js and the module load, not after them; app.js
+      // takes the module compiled here (or, where this failed, loads it itself, and says
+      // why that failed too). The preload in the page has its bytes on a first visit.
+      const early = {};
+      if (typeof WebAssembly === "object" && "compileStreaming" in WebAssembly) {
+        early.wasm = WebAssembly.compileStreaming(
+          fetch("quendrel.wasm", { credentials: "same-origin" }),
+        );
+        early.wasm.catch(() => {});
+      }
+      // A link's encounter is painted before the evening is read back where no tab uses
+      // the evening (app.js); asked here, the answer is in when the module is.
+      if (location.hash.length > 1 && "locks" in navigator) {
+        const folder = new URL(".", location.href).pathname;
+        early.free = navigator.locks.query().then(
+          ({ held }) => !held.some(({ name }) => name === `quendrel ${folder}`),
+          () => false,
+        );
+      }
+      Object.defineProperty(window, "quendrelEarly", { value: Object.freeze(early) });
       keepUpToDate();
       import("./app.js").catch(async (error) => fail(await why(error)));
     };

@@ -21,13 +21,19 @@ function tab() {
   return name;
 }
 
-// Keeps `shown` ({ number, text, where, open }) as what the next visit shows, or nothing
-// (null); `open` says whether this page still uses the evening (false as it goes away).
-// Storage that refuses it only costs the next visit its head start.
+// Keeps `shown` ({ number, text, where, open, tables }) as what the next visit shows, or
+// nothing (null); `open` says whether this page still uses the evening (false as it goes
+// away), `tables` whether it rolls with house tables, which is kept without the text
+// where there is none to show. Storage that refuses it only costs the next visit its head
+// start.
 export function keepGlance(folder, shown) {
   try {
-    const value =
-      shown === null || shown.text.length > LIMIT ? null : JSON.stringify({ tab: tab(), ...shown });
+    let kept = shown;
+    // Without a text to show (none, or too long), only the tables are kept, if in use.
+    if (kept !== null && !(kept.text?.length <= LIMIT)) {
+      kept = kept.tables ? { tables: true } : null;
+    }
+    const value = kept === null ? null : JSON.stringify({ tab: tab(), ...kept });
     const key = `quendrel glance ${folder}`;
     // Read back, not remembered: another tab may have written it since.
     if (value === localStorage.getItem(key)) return;
@@ -35,5 +41,17 @@ export function keepGlance(folder, shown) {
     else localStorage.setItem(key, value);
   } catch {
     // A private window or storage turned off: the next visit waits for the module.
+  }
+}
+
+// Whether the evening kept here may roll with house tables: true unless nothing is kept
+// (a first visit) or the glance says it rolls with none. A link's seed is rolled on those
+// tables, so app.js paints it only once the evening is read where they may be in use.
+export function mayRollWithTables(folder) {
+  try {
+    const kept = localStorage.getItem(`quendrel glance ${folder}`);
+    return kept !== null && JSON.parse(kept)?.tables !== false;
+  } catch {
+    return true;
   }
 }
