@@ -83,7 +83,7 @@ def write_control(folder, text):
     """control.html: the page with control.js for its script, and nothing preloaded."""
     with open(os.path.join(folder, "index.html")) as f:
         html = f.read()
-    html = re.sub(r'<script (type="module" src="app\.js"|src="boot\.js" defer)></script>',
+    html = re.sub(r'<script (type="module" src="app\.js"|src="boot\.js"( defer)?)></script>',
                   '<script type="module" src="control.js"></script>', html)
     html = re.sub(r'<link rel="(modulepreload|preload)"[^>]*>\n?', "", html)
     with open(os.path.join(folder, "control.html"), "w") as f:

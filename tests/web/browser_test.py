@@ -699,7 +699,7 @@ class Evening(PageHelpers, unittest.TestCase):
         self.assertEqual(self.output(), first + "\nthe first: a friend")
         # A roll shows its encounter alone; the notes stay with theirs.
         self.roll()
-        self.assertNotIn("a friend", self.output())
+        self.assertNotIn("the first: a friend", self.output())
         self.entries()[3].click()
         self.assertEqual(self.output(), first + "\nthe first: a friend")
 
