@@ -13,7 +13,7 @@ import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
-import { keepGlance, mayRollWithTables } from "./glance.js";
+import { keepGlance, keptFacts } from "./glance.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -236,7 +236,7 @@ function glance(open = true) {
   const entry = state.entries.at(-1);
   if (keeper.status === "refused") return keepGlance(folder, null);
   const tables = state.tables !== null;
-  if (entry === undefined) return keepGlance(folder, tables ? { tables } : null);
+  if (entry === undefined) return keepGlance(folder, { open, tables });
   keepGlance(folder, {
     number: entry.number,
     text: entry.shown,
@@ -1197,12 +1197,12 @@ function openFragment(leave = leaveLink) {
 // of dice without house tables, or a seed where the evening kept here rolls with none
 // (glance.js knows), and nothing drawn by boot.js. The output area waits read-only, so
 // that nothing typed there before the evening is drawn is lost.
-function foretell() {
+function foretell(kept) {
   const fragment = location.hash.slice(1);
   if (fragment === "" || output.value !== "" || output.dataset.drawn !== undefined) return false;
   const link = readLink(fragment, items, defaults);
   if (link.problem !== undefined || link.tables !== undefined) return false;
-  if (link.seed !== undefined && mayRollWithTables(folder)) return false;
+  if (link.seed !== undefined && kept.tables) return false;
   let session = null;
   try {
     session = quendrel.session(link.seed !== undefined ? { seed: link.seed } : { dice: link.dice });
@@ -1370,10 +1370,10 @@ headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 buildGroups();
 showOdds();
 performance.mark("quendrel drawn");
-// Painted before the evening is read back, which would hold the frame otherwise. The
-// locks as boot.js found them may still show the page before this one (a reload): this
-// tab's own request then says.
-if (((await booted.free) || (await holding)) && foretell()) await nextFrame();
+// Painted before the evening is read back, which would hold the frame otherwise: at once
+// where the glance says that no page uses the evening, else once this tab holds it.
+const kept = keptFacts(folder);
+if ((kept.free || (await holding)) && foretell(kept)) await nextFrame();
 performance.mark("quendrel foretold");
 const { stored, held } = await opening;
 performance.mark("quendrel evening opened");

@@ -205,15 +205,6 @@
         );
         early.wasm.catch(() => {});
       }
-      // A link's encounter is painted before the evening is read back where no tab uses
-      // the evening (app.js); asked here, the answer is in when the module is.
-      if (location.hash.length > 1 && "locks" in navigator) {
-        const folder = new URL(".", location.href).pathname;
-        early.free = navigator.locks.query().then(
-          ({ held }) => !held.some(({ name }) => name === `quendrel ${folder}`),
-          () => false,
-        );
-      }
       Object.defineProperty(window, "quendrelEarly", { value: Object.freeze(early) });
       keepUpToDate();
       import("./app.js").catch(async (error) => fail(await why(error)));

@@ -23,15 +23,14 @@ function tab() {
 
 // Keeps `shown` ({ number, text, where, open, tables }) as what the next visit shows, or
 // nothing (null); `open` says whether this page still uses the evening (false as it goes
-// away), `tables` whether it rolls with house tables, which is kept without the text
-// where there is none to show. Storage that refuses it only costs the next visit its head
-// start.
+// away), `tables` whether it rolls with house tables. Without a text to show (none, or
+// one too long) the rest is kept all the same. Storage that refuses it only costs the
+// next visit its head start.
 export function keepGlance(folder, shown) {
   try {
     let kept = shown;
-    // Without a text to show (none, or too long), only the tables are kept, if in use.
     if (kept !== null && !(kept.text?.length <= LIMIT)) {
-      kept = kept.tables ? { tables: true } : null;
+      kept = { open: kept.open, tables: kept.tables };
     }
     const value = kept === null ? null : JSON.stringify({ tab: tab(), ...kept });
     const key = `quendrel glance ${folder}`;
@@ -44,14 +43,18 @@ export function keepGlance(folder, shown) {
   }
 }
 
-// Whether the evening kept here may roll with house tables: true unless nothing is kept
-// (a first visit) or the glance says it rolls with none. A link's seed is rolled on those
-// tables, so app.js paints it only once the evening is read where they may be in use.
-export function mayRollWithTables(folder) {
+// What the glance says of the evening kept here, without asking anyone: `free` where no
+// page uses it (nothing is kept, as on a first visit, or the page that kept it went
+// away), `tables` unless it is known to roll with no house tables. A link's seed rolls on
+// those tables, so app.js paints it before the evening is read only where both allow.
+export function keptFacts(folder) {
   try {
-    const kept = localStorage.getItem(`quendrel glance ${folder}`);
-    return kept !== null && JSON.parse(kept)?.tables !== false;
+    const kept = JSON.parse(localStorage.getItem(`quendrel glance ${folder}`));
+    return {
+      free: kept === null || kept.open === false,
+      tables: kept !== null && kept.tables !== false,
+    };
   } catch {
-    return true;
+    return { free: false, tables: true };
   }
 }
