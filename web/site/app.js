@@ -234,9 +234,11 @@ const whereOf = (entry) => `No. ${entry.number}: ${placeOf(entry.encounter)}${re
 function glance(open = true) {
   if (!state.holding || keeper.status === "elsewhere") return;
   const entry = state.entries.at(-1);
-  if (keeper.status === "refused") return keepGlance(folder, null);
   const tables = state.tables !== null;
-  if (entry === undefined) return keepGlance(folder, { open, tables });
+  // Nothing to show where the evening is not kept; whether a page uses it, all the same.
+  if (entry === undefined || keeper.status === "refused") {
+    return keepGlance(folder, { open, tables });
+  }
   keepGlance(folder, {
     number: entry.number,
     text: entry.shown,
