@@ -102,7 +102,8 @@ for (const file of moduleFiles) copyFileSync(join(out, file), join(site, file));
 // first visit fetches two modules, not eleven, and parses half the bytes. The sources stay
 // as they are, for reading and for the Node tests. The page's classic script, the import
 // worker, the store (which a browser test imports alone) and the styles are minified
-// each; the service worker goes out as written (a deploy reads its build's name there).
+// each; the service worker goes out as written, its build named on a line of its own
+// (the tests of updates make a new build by renaming it there).
 // Without esbuild the files go out as they are, each preloaded.
 const own = readdirSync(join(web, "site"));
 const bundled = new Set();
