@@ -126,26 +126,65 @@ execFileSync("npm", ["pack", "--silent", "--pack-destination", ".."], {
 const site = join(out, "site");
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, "icons"), { recursive: true });
-// The page's scripts and its sheet ship minified too, by the same esbuild, each file as
-// it is (a classic script stays one, its top-level names kept): 17 KB less of the site
-// gzipped, 61 KB raw. The service worker stays as written, its build's name on a line of
-// its own (the update tests deploy a new build by renaming it). Without esbuild they all
-// ship as they are.
-const shippedFile = (file, text) =>
-  esbuild !== null && /\.(js|css)$/.test(file)
-    ? esbuild.transformSync(text, {
-        minify: true,
-        loader: extname(file).slice(1),
-        logLevel: "warning",
-      }).code
-    : text;
-for (const file of readdirSync(join(web, "site"))) {
-  const from = join(web, "site", file);
-  if (/\.(js|css)$/.test(file))
-    writeFileSync(join(site, file), shippedFile(file, readFileSync(from, "utf8")));
-  else copyFileSync(from, join(site, file));
-}
 for (const file of moduleFiles) copyFileSync(join(out, file), join(site, file));
+// The page's own modules go out as one: app.js with everything it imports but the module
+// (which the import worker shares), bundled and minified by the same esbuild, so that a
+// first visit fetches two modules, not eleven, and parses half the bytes. The sources stay
+// as they are, for reading and for the Node tests. The page's classic script, the import
+// worker, the store (which a browser test imports alone) and the styles are minified
+// each; the service worker goes out as written, its build named on a line of its own
+// (the tests of updates make a new build by renaming it there).
+// Without esbuild the files go out as they are, each preloaded.
+const own = readdirSync(join(web, "site"));
+const bundled = new Set();
+if (esbuild !== null) {
+  const external = {
+    name: "the module stays its own file",
+    setup(build) {
+      build.onResolve({ filter: /^\.\/quendrel\.mjs$/ }, () => ({
+        path: "./quendrel.mjs",
+        external: true,
+      }));
+    },
+  };
+  const { outputFiles, metafile } = await esbuild.build({
+    entryPoints: [join(web, "site", "app.js")],
+    bundle: true,
+    format: "esm",
+    minify: true,
+    write: false,
+    metafile: true,
+    outfile: join(site, "app.js"),
+    plugins: [external],
+    logLevel: "warning",
+  });
+  writeFileSync(join(site, "app.js"), outputFiles[0].contents);
+  for (const input of Object.keys(metafile.inputs)) bundled.add(input.split("/").at(-1));
+}
+const minified = {
+  ".js": "js",
+  ".css": "css",
+};
+for (const file of own) {
+  if (file === "app.js" && bundled.size > 0) continue;
+  if (bundled.has(file) && file !== "store.js") continue;
+  const source = readFileSync(join(web, "site", file), "utf8");
+  let text = source;
+  if (esbuild !== null && minified[extname(file)] && file !== "sw.js") {
+    text = esbuild.transformSync(source, {
+      minify: true,
+      loader: minified[extname(file)],
+      format: file === "boot.js" ? undefined : "esm",
+      logLevel: "warning",
+    }).code;
+  } else if (file === "index.html" && bundled.size > 0) {
+    // The modules in the bundle are no longer fetched: their preloads go.
+    text = source.replace(/<link rel="modulepreload" href="([^"]+)">\n/g, (link, href) =>
+      bundled.has(href) && href !== "app.js" ? "" : link,
+    );
+  }
+  writeFileSync(join(site, file), text);
+}
 for (const size of [32, 128, 256]) {
   copyFileSync(
     join(root, "packaging", "icons", `quendrel-${size}.png`),

@@ -56,7 +56,9 @@ window.__painted.then((painted) => {
     bytes += entry.transferSize;
     files.push(entry.name.split('/').pop() + ' ' + entry.transferSize);
   }
-  done({painted, bytes, files});
+  // The page's own marks (boot.js, app.js): where its time went.
+  const marks = performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime]);
+  done({painted, bytes, files, marks});
 });
 """
 
@@ -81,7 +83,7 @@ def write_control(folder, text):
     """control.html: the page with control.js for its script, and nothing preloaded."""
     with open(os.path.join(folder, "index.html")) as f:
         html = f.read()
-    html = re.sub(r'<script (type="module" src="app\.js"|src="boot\.js" defer)></script>',
+    html = re.sub(r'<script (type="module" src="app\.js"|src="boot\.js"( defer)?)></script>',
                   '<script type="module" src="control.js"></script>', html)
     html = re.sub(r'<link rel="(modulepreload|preload)"[^>]*>\n?', "", html)
     with open(os.path.join(folder, "control.html"), "w") as f:
@@ -200,15 +202,23 @@ def main():
         print("cold load to the first painted encounter, unthrottled, median of "
               f"{LOADS} loads each:")
         runs = {"control": [], **{way: [] for way in ways}}
+        marks = {}
         for _ in range(LOADS):
             runs["control"].append(load("uncompressed", "control.html")["painted"])
             for way in ways:
-                runs[way].append(load(way, "")["painted"])
+                measured = load(way, "")
+                runs[way].append(measured["painted"])
+                if way == "brotli and gzip":
+                    for name, at in measured["marks"]:
+                        marks.setdefault(name, []).append(at)
         control = statistics.median(runs["control"])
         print(f"  control, no module, nothing preloaded  {control:7.1f} ms")
         for way in ways:
             page = statistics.median(runs[way])
             print(f"  page, {way:<33} {page:7.1f} ms  {page / control:.2f}x the control")
+        print("  the page with brotli, when it got where (median ms): " + ", ".join(
+            f"{name.removeprefix('quendrel ')} {statistics.median(at):.0f}"
+            for name, at in marks.items()))
 
         throttle(True)
         print(f"on a slow link ({LATENCY_MS} ms latency, {RATE * 8 / 1e6:.1f} Mbit/s), median of "

@@ -24,6 +24,22 @@ import browser  # noqa: E402
 
 ROLLER = os.path.join(browser.ROOT, os.environ.get("QUENDREL_ROLL", "build/cli/quendrel-roll"))
 SITE = os.path.join(browser.WEB, "site")
+# Before the page's scripts: what the output area holds at each frame, with whether the
+# page is ready and the area read-only then, each change once.
+FRAMES = """
+window.__frames = [];
+const look = () => {
+  const output = document.getElementById("output");
+  if (output) {
+    const seen = [output.value, document.documentElement.dataset.ready === "true",
+                  output.readOnly];
+    const last = window.__frames.at(-1);
+    if (!last || last.some((value, i) => value !== seen[i])) window.__frames.push(seen);
+  }
+  requestAnimationFrame(look);
+};
+requestAnimationFrame(look);
+"""
 
 
 def roller_texts(*args):
@@ -57,6 +73,20 @@ class PageHelpers:
                 "origin": self.server.url.rstrip("/"), "storageTypes": "indexeddb,local_storage"})
         self.driver.get(self.server.url + fragment)
         self.ready()
+
+    def frames_of(self, fragment, fresh=True):
+        """Opens the page on `fragment`; gives what its output area showed frame by frame
+        until it was ready and a moment after ([text, ready, read-only], as FRAMES)."""
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": FRAMES})
+        try:
+            self.open(fragment, fresh)
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+        self.driver.execute_async_script("requestAnimationFrame(() => "
+                                         "requestAnimationFrame(arguments[0]))")
+        return self.driver.execute_script("return window.__frames")
 
     def ready(self):
         WebDriverWait(self.driver, 20).until(
@@ -278,6 +308,20 @@ class Page(PageHelpers, unittest.TestCase):
                 roller_texts("--setting", "town", "--light", "night", "--seed", "5",
                              "--count", "2"))]])
         self.assertEqual(self.severe_logs(), [])
+
+    def test_a_links_encounter_is_painted_before_the_evening_is_read_and_is_the_one_added(self):
+        # A first visit: the encounter is painted while the page is not yet ready (the
+        # area read-only meanwhile), and no other text is ever shown.
+        for fragment, args in (("#seed=5", ["--seed", "5"]),
+                               ("#dice=45,6,1,3,5", ["--dice", "45,6,1,3,5"])):
+            with self.subTest(fragment=fragment):
+                text = roller_texts(*args)[0]
+                frames = self.frames_of(fragment)
+                self.assertIn([text, False, True], frames)
+                self.assertEqual({shown for shown, _, _ in frames if shown != ""}, {text})
+                self.assertEqual(frames[-1], [text, True, False])
+                self.assertEqual(len(self.entries()), 1)
+                self.assertEqual(self.driver.execute_script("return location.hash"), "")
 
     def test_a_bad_link_says_so_in_the_pages_terms_and_the_page_still_rolls(self):
         seed_range = "must be a whole number from 0 to 9007199254740991, not "
@@ -704,7 +748,7 @@ class Evening(PageHelpers, unittest.TestCase):
         self.assertEqual(self.output(), first + "\nthe first: a friend")
         # A roll shows its encounter alone; the notes stay with theirs.
         self.roll()
-        self.assertNotIn("a friend", self.output())
+        self.assertNotIn("the first: a friend", self.output())
         self.entries()[3].click()
         self.assertEqual(self.output(), first + "\nthe first: a friend")
         # Copy text copies what is shown, notes and all (the clipboard stood in for, as

@@ -134,6 +134,19 @@ class HousePage(PageHelpers, unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: "Its house tables are in use" in self.message())
         self.assertNotIn("not in use here", self.message())
 
+    def test_a_seed_link_where_house_tables_are_in_use_shows_only_what_they_roll(self):
+        # The page paints a link's encounter before it reads the evening back only where
+        # the evening rolls with no house tables: these give seed 2 another encounter.
+        fragment = "#setting=poor&street=lesser&light=night&seed=2"
+        text = roller_texts("--tables", FILE, "--seed", "2", *NIGHT)[0]
+        self.assertNotEqual(text, roller_texts("--seed", "2", *NIGHT)[0])
+        self.open()
+        self.use_file()
+        self.saved()
+        frames = self.frames_of(fragment, fresh=False)
+        self.assertEqual({shown for shown, _, _ in frames if shown != ""}, {text})
+        self.assertEqual(self.output(), text)
+
     def test_a_file_with_problems_is_listed_by_line_and_the_tables_in_use_stay(self):
         problems = subprocess.run([ROLLER, "--tables", "/dev/stdin"], input=BAD, text=True,
                                   capture_output=True)

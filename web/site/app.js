@@ -13,7 +13,7 @@ import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
 import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
-import { keepGlance } from "./glance.js";
+import { keepGlance, keptFacts } from "./glance.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
 
 const $ = (id) => document.getElementById(id);
@@ -234,8 +234,18 @@ const whereOf = (entry) => `No. ${entry.number}: ${placeOf(entry.encounter)}${re
 function glance(open = true) {
   if (!state.holding || keeper.status === "elsewhere") return;
   const entry = state.entries.at(-1);
-  if (entry === undefined || keeper.status === "refused") return keepGlance(folder, null);
-  keepGlance(folder, { number: entry.number, text: entry.shown, where: whereOf(entry), open });
+  const tables = state.tables !== null;
+  // Nothing to show where the evening is not kept; whether a page uses it, all the same.
+  if (entry === undefined || keeper.status === "refused") {
+    return keepGlance(folder, { open, tables });
+  }
+  keepGlance(folder, {
+    number: entry.number,
+    text: entry.shown,
+    where: whereOf(entry),
+    open,
+    tables,
+  });
 }
 
 // What boot.js drew from the glance, if anything, and what was typed there before the
@@ -1165,7 +1175,7 @@ async function importFile(file) {
 // link pasted in, Back, Forward); the page's own changes of the fragment go through
 // replaceState, which is no navigation. A tab that does not use the evening opens it
 // once it does.
-function openFragment() {
+function openFragment(leave = leaveLink) {
   const fragment = location.hash.slice(1);
   if (fragment === "") return;
   if (!state.holding) {
@@ -1173,7 +1183,7 @@ function openFragment() {
     return render(said());
   }
   // Opened once: a reload then brings back the evening as it stands, not the link again.
-  window.history.replaceState(null, "", location.pathname + location.search);
+  leave();
   const link = readLink(fragment, items, defaults);
   if (link.problem !== undefined) {
     say(link.problem);
@@ -1182,6 +1192,42 @@ function openFragment() {
   if (link.seed !== undefined) openSeed(link);
   else openDice(link);
 }
+
+// A link's encounter painted as soon as the module and the lock allow, before the evening
+// is read back (which takes a few round trips to the device's storage): openFragment then
+// adds that very encounter to the evening. Only where nothing can make it another: a link
+// of dice without house tables, or a seed where the evening kept here rolls with none
+// (glance.js knows), and nothing drawn by boot.js. The output area waits read-only, so
+// that nothing typed there before the evening is drawn is lost.
+function foretell(kept) {
+  const fragment = location.hash.slice(1);
+  if (fragment === "" || output.value !== "" || output.dataset.drawn !== undefined) return false;
+  const link = readLink(fragment, items, defaults);
+  if (link.problem !== undefined || link.tables !== undefined) return false;
+  if (link.seed !== undefined && kept.tables) return false;
+  let session = null;
+  try {
+    session = quendrel.session(link.seed !== undefined ? { seed: link.seed } : { dice: link.dice });
+    output.value = rolled(session.roll(link.selection)).shown;
+  } catch {
+    return false; // openFragment says why
+  } finally {
+    session?.free();
+  }
+  output.readOnly = true;
+  grow();
+  return true;
+}
+
+// Resolves once the page has painted what it shows, or at once where it paints nothing
+// (a hidden tab); a frame that does not come is waited for briefly.
+const nextFrame = () =>
+  new Promise((painted) => {
+    if (document.visibilityState === "visible") requestAnimationFrame(() => setTimeout(painted));
+    setTimeout(painted, document.visibilityState === "visible" ? 100 : 0);
+  });
+
+const leaveLink = () => window.history.replaceState(null, "", location.pathname + location.search);
 
 function openSeed({ seed, selection: chosen }) {
   // Nothing changes until the link's first encounter has been rolled.
@@ -1305,22 +1351,34 @@ $("session").addEventListener("submit", (event) => {
   render(said());
 });
 
-window.addEventListener("hashchange", openFragment);
+window.addEventListener("hashchange", () => openFragment());
 window.addEventListener("resize", grow);
 
 // The evening is read while the module loads; this tab uses it unless another does.
 // It is read once this tab knows whether it uses it, so that no other tab's change comes
 // between the reading and this tab's first write.
-const opening = keeper
-  .hold()
-  .then(async (held) => ({ held, stored: await keeper.open(storedProgress) }));
-quendrel = await load();
+const holding = keeper.hold();
+const opening = holding.then(async (held) => ({ held, stored: await keeper.open(storedProgress) }));
+performance.mark("quendrel app");
+// The wasm boot.js began compiling, where it could (a server that sends it as another
+// type cannot be compiled as it streams): load() fetches it itself otherwise.
+const booted = window.quendrelEarly ?? {};
+const compiled = await booted.wasm?.catch(() => undefined);
+quendrel = await load(compiled === undefined ? {} : { wasmModule: compiled });
+performance.mark("quendrel loaded");
 ({ items, defaults } = quendrel);
 useModule(quendrel);
 headings = new Map(quendrel.kinds.map((kind) => [kind.name, kind.heading]));
 buildGroups();
 showOdds();
+performance.mark("quendrel drawn");
+// Painted before the evening is read back, which would hold the frame otherwise: at once
+// where the glance says that no page uses the evening, else once this tab holds it.
+const kept = keptFacts(folder);
+if ((kept.free || (await holding)) && foretell(kept)) await nextFrame();
+performance.mark("quendrel foretold");
 const { stored, held } = await opening;
+performance.mark("quendrel evening opened");
 const early = { number: output.dataset.drawn, text: output.defaultValue, typed: output.value };
 state.holding = held;
 state.handed = held ? null : "open-elsewhere";
@@ -1332,5 +1390,14 @@ if (keeper.status === "refused") {
   say(STORAGE.refused[1]);
 }
 render(said());
-openFragment();
+performance.mark("quendrel evening drawn");
+// The link the page was opened with leaves the address bar once its encounter is
+// painted: changing the address takes as long as drawing it, and nothing needs it sooner.
+let leaving = false;
+openFragment(() => (leaving = true));
+performance.mark("quendrel link opened");
+if (leaving) {
+  await nextFrame();
+  leaveLink();
+}
 document.documentElement.dataset.ready = "true";

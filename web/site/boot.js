@@ -194,6 +194,18 @@
     const start = () => {
       if (started) return;
       started = true;
+      performance.mark("quendrel boot");
+      // The wasm is compiled while app.js and the module load, not after them; app.js
+      // takes the module compiled here (or, where this failed, loads it itself, and says
+      // why that failed too). The preload in the page has its bytes on a first visit.
+      const early = {};
+      if (typeof WebAssembly === "object" && "compileStreaming" in WebAssembly) {
+        early.wasm = WebAssembly.compileStreaming(
+          fetch("quendrel.wasm", { credentials: "same-origin" }),
+        );
+        early.wasm.catch(() => {});
+      }
+      Object.defineProperty(window, "quendrelEarly", { value: Object.freeze(early) });
       keepUpToDate();
       import("./app.js").catch(async (error) => fail(await why(error)));
     };

@@ -21,13 +21,18 @@ function tab() {
   return name;
 }
 
-// Keeps `shown` ({ number, text, where, open }) as what the next visit shows, or nothing
-// (null); `open` says whether this page still uses the evening (false as it goes away).
-// Storage that refuses it only costs the next visit its head start.
+// Keeps `shown` ({ number, text, where, open, tables }) as what the next visit shows, or
+// nothing (null); `open` says whether this page still uses the evening (false as it goes
+// away), `tables` whether it rolls with house tables. Without a text to show (none, or
+// one too long) the rest is kept all the same. Storage that refuses it only costs the
+// next visit its head start.
 export function keepGlance(folder, shown) {
   try {
-    const value =
-      shown === null || shown.text.length > LIMIT ? null : JSON.stringify({ tab: tab(), ...shown });
+    let kept = shown;
+    if (kept !== null && !(kept.text?.length <= LIMIT)) {
+      kept = { open: kept.open, tables: kept.tables };
+    }
+    const value = kept === null ? null : JSON.stringify({ tab: tab(), ...kept });
     const key = `quendrel glance ${folder}`;
     // Read back, not remembered: another tab may have written it since.
     if (value === localStorage.getItem(key)) return;
@@ -35,5 +40,21 @@ export function keepGlance(folder, shown) {
     else localStorage.setItem(key, value);
   } catch {
     // A private window or storage turned off: the next visit waits for the module.
+  }
+}
+
+// What the glance says of the evening kept here, without asking anyone: `free` where no
+// page uses it (nothing is kept, as on a first visit, or the page that kept it went
+// away), `tables` unless it is known to roll with no house tables. A link's seed rolls on
+// those tables, so app.js paints it before the evening is read only where both allow.
+export function keptFacts(folder) {
+  try {
+    const kept = JSON.parse(localStorage.getItem(`quendrel glance ${folder}`));
+    return {
+      free: kept === null || kept.open === false,
+      tables: kept !== null && kept.tables !== false,
+    };
+  } catch {
+    return { free: false, tables: true };
   }
 }

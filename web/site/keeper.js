@@ -22,6 +22,7 @@ const BATCH = 2000; // records stored in one transaction
 export class Keeper {
   #folder;
   #store = null;
+  #opening = null; // the database being opened
   #persisted = false;
   #unsaved = new Map(); // id → record, in the order first changed
   #state = {}; // the state's values not yet stored
@@ -49,7 +50,7 @@ export class Keeper {
   // the browser refuses storage; `onProgress(read, count)` as it is read.
   async open(onProgress) {
     try {
-      this.#store = await Store.open(this.#folder);
+      this.#store = await this.#openStore();
       const stored = await this.#store.load(onProgress);
       this.#persisted = await persist();
       this.#set(this.#persisted ? "kept" : "stored");
@@ -177,6 +178,7 @@ export class Keeper {
   // page that is going away (a reload) lets go a moment after the next one asks, so the
   // lock is waited for briefly before another tab is taken to hold it.
   async hold() {
+    this.#openStore().catch(() => {}); // open() says so
     if (!("locks" in navigator)) return (this.holding = true);
     return new Promise((resolve) => {
       const signal = AbortSignal.timeout(HOLD_WAIT_MS);
@@ -220,6 +222,13 @@ export class Keeper {
     this.#release?.();
     this.#release = null;
     return true;
+  }
+
+  // The database is opened while the lock is asked for, each a round trip of its own:
+  // only reading it waits for the lock.
+  #openStore() {
+    this.#opening ??= Store.open(this.#folder);
+    return this.#opening;
   }
 
   get #lockName() {
