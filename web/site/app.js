@@ -11,7 +11,7 @@ import { load } from "./quendrel.mjs";
 import { Entries, Entry, resume, rolled, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
-import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
+import { exportBlob, goOn, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
 import { keepGlance } from "./glance.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
@@ -800,7 +800,7 @@ async function resumeKept(ofSession) {
   const steps = counted(ofSession.count);
   let read;
   try {
-    read = await readFile(await linesBlob(ofSession.texts), {
+    read = await readFile(ofSession, {
       entries: false,
       onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
     });

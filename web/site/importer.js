@@ -6,24 +6,28 @@ import { trouble, worded } from "./evening.js";
 
 const WORKER = new URL("./import-worker.js", import.meta.url);
 const SLICE_MS = 25; // the longest the page is kept from answering
+const BLOB_CHARS = 8 << 20; // an export's text gathered into one Blob
 
 // Lets the page draw and answer before the next slice.
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-// Reads a Blob of the evening (a file, or the lines kept on this device) as read() of
-// evening.js does, its entries as the parts of Entries (evening.js) that the worker
-// makes of them: { parts, count, withNotes, digests, problems, facts, refused, resume,
-// tables }, resume being what the module says of the file's session (its steps to roll
-// again), digests the house tables its encounters name. `entries: false`: only how its
-// session goes on. `onProgress(lines, total)` is told now and then.
+// Reads a Blob of the evening (a file), or lines the page holds ({ texts, count }: texts
+// of lines, each ended by "\n", count lines in all), as read() of evening.js does, its
+// entries as the parts of Entries (evening.js) that the worker makes of them: { parts,
+// count, withNotes, digests, problems, facts, refused, resume, tables }, resume being
+// what the module says of the file's session (its steps to roll again), digests the
+// house tables its encounters name. `entries: false`: only how its session goes on.
+// `onProgress(lines, total)` is told now and then.
 export function readFile(file, { entries: wanted = true, onProgress = () => {} } = {}) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(WORKER, { type: "module" });
+    let failed = false;
     const parts = [];
     let count = 0;
     let total = 0;
     let ended = null;
     const fail = (why) => {
+      failed = true;
       worker.terminate();
       reject(new Error(why));
     };
@@ -52,7 +56,25 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
         });
       }
     };
-    worker.postMessage({ file, entries: wanted });
+    if (file instanceof Blob) {
+      worker.postMessage({ file, entries: wanted });
+      return;
+    }
+    // A text at a time, a slice of them between pauses: copying them all over at once
+    // would hold the page.
+    (async () => {
+      worker.postMessage({ texts: file.count, entries: wanted });
+      let start = performance.now();
+      for (const text of file.texts) {
+        if (failed) return;
+        worker.postMessage({ text });
+        if (performance.now() - start >= SLICE_MS) {
+          await pause();
+          start = performance.now();
+        }
+      }
+      worker.postMessage({ end: true });
+    })();
   });
 }
 
@@ -111,20 +133,6 @@ export function stepCount(steps) {
   return count;
 }
 
-// Texts of lines as one Blob, without one text of them all, a slice at a time.
-export async function linesBlob(texts) {
-  const parts = [];
-  let start = performance.now();
-  for (const text of texts) {
-    parts.push(new Blob([text]));
-    if (performance.now() - start >= SLICE_MS) {
-      await pause();
-      start = performance.now();
-    }
-  }
-  return new Blob(parts);
-}
-
 // The evening (Entries of evening.js) written in `form` ("jsonl", "text", "markdown") by
 // the module's writers, a slice at a time, into one Blob, each part added as it is
 // written: never one text of it all. A slice is as many entries as the writer takes in
@@ -133,13 +141,25 @@ export async function exportBlob(quendrel, entries, form, type, onProgress = () 
   const writer = quendrel.eveningWriter(form);
   const count = entries.length;
   const parts = [];
+  // What is written waits as texts until there are a few MB of them, then goes into a
+  // Blob: making a Blob can wait for the browser, which a few dozen of them seldom do.
+  let written = [];
+  let size = 0;
+  const flush = () => {
+    parts.push(new Blob(written));
+    written = [];
+    size = 0;
+  };
   try {
     let start = performance.now();
     let slice = 100;
     for (let at = 0; at < count;) {
       const end = Math.min(count, at + slice);
       const began = performance.now();
-      parts.push(new Blob([writer.write(entries.records(at, end))]));
+      const text = writer.write(entries.records(at, end));
+      written.push(text);
+      size += text.length;
+      if (size >= BLOB_CHARS) flush();
       const took = performance.now() - began;
       if (end - at === slice) {
         slice = took < 5 ? Math.min(slice * 2, 5000) : Math.max(50, Math.round(slice / 2));
@@ -151,6 +171,7 @@ export async function exportBlob(quendrel, entries, form, type, onProgress = () 
         start = performance.now();
       }
     }
+    flush();
   } finally {
     writer.free();
   }
