@@ -7,9 +7,8 @@
 // the browser stores its bytes. It hears, in order:
 // { total } (the file's lines), { lines } now and then, { ended } (the evening without
 // its entries, the steps of its session as a text, a line each, its fields between
-// commas), { part } a slice of the entries at a time, { done, withNotes, digests }, and
-// { released } once the module's memory is let go (the worker may then be ended); or
-// { error }. A part is what the page keeps of them (evening.js, Entries): their lines
+// commas), { part } a slice of the entries at a time, and { done, withNotes, digests };
+// or { error }. A part is what the page keeps of them (evening.js, Entries): their lines
 // in one text, where each begins, the notes and reshapings among them by place in the
 // part, and each line's seed and place in its session; so that the page makes no object
 // of each, and a million entries cross over as some thousands of texts.
@@ -35,31 +34,7 @@ async function linesOf(file) {
 }
 
 const encoder = new TextEncoder();
-let module = load();
-
-// The module's memory, up to some GB after a big file, let go while this worker lives:
-// freed as a worker ends, it holds the page's thread for as long as the system takes to
-// free it; collected here, it holds nothing. So the module is dropped and collected (big
-// buffers made and dropped bring the collection on), and then the page ends the worker.
-const RELEASE_MS = 5000;
-let gone = false;
-const released = new FinalizationRegistry(() => {
-  gone = true;
-  self.postMessage({ released: true });
-});
-
-function release(quendrel) {
-  module = null;
-  released.register(quendrel, null);
-  const began = Date.now();
-  const churn = () => {
-    if (gone) return;
-    new Uint8Array(new ArrayBuffer(64 << 20))[0] = 1;
-    if (Date.now() - began < RELEASE_MS) setTimeout(churn, 20);
-    else self.postMessage({ released: false });
-  };
-  churn();
-}
+const module = load();
 
 // A reading under way: the reader fed piece by piece, and how far it has come.
 class Reading {
@@ -162,7 +137,6 @@ async function read(data) {
     reading.end();
     reading.free();
     reading = null;
-    release(await module);
   } catch (error) {
     reading?.free();
     reading = null;

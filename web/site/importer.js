@@ -41,8 +41,8 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
         parts.push(data.part);
         count += data.part.count;
       }
-      if (data.released !== undefined) worker.terminate();
       if (data.done) {
+        worker.terminate();
         resolve({
           parts: wanted ? parts : null,
           count,
