@@ -3,7 +3,8 @@
 the click (or the reload) to the page's word that it is done; and, all along, the
 longest the page went without answering (the largest gap between two ticks of a 10 ms
 timer on its thread). Not a test: it prints the figures for docs/web.md.
-Usage: /usr/bin/python3 bench/web/big_evening_bench.py [N] (100000 unless given)"""
+Usage: /usr/bin/python3 bench/web/big_evening_bench.py [N] (100000 unless given); with
+QUENDREL_BIG_EXPORT=FILE the export is kept there, to compare one build's with another's."""
 
 import os
 import shutil
@@ -79,6 +80,9 @@ def main():
             n.endswith(".jsonl") for n in os.listdir(downloads)))
         figures.append(("export (JSON Lines)", time.monotonic() - start,
                         driver.execute_script(stall)))
+        if os.environ.get("QUENDREL_BIG_EXPORT"):
+            name = next(n for n in os.listdir(downloads) if n.endswith(".jsonl"))
+            shutil.copy(os.path.join(downloads, name), os.environ["QUENDREL_BIG_EXPORT"])
         print(f"{COUNT:,} encounters, {size / 2**20:.0f} MiB, in headless chromium")
         for name, seconds, longest in figures:
             print(f"  {name:28} {seconds:7.1f} s   page's longest stall {longest:6.0f} ms")

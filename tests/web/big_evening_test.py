@@ -107,10 +107,23 @@ class BigEvening(PageHelpers, unittest.TestCase):
         self.assertEqual(self.output(), "\n".join(json.loads(after[COUNT])["lines"]))
         self.saved()
 
-        # Kept on this device: a reload brings back all of it, and its session.
+        # Kept on this device: a reload brings back all of it, and its session; an old
+        # entry, kept as its line, is read again as it was, notes and all.
         self.driver.refresh()
         self.ready()
         self.assertEqual(self.older(), f"Show 100 older of {total + 1 - 100}")
+        sheet = self.driver.execute_script("""
+            document.getElementById("part-from").value = "4";
+            document.getElementById("part-to").value = "5";
+            document.getElementById("print-part").requestSubmit();
+            return [...document.querySelectorAll("#sheet-list li")].map((li) => li.innerText);""")
+        self.assertEqual(len(sheet), 2)
+        self.assertTrue(sheet[0].startswith("No. 4 · ") and NOTES in sheet[0], sheet[0])
+        third = [line for line in json.loads(self.lines[2])["lines"] if line]
+        shown = [line for line in sheet[1].split("\n") if line]
+        self.assertTrue(shown[0].startswith("No. 5 · "), sheet[1])
+        self.assertEqual(shown[1:1 + len(third)], third)
+        self.driver.execute_script("document.getElementById('sheet-close').click()")
         self.roll()
         self.assertEqual(self.output(), "\n".join(json.loads(after[COUNT + 1])["lines"]))
         self.saved()

@@ -13,7 +13,7 @@ const root = resolve(here, "../..");
 const roller = resolve(root, process.env.QUENDREL_ROLL ?? "build/cli/quendrel-roll");
 const web = resolve(root, process.env.QUENDREL_WEB ?? "build-web");
 const { load } = await import(join(web, "quendrel.node.mjs"));
-const { Entry, asMarkdown, asText, read, resume, rolled, useModule, write } = await import(
+const { Entries, Entry, asMarkdown, asText, read, resume, rolled, useModule, write } = await import(
   join(root, "web/site/evening.js")
 );
 const quendrel = await load();
@@ -224,6 +224,57 @@ test("the session goes on where the file's last seed stands, or says why not", (
       `encounter 1 of the 3 the file holds, so that no number comes twice a new session starts, seed ${gap.seed}`,
   );
   assert.equal(resume(entries(jsonLines("--dice", "45,6,1,3,5")), open), null);
+});
+
+// A big evening as the page keeps it: parts of lines, read into an entry only when asked
+// for; stored (a part as one record, an entry changed later as its own record after it,
+// and a record an earlier page kept with its encounter) and read back, the same evening.
+test("an evening kept as parts of lines and as records reads back as it was", () => {
+  const lines = jsonLines("--seed", "5", "--count", "4");
+  const dice = jsonLines("--dice", "45,6,1,3,5")[0];
+  const text = `${lines[0]}\n${lines[1]}\n${dice}\n`;
+  const starts = Uint32Array.of(0, lines[0].length + 1, lines[0].length + lines[1].length + 2);
+  const evening = new Entries();
+  evening.push(new Entry(lines[2], undefined, "pushed")); // No. 1
+  evening.addPart({
+    text,
+    count: 3,
+    starts: Uint32Array.from([...starts, text.length]),
+    notes: new Map([[1, "in the part"]]),
+    from: new Map([[2, 2]]),
+    seeds: Float64Array.of(5, 5, NaN),
+    ns: Float64Array.of(1, 2, NaN),
+  }); // No. 2 to 4
+  evening.at(2).notes = "changed later";
+  const expected = [
+    { line: lines[2], notes: "pushed", from: null },
+    { line: lines[0], notes: null, from: null },
+    { line: lines[1], notes: "changed later", from: null },
+    { line: dice, notes: null, from: 2 },
+  ];
+  assert.deepEqual(evening.records(0, 4), expected);
+  assert.equal(evening.at(-1).from, evening.at(1));
+  assert.equal(evening.at(1).text, JSON.parse(lines[0]).lines.join("\n"));
+  assert.deepEqual(evening.session(5, 3), {
+    texts: [`${lines[2]}\n${lines[0]}\n${lines[1]}\n`],
+    count: 3,
+  });
+
+  const records = [
+    // As an earlier page kept an entry: its encounter with it, and no seed or place.
+    { id: 1, line: lines[2], notes: "pushed", from: null, encounter: JSON.parse(lines[2]) },
+    evening.partRecord(1),
+    // No. 3 changed after its part was stored.
+    { id: 3, line: lines[1], notes: "changed later", from: null, seed: 5, n: 2 },
+    { id: 5, line: lines[3], notes: null, from: 4, seed: 5, n: 4 },
+  ];
+  const back = new Entries();
+  for (const record of records) back.addRecord(record);
+  back.endRecords();
+  assert.equal(back.length, 5);
+  assert.deepEqual(back.records(0, 5), [...expected, { line: lines[3], notes: null, from: 4 }]);
+  assert.equal(back.at(4).from, back.at(3));
+  assert.equal(back.session(5, 4).count, 4);
 });
 
 test("a reshaped encounter's notes name it by its count among its encounter's reshapings", () => {

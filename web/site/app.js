@@ -8,10 +8,10 @@
 // One state object holds what the page shows; the functions below change it, and one
 // render() draws it. The keeper stores it; the panels of dice.js draw their parts.
 import { load } from "./quendrel.mjs";
-import { Entry, resume, rolled, useModule } from "./evening.js";
+import { Entries, Entry, resume, rolled, useModule } from "./evening.js";
 import { DicePanel, OddsPanel } from "./dice.js";
 import { Keeper } from "./keeper.js";
-import { exportBlob, goOn, linesBlob, readFile, stepCount } from "./importer.js";
+import { exportBlob, goOn, readFile, stepCount } from "./importer.js";
 import { HousePanel } from "./house.js";
 import { keepGlance, keptFacts } from "./glance.js";
 import { diceProblem, isSeed, itemOf, linkOf, quoted, readLink, seedProblem } from "./links.js";
@@ -34,7 +34,7 @@ let defaults;
 const state = {
   session: null, // the session the next roll comes from
   rolled: 0, // encounters it has rolled
-  entries: [], // the evening, oldest first; an entry's number is its place, from 1
+  entries: new Entries(), // the evening, oldest first; an entry's number is its place, from 1
   shown: null, // the entry in the output area
   nothing: null, // the draw of the entry shown found to decide nothing, if any
   listing: PAGE, // how many of the newest entries the history may list
@@ -58,11 +58,10 @@ function say(text) {
 
 // The one way an evening starts on this page, new, restored or taken from another tab:
 // everything of the one before goes from the view.
-function startEvening({ entries = [], session, rolled = 0 }) {
+function startEvening({ entries = new Entries(), session, rolled = 0 }) {
   stopNotesTimer();
   freeShapers();
   state.entries = entries;
-  entries.forEach((entry, i) => (entry.number = i + 1));
   state.shown = entries.at(-1) ?? null;
   state.nothing = null;
   state.listing = PAGE;
@@ -84,11 +83,26 @@ function showEntry(entry) {
 
 // Entries into the evening: numbered, newest first in the list, and kept.
 function addEntries(found, sessionState = stateOfSession()) {
-  for (const entry of found) {
-    state.entries.push(entry);
-    entry.number = state.entries.length;
-  }
+  for (const entry of found) state.entries.push(entry);
   keeper.put(found.map(record), sessionState);
+}
+
+// The parts of a file read by the worker (readFile() of importer.js) into the evening,
+// each stored as one record: their reshapings named by number in this evening.
+function addParts(parts, sessionState) {
+  const base = state.entries.length;
+  const records = [];
+  for (const part of parts) {
+    let from = null;
+    if (part.from.size > 0) {
+      from = new Map();
+      for (const [at, place] of part.from) from.set(at, base + place + 1);
+    }
+    const first = state.entries.length;
+    state.entries.addPart({ ...part, notes: part.notes.size > 0 ? part.notes : null, from });
+    records.push(state.entries.partRecord(first));
+  }
+  keeper.put(records, sessionState);
 }
 
 const stateOfSession = () => ({ seed: state.session.seed, count: state.rolled });
@@ -96,12 +110,15 @@ const stateOfSession = () => ({ seed: state.session.seed, count: state.rolled })
 // Every session of the page rolls with the house tables in use.
 const sessionOf = (options) => quendrel.session({ ...options, tables: state.tables });
 
+// An entry as the keeper stores it (Entries of evening.js reads it back): its seed and
+// place, so that a reload finds its session without reading a line.
 const record = (entry) => ({
   id: entry.number,
   line: entry.line,
   notes: entry.notes,
   from: entry.from?.number ?? null,
-  encounter: entry.encounter, // so that a reload reads no line again
+  seed: typeof entry.encounter.seed === "number" ? entry.encounter.seed : null,
+  n: typeof entry.encounter.n === "number" ? entry.encounter.n : null,
 });
 
 // ---- The items and what the page calls them
@@ -252,7 +269,7 @@ function glance(open = true) {
 // module was ready: notes of that entry, where the evening as stored shows it as drawn.
 function takeTyped({ number, text, typed }) {
   if (number === undefined || typed === text) return;
-  const entry = state.entries[Number(number) - 1];
+  const entry = Number(number) >= 1 ? state.entries.at(Number(number) - 1) : undefined;
   if (state.holding && entry !== undefined && entry.shown === text) {
     entry.notes = typed === entry.text ? null : typed;
     keeper.put([record(entry)]);
@@ -766,10 +783,8 @@ async function restore(stored) {
   try {
     const entries = await entriesOf(stored.entries);
     select(kept.selection);
-    const ofSession = entries.filter(
-      ({ encounter: e }) => e.seed === kept.seed && Number.isSafeInteger(e.n) && e.n <= kept.count,
-    );
-    const resumed = kept.count > 0 ? await resumeKept(ofSession) : null;
+    const resumed =
+      kept.count > 0 ? await resumeKept(entries.session(kept.seed, kept.count)) : null;
     if (generation !== restores) {
       resumed?.session.free();
       return null;
@@ -788,19 +803,20 @@ async function restore(stored) {
 // The rolls of a session this long are read again in a worker, a slice at a time.
 const BIG_SESSION = 2000;
 
+// `ofSession`: the lines of the session's encounters, { texts, count } (Entries.session()).
 async function resumeKept(ofSession) {
   const open = (seed) => sessionOf({ seed });
-  if (ofSession.length <= BIG_SESSION) return resume(ofSession, open);
-  const steps = counted(ofSession.length);
+  if (ofSession.count <= BIG_SESSION) return resume(ofSession.texts.join(""), open);
+  const steps = counted(ofSession.count);
   let read;
   try {
-    read = await readFile(await linesBlob(ofSession), {
+    read = await readFile(ofSession, {
       entries: false,
       onProgress: (lines) => restoring(`Checking the session kept: ${counted(lines)} of ${steps}`),
     });
   } catch {
     // No worker here (a browser without module workers): read on the page's thread.
-    return resume(ofSession, open);
+    return resume(ofSession.texts.join(""), open);
   }
   return goOn(read.resume, open, (rolled) =>
     restoring(`Going on with the session kept: ${counted(rolled)} of ${steps} rolled again`),
@@ -812,31 +828,22 @@ function restoring(text) {
   renderReading();
 }
 
-// The stored records as entries, each reshaped one with the entry it came from. A record
-// holds its encounter as read when it was stored; one from before reads its line again.
+// The stored records as the evening's entries (Entries of evening.js), kept as their
+// lines, a slice at a time; a record of an earlier page, which kept each encounter as
+// read, gives its line and its seed and place alone.
 async function entriesOf(records) {
-  const found = [];
-  const byId = []; // by id, the entry's number: a list, which grows without a pause
-  const total = counted(records.length);
+  const entries = new Entries();
   let start = performance.now();
   for (let i = 0; i < records.length; ++i) {
-    const { id, line, notes, from, encounter } = records[i];
-    try {
-      const given = Array.isArray(encounter?.lines) ? encounter : undefined;
-      const entry = new Entry(line, given, typeof notes === "string" ? notes : null);
-      entry.from = (Number.isSafeInteger(from) && byId[from]) || null;
-      if (Number.isSafeInteger(id)) byId[id] = entry;
-      found.push(entry);
-    } catch {
-      // A record that is no longer a line of JSON is no encounter; the rest is the evening.
-    }
+    entries.addRecord(records[i]);
     if (performance.now() - start >= 25) {
-      restoring(`Reading the evening kept on this device: ${counted(i + 1)} of ${total}`);
+      restoring(`Reading the evening kept on this device: ${counted(entries.length)} encounters`);
       await new Promise((resolve) => setTimeout(resolve, 0));
       start = performance.now();
     }
   }
-  return found;
+  entries.endRecords();
+  return entries;
 }
 
 // Another tab stored a change: this one, which only shows the evening, shows it anew, a
@@ -894,7 +901,9 @@ $("take-over").addEventListener("click", async () => {
 // How far the evening kept has been read from the device.
 function storedProgress(read, count) {
   if (count > BIG_SESSION) {
-    restoring(`Reading the evening kept on this device: ${counted(read)} of ${counted(count)}`);
+    restoring(
+      `Reading the evening kept on this device: ${counted(read)} of ${counted(count)} encounters`,
+    );
   }
 }
 
@@ -1045,15 +1054,14 @@ async function exportAs(form) {
     say("The evening is exported once the file being read is in.");
     return render(said());
   }
-  const entries = state.entries.slice();
+  // The evening as it stands now: a new one started meanwhile leaves this one whole.
+  const entries = state.entries;
   const total = counted(entries.length);
   state.reading = "Writing the export…";
   renderReading();
   let blob;
   try {
-    // Every entry's number is its place in the evening, which the export holds whole.
-    const placeOf = (entry) => entry.number;
-    blob = await exportBlob(quendrel, entries, form, placeOf, `${type};charset=utf-8`, (done) => {
+    blob = await exportBlob(quendrel, entries, form, `${type};charset=utf-8`, (done) => {
       state.reading = `Writing the export: ${counted(done)} of ${total} encounters`;
       renderReading();
     });
@@ -1094,16 +1102,14 @@ async function importFile(file) {
     renderReading();
   };
   reading(`Reading ${name}…`);
-  let found;
-  let problems;
+  let read;
   let resumed;
   let own;
   try {
-    const read = await readFile(file, {
+    read = await readFile(file, {
       onProgress: (lines, total) =>
         reading(`Reading ${name}: ${counted(lines)} of ${counted(total)} lines`),
     });
-    ({ entries: found, problems } = read);
     // The file's own house tables, where none are in use: its session rolls on with them,
     // so they are taken into use before it is rolled again.
     own =
@@ -1130,28 +1136,26 @@ async function importFile(file) {
   }
   keepNotes();
   const words = [];
-  const withNotes = found.filter((entry) => entry.notes !== null).length;
-  const count = found.length === 1 ? "1 encounter" : `${counted(found.length)} encounters`;
-  words.push(`${name}: ${count} (${counted(withNotes)} with notes) added to the history.`);
+  const found = read.count;
+  const count = found === 1 ? "1 encounter" : `${counted(found)} encounters`;
+  words.push(`${name}: ${count} (${counted(read.withNotes)} with notes) added to the history.`);
   if (resumed !== null) adopt(resumed.session, resumed.count);
-  addEntries(found, own ? { ...stateOfSession(), tables: keptTables() } : stateOfSession());
+  addParts(read.parts, own ? { ...stateOfSession(), tables: keptTables() } : stateOfSession());
   if (own) {
     words.push("Its house tables are in use.");
     showOdds();
   }
-  if (found.length > 0) showEntry(found.at(-1));
+  if (found > 0) showEntry(state.entries.at(-1));
   if (resumed !== null) {
     words.push(
       resumed.said === null
         ? `The session goes on with seed ${resumed.seed} after encounter ${resumed.count}.`
         : `The session: ${resumed.said}.`,
     );
-  } else if (found.length > 0) {
+  } else if (found > 0) {
     words.push("It holds no seeded session; the page's session goes on.");
   }
-  const other = found
-    .map((entry) => withTables(entry).tables)
-    .find((digest) => digest !== undefined && digest !== state.tables?.digest);
+  const other = read.digests.find((digest) => digest !== state.tables?.digest);
   if (other !== undefined) {
     words.push(
       "Some of its encounters were rolled with house tables that are not in use here (their " +
@@ -1159,6 +1163,7 @@ async function importFile(file) {
         "roll or shape them again.",
     );
   }
+  const { problems } = read;
   if (problems.length > 0) {
     const more = problems.length > 3 ? `; and ${problems.length - 3} more lines` : "";
     words.push(`Skipped: ${problems.slice(0, 3).join("; ")}${more}.`);

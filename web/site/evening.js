@@ -23,14 +23,35 @@ function encounterOf(line) {
   return entries[0].encounter;
 }
 
+// What an entry of a big evening waits for: its encounter is read from its line only
+// once it is asked for (shown, listed, shaped), so that a million kept lines are a
+// million texts and not a million encounters.
+const LATER = Symbol("read when asked for");
+
 // An encounter as the roller's line holds it, and the notes left under it, if any; a
 // reshaped one knows the entry it came from, where that is known.
 export class Entry {
+  #encounter;
+  #from = null; // an Entry, null, or a function that finds it
+
   constructor(line, encounter = encounterOf(line), notes = null) {
     this.line = line;
-    this.encounter = encounter;
+    this.#encounter = encounter;
     this.notes = notes;
-    this.from = null;
+  }
+
+  get encounter() {
+    if (this.#encounter === LATER) this.#encounter = readAgain(this.line);
+    return this.#encounter;
+  }
+
+  get from() {
+    if (typeof this.#from === "function") this.#from = this.#from() ?? null;
+    return this.#from;
+  }
+
+  set from(entry) {
+    this.#from = entry;
   }
 
   get text() {
@@ -43,10 +64,377 @@ export class Entry {
   }
 }
 
+// A kept line read again when it is shown. One the reader no longer takes (a later
+// version refuses what an earlier one took) is kept and exported as it is, and shown as
+// what it is rather than dropped.
+function readAgain(line) {
+  const { entries, facts } = module().evening(line, { resume: false });
+  if (entries.length === 1) return entries[0].encounter;
+  const why =
+    facts.length === 0
+      ? "it is no encounter"
+      : worded(facts[0]).replace(/^line \d+ cannot be read: /, "");
+  return {
+    setting: "",
+    street: "",
+    light: "",
+    lines: [`This entry's line cannot be read: ${why}.`],
+  };
+}
+
 // The entry of an encounter the page's session just rolled: roll() gives it whole, and
 // JSON.stringify of it is the roller's line byte for byte, so no reading is needed.
 export function rolled(encounter) {
   return new Entry(JSON.stringify(encounter), encounter);
+}
+
+// The evening's entries, oldest first, an entry's number being its place from 1. Those
+// of a file or of the device come as parts: their lines one after another in one text,
+// with the notes and reshapings among them, and each line's seed and place in its
+// session; an entry of a part is made only when it is asked for, and is then the one
+// entry of its place. So that a big evening is a few hundred texts, however long, and
+// not millions of objects for the page to sweep.
+export class Entries {
+  #parts = []; // { first, count, text, starts, notes, from, seeds, ns, changed }, in order
+  #made = new Map(); // place (from 0) → the entry made or added there
+  #length = 0;
+
+  get length() {
+    return this.#length;
+  }
+
+  // The entry at `index` (from the end where negative), as Array's at() gives it.
+  at(index) {
+    const i = index < 0 ? this.#length + index : index;
+    if (!(Number.isInteger(i) && i >= 0 && i < this.#length)) return undefined;
+    let entry = this.#made.get(i);
+    if (entry === undefined) {
+      entry = this.#make(i);
+      this.#made.set(i, entry);
+    }
+    return entry;
+  }
+
+  // The entries from `start` up to `end`, as Array's slice() counts them.
+  slice(start = 0, end = this.#length) {
+    const from = clamp(start, this.#length);
+    const to = clamp(end, this.#length);
+    const found = [];
+    for (let i = from; i < to; ++i) found.push(this.at(i));
+    return found;
+  }
+
+  // An entry rolled, shaped or opened here, numbered as it joins.
+  push(entry) {
+    entry.number = ++this.#length;
+    this.#made.set(this.#length - 1, entry);
+  }
+
+  // A part at the end: `text` its lines, each ended by "\n", `starts` where each begins
+  // in it (count + 1 of them, the last its length), `notes` and `from` Maps by place in
+  // the part (from: the number in this evening of the entry it came from), `seeds` and
+  // `ns` each line's seed and place in its session (NaN for none).
+  addPart({ text, count, starts, notes = null, from = null, seeds, ns }) {
+    const first = this.#length;
+    this.#parts.push({ first, count, text, starts, notes, from, seeds, ns, changed: null });
+    this.#length += count;
+  }
+
+  // Entries `start` up to `end` as the module's writers take them ({ line, notes, from },
+  // from being the number of the one it came from), without making an entry of each.
+  records(start, end) {
+    const found = [];
+    for (let i = start; i < end; ++i) {
+      const made = this.#made.get(i);
+      if (made !== undefined) {
+        found.push({ line: made.line, notes: made.notes, from: made.from?.number ?? null });
+      } else {
+        const { line, notes, from } = this.#kept(i);
+        found.push({ line, notes, from });
+      }
+    }
+    return found;
+  }
+
+  // The lines of the entries of seed `seed` up to its encounter `count`, in order, as
+  // texts each of lines ended by "\n" (a part's whole text where all of it is), and how
+  // many: the session a reload rolls again.
+  session(seed, count) {
+    const texts = [];
+    let found = 0;
+    let run = "";
+    const of = (keySeed, n) => keySeed === seed && Number.isSafeInteger(n) && n <= count;
+    const add = (line) => {
+      run += `${line}\n`;
+      ++found;
+    };
+    const made = this.#made;
+    for (let i = 0; i < this.#length;) {
+      const entry = made.get(i);
+      const part = entry === undefined ? this.#partOf(i) : null;
+      if (part === null) {
+        if (entry !== undefined && of(entry.encounter.seed, entry.encounter.n)) add(entry.line);
+        ++i;
+        continue;
+      }
+      const whole =
+        i === part.first &&
+        part.changed === null &&
+        part.seeds.every(
+          (s, at) => of(s, part.ns[at]) && (made.size === 0 || !made.has(part.first + at)),
+        );
+      if (whole) {
+        if (run !== "") texts.push(run);
+        run = "";
+        texts.push(part.text);
+        found += part.count;
+        i += part.count;
+        continue;
+      }
+      for (const end = part.first + part.count; i < end && !made.has(i); ++i) {
+        const kept = this.#kept(i);
+        if (of(kept.seed, kept.n)) add(kept.line);
+      }
+    }
+    if (run !== "") texts.push(run);
+    return { texts, count: found };
+  }
+
+  // ---- As the keeper stores them: an entry of its own under its number, { line,
+  // notes, from, seed, n }; a part under the key just below its first entry's number
+  // (so that no entry's own record replaces it, and one changed later, stored under its
+  // number, comes after it and wins), { lines, count, notes, from, seeds, ns }.
+
+  // The record of a part at its place in this evening, to store.
+  partRecord(first) {
+    const part = this.#parts[this.#partIndex(first)];
+    const { count, text: lines, notes, from, seeds, ns } = part;
+    return { id: part.first + 0.5, lines, count, notes, from, seeds, ns };
+  }
+
+  // Adds a record read back from the store ({ id, ...value }, in the order of their
+  // keys), as the evening had it; one that holds no line is no entry, and is left out.
+  addRecord(record) {
+    const reading = (this.#reading ??= { next: 1, ids: [], run: null });
+    const { id } = record;
+    if (typeof record.lines === "string") {
+      this.#endRun();
+      const first = id + 0.5;
+      const starts = startsOf(record.lines);
+      const count = starts.length - 1;
+      if (count === 0) return;
+      const keys = (list) => (list instanceof Float64Array && list.length === count ? list : null);
+      let seeds = keys(record.seeds);
+      let ns = keys(record.ns);
+      if (seeds === null || ns === null) {
+        ({ seeds, ns } = sessionKeys(record.lines, starts));
+      }
+      this.#mapIds(first, count);
+      this.addPart({
+        text: record.lines,
+        count,
+        starts,
+        notes: textsOf(record.notes),
+        from: this.#numbersOf(record.from),
+        seeds,
+        ns,
+      });
+      return;
+    }
+    if (typeof record.line !== "string") return;
+    const kept = {
+      line: record.line,
+      notes: typeof record.notes === "string" ? record.notes : null,
+      from: this.#numberOf(record.from),
+      ...keysOf(record),
+    };
+    const place = Number.isSafeInteger(id) && id < reading.next ? this.#placeOfId(id) : null;
+    if (place !== null) {
+      // A change of an entry of a part, stored after it.
+      const part = this.#partOf(place);
+      if (part !== null) (part.changed ??= new Map()).set(place - part.first, kept);
+      return;
+    }
+    if (reading.run === null || reading.run.lines.length === RUN) {
+      this.#endRun();
+      reading.run = { lines: [], notes: new Map(), from: new Map(), seeds: [], ns: [] };
+    }
+    const { run } = reading;
+    const at = run.lines.length;
+    this.#mapIds(Number.isSafeInteger(id) ? id : reading.next, 1);
+    run.lines.push(kept.line);
+    if (kept.notes !== null) run.notes.set(at, kept.notes);
+    if (kept.from !== null) run.from.set(at, kept.from);
+    run.seeds.push(kept.seed);
+    run.ns.push(kept.n);
+    ++this.#length; // counted now, so that a later record's place is known
+  }
+
+  // Ends a reading of records: what it left open joins the evening.
+  endRecords() {
+    this.#endRun();
+    this.#reading = null;
+  }
+
+  #reading = null; // while records are added: the next id, ids to places, the open run
+
+  #endRun() {
+    const run = this.#reading?.run;
+    if (!run) return;
+    this.#reading.run = null;
+    this.#length -= run.lines.length;
+    const text = run.lines.map((line) => `${line}\n`).join("");
+    this.addPart({
+      text,
+      count: run.lines.length,
+      starts: startsOf(text),
+      notes: run.notes.size === 0 ? null : run.notes,
+      from: run.from.size === 0 ? null : run.from,
+      seeds: Float64Array.from(run.seeds),
+      ns: Float64Array.from(run.ns),
+    });
+  }
+
+  // Stored ids `first`.. of `count` entries are the next places: where ids skip (a record
+  // lost), the places close up, and `from` follows the ids.
+  #mapIds(first, count) {
+    const reading = this.#reading;
+    const last = reading.ids.at(-1);
+    if (
+      last === undefined ||
+      last.id + last.count !== first ||
+      last.place + last.count !== this.#length
+    ) {
+      reading.ids.push({ id: first, place: this.#length, count });
+    } else {
+      last.count += count;
+    }
+    reading.next = Math.max(reading.next, first + count);
+  }
+
+  #placeOfId(id) {
+    const ids = this.#reading.ids;
+    let low = 0;
+    let high = ids.length - 1;
+    while (low <= high) {
+      const mid = (low + high) >> 1;
+      const range = ids[mid];
+      if (id < range.id) high = mid - 1;
+      else if (id >= range.id + range.count) low = mid + 1;
+      else return range.place + (id - range.id);
+    }
+    return null;
+  }
+
+  // A stored `from` (an id) as the number of the entry in this evening, or null.
+  #numberOf(from) {
+    if (!Number.isSafeInteger(from)) return null;
+    const place = this.#placeOfId(from);
+    return place === null ? null : place + 1;
+  }
+
+  #numbersOf(from) {
+    if (!(from instanceof Map) || from.size === 0) return null;
+    const found = new Map();
+    for (const [at, id] of from) {
+      const number = this.#numberOf(id);
+      if (number !== null) found.set(at, number);
+    }
+    return found.size === 0 ? null : found;
+  }
+
+  #partIndex(i) {
+    const parts = this.#parts;
+    let low = 0;
+    let high = parts.length - 1;
+    while (low <= high) {
+      const mid = (low + high) >> 1;
+      const part = parts[mid];
+      if (i < part.first) high = mid - 1;
+      else if (i >= part.first + part.count) low = mid + 1;
+      else return mid;
+    }
+    return -1;
+  }
+
+  #partOf(i) {
+    const at = this.#partIndex(i);
+    return at === -1 ? null : this.#parts[at];
+  }
+
+  // What a part keeps of the entry at place `i`: { line, notes, from, seed, n }.
+  #kept(i) {
+    const part = this.#partOf(i);
+    const at = i - part.first;
+    const changed = part.changed?.get(at);
+    if (changed !== undefined) return changed;
+    return {
+      line: part.text.slice(part.starts[at], part.starts[at + 1] - 1),
+      notes: part.notes?.get(at) ?? null,
+      from: part.from?.get(at) ?? null,
+      seed: part.seeds[at],
+      n: part.ns[at],
+    };
+  }
+
+  #make(i) {
+    const { line, notes, from } = this.#kept(i);
+    const entry = new Entry(line, LATER, notes);
+    entry.number = i + 1;
+    if (from !== null) entry.from = () => this.at(from - 1);
+    return entry;
+  }
+}
+
+const RUN = 2000; // entries of their own read back into one part
+
+const clamp = (index, length) => {
+  const i = Math.trunc(Number(index)) || 0;
+  return i < 0 ? Math.max(0, length + i) : Math.min(i, length);
+};
+
+// Where each line of a text of lines begins, and (last) where the text ends.
+function startsOf(text) {
+  let count = 0;
+  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) ++count;
+  const starts = new Uint32Array(count + 1);
+  let line = 0;
+  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) {
+    starts[++line] = at + 1;
+  }
+  return starts;
+}
+
+const textsOf = (notes) => {
+  if (!(notes instanceof Map) || notes.size === 0) return null;
+  const found = new Map();
+  for (const [at, text] of notes) if (typeof text === "string") found.set(at, text);
+  return found.size === 0 ? null : found;
+};
+
+const keyOf = (value) => (typeof value === "number" ? value : NaN);
+
+// The seed and place of a record of its own: kept with it, or with the encounter an
+// earlier page kept, or else read from its line.
+function keysOf(record) {
+  if ("seed" in record && "n" in record) return { seed: keyOf(record.seed), n: keyOf(record.n) };
+  const encounter = Array.isArray(record.encounter?.lines)
+    ? record.encounter
+    : readAgain(record.line);
+  return { seed: keyOf(encounter.seed), n: keyOf(encounter.n) };
+}
+
+// The same for a part stored without them: read from its lines.
+function sessionKeys(text, starts) {
+  const count = starts.length - 1;
+  const seeds = new Float64Array(count);
+  const ns = new Float64Array(count);
+  for (let at = 0; at < count; ++at) {
+    const encounter = readAgain(text.slice(starts[at], starts[at + 1] - 1));
+    seeds[at] = keyOf(encounter.seed);
+    ns[at] = keyOf(encounter.n);
+  }
+  return { seeds, ns };
 }
 
 const listed = {
@@ -188,12 +576,16 @@ export function trouble(fact, seed) {
 // already holds, a new session starts. `open(seed)` gives a new session of that seed (of
 // the clock's, given none). Returns null when no line has a seed, else
 // { session, seed, count, said }, said being null when all went as written, else what the
-// game master should know.
+// game master should know. `entries` may be their lines as one text, each ended by "\n".
 export function resume(entries, open) {
   const evening =
     lastRead?.entries === entries
       ? lastRead.evening
-      : module().evening(entries.map((entry) => `${entry.line}\n`).join(""));
+      : module().evening(
+          typeof entries === "string"
+            ? entries
+            : entries.map((entry) => `${entry.line}\n`).join(""),
+        );
   const { seed, steps, facts } = evening.resume;
   if (facts.some(({ code }) => code === "no-seed" || code === "no-encounters")) return null;
   const session = open(seed ?? undefined);

@@ -1,13 +1,24 @@
 // Reads a file of the evening off the page's thread, piece by piece, with the one reader
 // (the module's), so that a file of a million lines neither stops the page nor is ever
 // held as one text. The page posts { file, entries }: a Blob, and whether it wants the
-// entries (an import) or only how the session goes on (a reload). It hears, in order:
+// entries (an import) or only how the session goes on (a reload); or, for lines it
+// holds, { texts: total, entries }, then { text } for each text of lines in turn, and
+// { end }: texts never made into a Blob, whose making can hold the page's thread while
+// the browser stores its bytes. It hears, in order:
 // { total } (the file's lines), { lines } now and then, { ended } (the evening without
 // its entries, the steps of its session as a text, a line each, its fields between
-// commas), { entries } a slice at a time, and { done }; or { error }.
+// commas), { part } a slice of the entries at a time, and { done, withNotes, digests };
+// or { error }. A part is what the page keeps of them (evening.js, Entries): their lines
+// in one text, where each begins, the notes and reshapings among them by place in the
+// part, and each line's seed and place in its session; so that the page makes no object
+// of each, and a million entries cross over as some thousands of texts.
 import { load } from "./quendrel.mjs";
 
-const SLICE = 5000; // entries posted at a time
+const SLICE = 2000; // entries read from the reader at a time
+// A part holds at most about this many characters: the keeper stores it as one record,
+// and IndexedDB keeps a bigger one as a Blob of its own, whose making holds the page's
+// thread while the browser takes it.
+const PART_CHARS = 30000;
 const TELL_MS = 100; // progress at most this often
 
 // The lines of a file, counted as it streams past: a line is what a newline ends, and
@@ -22,37 +33,119 @@ async function linesOf(file) {
   return last === 10 ? lines : lines + 1;
 }
 
-self.onmessage = async ({ data: { file, entries: wanted } }) => {
-  let reader = null;
-  try {
-    const [quendrel, total] = await Promise.all([load(), linesOf(file)]);
+const encoder = new TextEncoder();
+const module = load();
+
+// A reading under way: the reader fed piece by piece, and how far it has come.
+class Reading {
+  constructor(quendrel, total, wanted) {
+    this.reader = quendrel.eveningReader();
+    this.total = total;
+    this.wanted = wanted;
+    this.lines = 0;
+    this.told = 0;
     self.postMessage({ total });
-    reader = quendrel.eveningReader();
-    let lines = 0;
-    let told = 0;
-    for await (const piece of file.stream()) {
-      reader.feed(piece);
-      for (let at = piece.indexOf(10); at !== -1; at = piece.indexOf(10, at + 1)) ++lines;
-      if (Date.now() - told >= TELL_MS) {
-        told = Date.now();
-        self.postMessage({ lines });
-      }
+  }
+
+  feed(piece) {
+    this.reader.feed(piece);
+    for (let at = piece.indexOf(10); at !== -1; at = piece.indexOf(10, at + 1)) ++this.lines;
+    if (Date.now() - this.told >= TELL_MS) {
+      this.told = Date.now();
+      self.postMessage({ lines: this.lines });
     }
+  }
+
+  end() {
+    const { reader, total } = this;
     self.postMessage({ lines: total });
     const ended = reader.end({ resume: true });
     // The steps to roll again as one text, a line each: a million small lists would hold
     // the page's thread while they are copied over.
     ended.resume.steps = ended.resume.steps.map((step) => step.join(",")).join("\n");
     self.postMessage({ ended });
-    if (wanted) {
-      for (let from = 0; from < ended.count; from += SLICE) {
-        self.postMessage({ entries: reader.entries(from, SLICE) });
+    let withNotes = 0;
+    const digests = new Set(); // of the house tables its encounters name, in order
+    if (this.wanted) {
+      // Each entry's place among the file's, by its line: where a reshaped one came from.
+      const placeOf = new Int32Array(total + 2).fill(-1);
+      let part = null;
+      const post = () => {
+        const { count, starts, seeds, ns } = part;
+        part.starts = starts.slice(0, count + 1);
+        part.seeds = seeds.slice(0, count);
+        part.ns = ns.slice(0, count);
+        const moved = [part.starts.buffer, part.seeds.buffer, part.ns.buffer];
+        self.postMessage({ part }, moved);
+        part = null;
+      };
+      for (let first = 0; first < ended.count; first += SLICE) {
+        reader.entries(first, SLICE).forEach((entry, i) => {
+          const { number, line, encounter, notes, from } = entry;
+          part ??= {
+            text: "",
+            count: 0,
+            starts: new Uint32Array(SLICE + 1),
+            seeds: new Float64Array(SLICE),
+            ns: new Float64Array(SLICE),
+            notes: new Map(),
+            from: new Map(), // by place in the part: the place among the file's entries
+            size: 0,
+          };
+          const at = part.count++;
+          placeOf[number] = first + i;
+          part.text += `${line}\n`;
+          part.starts[at + 1] = part.text.length;
+          part.seeds[at] = typeof encounter.seed === "number" ? encounter.seed : NaN;
+          part.ns[at] = typeof encounter.n === "number" ? encounter.n : NaN;
+          part.size += line.length + 1;
+          if (notes !== null) {
+            part.notes.set(at, notes);
+            part.size += notes.length;
+            ++withNotes;
+          }
+          if (from !== null && placeOf[from] !== -1) part.from.set(at, placeOf[from]);
+          if (typeof encounter.tables === "string") digests.add(encounter.tables);
+          if (part.size >= PART_CHARS || part.count === SLICE) post();
+        });
       }
+      if (part !== null) post();
     }
-    self.postMessage({ done: true });
-  } catch (error) {
-    self.postMessage({ error: String(error?.message ?? error) });
-  } finally {
-    reader?.free();
+    self.postMessage({ done: true, withNotes, digests: Array.from(digests) });
   }
+
+  free() {
+    this.reader.free();
+  }
+}
+
+let reading = null;
+
+async function read(data) {
+  try {
+    if (data.file !== undefined) {
+      const [quendrel, total] = await Promise.all([module, linesOf(data.file)]);
+      reading = new Reading(quendrel, total, data.entries);
+      for await (const piece of data.file.stream()) reading.feed(piece);
+    } else if (data.texts !== undefined) {
+      reading = new Reading(await module, data.texts, data.entries);
+      return;
+    } else if (data.text !== undefined) {
+      reading.feed(encoder.encode(data.text));
+      return;
+    }
+    reading.end();
+    reading.free();
+    reading = null;
+  } catch (error) {
+    reading?.free();
+    reading = null;
+    self.postMessage({ error: String(error?.message ?? error) });
+  }
+}
+
+// Each message in turn, the one before read first.
+let queue = Promise.resolve();
+self.onmessage = ({ data }) => {
+  queue = queue.then(() => read(data));
 };

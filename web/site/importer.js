@@ -2,27 +2,32 @@
 // (import-worker.js), piece by piece, its entries handed over a slice at a time, and the
 // session it goes on with rolled again here in short slices; so that the page answers
 // all along, and says how far it has come. No DOM here.
-import { Entry, trouble, worded } from "./evening.js";
+import { trouble, worded } from "./evening.js";
 
 const WORKER = new URL("./import-worker.js", import.meta.url);
 const SLICE_MS = 25; // the longest the page is kept from answering
+const BLOB_CHARS = 8 << 20; // an export's text gathered into one Blob
 
 // Lets the page draw and answer before the next slice.
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-// Reads a Blob of the evening (a file, or the lines kept on this device) as read() of
-// evening.js does: { entries, problems, facts, refused, resume, tables }, resume being what the
-// module says of the file's session (its steps to roll again). `entries: false`: only
-// how its session goes on. `onProgress(lines, total)` is told now and then.
+// Reads a Blob of the evening (a file), or lines the page holds ({ texts, count }: texts
+// of lines, each ended by "\n", count lines in all), as read() of evening.js does, its
+// entries as the parts of Entries (evening.js) that the worker makes of them: { parts,
+// count, withNotes, digests, problems, facts, refused, resume, tables }, resume being
+// what the module says of the file's session (its steps to roll again), digests the
+// house tables its encounters name. `entries: false`: only how its session goes on.
+// `onProgress(lines, total)` is told now and then.
 export function readFile(file, { entries: wanted = true, onProgress = () => {} } = {}) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(WORKER, { type: "module" });
-    const entries = [];
-    // By line number: a list, not a Map, whose growth past a million would hold the page.
-    const byNumber = [];
+    let failed = false;
+    const parts = [];
+    let count = 0;
     let total = 0;
     let ended = null;
     const fail = (why) => {
+      failed = true;
       worker.terminate();
       reject(new Error(why));
     };
@@ -32,16 +37,17 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
       if (data.total !== undefined) total = data.total;
       if (data.lines !== undefined) onProgress(data.lines, total);
       if (data.ended !== undefined) ended = data.ended;
-      for (const { number, line, encounter, notes, from } of data.entries ?? []) {
-        const entry = new Entry(line, encounter, notes);
-        entry.from = from === null ? null : (byNumber[from] ?? null);
-        byNumber[number] = entry;
-        entries.push(entry);
+      if (data.part !== undefined) {
+        parts.push(data.part);
+        count += data.part.count;
       }
       if (data.done) {
         worker.terminate();
         resolve({
-          entries: wanted ? entries : null,
+          parts: wanted ? parts : null,
+          count,
+          withNotes: data.withNotes,
+          digests: data.digests,
           problems: ended.facts.map(worded),
           facts: ended.facts,
           refused: ended.refused,
@@ -50,7 +56,25 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
         });
       }
     };
-    worker.postMessage({ file, entries: wanted });
+    if (file instanceof Blob) {
+      worker.postMessage({ file, entries: wanted });
+      return;
+    }
+    // A text at a time, a slice of them between pauses: copying them all over at once
+    // would hold the page.
+    (async () => {
+      worker.postMessage({ texts: file.count, entries: wanted });
+      let start = performance.now();
+      for (const text of file.texts) {
+        if (failed) return;
+        worker.postMessage({ text });
+        if (performance.now() - start >= SLICE_MS) {
+          await pause();
+          start = performance.now();
+        }
+      }
+      worker.postMessage({ end: true });
+    })();
   });
 }
 
@@ -64,14 +88,32 @@ export async function goOn({ seed, steps, facts }, open, onProgress = () => {}) 
   const count = stepCount(steps);
   let start = performance.now();
   let rolled = 0;
+  // A run of steps on one selection goes in one call (as many calls of line() would),
+  // as many at a time as keep within a slice.
+  let batch = 16;
   for (let at = 0; at < steps.length;) {
     const end = steps.indexOf("\n", at);
-    const [setting, street, light, kind] = steps.slice(at, end === -1 ? undefined : end).split(",");
-    session.line(
-      kind === undefined ? { setting, street, light } : { setting, street, light, kind },
-    );
-    ++rolled;
-    at = end === -1 ? steps.length : end + 1;
+    const step = steps.slice(at, end === -1 ? undefined : end);
+    let run = 1;
+    let next = end === -1 ? steps.length : end + 1;
+    while (run < batch && steps.startsWith(step, next)) {
+      const after = next + step.length;
+      if (after === steps.length) next = after;
+      else if (steps.charCodeAt(after) === 10) next = after + 1;
+      else break;
+      ++run;
+    }
+    const [setting, street, light, kind] = step.split(",");
+    const selection =
+      kind === undefined ? { setting, street, light } : { setting, street, light, kind };
+    const began = performance.now();
+    if (run === 1) session.line(selection);
+    else session.lines(run, selection);
+    rolled += run;
+    at = next;
+    // As many as a few milliseconds roll, so that a slice is never overrun by much.
+    const took = performance.now() - began;
+    if (run === batch) batch = took < 4 ? Math.min(batch * 2, 4096) : Math.max(16, batch >> 1);
     if (performance.now() - start >= SLICE_MS) {
       onProgress(rolled, count);
       await pause();
@@ -91,47 +133,47 @@ export function stepCount(steps) {
   return count;
 }
 
-// The lines of `entries` as a Blob, one after another, without one text of them all,
-// made a slice at a time.
-export async function linesBlob(entries) {
-  const parts = [];
-  let start = performance.now();
-  for (let from = 0; from < entries.length; from += 2000) {
-    let part = "";
-    for (const entry of entries.slice(from, from + 2000)) part += `${entry.line}\n`;
-    parts.push(part);
-    if (performance.now() - start >= SLICE_MS) {
-      await pause();
-      start = performance.now();
-    }
-  }
-  return new Blob(parts);
-}
-
-// The evening written in `form` ("jsonl", "text", "markdown") by the module's writers, a
-// slice at a time, into one Blob, each part added as it is written: never one text of it
-// all. `placeOf(entry)` is an entry's place among `entries`, from 1 (what "from" counts);
-// `onProgress(written, count)` between slices.
-export async function exportBlob(quendrel, entries, form, placeOf, type, onProgress = () => {}) {
+// The evening (Entries of evening.js) written in `form` ("jsonl", "text", "markdown") by
+// the module's writers, a slice at a time, into one Blob, each part added as it is
+// written: never one text of it all. A slice is as many entries as the writer takes in
+// a few milliseconds. `onProgress(written, count)` between slices.
+export async function exportBlob(quendrel, entries, form, type, onProgress = () => {}) {
   const writer = quendrel.eveningWriter(form);
-  let blob = new Blob([], { type });
+  const count = entries.length;
+  const parts = [];
+  // What is written waits as texts until there are a few MB of them, then goes into a
+  // Blob: making a Blob can wait for the browser, which a few dozen of them seldom do.
+  let written = [];
+  let size = 0;
+  const flush = () => {
+    parts.push(new Blob(written));
+    written = [];
+    size = 0;
+  };
   try {
     let start = performance.now();
-    for (let at = 0; at < entries.length; at += 2000) {
-      const slice = entries.slice(at, at + 2000).map(({ line, notes, from }) => ({
-        line,
-        notes,
-        from: from === null ? null : placeOf(from),
-      }));
-      blob = new Blob([blob, writer.write(slice)], { type });
+    let slice = 100;
+    for (let at = 0; at < count;) {
+      const end = Math.min(count, at + slice);
+      const began = performance.now();
+      const text = writer.write(entries.records(at, end));
+      written.push(text);
+      size += text.length;
+      if (size >= BLOB_CHARS) flush();
+      const took = performance.now() - began;
+      if (end - at === slice) {
+        slice = took < 5 ? Math.min(slice * 2, 5000) : Math.max(50, Math.round(slice / 2));
+      }
+      at = end;
       if (performance.now() - start >= SLICE_MS) {
-        onProgress(at + slice.length, entries.length);
+        onProgress(at, count);
         await pause();
         start = performance.now();
       }
     }
+    flush();
   } finally {
     writer.free();
   }
-  return blob;
+  return new Blob(parts, { type });
 }

@@ -9,7 +9,7 @@ import { Stale, Store } from "./store.js";
 const RETRY_MS = 3000;
 const HOLD_WAIT_MS = 1000;
 const ASK_AGAIN_MS = 2000;
-const BATCH = 2000; // records stored in one transaction
+const BATCH = 2000; // encounters stored in one transaction (a part of a file's is one record)
 
 // How far the evening is kept, as `status` says it:
 //   "opening"  not yet known;
@@ -71,7 +71,8 @@ export class Keeper {
     return this.#unsaved.size + (this.#writing === null ? 0 : 1);
   }
 
-  // Entries new or changed (records { id, line, notes, from }) and the state's new values.
+  // Entries new or changed (records { id, ... }: an entry's, or a part of a file's, as
+  // Entries of evening.js makes them) and the state's new values.
   put(records, state = {}) {
     for (const record of records) {
       this.#unsaved.delete(record.id);
@@ -119,9 +120,12 @@ export class Keeper {
     // A big evening goes in batches, each a transaction of its own, so that none holds
     // the page for long; the state goes with the last, once its entries are stored.
     const records = [];
+    let weight = 0;
     for (const [id, record] of this.#unsaved) {
-      if (records.length === BATCH) break;
+      const more = record.count ?? 1;
+      if (records.length > 0 && weight + more > BATCH) break;
       records.push(record);
+      weight += more;
       this.#unsaved.delete(id);
     }
     const last = this.#unsaved.size === 0;

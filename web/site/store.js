@@ -1,12 +1,19 @@
 // The evening kept on this device, in the browser's IndexedDB (nothing is sent
-// anywhere): each encounter a record of its own, so that a roll writes one record
-// however long the evening, and one record of the rest (the session's seed and count,
-// the selection). Every change of the evening counts a revision: a tab writes only over
+// anywhere): each encounter rolled a record of its own, so that a roll writes one record
+// however long the evening, the encounters of a file a record for each part of them
+// (their lines in one text: Entries of evening.js says how they are kept), and one
+// record of the rest (the session's seed and count, the selection). Every change of the evening counts a revision: a tab writes only over
 // the revision it knows, so that two tabs never overwrite each other's evening unseen.
 
 export class Stale extends Error {}
 
+// Records read at once: as many as hold about LOAD_WEIGHT encounters, from one (a part of
+// a file's) to LOAD_SLICE (each its own).
 const LOAD_SLICE = 2000;
+const LOAD_WEIGHT = 4000;
+
+// How many encounters a record holds.
+const weightOf = (value) => (typeof value?.lines === "string" ? (value.count ?? 1) : 1);
 
 const request = (r) =>
   new Promise((resolve, reject) => {
@@ -33,29 +40,42 @@ export class Store {
     return new Store(await request(opening));
   }
 
-  // The evening as stored: { state, entries: [{ id, line, notes, from, encounter }] } in
-  // order, `from` being the id of the entry a reshaped one came from. Read a slice at a
-  // time, so that a big evening never holds the page for long; `onProgress(read)` is told
-  // after each slice.
+  // The evening as stored: { state, entries: [{ id, ...record }] } in the order of their
+  // keys, as the page wrote them (Entries.addRecord() of evening.js reads them). Read a
+  // slice at a time, so that a big evening never holds the page for long;
+  // `onProgress(read, count)` is told after each slice, in encounters.
   async load(onProgress = () => {}) {
     const tx = this.#db.transaction(["entries", "state"]);
     const entries = tx.objectStore("entries");
-    const [state, count] = await Promise.all([
+    const [state, count, last] = await Promise.all([
       request(tx.objectStore("state").get("evening")),
       request(entries.count()),
+      request(entries.openCursor(null, "prev")),
     ]);
     this.revision = state?.revision ?? 0;
+    // The encounters stored, as the last record's key counts them (a part's is just
+    // below its first encounter's number).
+    const total = last === null ? 0 : Math.ceil(last.key) + weightOf(last.value) - 1;
     const found = [];
+    let read = 0;
+    let slice = 16;
     let range = null;
     while (found.length < count) {
       const [keys, values] = await Promise.all([
-        request(entries.getAllKeys(range, LOAD_SLICE)),
-        request(entries.getAll(range, LOAD_SLICE)),
+        request(entries.getAllKeys(range, slice)),
+        request(entries.getAll(range, slice)),
       ]);
       if (keys.length === 0) break;
-      for (let i = 0; i < keys.length; ++i) found.push({ id: keys[i], ...values[i] });
+      let weight = 0;
+      for (let i = 0; i < keys.length; ++i) {
+        found.push({ id: keys[i], ...values[i] });
+        weight += weightOf(values[i]);
+      }
+      read += weight;
       range = IDBKeyRange.lowerBound(keys[keys.length - 1], true);
-      onProgress(found.length, count);
+      onProgress(read, total);
+      const fits = Math.round((slice * LOAD_WEIGHT) / Math.max(weight, 1));
+      slice = Math.max(1, Math.min(LOAD_SLICE, fits));
     }
     return { state: state ?? null, entries: found };
   }
