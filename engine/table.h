@@ -56,17 +56,30 @@ struct TableView {
   }
 };
 
-template <typename Value, std::size_t N>
-struct Table {
+// What every table of one value shares, whatever its number of rows: its name, its die
+// and the way to its rows. A row's follow-on holds a table by this part, one pointer,
+// where it held the table's address and a function that knew its size.
+template <typename Value>
+struct TableHead {
   std::string_view name;
   int die;
+  TableView<Value> (*view)(const TableHead& table) = nullptr;  // the rows of the whole table
+};
+
+template <typename Value, std::size_t N>
+struct Table : TableHead<Value> {
   std::array<Row<Value>, N> rows;
 
-  constexpr TableView<Value> View() const& { return {name, die, rows}; }
+  constexpr TableView<Value> View() const& { return {this->name, this->die, rows}; }
   // A view of a temporary table would dangle.
   TableView<Value> View() const&& = delete;
   constexpr operator TableView<Value>() const& { return View(); }  // NOLINT: a table is its view
   operator TableView<Value>() const&& = delete;
+
+  // The head's way to the rows: its table is one of this size.
+  static TableView<Value> ViewOf(const TableHead<Value>& table) {
+    return static_cast<const Table&>(table).View();
+  }
 };
 
 // A table's name and die, waiting for its rows: `TextTable("terrain", 20)({...})`. So
@@ -81,7 +94,7 @@ struct TableHeading {
   // of the die has exactly one row. Being consteval, a failed check is a compile error.
   template <std::size_t N>
   consteval Table<Value, N> operator()(const Row<Value> (&rows)[N]) const {
-    Table<Value, N> table{name, die, {}};  // rows filled in below
+    Table<Value, N> table{{name, die, &Table<Value, N>::ViewOf}, {}};  // rows filled in below
     int previous = 0;
     for (std::size_t i = 0; i < N; ++i) {
       if (rows[i].upTo <= previous) throw std::logic_error("table rows must ascend");
