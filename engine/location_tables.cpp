@@ -16,7 +16,7 @@ struct Rolls {
   std::uint8_t to = 0;
 
   constexpr Rolls() = default;
-  constexpr Rolls(std::uint8_t roll) : from(roll), to(roll) {}  // NOLINT: a single roll reads as one
+  constexpr Rolls(std::uint8_t roll) : from(roll), to(roll) {}  // NOLINT: one roll reads as one
   constexpr Rolls(std::uint8_t from_, std::uint8_t to_) : from(from_), to(to_) {}
 
   constexpr bool Used() const { return from != 0 || to != 0; }
