@@ -57,8 +57,8 @@ struct TableView {
 };
 
 // What every table of one value shares, whatever its number of rows: its name, its die
-// and the way to its rows. A row's follow-on holds a table by this part, one pointer,
-// where it held the table's address and a function that knew its size.
+// and the way to its rows. A row's follow-on holds a table by this part alone, one
+// pointer: the head's function knows the table's size, so the row need not.
 template <typename Value>
 struct TableHead {
   std::string_view name;
