@@ -45,24 +45,19 @@ class FollowOn {
   template <std::size_t N>
   constexpr FollowOn(const Table<Value, N>& table,  // NOLINT: a row names its table
                      std::int32_t Desk::*keep = nullptr)
-      : table_(&table), view_(&ViewOf<N>), keep_(keep) {}
+      : table_(&table), keep_(keep) {}
   template <std::size_t N>
   FollowOn(const Table<Value, N>&& table, std::int32_t Desk::*keep = nullptr) = delete;
 
   constexpr explicit operator bool() const { return table_ != nullptr; }
 
-  TableView<Value> View() const { return view_(table_); }
+  TableView<Value> View() const { return table_->view(*table_); }
   std::int32_t Desk::*Keep() const { return keep_; }
 
  private:
-  // The table's size is known where the row names it; the row keeps it in this function.
-  template <std::size_t N>
-  static TableView<Value> ViewOf(const void* table) {
-    return static_cast<const Table<Value, N>*>(table)->View();
-  }
-
-  const void* table_ = nullptr;
-  TableView<Value> (*view_)(const void*) = nullptr;
+  // The table's head: its size is known where the row names it, and the head keeps it in
+  // its view function.
+  const TableHead<Value>* table_ = nullptr;
   std::int32_t Desk::*keep_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -13,7 +14,7 @@
 
 namespace quendrel {
 
-enum class Kind {
+enum class Kind : std::uint8_t {
   Already,
   Barbarian,
   Warrior,

@@ -1,5 +1,6 @@
 #include "engine/location_tables.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace quendrel {
@@ -9,13 +10,14 @@ using enum Kind;
 
 // The rolls of one kind on one table, as the printed tables give them: a range
 // {from, to}, a single roll {n}, or {} for the dash of a kind the table does not use.
+// Bytes, as the ranges keep them: written in braces, a roll over 255 does not compile.
 struct Rolls {
-  int from = 0;
-  int to = 0;
+  std::uint8_t from = 0;
+  std::uint8_t to = 0;
 
   constexpr Rolls() = default;
-  constexpr Rolls(int roll) : from(roll), to(roll) {}  // NOLINT: a single roll reads as one
-  constexpr Rolls(int from_, int to_) : from(from_), to(to_) {}
+  constexpr Rolls(std::uint8_t roll) : from(roll), to(roll) {}  // NOLINT: one roll reads as one
+  constexpr Rolls(std::uint8_t from_, std::uint8_t to_) : from(from_), to(to_) {}
 
   constexpr bool Used() const { return from != 0 || to != 0; }
 };

@@ -12,11 +12,12 @@
 
 namespace quendrel {
 
-// One inclusive range of rolls and the kind it reaches.
+// One inclusive range of rolls and the kind it reaches: three bytes, the rolls being
+// those of a d100.
 struct KindRange {
   Kind kind;
-  int from;
-  int to;
+  std::uint8_t from;
+  std::uint8_t to;
 };
 
 struct LocationTable {

@@ -55,12 +55,12 @@ void AppendPiece(std::string& text, const Group& group) {
 
 void AppendPiece(std::string& text, const GroupOf& group) {
   if (group.count == 1) {
-    text.append(group.noun.one);
+    text.append(group.noun.One());
     return;
   }
   AppendNumber(text, group.count);
   text.push_back(' ');
-  text.append(group.noun.many);
+  text.append(group.noun.Many());
 }
 
 }  // namespace quendrel

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -23,10 +24,12 @@ namespace quendrel {
 // dice.
 [[noreturn]] void NoFollowOn();
 
+// A row's top face in one byte: the dice go up to d136. A row written with a face over
+// 255 does not compile (a narrowing conversion in its braces).
 template <typename Value>
 struct Row {
-  int upTo;     // highest face of the row; the row starts one above the row before
-  Value value;  // a text fragment, a pair of forms, or a row of several fields
+  std::uint8_t upTo;  // highest face of the row; the row starts one above the row before
+  Value value;        // a text fragment, a pair of forms, or a row of several fields
 };
 
 // A table of any size: what a row points to when it leads on to a follow-on table,
@@ -53,17 +56,30 @@ struct TableView {
   }
 };
 
-template <typename Value, std::size_t N>
-struct Table {
+// What every table of one value shares, whatever its number of rows: its name, its die
+// and the way to its rows. A row's follow-on holds a table by this part alone, one
+// pointer: the head's function knows the table's size, so the row need not.
+template <typename Value>
+struct TableHead {
   std::string_view name;
   int die;
+  TableView<Value> (*view)(const TableHead& table) = nullptr;  // the rows of the whole table
+};
+
+template <typename Value, std::size_t N>
+struct Table : TableHead<Value> {
   std::array<Row<Value>, N> rows;
 
-  constexpr TableView<Value> View() const& { return {name, die, rows}; }
+  constexpr TableView<Value> View() const& { return {this->name, this->die, rows}; }
   // A view of a temporary table would dangle.
   TableView<Value> View() const&& = delete;
   constexpr operator TableView<Value>() const& { return View(); }  // NOLINT: a table is its view
   operator TableView<Value>() const&& = delete;
+
+  // The head's way to the rows: its table is one of this size.
+  static TableView<Value> ViewOf(const TableHead<Value>& table) {
+    return static_cast<const Table&>(table).View();
+  }
 };
 
 // A table's name and die, waiting for its rows: `TextTable("terrain", 20)({...})`. So
@@ -78,7 +94,7 @@ struct TableHeading {
   // of the die has exactly one row. Being consteval, a failed check is a compile error.
   template <std::size_t N>
   consteval Table<Value, N> operator()(const Row<Value> (&rows)[N]) const {
-    Table<Value, N> table{name, die, {}};  // rows filled in below
+    Table<Value, N> table{{name, die, &Table<Value, N>::ViewOf}, {}};  // rows filled in below
     int previous = 0;
     for (std::size_t i = 0; i < N; ++i) {
       if (rows[i].upTo <= previous) throw std::logic_error("table rows must ascend");
@@ -105,12 +121,21 @@ consteval TableHeading<Forms> FormsTable(std::string_view name, int die) { retur
 // taken several times over before the bonus ("10 x 2d6"). Rolled one die at a time in
 // draw order by Desk::Roll, never as two draws inside one expression, whose order C++
 // leaves open.
+//
+// Its numbers are bytes, the name first, so the dice a row holds take 12 bytes in the
+// module, not 24. Written in braces, `{2, 10, 0, "hirers"}`, a number that does not fit
+// its byte does not compile (a narrowing conversion).
 struct Dice {
-  int count;
-  int sides;
-  int bonus;
   std::string_view name;  // what the dice count, for the draw trace
-  int times = 1;          // the sum's multiplier: 10 for "10 x 2d6"
+  std::uint8_t count = 0;
+  std::uint8_t sides = 0;
+  std::int8_t bonus = 0;
+  std::uint8_t times = 1;  // the sum's multiplier: 10 for "10 x 2d6"
+
+  constexpr Dice() = default;
+  constexpr Dice(std::uint8_t count_, std::uint8_t sides_, std::int8_t bonus_,
+                 std::string_view name_, std::uint8_t times_ = 1)
+      : name(name_), count(count_), sides(sides_), bonus(bonus_), times(times_) {}
 };
 
 }  // namespace quendrel

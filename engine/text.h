@@ -11,6 +11,8 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,18 +21,35 @@ namespace quendrel {
 
 // A word or fragment in its one and its many form ("guard", "guards"). A fragment that
 // reads the same either way is written once.
-struct Forms {
-  std::string_view one;
-  std::string_view many;
-
+//
+// Held as two pointers and two 16-bit sizes rather than two string_views: the tables'
+// rows hold one or more each, and the sizes' upper bytes were zeros in every one of them.
+class Forms {
+ public:
   constexpr Forms() = default;
-  constexpr Forms(std::string_view both) : one(both), many(both) {}     // NOLINT: same in both
+  constexpr Forms(std::string_view both) : Forms(both, both) {}         // NOLINT: same in both
   constexpr Forms(const char* both) : Forms(std::string_view(both)) {}  // NOLINT: a literal
-  constexpr Forms(std::string_view one_, std::string_view many_) : one(one_), many(many_) {}
+  constexpr Forms(std::string_view one, std::string_view many)
+      : one_(one.data()), many_(many.data()), oneSize_(SizeOf(one)), manySize_(SizeOf(many)) {}
 
-  constexpr std::string_view For(int count) const { return count == 1 ? one : many; }
+  constexpr std::string_view One() const { return {one_, oneSize_}; }
+  constexpr std::string_view Many() const { return {many_, manySize_}; }
+
+  constexpr std::string_view For(int count) const { return count == 1 ? One() : Many(); }
   // The same for a text that knows only whether it tells of many (a plural flag).
-  constexpr std::string_view ForMany(bool many_) const { return many_ ? many : one; }
+  constexpr std::string_view ForMany(bool many) const { return many ? Many() : One(); }
+
+ private:
+  // In a table, which is built at compile time, a longer text is a compile error.
+  static constexpr std::uint16_t SizeOf(std::string_view text) {
+    if (text.size() > 0xFFFF) throw std::length_error("a form's text is over 65535 bytes");
+    return static_cast<std::uint16_t>(text.size());
+  }
+
+  const char* one_ = nullptr;
+  const char* many_ = nullptr;
+  std::uint16_t oneSize_ = 0;
+  std::uint16_t manySize_ = 0;
 };
 
 // "1 guard", "3 guards": the count and the form that agrees with it.

@@ -357,6 +357,18 @@ TEST(Forms, AgreeWithACountOrAPluralFlag) {
   EXPECT_EQ(kGuard.ForMany(true), "guards");
 }
 
+// A form keeps its size in 16 bits: the longest fits whole, a longer one is refused
+// rather than cut (in a table, built at compile time, it does not compile).
+TEST(Forms, KeepTheirWholeTextOrRefuseIt) {
+  const std::string longest(65535, 'a');
+  const std::string over(65536, 'a');
+  EXPECT_EQ(Forms(longest, "b").One(), longest);
+  EXPECT_EQ(Forms("b", longest).Many(), longest);
+  EXPECT_THROW(Forms(over, "b"), std::length_error);
+  EXPECT_THROW(Forms("b", over), std::length_error);
+  EXPECT_EQ(Forms().For(1), "");
+}
+
 TEST(Numbers, AreAppendedInDecimalWithoutPadding) {
   for (const auto& [number, text] :
        std::vector<std::pair<int, std::string>>{{0, "0"},

@@ -128,7 +128,7 @@ void Town(Desk& desk) {
       break;
     case Situation::Recognition: {
       const Forms& recognition = desk.Roll(kRecognition);
-      Append(text, Group{guards, recognition.one, "Patrol of ", recognition.many});
+      Append(text, Group{guards, recognition.One(), "Patrol of ", recognition.Many()});
       break;
     }
   }

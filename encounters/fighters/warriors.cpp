@@ -186,12 +186,12 @@ void Warriors(Desk& desk, unsigned row, std::string& target) {
   // Several: the count, then the plural sentence. One: as the row says.
   const Forms& sentence = desk.Roll(group.sentences);
   if (group.countDie == CountDie::FreshD20) {
-    Append(target, Group{many, sentence.one, "", sentence.many});
+    Append(target, Group{many, sentence.One(), "", sentence.Many()});
   } else if (group.countDie != CountDie::None && word != group.OneWord()) {
-    Append(target, word, sentence.many);
+    Append(target, word, sentence.Many());
   } else {
     // A row without a count die has no word either.
-    Append(target, group.single == Single::Append ? word : "", sentence.one);
+    Append(target, group.single == Single::Append ? word : "", sentence.One());
   }
 }
 

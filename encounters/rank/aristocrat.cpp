@@ -2,6 +2,7 @@
 // rank, and what he is doing. The origin, rank and situation d100s (and the escaped
 // captive's trap check) are each kept in EncounterRoll once the heading is written.
 #include <array>
+#include <cstdint>
 
 #include "encounters/clause.h"
 #include "encounters/generators.h"
@@ -27,44 +28,45 @@ constexpr auto kOrigins = MakeTable<Origin>("aristocrat's origin", 100)({
 // One count of the retinue as the table writes it: dice ("d4 - 1", "10 x 2d6"; a fixed
 // count is a bonus alone), plus, for the retainers, so many for each of the rest of the
 // retinue (T = G + S + K + M + MK). That term reads the other counts, so it stays beside
-// the dice, not in them. The dice take their line's name when they are rolled.
+// the dice, not in them. The dice take their line's name when they are rolled. The
+// helpers take the dice's own bytes: a number that does not fit is a compile warning.
 struct Count {
   Dice dice;
   int perT = 0;
 };
 
 constexpr Count kNone{};
-constexpr Count Fixed(int n) {
+constexpr Count Fixed(std::int8_t n) {
   return {
       {0, 0, n, {}}
   };
 }
-constexpr Count D(int sides) {
+constexpr Count D(std::uint8_t sides) {
   return {
       {1, sides, 0, {}}
   };
 }  // dN
-constexpr Count DLess(int sides) {
+constexpr Count DLess(std::uint8_t sides) {
   return {
       {1, sides, -1, {}}
   };
 }  // dN - 1
-constexpr Count Sum(int count, int sides) {
+constexpr Count Sum(std::uint8_t count, std::uint8_t sides) {
   return {
       {count, sides, 0, {}}
   };
 }  // 2d4
-constexpr Count SumLess(int count, int sides) {
+constexpr Count SumLess(std::uint8_t count, std::uint8_t sides) {
   return {
       {count, sides, -1, {}}
   };
 }  // 2d6 - 1
-constexpr Count Tens(int count, int sides) {
+constexpr Count Tens(std::uint8_t count, std::uint8_t sides) {
   return {
       {count, sides, 0, {}, 10}
   };
 }  // 10 x d3
-constexpr Count PerT(int perT, int plus) {
+constexpr Count PerT(int perT, std::int8_t plus) {
   return {
       {0, 0, plus, {}},
       perT

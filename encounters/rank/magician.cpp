@@ -168,7 +168,7 @@ void Magician(Desk& desk) {
       // The escort die brings one pet on a 3 and three to five on a 4 to 6, never two.
       const int pets = desk.Roll4 == 3 ? 1 : desk.Roll4 - 1;
       const Forms& kind = desk.Roll(kPets);
-      Append(text, Group{pets, kind.one, "with ", kind.many});
+      Append(text, Group{pets, kind.One(), "with ", kind.Many()});
     }
     Tell(desk, text, desk.Roll(kLesser));
   }
