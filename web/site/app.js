@@ -172,20 +172,7 @@ function reshapedMark(entry) {
   return entry.encounter.reshapes === undefined ? "" : " · reshaped";
 }
 
-// An entry's encounter with the digest of the house tables its line names, if any (the
-// evening's reader gives the encounter without it).
-function withTables(entry) {
-  if (!entry.line.includes('"tables":')) return entry.encounter;
-  let tables;
-  try {
-    tables = JSON.parse(entry.line)?.tables;
-  } catch {
-    tables = undefined;
-  }
-  return typeof tables === "string" ? { ...entry.encounter, tables } : entry.encounter;
-}
-
-const linkHere = (entry) => linkOf(withTables(entry), `${location.origin}${location.pathname}`);
+const linkHere = (entry) => linkOf(entry.encounter, `${location.origin}${location.pathname}`);
 
 // ---- Rendering
 
@@ -579,7 +566,7 @@ function shape(index, face) {
   let shaped;
   try {
     const shaper = shaperFor(from.encounter);
-    const given = handed(withTables(from));
+    const given = handed(from.encounter);
     shaped = face === null ? shaper.again(given, index) : shaper.choose(given, index, face);
   } catch (error) {
     if (error?.code === "decides-nothing") state.nothing = index;
