@@ -893,7 +893,7 @@ async function follow() {
       const known = state.known;
       let changes = null;
       try {
-        changes = await keeper.changes(known.revision);
+        changes = await keeper.changes(known.revision, sameSession);
       } catch {
         changes = null; // read whole, which says what went wrong
       }
@@ -902,7 +902,8 @@ async function follow() {
         followAgain = true; // another reading came first: follow from it
         continue;
       }
-      const taken = changes !== null && followed(changes);
+      const taken = changes !== null && (await followed(changes, known));
+      if (state.holding) return;
       if (!taken) {
         await restore(await keeper.load(storedProgress));
       }
@@ -913,19 +914,45 @@ async function follow() {
   }
 }
 
+// Whether the evening as stored goes on with the session and the house tables this tab
+// has (whose session a whole reading would roll again).
+const sameSession = (kept) =>
+  Number.isSafeInteger(kept?.seed) && kept.seed === state.session?.seed && sameTables(kept.tables);
+
+// Encounters taken in at once: a big import in the other tab is taken in a slice at a
+// time, the page answering between them.
+const FOLLOW_WEIGHT = 4000;
+
 // The changes read (Keeper.changes()) taken into the evening shown; false where they
-// cannot be, and nothing is changed.
-function followed({ state: kept, revision, records }) {
-  if (!Number.isSafeInteger(kept?.seed) || kept.seed !== state.session?.seed) return false;
-  if (!sameTables(kept.tables)) return false;
-  const taken = state.entries.apply(records);
-  if (taken === null) return false;
+// cannot be, and the evening is then read whole.
+async function followed({ state: kept, revision, records }, known) {
+  if (!sameSession(kept)) return false;
+  const weightOf = (record) => (typeof record.lines === "string" ? (record.count ?? 1) : 1);
+  let added = 0;
+  let shownChanged = false;
+  let start = performance.now();
+  for (let i = 0; i < records.length;) {
+    let end = i;
+    for (let weight = 0; end < records.length && (end === i || weight < FOLLOW_WEIGHT); ++end) {
+      weight += weightOf(records[end]);
+    }
+    const taken = state.entries.apply(records.slice(i, end));
+    if (taken === null) return false;
+    added += taken.added;
+    shownChanged ||= state.shown !== null && taken.changed.includes(state.shown.number - 1);
+    i = end;
+    if (i < records.length && performance.now() - start >= 25) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (state.holding || state.known !== known) return true; // a whole reading follows
+      start = performance.now();
+    }
+  }
   state.known = { entries: state.entries, revision };
   select(kept.selection);
-  if (taken.added > 0) {
+  if (added > 0) {
     // As a whole reading did: the newest is shown.
     showEntry(state.entries.at(-1));
-  } else if (state.shown !== null && taken.changed.includes(state.shown.number - 1)) {
+  } else if (shownChanged) {
     drawn.shown = undefined; // drawn anew with its notes
   }
   return true;

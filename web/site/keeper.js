@@ -68,8 +68,8 @@ export class Keeper {
 
   // What another tab stored since revision `since` (Store.changes()), or null where only
   // reading the whole evening again tells it.
-  async changes(since) {
-    return this.#store === null ? null : this.#store.changes(since);
+  async changes(since, wanted) {
+    return this.#store === null ? null : this.#store.changes(since, wanted);
   }
 
   // The revision of the evening this tab last read whole or wrote.

@@ -91,8 +91,9 @@ export class Store {
   // tell: { state, revision, records }, records being each one written since, once, as it
   // stands now ({ id, ...record }, in the order of their keys). Null where that cannot be
   // told: the evening was cleared (a new one), a write left no change record (a page of
-  // an earlier version wrote it), or its record is no longer kept.
-  async changes(since) {
+  // an earlier version wrote it), or its record is no longer kept; and where
+  // `wanted(state)` says that the state as stored asks for a whole reading anyway.
+  async changes(since, wanted = () => true) {
     const tx = this.#db.transaction(["entries", "state"]);
     const states = tx.objectStore("state");
     const [state, logged] = await Promise.all([
@@ -103,6 +104,7 @@ export class Store {
     if (!Number.isSafeInteger(revision) || revision < since || logged.length !== revision - since) {
       return null;
     }
+    if (revision > since && !wanted(state)) return null;
     const ids = new Set();
     for (let i = 0; i < logged.length; ++i) {
       const change = logged[i];
