@@ -48,7 +48,7 @@ const state = {
   tablesName: null, // the name of their file
   refused: null, // the house file last refused: { name, problems }
   sheet: null, // the sheet to print, if one is open: { heading, about, entries }
-  known: null, // the entries as read from the device, and the revision they are: { entries, revision }
+  known: null, // the entries as of a revision of the evening kept: { entries, revision }
 };
 
 // ---- Changing the state
@@ -943,7 +943,7 @@ async function followed({ state: kept, revision, records }, known) {
     i = end;
     if (i < records.length && performance.now() - start >= 25) {
       await new Promise((resolve) => setTimeout(resolve, 0));
-      if (state.holding || state.known !== known) return true; // a whole reading follows
+      if (state.holding || state.known !== known) return true; // read anew meanwhile
       start = performance.now();
     }
   }

@@ -223,22 +223,8 @@ export class Entries {
       const starts = startsOf(record.lines);
       const count = starts.length - 1;
       if (count === 0) return;
-      const keys = (list) => (list instanceof Float64Array && list.length === count ? list : null);
-      let seeds = keys(record.seeds);
-      let ns = keys(record.ns);
-      if (seeds === null || ns === null) {
-        ({ seeds, ns } = sessionKeys(record.lines, starts));
-      }
       this.#mapIds(first, count);
-      this.addPart({
-        text: record.lines,
-        count,
-        starts,
-        notes: textsOf(record.notes),
-        from: this.#numbersOf(record.from),
-        seeds,
-        ns,
-      });
+      this.#addPartRecord(record, starts, this.#numbersOf(record.from)); // its marks are ids
       return;
     }
     if (typeof record.line !== "string") return;
@@ -321,7 +307,7 @@ export class Entries {
         if (from !== null) entry.from = () => this.at(from - 1);
         this.push(entry);
       } else {
-        this.#addPartRecord(record, starts);
+        this.#addPartRecord(record, starts, this.#marksOf(record.from));
       }
     }
     for (const { place, notes } of changed) {
@@ -336,31 +322,34 @@ export class Entries {
     return { added: this.#length - before, changed: changed.map(({ place }) => place) };
   }
 
-  // A part's record at the end, its marks (`from`) already numbers of this evening.
-  #addPartRecord(record, starts) {
+  // A part's record at the end, `from` its marks as numbers of this evening (or null).
+  #addPartRecord(record, starts, from) {
     const count = starts.length - 1;
     const keys = (list) => (list instanceof Float64Array && list.length === count ? list : null);
     let seeds = keys(record.seeds);
     let ns = keys(record.ns);
     if (seeds === null || ns === null) ({ seeds, ns } = sessionKeys(record.lines, starts));
-    const from = new Map();
-    if (record.from instanceof Map) {
-      for (const [at, number] of record.from) {
-        // An earlier entry's number, as a part's own marks are.
-        if (Number.isSafeInteger(number) && number >= 1 && number <= this.#length + at) {
-          from.set(at, number);
-        }
-      }
-    }
     this.addPart({
       text: record.lines,
       count,
       starts,
       notes: textsOf(record.notes),
-      from: from.size === 0 ? null : from,
+      from,
       seeds,
       ns,
     });
+  }
+
+  // A stored part's marks where ids are numbers: each an earlier entry's, or left out.
+  #marksOf(from) {
+    if (!(from instanceof Map)) return null;
+    const found = new Map();
+    for (const [at, number] of from) {
+      if (Number.isSafeInteger(number) && number >= 1 && number <= this.#length + at) {
+        found.set(at, number);
+      }
+    }
+    return found.size === 0 ? null : found;
   }
 
   #numbered = true; // whether each entry's number is the id it is stored under
