@@ -41,6 +41,42 @@ const look = () => {
 requestAnimationFrame(look);
 """
 
+# In a tab already open: counts the page's readings of the whole evening (each counts
+# the records first; what changed is read record by record).
+COUNT_WHOLE_READS = """
+window.__wholeReads = 0;
+const count = IDBObjectStore.prototype.count;
+IDBObjectStore.prototype.count = function (...args) {
+  if (this.name === "entries") ++window.__wholeReads;
+  return count.apply(this, args);
+};
+"""
+# An encounter and its notes stored as an earlier page stored them, in the page's store
+# of the folder "/", its revision counted, and said to the other tabs; gives the revision.
+EARLIER_PAGES_WRITE = """
+const [line, notes, done] = arguments;
+const opening = indexedDB.open("quendrel /");
+opening.onsuccess = () => {
+  const tx = opening.result.transaction(["entries", "state"], "readwrite");
+  const states = tx.objectStore("state");
+  const entries = tx.objectStore("entries");
+  let revision;
+  states.get("evening").onsuccess = ({ target: { result: stored } }) => {
+    revision = stored.revision + 1;
+    entries.count().onsuccess = ({ target: { result: count } }) => {
+      entries.put({ line, notes, from: null, encounter: JSON.parse(line) }, count + 1);
+      states.put({ ...stored, revision }, "evening");
+    };
+  };
+  tx.oncomplete = () => {
+    new BroadcastChannel("quendrel /").postMessage({ changed: revision });
+    done(revision);
+  };
+  tx.onabort = () => done(String(tx.error));
+};
+opening.onerror = () => done(String(opening.error));
+"""
+
 
 def roller_texts(*args):
     """The roller's encounters in text mode, one string each, as the page shows them."""
@@ -995,6 +1031,81 @@ class Evening(PageHelpers, unittest.TestCase):
               done({ refused, line: kept.entries[0].line, seed: kept.state.seed });
             })().catch((error) => done(String(error)));""")
         self.assertEqual(result, {"refused": True, "line": "a", "seed": 1})
+
+    def views(self):
+        """Each entry as this tab shows it, newest first: its line in the history and,
+        opened, the output area."""
+        shown = []
+        for i in range(len(self.entries())):
+            self.entries()[i].click()
+            shown.append((self.history()[i], self.output()))
+        return shown
+
+    def test_a_tab_that_shows_the_evening_follows_the_other_reading_what_changed(self):
+        texts = roller_texts("--seed", "14", "--count", "7")
+        self.open("#seed=14")
+        self.roll(2)
+        self.saved()
+        first, second = self.tabs()
+        try:
+            self.driver.execute_script(COUNT_WHOLE_READS)
+            # Rolls, notes, and an older entry's notes changed, in the tab that uses it.
+            self.driver.switch_to.window(first)
+            self.roll(2)
+            self.note("the newest: a thief")
+            self.entries()[2].click()  # No. 3
+            self.note("an older one, changed")
+            self.roll()
+            self.note("after the change")
+            self.saved()
+            expected = self.views()
+            self.assertEqual(expected[3][1], texts[2] + "\nan older one, changed")
+            self.driver.switch_to.window(second)
+            # The newest shown, as the other tab stored it; then every entry the same.
+            WebDriverWait(self.driver, 10).until(
+                lambda d: self.output() == texts[5] + "\nafter the change")
+            self.assertEqual(self.views(), expected)
+            # Followed without reading the whole evening again.
+            self.assertEqual(self.driver.execute_script("return window.__wholeReads"), 0)
+            # And it hands over as ever: the session goes on here.
+            self.take_over()
+            self.roll()
+            self.assertEqual(self.output(), texts[6])
+        finally:
+            self.close_tabs(first)
+
+    def test_a_tab_that_shows_the_evening_reads_it_whole_where_changes_cannot_be_told(self):
+        dice = subprocess.run([ROLLER, "--dice", "45,6,1,3,5", "--json"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+        noted = roller_texts("--dice", "45,6,1,3,5")[0] + "\nkept by an earlier page"
+        self.open("#seed=15")
+        self.roll()
+        self.saved()
+        first, second = self.tabs()
+        try:
+            self.driver.execute_script(COUNT_WHOLE_READS)
+            # A write as an earlier page made it: its record (the encounter with the line),
+            # and no change record.
+            self.driver.switch_to.window(first)
+            self.assertIsInstance(
+                self.driver.execute_async_script(EARLIER_PAGES_WRITE, dice, noted), int)
+            self.driver.switch_to.window(second)
+            WebDriverWait(self.driver, 10).until(lambda d: len(self.entries()) == 3)
+            self.assertEqual(self.output(), noted)
+            self.assertEqual(self.driver.execute_script("return window.__wholeReads"), 1)
+            # A new evening in the other tab: nothing of the old one here.
+            self.driver.switch_to.window(first)
+            self.el("new-evening").click()
+            self.el("confirm-yes").click()
+            self.saved()
+            seed = self.el("seed").text
+            self.driver.switch_to.window(second)
+            WebDriverWait(self.driver, 10).until(lambda d: self.el("seed").text == seed)
+            self.assertEqual(self.entries(), [])
+            self.assertEqual(self.output(), "")
+            self.assertEqual(self.driver.execute_script("return window.__wholeReads"), 2)
+        finally:
+            self.close_tabs(first)
 
     def test_a_full_quota_is_said_until_storage_works_again_and_nothing_is_lost(self):
         texts = roller_texts("--seed", "9", "--count", "3")

@@ -277,6 +277,74 @@ test("an evening kept as parts of lines and as records reads back as it was", ()
   assert.equal(back.session(5, 4).count, 4);
 });
 
+// What a tab that only shows the evening takes from the records another tab stored since
+// it read them: the same evening as a whole reading gives, or nothing where it cannot tell.
+test("records stored since an evening was read are taken in, or refused whole", () => {
+  const lines = jsonLines("--seed", "5", "--count", "9");
+  const part = (first, at) => {
+    const text = at.map((i) => `${lines[i]}\n`).join("");
+    return {
+      id: first + 0.5,
+      lines: text,
+      count: at.length,
+      notes: new Map([[1, "noted in the part"]]),
+      from: new Map([[0, 1]]),
+      seeds: Float64Array.from(at, () => 5),
+      ns: Float64Array.from(at, (i) => i + 1),
+    };
+  };
+  const own = (id, i, notes = null, from = null) => ({
+    id,
+    line: lines[i],
+    notes,
+    from,
+    seed: 5,
+    n: i + 1,
+  });
+  const stored = [own(1, 0), part(1, [1, 2]), own(4, 3, "fourth")];
+  const readBack = (records) => {
+    const entries = new Entries();
+    for (const record of records) entries.addRecord(record);
+    entries.endRecords();
+    return entries;
+  };
+  const shown = readBack(stored);
+  shown.at(3); // made, as the history makes those it lists
+  const since = [
+    own(2, 1, "changed in the part", 1),
+    own(4, 3, "fourth, changed"),
+    own(5, 4, "new", 4),
+    part(5, [5, 6]),
+    own(8, 7),
+  ];
+  assert.deepEqual(shown.apply(since), { added: 4, changed: [1, 3] });
+  // As a whole reading of all that is stored now gives it.
+  const now = new Map([...stored, ...since].map((record) => [record.id, record]));
+  const whole = readBack([...now.values()].sort((a, b) => a.id - b.id));
+  assert.deepEqual(shown.records(0, 8), whole.records(0, 8));
+  assert.equal(shown.at(3).notes, "fourth, changed");
+  assert.equal(shown.at(4).from, shown.at(3));
+  assert.equal(shown.at(5).from, shown.at(0));
+  const session = (entries) => entries.session(5, 8).texts.join("");
+  assert.equal(session(shown), session(whole));
+
+  // Refused, and nothing taken, where the records are not new entries and notes.
+  for (const [what, records, base = stored] of [
+    ["an id past the next", [own(5, 4), own(7, 6)]],
+    ["a line changed", [own(4, 8)]],
+    ["a mark changed", [own(4, 3, "fourth", 1)]],
+    ["a part not at the end", [part(3, [4])]],
+    ["an entry of a part just added", [part(4, [4, 5]), own(6, 5, "at once")]],
+    ["a record with no line", [{ id: 5, notes: "x" }]],
+    ["ids that skip", [own(4, 3)], [own(1, 0), own(3, 2)]],
+  ]) {
+    const entries = readBack(base);
+    const before = entries.records(0, entries.length);
+    assert.equal(entries.apply(records), null, what);
+    assert.deepEqual(entries.records(0, entries.length), before, what);
+  }
+});
+
 test("a reshaped encounter's notes name it by its count among its encounter's reshapings", () => {
   const session = quendrel.session({ seed: 5 });
   const [first, second] = [session.roll(), session.roll()];

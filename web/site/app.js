@@ -48,6 +48,7 @@ const state = {
   tablesName: null, // the name of their file
   refused: null, // the house file last refused: { name, problems }
   sheet: null, // the sheet to print, if one is open: { heading, about, entries }
+  known: null, // the entries as of a revision of the evening kept: { entries, revision }
 };
 
 // ---- Changing the state
@@ -757,13 +758,26 @@ rollForm.addEventListener("change", () => {
 // one for that seed. Without one, a new evening starts. Gives what resume said, if any.
 // A big evening is read back in slices, the page saying how far it has come.
 let restores = 0; // counts the restores begun: a later one wins over one still reading
+let restoresRunning = 0;
 async function restore(stored) {
   const generation = ++restores;
+  ++restoresRunning;
+  try {
+    return await restoreAs(stored, generation);
+  } finally {
+    --restoresRunning;
+    // A change another tab stored meanwhile is followed now.
+    if (restoresRunning === 0 && followAgain && !following) follow();
+  }
+}
+
+async function restoreAs(stored, generation) {
   const kept = stored?.state;
   const tablesSaid = restoreTables(kept?.tables);
   showOdds();
   if (!kept || !Number.isSafeInteger(kept.seed)) {
     startEvening({ session: sessionOf({}) });
+    state.known = { entries: state.entries, revision: kept?.revision ?? 0 };
     if (state.holding) keeper.put([], stateOfSession());
     return null;
   }
@@ -781,6 +795,7 @@ async function restore(stored) {
       session: resumed?.session ?? sessionOf({ seed: kept.seed }),
       rolled: resumed?.count ?? 0,
     });
+    state.known = { entries, revision: kept.revision ?? 0 };
     return [tablesSaid, resumed?.said].filter((words) => words != null).join("; ") || null;
   } finally {
     if (generation === restores) state.restoring = null;
@@ -833,17 +848,108 @@ async function entriesOf(records) {
   return entries;
 }
 
-// Another tab stored a change: this one, which only shows the evening, shows it anew, a
+// Another tab stored a change: this one, which only shows the evening, follows it, a
 // moment after the last of a run of changes.
 let reloading = null;
 function reloadStored() {
   clearTimeout(reloading);
-  reloading = setTimeout(async () => {
+  reloading = setTimeout(() => {
     reloading = null;
-    if (state.holding) return;
-    await restore(await keeper.load(storedProgress));
-    render();
+    follow();
   }, 200);
+}
+
+// What this tab shows follows the evening as stored: what changed since the revision it
+// shows is read and taken in (Entries.apply()), and the whole evening is read again only
+// where that cannot be told (a new evening, a write of an earlier page, a new session or
+// other house tables, whose session is rolled again). One reading at a time, none while
+// a restore reads the evening, and none before the first: a change heard meanwhile is
+// followed after it. The session is rolled again only when this tab takes the evening over.
+let following = false;
+let followAgain = false;
+async function follow() {
+  if (following || restoresRunning > 0 || state.known === null) {
+    followAgain = true;
+    return;
+  }
+  following = true;
+  try {
+    do {
+      followAgain = false;
+      if (state.holding) return;
+      const known = state.known;
+      let changes = null;
+      try {
+        changes = await keeper.changes(known.revision, sameSession);
+      } catch {
+        changes = null; // read whole, which says what went wrong
+      }
+      if (state.holding) return;
+      if (state.known !== known) {
+        followAgain = true; // another reading came first: follow from it
+        continue;
+      }
+      const taken = changes !== null && (await followed(changes, known));
+      if (state.holding) return;
+      if (!taken) {
+        await restore(await keeper.load(storedProgress));
+      }
+      render();
+    } while (followAgain);
+  } finally {
+    following = false;
+  }
+}
+
+// Whether the evening as stored goes on with the session and the house tables this tab
+// has (whose session a whole reading would roll again).
+const sameSession = (kept) =>
+  Number.isSafeInteger(kept?.seed) && kept.seed === state.session?.seed && sameTables(kept.tables);
+
+// Encounters taken in at once: a big import in the other tab is taken in a slice at a
+// time, the page answering between them.
+const FOLLOW_WEIGHT = 4000;
+
+// The changes read (Keeper.changes()) taken into the evening shown; false where they
+// cannot be, and the evening is then read whole.
+async function followed({ state: kept, revision, records }, known) {
+  if (!sameSession(kept)) return false;
+  const weightOf = (record) => (typeof record.lines === "string" ? (record.count ?? 1) : 1);
+  let added = 0;
+  let shownChanged = false;
+  let start = performance.now();
+  for (let i = 0; i < records.length;) {
+    let end = i;
+    for (let weight = 0; end < records.length && (end === i || weight < FOLLOW_WEIGHT); ++end) {
+      weight += weightOf(records[end]);
+    }
+    const taken = state.entries.apply(records.slice(i, end));
+    if (taken === null) return false;
+    added += taken.added;
+    shownChanged ||= state.shown !== null && taken.changed.includes(state.shown.number - 1);
+    i = end;
+    if (i < records.length && performance.now() - start >= 25) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (state.holding || state.known !== known) return true; // read anew meanwhile
+      start = performance.now();
+    }
+  }
+  state.known = { entries: state.entries, revision };
+  select(kept.selection);
+  if (added > 0) {
+    // As a whole reading did: the newest is shown.
+    showEntry(state.entries.at(-1));
+  } else if (shownChanged) {
+    drawn.shown = undefined; // drawn anew with its notes
+  }
+  return true;
+}
+
+// Whether the house tables kept are those in use here, as restoreTables() took them.
+function sameTables(kept) {
+  if (typeof kept?.text !== "string") return state.tables === null;
+  const name = typeof kept.name === "string" ? kept.name : "the house tables";
+  return kept.text === state.tables?.text && name === state.tablesName;
 }
 
 // Another tab asks for the evening: everything is stored first, then it goes. Nothing
@@ -861,6 +967,8 @@ async function handOver() {
     return render(said());
   }
   state.handed = "went-on";
+  // What this tab shows is the evening as it stored it.
+  state.known = { entries: state.entries, revision: keeper.revision };
   say("");
   render(said());
 }

@@ -223,22 +223,8 @@ export class Entries {
       const starts = startsOf(record.lines);
       const count = starts.length - 1;
       if (count === 0) return;
-      const keys = (list) => (list instanceof Float64Array && list.length === count ? list : null);
-      let seeds = keys(record.seeds);
-      let ns = keys(record.ns);
-      if (seeds === null || ns === null) {
-        ({ seeds, ns } = sessionKeys(record.lines, starts));
-      }
       this.#mapIds(first, count);
-      this.addPart({
-        text: record.lines,
-        count,
-        starts,
-        notes: textsOf(record.notes),
-        from: this.#numbersOf(record.from),
-        seeds,
-        ns,
-      });
+      this.#addPartRecord(record, starts, this.#numbersOf(record.from)); // its marks are ids
       return;
     }
     if (typeof record.line !== "string") return;
@@ -273,9 +259,100 @@ export class Entries {
   // Ends a reading of records: what it left open joins the evening.
   endRecords() {
     this.#endRun();
+    // Where ids skipped, numbers no longer follow ids, and apply() cannot place records.
+    const ids = this.#reading?.ids ?? [];
+    this.#numbered &&= ids.every(({ id, place }) => id === place + 1);
     this.#reading = null;
   }
 
+  // Records another tab stored since this evening was read ({ id, ...record }, each once,
+  // in the order of their keys, as they stand now), taken in: new entries and parts at
+  // the end, and notes changed under entries of this evening. Gives { added, changed }
+  // (how many entries joined, the places whose notes changed), or null, having changed
+  // nothing, where the records are not only that (an id that is neither the next number
+  // nor an entry's own, a line or a mark that is not the entry's, a record with no line):
+  // the evening is then to be read whole.
+  apply(records) {
+    if (!this.#numbered) return null;
+    const added = [];
+    const changed = [];
+    let length = this.#length;
+    for (const record of records) {
+      const { id } = record;
+      if (typeof record.lines === "string") {
+        const starts = startsOf(record.lines);
+        if (id !== length + 0.5 || starts.length === 1) return null;
+        added.push({ record, starts });
+        length += starts.length - 1;
+        continue;
+      }
+      if (typeof record.line !== "string" || !Number.isSafeInteger(id)) return null;
+      const from = Number.isSafeInteger(record.from) && record.from < id ? record.from : null;
+      const notes = typeof record.notes === "string" ? record.notes : null;
+      if (id === length + 1) {
+        added.push({ record, notes, from });
+        ++length;
+        continue;
+      }
+      // An entry of a part that joins here just now is not told from its part: read whole.
+      if (!(id >= 1 && id <= this.#length)) return null;
+      const [kept] = this.records(id - 1, id);
+      if (kept.line !== record.line || kept.from !== from) return null;
+      if (kept.notes !== notes) changed.push({ place: id - 1, notes });
+    }
+    const before = this.#length;
+    for (const { record, starts, notes, from } of added) {
+      if (starts === undefined) {
+        const entry = new Entry(record.line, LATER, notes);
+        if (from !== null) entry.from = () => this.at(from - 1);
+        this.push(entry);
+      } else {
+        this.#addPartRecord(record, starts, this.#marksOf(record.from));
+      }
+    }
+    for (const { place, notes } of changed) {
+      const made = this.#made.get(place);
+      if (made !== undefined) {
+        made.notes = notes;
+      } else {
+        const part = this.#partOf(place);
+        (part.changed ??= new Map()).set(place - part.first, { ...this.#kept(place), notes });
+      }
+    }
+    return { added: this.#length - before, changed: changed.map(({ place }) => place) };
+  }
+
+  // A part's record at the end, `from` its marks as numbers of this evening (or null).
+  #addPartRecord(record, starts, from) {
+    const count = starts.length - 1;
+    const keys = (list) => (list instanceof Float64Array && list.length === count ? list : null);
+    let seeds = keys(record.seeds);
+    let ns = keys(record.ns);
+    if (seeds === null || ns === null) ({ seeds, ns } = sessionKeys(record.lines, starts));
+    this.addPart({
+      text: record.lines,
+      count,
+      starts,
+      notes: textsOf(record.notes),
+      from,
+      seeds,
+      ns,
+    });
+  }
+
+  // A stored part's marks where ids are numbers: each an earlier entry's, or left out.
+  #marksOf(from) {
+    if (!(from instanceof Map)) return null;
+    const found = new Map();
+    for (const [at, number] of from) {
+      if (Number.isSafeInteger(number) && number >= 1 && number <= this.#length + at) {
+        found.set(at, number);
+      }
+    }
+    return found.size === 0 ? null : found;
+  }
+
+  #numbered = true; // whether each entry's number is the id it is stored under
   #reading = null; // while records are added: the next id, ids to places, the open run
 
   #endRun() {

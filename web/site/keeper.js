@@ -66,6 +66,17 @@ export class Keeper {
     return this.#store === null ? null : this.#store.load(onProgress);
   }
 
+  // What another tab stored since revision `since` (Store.changes()), or null where only
+  // reading the whole evening again tells it.
+  async changes(since, wanted) {
+    return this.#store === null ? null : this.#store.changes(since, wanted);
+  }
+
+  // The revision of the evening this tab last read whole or wrote.
+  get revision() {
+    return this.#store?.revision ?? 0;
+  }
+
   // Changes not yet stored: 0 when what the page shows is what the device keeps.
   get pending() {
     return this.#unsaved.size + (this.#writing === null ? 0 : 1);

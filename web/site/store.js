@@ -2,8 +2,12 @@
 // anywhere): each encounter rolled a record of its own, so that a roll writes one record
 // however long the evening, the encounters of a file a record for each part of them
 // (their lines in one text: Entries of evening.js says how they are kept), and one
-// record of the rest (the session's seed and count, the selection). Every change of the evening counts a revision: a tab writes only over
-// the revision it knows, so that two tabs never overwrite each other's evening unseen.
+// record of the rest (the session's seed and count, the selection). Every change of the
+// evening counts a revision: a tab writes only over the revision it knows, so that two tabs
+// never overwrite each other's evening unseen. Each write also leaves a change record, the
+// ids it wrote under its revision (in the state store, whose other key is a text), so that
+// a tab that only shows the evening reads what changed since the revision it shows and not
+// the whole evening; the last CHANGES_KEPT are kept.
 
 export class Stale extends Error {}
 
@@ -11,6 +15,9 @@ export class Stale extends Error {}
 // a file's) to LOAD_SLICE (each its own).
 const LOAD_SLICE = 2000;
 const LOAD_WEIGHT = 4000;
+
+// Change records kept: a tab that fell further behind reads the whole evening again.
+const CHANGES_KEPT = 1000;
 
 // How many encounters a record holds.
 const weightOf = (value) => (typeof value?.lines === "string" ? (value.count ?? 1) : 1);
@@ -80,9 +87,46 @@ export class Store {
     return { state: state ?? null, entries: found };
   }
 
+  // What changed since revision `since`, as the change records of the writes after it
+  // tell: { state, revision, records }, records being each one written since, once, as it
+  // stands now ({ id, ...record }, in the order of their keys). Null where that cannot be
+  // told: the evening was cleared (a new one), a write left no change record (a page of
+  // an earlier version wrote it), or its record is no longer kept; and where
+  // `wanted(state)` says that the state as stored asks for a whole reading anyway.
+  async changes(since, wanted = () => true) {
+    const tx = this.#db.transaction(["entries", "state"]);
+    const states = tx.objectStore("state");
+    const [state, logged] = await Promise.all([
+      request(states.get("evening")),
+      request(states.getAll(IDBKeyRange.bound(since, Infinity, true))),
+    ]);
+    const revision = state?.revision ?? 0;
+    if (!Number.isSafeInteger(revision) || revision < since || logged.length !== revision - since) {
+      return null;
+    }
+    if (revision > since && !wanted(state)) return null;
+    const ids = new Set();
+    for (let i = 0; i < logged.length; ++i) {
+      const change = logged[i];
+      if (change?.revision !== since + 1 + i || change.clear !== false) return null;
+      if (!Array.isArray(change.ids)) return null;
+      for (const id of change.ids) ids.add(id);
+    }
+    const keys = Array.from(ids).sort((a, b) => a - b);
+    const entries = tx.objectStore("entries");
+    const values = await Promise.all(keys.map((id) => request(entries.get(id))));
+    const records = [];
+    for (let i = 0; i < keys.length; ++i) {
+      if (values[i] === undefined) return null;
+      records.push({ id: keys[i], ...values[i] });
+    }
+    return { state, revision, records };
+  }
+
   // Applies `change(entries)` and the state's new values in one transaction, over the
-  // revision this tab knows, or throws Stale and changes nothing.
-  #write(state, change, force = false) {
+  // revision this tab knows, or throws Stale and changes nothing; `ids` are those it
+  // writes, for the change record.
+  #write(state, ids, change, force = false) {
     return new Promise((resolve, reject) => {
       const tx = this.#db.transaction(["entries", "state"], "readwrite");
       const states = tx.objectStore("state");
@@ -97,6 +141,8 @@ export class Store {
         change(tx.objectStore("entries"));
         revision = (stored?.revision ?? 0) + 1;
         states.put({ ...stored, ...state, revision }, "evening");
+        states.put({ revision, ids, clear: force }, revision);
+        states.delete(IDBKeyRange.upperBound(revision - CHANGES_KEPT));
       });
       tx.oncomplete = () => resolve((this.revision = revision));
       tx.onabort = () => reject(stale ? new Stale() : tx.error);
@@ -105,7 +151,8 @@ export class Store {
 
   // New encounters (or their notes), and the session as it stands after them.
   put(records, state = {}) {
-    return this.#write(state, (entries) => {
+    const ids = records.map(({ id }) => id);
+    return this.#write(state, ids, (entries) => {
       for (const { id, ...value } of records) entries.put(value, id);
     });
   }
@@ -115,6 +162,7 @@ export class Store {
   replace(records, state) {
     return this.#write(
       state,
+      records.map(({ id }) => id),
       (entries) => {
         entries.clear();
         for (const { id, ...value } of records) entries.put(value, id);
