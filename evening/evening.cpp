@@ -659,6 +659,74 @@ class Runs {
   std::map<std::uint64_t, std::uint64_t> runs_;  // first -> last
 };
 
+// The names of encounters handed over (EveningReader::Take), each to its place among the
+// file's encounters, in little room: a session's places come in order, each the next
+// encounter, so that a run of them is one item. A name given again names the newer one.
+class TakenNames {
+ public:
+  void Add(const NameKey& key, std::uint64_t ordinal) {
+    const auto& [kind, seeded, first, second, third] = key;
+    if (kind == NameKind::kReshape) {
+      reshapes_[key] = ordinal;
+      return;
+    }
+    std::map<std::uint64_t, Run>& runs = runs_[{kind, seeded, first}];
+    const std::uint64_t value = second;
+    auto next = runs.upper_bound(value);
+    if (next != runs.begin()) {
+      const auto at = std::prev(next);
+      if (value <= at->second.last) {
+        // Named again: the newer one takes it out of its run.
+        const std::uint64_t from = at->first;
+        const Run whole = at->second;
+        runs.erase(at);
+        if (from < value) runs.emplace(from, Run{value - 1, whole.ordinal});
+        if (value < whole.last)
+          runs.emplace(value + 1, Run{whole.last, whole.ordinal + (value + 1 - from)});
+        next = runs.upper_bound(value);
+      }
+    }
+    if (next != runs.begin()) {
+      Run& before = std::prev(next)->second;
+      if (before.last + 1 == value && before.ordinal + (value - std::prev(next)->first) == ordinal) {
+        before.last = value;
+        return;
+      }
+    }
+    runs.emplace(value, Run{value, ordinal});
+  }
+
+  std::optional<std::uint64_t> Find(const NameKey& key) const {
+    const auto& [kind, seeded, first, second, third] = key;
+    if (kind == NameKind::kReshape) {
+      const auto at = reshapes_.find(key);
+      if (at == reshapes_.end()) return std::nullopt;
+      return at->second;
+    }
+    const auto runs = runs_.find({kind, seeded, first});
+    if (runs == runs_.end()) return std::nullopt;
+    auto at = runs->second.upper_bound(second);
+    if (at == runs->second.begin()) return std::nullopt;
+    --at;
+    if (second > at->second.last) return std::nullopt;
+    return at->second.ordinal + (second - at->first);
+  }
+
+  std::size_t Size() const {
+    std::size_t size = reshapes_.size();
+    for (const auto& [prefix, runs] : runs_) size += runs.size();
+    return size;
+  }
+
+ private:
+  struct Run {
+    std::uint64_t last;     // the run's places go from its key to `last`
+    std::uint64_t ordinal;  // the place among the file's encounters of its first
+  };
+  std::map<std::tuple<NameKind, bool, std::uint64_t>, std::map<std::uint64_t, Run>> runs_;
+  std::map<NameKey, std::uint64_t> reshapes_;
+};
+
 // One seed's session rolled again as its lines come (ReadOptions::replay). Its places come
 // in order in any file a writer of the evening wrote; one that comes early waits in
 // `ahead` for its turn, and one that comes again after it was rolled, or a house line
@@ -739,6 +807,8 @@ class Reader {
     Evening evening;
     evening.entries.assign(std::make_move_iterator(kept_.begin()),
                            std::make_move_iterator(kept_.end()));
+    kept_.clear();
+    keptKeys_.clear();
     evening.encounters = ordinal_;
     evening.facts = std::move(facts_);
     evening.refused = objectLines_ == 0 && contentLines_ > 0;
@@ -755,6 +825,33 @@ class Reader {
     return evening;
   }
 
+  TakenEntries Take() {
+    if (options_.keep != static_cast<std::size_t>(-1))
+      throw std::logic_error("an evening reader that keeps a bound hands nothing over");
+    TakenEntries taken;
+    taken.first = dropped_;
+    taken.entries.reserve(kept_.size());
+    while (!kept_.empty()) {
+      const std::uint64_t ordinal = dropped_++;
+      const Names& names = keptKeys_.front();
+      for (const std::optional<NameKey>& key : {std::optional<NameKey>(names.first), names.second}) {
+        if (!key) continue;
+        const auto at = keptNames_.find(*key);
+        if (at == keptNames_.end() || at->second != ordinal) continue;  // a newer one has it
+        keptNames_.erase(at);
+        // A line is a name of its own, found among the lines handed over.
+        if (std::get<0>(*key) != NameKind::kLine) takenNames_.Add(*key, ordinal);
+      }
+      takenLines_.push_back(kept_.front().line);
+      taken.entries.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+      keptKeys_.pop_front();
+    }
+    taken.notes = std::move(lateNotes_);
+    lateNotes_.clear();
+    return taken;
+  }
+
   void Content() { ++contentLines_; }
 
   void TooLong(std::uint64_t number) {
@@ -768,7 +865,7 @@ class Reader {
   ReaderHolding Holding() const {
     ReaderHolding held;
     held.kept = kept_.size();
-    held.names = keptNames_.size();
+    held.names = keptNames_.size() + takenNames_.Size();
     held.pending = pending_.size();
     held.steps = seeded_.size();
     for (const auto& [seed, track] : tracks_) {
@@ -779,6 +876,7 @@ class Reader {
     held.runs = droppedPlaces_.Size();
     for (const auto& [seed, runs] : droppedSeeded_) held.runs += runs.Size();
     held.lineBits = droppedLines_.size() * 64;
+    held.takenLines = takenLines_.size();
     return held;
   }
 
@@ -826,7 +924,11 @@ class Reader {
       const EncounterName source = e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt}
                                           : EncounterName{std::nullopt, e.reshapes, std::nullopt};
       const auto at = keptNames_.find(KeyOf(source));
-      if (at != keptNames_.end()) entry.from = kept_[at->second - dropped_].line;
+      if (at != keptNames_.end()) {
+        entry.from = kept_[at->second - dropped_].line;
+      } else if (const auto taken = Taken(KeyOf(source))) {
+        entry.from = takenLines_[*taken];
+      }
     }
     // Sessions: a seeded one begins where the seed differs from the last seeded
     // encounter's or a place 1 comes; a run of encounters without a seed is one session
@@ -931,11 +1033,27 @@ class Reader {
     return false;
   }
 
+  // The place of the encounter handed over that a name names, if one does.
+  std::optional<std::uint64_t> Taken(const NameKey& key) const {
+    if (std::get<0>(key) == NameKind::kLine) {
+      // The lines handed over, in the order of the file, are each a place.
+      const std::uint64_t line = std::get<2>(key);
+      const auto at = std::lower_bound(takenLines_.begin(), takenLines_.end(), line);
+      if (at == takenLines_.end() || *at != line) return std::nullopt;
+      return static_cast<std::uint64_t>(at - takenLines_.begin());
+    }
+    return takenNames_.Find(key);
+  }
+
   void Notes(NotesRead note) {
     const NameKey key = KeyOf(note.of);
     const auto at = keptNames_.find(key);
     if (at != keptNames_.end()) {
       kept_[at->second - dropped_].notes = std::move(note.text);
+      return;
+    }
+    if (const auto taken = Taken(key)) {
+      lateNotes_.emplace_back(*taken, std::move(note.text));
       return;
     }
     if (ReadPast(key)) return;        // an encounter no longer kept
@@ -1083,6 +1201,11 @@ class Reader {
   std::uint64_t lastSkipped_ = 0;
   std::map<NameKey, std::uint64_t> keptNames_;  // the newest kept encounter of each name
   std::map<NameKey, NotesRead> pending_;        // notes that name no encounter yet
+  // The encounters handed over (Take): the line of each, by place, and their other names;
+  // and the notes that came for them after, not yet handed over.
+  std::vector<std::uint64_t> takenLines_;
+  TakenNames takenNames_;
+  std::vector<std::pair<std::uint64_t, std::string>> lateNotes_;
   // The names of encounters no longer kept: their lines, one bit each, and their places.
   std::vector<std::uint64_t> droppedLines_;
   std::map<std::uint64_t, Runs> droppedSeeded_;  // by seed
@@ -1179,6 +1302,7 @@ Evening EveningReader::Finish() {
   return s.reader.Finish();
 }
 
+TakenEntries EveningReader::Take() { return state_->reader.Take(); }
 std::uint64_t EveningReader::Lines() const { return state_->number; }
 std::uint64_t EveningReader::Encounters() const { return state_->reader.Encounters(); }
 ReaderHolding EveningReader::Holding() const { return state_->reader.Holding(); }

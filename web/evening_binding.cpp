@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evening/evening.h"
@@ -249,11 +250,63 @@ std::string EveningJson(std::string_view text, bool replay) {
 }
 
 // A file read in pieces as they come: the reader, then the evening it read, whose entries
-// are handed out a slice at a time, so that no text of them all is ever made.
+// are handed out a slice at a time, so that no text of them all is ever made; or handed
+// over as they are read (take), so that the reader holds only their names.
 struct Reading {
+  explicit Reading(ReadOptions options) : reader(std::move(options)) {}
   EveningReader reader;
   std::optional<Evening> evening;
+  std::size_t handed = 0;  // the evening's entries handed over by take
 };
+
+// An entry as take hands it over: its line and what the page keeps beside it, not its
+// encounter, which the page reads again from the line when it shows it.
+void AppendTaken(std::string& out, const EveningEntry& entry) {
+  out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
+  Quoted(out, entry.text);
+  const OwnedEncounter& e = entry.encounter;
+  if (e.seed) out += R"(,"seed":)" + std::to_string(*e.seed);
+  if (e.n) out += R"(,"n":)" + std::to_string(*e.n);
+  if (entry.tables) {
+    out += R"(,"tables":)";
+    Quoted(out, *entry.tables);
+  }
+  out += R"(,"notes":)";
+  if (entry.notes) {
+    Quoted(out, *entry.notes);
+  } else {
+    out += "null";
+  }
+  out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null")) + "}";
+}
+
+// The entries read since the last take, and the notes read since for those taken before:
+// { first, entries, notes: [[place, text], ...] }. After the end, the evening's entries
+// not yet handed over, all at once.
+void AppendTake(std::string& out, Reading& reading) {
+  TakenEntries taken = reading.reader.Take();
+  out += R"({"first":)" + std::to_string(taken.first) + R"(,"entries":[)";
+  bool any = false;
+  const auto add = [&out, &any](const EveningEntry& entry) {
+    if (any) out += ',';
+    any = true;
+    AppendTaken(out, entry);
+  };
+  for (const EveningEntry& entry : taken.entries) add(entry);
+  if (reading.evening) {
+    std::vector<EveningEntry>& entries = reading.evening->entries;
+    for (; reading.handed < entries.size(); ++reading.handed) add(entries[reading.handed]);
+    entries = {};
+  }
+  out += R"(],"notes":[)";
+  for (const auto& [place, notes] : taken.notes) {
+    if (&notes != &taken.notes.front().second) out += ',';
+    out += '[' + std::to_string(place) + ',';
+    Quoted(out, notes);
+    out += ']';
+  }
+  out += "]}";
+}
 
 // The page's request to write an evening, [{ line, notes, from }], read by the evening's
 // JSON reader: a "line" that is no text counts as none, "notes" only as a text, "from"
@@ -374,8 +427,13 @@ EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
 
 // A file read piece by piece: begin, feed each piece (a line may run over several),
 // end (the evening without its entries, as JSON, with "count" of them), then its
-// entries a slice at a time, and free.
-EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin() { return new quendrel::Reading; }
+// entries a slice at a time, and free. Or take the entries as they are read, and once
+// more after the end. Without `entries`, none is kept (the facts and the session the same).
+EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin(int entries) {
+  quendrel::ReadOptions options;
+  if (entries == 0) options.keep = 0;
+  return new quendrel::Reading(std::move(options));
+}
 
 EMSCRIPTEN_KEEPALIVE void quendrel_evening_feed(quendrel::Reading* reading, const char* bytes,
                                                 int length) {
@@ -395,6 +453,12 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_entries(quendrel::Reading* rea
   quendrel::written.clear();
   quendrel::AppendEntries(quendrel::written, *reading->evening, static_cast<std::size_t>(from),
                           static_cast<std::size_t>(from) + static_cast<std::size_t>(count));
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_take(quendrel::Reading* reading) {
+  quendrel::written.clear();
+  quendrel::AppendTake(quendrel::written, *reading);
   return quendrel::written.data();
 }
 
