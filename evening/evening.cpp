@@ -572,44 +572,55 @@ std::uint64_t DigestOf(const Lines& lines, const Draws& draws, bool withDraws) {
   return digest.value;
 }
 
-// A seeded encounter of the file, as the plan of its session needs it.
-struct SeededLine {
-  std::uint64_t seed;
-  std::uint64_t n;
-  ResumeStep step;
+// The seeded encounters of the file, as the plan of their session needs them: each one's
+// seed and place, and its step, side by side, so that the steps of a session read in
+// order become the plan's as they are, never copied (a million of them are some 64 MB).
+struct SeededLines {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places;  // seed, n
+  std::vector<ResumeStep> steps;
 };
 
-ResumePlan PlanOf(const std::vector<SeededLine>& seeded, std::size_t sessions) {
+ResumePlan PlanOf(SeededLines&& seeded, std::size_t sessions) {
   ResumePlan plan;
   plan.sessions = sessions;
-  if (seeded.empty()) return plan;
-  const SeededLine& last = seeded.back();
-  plan.seed = last.seed;
+  const auto& places = seeded.places;
+  if (places.empty()) return plan;
+  const std::uint64_t seed = places.back().first;
+  plan.seed = seed;
   // Its encounters from its start, the last place 1 of its seed; where a place comes
   // twice (a gap rolled over again), the later line is the one the session went on from.
   std::size_t start = 0;
-  for (std::size_t i = seeded.size(); i-- > 0;) {
-    if (seeded[i].seed == last.seed && seeded[i].n == 1) {
+  for (std::size_t i = places.size(); i-- > 0;) {
+    if (places[i].first == seed && places[i].second == 1) {
       start = i;
       break;
     }
   }
-  for (std::size_t i = start; i < seeded.size(); ++i)
-    if (seeded[i].seed == last.seed) plan.lastN = std::max(plan.lastN, seeded[i].n);
-  // The first gap comes no later than one past the lines there are, whatever "n" a line
-  // claims: room for those places alone.
-  const std::uint64_t room = std::min<std::uint64_t>(plan.lastN, seeded.size() - start);
-  std::vector<const ResumeStep*> byPlace(room, nullptr);
-  for (std::size_t i = start; i < seeded.size(); ++i) {
-    const SeededLine& line = seeded[i];
-    if (line.seed == last.seed && line.n <= room) byPlace[line.n - 1] = &line.step;
+  bool inOrder = true;  // each line from there the next place of the seed
+  for (std::size_t i = start; i < places.size(); ++i) {
+    if (places[i].first == seed) plan.lastN = std::max(plan.lastN, places[i].second);
+    inOrder = inOrder && places[i].first == seed && places[i].second == i - start + 1;
   }
-  for (std::uint64_t n = 1; n <= plan.lastN; ++n) {
-    if (n > room || byPlace[n - 1] == nullptr) {
-      plan.gap = n;
-      break;
+  if (inOrder) {
+    std::vector<ResumeStep>& steps = seeded.steps;
+    steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
+    plan.steps = std::move(steps);
+  } else {
+    // The first gap comes no later than one past the lines there are, whatever "n" a line
+    // claims: room for those places alone.
+    const std::uint64_t room = std::min<std::uint64_t>(plan.lastN, places.size() - start);
+    std::vector<const ResumeStep*> byPlace(room, nullptr);
+    for (std::size_t i = start; i < places.size(); ++i) {
+      if (places[i].first == seed && places[i].second <= room)
+        byPlace[places[i].second - 1] = &seeded.steps[i];
     }
-    plan.steps.push_back(*byPlace[n - 1]);
+    for (std::uint64_t n = 1; n <= plan.lastN; ++n) {
+      if (n > room || byPlace[n - 1] == nullptr) {
+        plan.gap = n;
+        break;
+      }
+      plan.steps.push_back(*byPlace[n - 1]);
+    }
   }
   const auto same = [](const Selections& a, const Selections& b) {
     return a.Setting == b.Setting && a.Street == b.Street && a.Light == b.Light;
@@ -816,7 +827,8 @@ class Reader {
       evening.facts.clear();
       evening.facts.push_back({EveningFactCode::kNoEveningLine});
     }
-    evening.plan = options_.replay ? PlanReplayed() : PlanOf(seeded_, sessions_);
+    evening.plan = options_.replay ? PlanReplayed() : PlanOf(std::move(seeded_), sessions_);
+    seeded_ = {};
     for (const EveningHouse& house : houses_)
       if (house.tables != nullptr) evening.plan.tables[house.digest] = house.tables;
     if (!houses_.empty()) evening.plan.lastTables = houses_.back().tables;
@@ -867,7 +879,7 @@ class Reader {
     held.kept = kept_.size();
     held.names = keptNames_.size() + takenNames_.Size();
     held.pending = pending_.size();
-    held.steps = seeded_.size();
+    held.steps = seeded_.places.size();
     for (const auto& [seed, track] : tracks_) {
       if (track.session) ++held.sessions;
       held.steps += track.ahead.size();
@@ -956,7 +968,8 @@ class Reader {
       if (options_.replay) {
         Step(*e.seed, *e.n, std::move(step));
       } else {
-        seeded_.push_back({*e.seed, *e.n, std::move(step)});
+        seeded_.places.emplace_back(*e.seed, *e.n);
+        seeded_.steps.push_back(std::move(step));
       }
     }
 
@@ -1212,7 +1225,7 @@ class Reader {
   Runs droppedPlaces_;                           // without a seed
   std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   std::uint64_t seedlessPlace_ = 0;
-  std::vector<SeededLine> seeded_;         // without ReadOptions::replay
+  SeededLines seeded_;                     // without ReadOptions::replay
   std::map<std::uint64_t, Track> tracks_;  // with it, by seed: a few at most
   std::set<std::uint64_t> lost_;           // seeds of sessions one pass does not follow
   std::uint64_t clock_ = 0;
