@@ -1180,7 +1180,8 @@ class Quendrel {
 
   // The same reader for a file read in pieces, as they come (a big file, read in a
   // worker): feed(bytes) each piece, a Uint8Array, in order; end({ resume }) gives the
-  // evening without its entries, { count, refused, facts, resume }; entries(from, count)
+  // evening without its entries, { count, refused, facts, resume } (with { steps: "text" },
+  // resume's steps as one text, a line each, its fields between commas); entries(from, count)
   // then gives them a slice at a time, as evening() does; free() lets it all go. Or
   // take() the entries read so far, between pieces, so that the reader holds only their
   // names: { first, entries, notes }, first the place (from 0) of the first among the
@@ -1215,10 +1216,15 @@ class Quendrel {
           engine._free(at);
         }
       },
-      end: ({ resume = true } = {}) => {
+      end: ({ resume = true, steps = "lists" } = {}) => {
         live("end()");
+        if (steps !== "lists" && steps !== "text") {
+          throw badArgument(`eveningReader(): end()'s steps are "lists" or "text", not ${shown(steps)}`, steps);
+        }
         ended = true;
-        const out = this.#make(() => engine._quendrel_evening_end(reading, resume ? 1 : 0));
+        const out = this.#make(() =>
+          engine._quendrel_evening_end(reading, resume ? 1 : 0, steps === "text" ? 1 : 0),
+        );
         return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
       },
       entries: (from, count) => {

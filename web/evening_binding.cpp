@@ -174,8 +174,10 @@ void AppendEntries(std::string& out, const Evening& evening, std::size_t from, s
 }
 
 // What the evening says beyond its entries: "refused", "facts", "resume", each after a
-// comma, as the keys of an object.
-void AppendRest(std::string& out, const Evening& evening, bool replay) {
+// comma, as the keys of an object. With `stepsText`, the steps are one text, a line each,
+// its fields between commas: a list of a million small lists would cost the page's
+// worker far more to read than the one text it makes of them.
+void AppendRest(std::string& out, const Evening& evening, bool replay, bool stepsText = false) {
   out += R"(,"refused":)";
   out += evening.refused ? "true" : "false";
   out += R"(,"facts":[)";
@@ -213,8 +215,26 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
              : std::string("null");
   out += R"(,"count":)" + std::to_string(result.newSession ? 0 : result.rolled);
   // The steps to roll again on the page's session: setting, street, light, kind asked.
-  out += R"(,"steps":[)";
-  if (!result.newSession) {
+  if (stepsText) {
+    std::string steps;
+    for (std::size_t i = 0; !result.newSession && i < result.rolled; ++i) {
+      const ResumeStep& step = evening.plan.steps[i];
+      if (i > 0) steps += '\n';
+      steps += kSettingNames[static_cast<std::size_t>(step.selections.Setting)];
+      steps += ',';
+      steps += kStreetNames[static_cast<std::size_t>(step.selections.Street)];
+      steps += ',';
+      steps += kLightNames[static_cast<std::size_t>(step.selections.Light)];
+      if (step.asked) {
+        steps += ',';
+        steps += KindName(step.asked->kind);
+      }
+    }
+    out += R"(,"steps":)";
+    Quoted(out, steps);
+  }
+  if (!stepsText) out += R"(,"steps":[)";
+  if (!stepsText && !result.newSession) {
     for (std::size_t i = 0; i < result.rolled; ++i) {
       const ResumeStep& step = evening.plan.steps[i];
       if (i > 0) out += ',';
@@ -232,7 +252,7 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
       out += ']';
     }
   }
-  out += R"(],"facts":[)";
+  out += stepsText ? R"(,"facts":[)" : R"(],"facts":[)";
   for (const EveningFact& fact : result.facts) {
     if (&fact != &result.facts.front()) out += ',';
     out += FactJson(fact);
@@ -440,10 +460,11 @@ EMSCRIPTEN_KEEPALIVE void quendrel_evening_feed(quendrel::Reading* reading, cons
   reading->reader.Feed(std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay) {
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay,
+                                                      int stepsText) {
   reading->evening = reading->reader.Finish();
   quendrel::written = R"({"count":)" + std::to_string(reading->evening->entries.size());
-  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0);
+  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0, stepsText != 0);
   quendrel::written += '}';
   return quendrel::written.data();
 }

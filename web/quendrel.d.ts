@@ -199,7 +199,15 @@ export interface EveningReader {
   /** The next bytes of the file; a line may run over several pieces. */
   feed(bytes: Uint8Array): void;
   /** The evening, once the file has ended, without its entries: `count` of them. */
-  end(options?: { resume?: boolean }): Omit<Evening, "entries"> & { readonly count: number };
+  end(options?: { resume?: boolean; steps?: "lists" }): Omit<Evening, "entries"> & {
+    readonly count: number;
+  };
+  /** With { steps: "text" }, resume's steps are one text, a line each, its fields
+   * between commas ("poor,main,day"): far less to read than a list for each. */
+  end(options: { resume?: boolean; steps: "text" }): Omit<Evening, "entries" | "resume"> & {
+    readonly count: number;
+    readonly resume: Omit<Evening["resume"], "steps"> & { readonly steps: string };
+  };
   /** Its entries from `from` (from 0), `count` of them at most. */
   entries(from: number, count: number): Evening["entries"];
   /** The entries read since the last take(), handed over so that the reader keeps only

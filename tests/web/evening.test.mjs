@@ -469,10 +469,14 @@ test("read in pieces and written in parts, an evening is the one read and writte
       taking.feed(text.subarray(at, at + size));
       take();
     }
-    const { count: left, ...same } = taking.end();
+    const { count: left, ...same } = taking.end({ steps: "text" });
     assert.equal(left, 0);
     take();
     taking.free();
+    const steps = rest.resume.steps;
+    assert.ok(steps.length > 0);
+    assert.equal(same.resume.steps, steps.map((step) => step.join(",")).join("\n"));
+    same.resume.steps = steps;
     assert.deepEqual(same, rest, `taken in pieces of ${size} bytes`);
     const kept = ({ number, line: l, encounter, notes, from }) => {
       const { seed, n, tables } = encounter;

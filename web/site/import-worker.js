@@ -116,10 +116,9 @@ class Reading {
   end() {
     const { reader, total } = this;
     self.postMessage({ lines: total });
-    const ended = reader.end({ resume: true });
     // The steps to roll again as one text, a line each: a million small lists would hold
     // the page's thread while they are copied over.
-    ended.resume.steps = ended.resume.steps.map((step) => step.join(",")).join("\n");
+    const ended = reader.end({ resume: true, steps: "text" });
     self.postMessage({ ended });
     if (this.wanted) {
       this.hand(reader.take()); // the rest, and the notes of the last lines
