@@ -699,7 +699,8 @@ class TakenNames {
     }
     if (next != runs.begin()) {
       Run& before = std::prev(next)->second;
-      if (before.last + 1 == value && before.ordinal + (value - std::prev(next)->first) == ordinal) {
+      if (before.last + 1 == value &&
+          before.ordinal + (value - std::prev(next)->first) == ordinal) {
         before.last = value;
         return;
       }
@@ -846,7 +847,8 @@ class Reader {
     while (!kept_.empty()) {
       const std::uint64_t ordinal = dropped_++;
       const Names& names = keptKeys_.front();
-      for (const std::optional<NameKey>& key : {std::optional<NameKey>(names.first), names.second}) {
+      for (const std::optional<NameKey>& key :
+           {std::optional<NameKey>(names.first), names.second}) {
         if (!key) continue;
         const auto at = keptNames_.find(*key);
         if (at == keptNames_.end() || at->second != ordinal) continue;  // a newer one has it

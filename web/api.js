@@ -1219,7 +1219,10 @@ class Quendrel {
       end: ({ resume = true, steps = "lists" } = {}) => {
         live("end()");
         if (steps !== "lists" && steps !== "text") {
-          throw badArgument(`eveningReader(): end()'s steps are "lists" or "text", not ${shown(steps)}`, steps);
+          throw badArgument(
+            `eveningReader(): end()'s steps are "lists" or "text", not ${shown(steps)}`,
+            steps,
+          );
         }
         ended = true;
         const out = this.#make(() =>

@@ -1,6 +1,7 @@
 // The wasm memory the module's evening reader takes for a big file, read in pieces of
 // 64 KiB as the import worker reads it: its entries taken as they are read (take()), or
-// all kept and handed out after the end (entries(), as the worker read them before); and
+// all kept and handed out after the end (entries(), as the worker read them before), the
+// steps then as lists; and
 // how long free() then takes. Each way in a module of its own, as each worker has. Not a
 // test: it prints the figures for docs/web.md.
 // Usage: QUENDREL_WEB=build-web node bench/web/reader_memory_bench.mjs FILE
@@ -24,7 +25,8 @@ for (const way of ["take", "kept"]) {
     reader.feed(bytes.subarray(at, at + PIECE));
     if (way === "take") entries += reader.take().entries.length;
   }
-  const { count } = reader.end({ resume: true });
+  // The steps as one text where taken, as the worker asks for them.
+  const { count } = reader.end({ resume: true, steps: way === "take" ? "text" : "lists" });
   if (way === "take") entries += reader.take().entries.length;
   else for (let from = 0; from < count; from += 2000) entries += reader.entries(from, 2000).length;
   const read = performance.now() - start;
