@@ -1,9 +1,9 @@
 // The wasm memory the module's evening reader takes for a big file, read in pieces of
-// 64 KiB as the import worker reads it: its entries taken as they are read (take()), or
-// all kept and handed out after the end (entries(), as the worker read them before), the
-// steps then as lists; and
-// how long free() then takes. Each way in a module of its own, as each worker has. Not a
-// test: it prints the figures for docs/web.md.
+// 64 KiB as the import worker reads it: its entries taken as they are read (take()) and
+// its steps as one text, or all kept and handed out after the end (entries()) and its
+// steps as lists, as the worker read them before; and how long free() then takes. Each
+// way in a module of its own, as each worker has. Not a test: it prints the figures for
+// docs/web.md.
 // Usage: QUENDREL_WEB=build-web node bench/web/reader_memory_bench.mjs FILE
 // (FILE: for instance build-bench/cli/quendrel-roll --seed 1 --count 1000000 --json)
 import { readFileSync } from "node:fs";
