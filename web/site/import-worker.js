@@ -7,13 +7,14 @@
 // the browser stores its bytes. It hears, in order:
 // { total } (the file's lines), { lines } now and then, { part } a slice of the entries
 // at a time as they are read, { notes } (notes read for entries of parts already made,
-// [place among the file's entries, text] each, in order: the page puts them in), { ended }
-// (the evening without its entries, the steps of its session as a text, a line each, its
-// fields between commas), the last parts, and { done, digests, memory } (memory: the
-// bytes of wasm memory the reading took); or { error }. A part is what the page keeps of them (evening.js, Entries): their lines
-// in one text, where each begins, the notes and reshapings among them by place in the
-// part, and each line's seed and place in its session; so that the page makes no object
-// of each, and a million entries cross over as some thousands of texts.
+// [place among the file's entries, text] each, in order: the page puts them in),
+// { ended } (the evening without its entries, the steps of its session as a text, a line
+// each, its fields between commas), the last parts, and { done, digests, memory }
+// (memory: the bytes of wasm memory the reading took); or { error }. A part is what the
+// page keeps of them (evening.js, Entries): their lines in one text, where each begins,
+// the notes and reshapings among them by place in the part, and each line's seed and
+// place in its session; so that the page makes no object of each, and a million entries
+// cross over as some thousands of texts.
 import { load } from "./quendrel.mjs";
 
 const SLICE = 2000; // entries in a part at most
