@@ -572,44 +572,55 @@ std::uint64_t DigestOf(const Lines& lines, const Draws& draws, bool withDraws) {
   return digest.value;
 }
 
-// A seeded encounter of the file, as the plan of its session needs it.
-struct SeededLine {
-  std::uint64_t seed;
-  std::uint64_t n;
-  ResumeStep step;
+// The seeded encounters of the file, as the plan of their session needs them: each one's
+// seed and place, and its step, side by side, so that the steps of a session read in
+// order become the plan's as they are, never copied (a million of them are some 64 MB).
+struct SeededLines {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places;  // seed, n
+  std::vector<ResumeStep> steps;
 };
 
-ResumePlan PlanOf(const std::vector<SeededLine>& seeded, std::size_t sessions) {
+ResumePlan PlanOf(SeededLines&& seeded, std::size_t sessions) {
   ResumePlan plan;
   plan.sessions = sessions;
-  if (seeded.empty()) return plan;
-  const SeededLine& last = seeded.back();
-  plan.seed = last.seed;
+  const auto& places = seeded.places;
+  if (places.empty()) return plan;
+  const std::uint64_t seed = places.back().first;
+  plan.seed = seed;
   // Its encounters from its start, the last place 1 of its seed; where a place comes
   // twice (a gap rolled over again), the later line is the one the session went on from.
   std::size_t start = 0;
-  for (std::size_t i = seeded.size(); i-- > 0;) {
-    if (seeded[i].seed == last.seed && seeded[i].n == 1) {
+  for (std::size_t i = places.size(); i-- > 0;) {
+    if (places[i].first == seed && places[i].second == 1) {
       start = i;
       break;
     }
   }
-  for (std::size_t i = start; i < seeded.size(); ++i)
-    if (seeded[i].seed == last.seed) plan.lastN = std::max(plan.lastN, seeded[i].n);
-  // The first gap comes no later than one past the lines there are, whatever "n" a line
-  // claims: room for those places alone.
-  const std::uint64_t room = std::min<std::uint64_t>(plan.lastN, seeded.size() - start);
-  std::vector<const ResumeStep*> byPlace(room, nullptr);
-  for (std::size_t i = start; i < seeded.size(); ++i) {
-    const SeededLine& line = seeded[i];
-    if (line.seed == last.seed && line.n <= room) byPlace[line.n - 1] = &line.step;
+  bool inOrder = true;  // each line from there the next place of the seed
+  for (std::size_t i = start; i < places.size(); ++i) {
+    if (places[i].first == seed) plan.lastN = std::max(plan.lastN, places[i].second);
+    inOrder = inOrder && places[i].first == seed && places[i].second == i - start + 1;
   }
-  for (std::uint64_t n = 1; n <= plan.lastN; ++n) {
-    if (n > room || byPlace[n - 1] == nullptr) {
-      plan.gap = n;
-      break;
+  if (inOrder) {
+    std::vector<ResumeStep>& steps = seeded.steps;
+    steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
+    plan.steps = std::move(steps);
+  } else {
+    // The first gap comes no later than one past the lines there are, whatever "n" a line
+    // claims: room for those places alone.
+    const std::uint64_t room = std::min<std::uint64_t>(plan.lastN, places.size() - start);
+    std::vector<const ResumeStep*> byPlace(room, nullptr);
+    for (std::size_t i = start; i < places.size(); ++i) {
+      if (places[i].first == seed && places[i].second <= room)
+        byPlace[places[i].second - 1] = &seeded.steps[i];
     }
-    plan.steps.push_back(*byPlace[n - 1]);
+    for (std::uint64_t n = 1; n <= plan.lastN; ++n) {
+      if (n > room || byPlace[n - 1] == nullptr) {
+        plan.gap = n;
+        break;
+      }
+      plan.steps.push_back(*byPlace[n - 1]);
+    }
   }
   const auto same = [](const Selections& a, const Selections& b) {
     return a.Setting == b.Setting && a.Street == b.Street && a.Light == b.Light;
@@ -657,6 +668,75 @@ class Runs {
 
  private:
   std::map<std::uint64_t, std::uint64_t> runs_;  // first -> last
+};
+
+// The names of encounters handed over (EveningReader::Take), each to its place among the
+// file's encounters, in little room: a session's places come in order, each the next
+// encounter, so that a run of them is one item. A name given again names the newer one.
+class TakenNames {
+ public:
+  void Add(const NameKey& key, std::uint64_t ordinal) {
+    const auto& [kind, seeded, first, second, third] = key;
+    if (kind == NameKind::kReshape) {
+      reshapes_[key] = ordinal;
+      return;
+    }
+    std::map<std::uint64_t, Run>& runs = runs_[{kind, seeded, first}];
+    const std::uint64_t value = second;
+    auto next = runs.upper_bound(value);
+    if (next != runs.begin()) {
+      const auto at = std::prev(next);
+      if (value <= at->second.last) {
+        // Named again: the newer one takes it out of its run.
+        const std::uint64_t from = at->first;
+        const Run whole = at->second;
+        runs.erase(at);
+        if (from < value) runs.emplace(from, Run{value - 1, whole.ordinal});
+        if (value < whole.last)
+          runs.emplace(value + 1, Run{whole.last, whole.ordinal + (value + 1 - from)});
+        next = runs.upper_bound(value);
+      }
+    }
+    if (next != runs.begin()) {
+      Run& before = std::prev(next)->second;
+      if (before.last + 1 == value &&
+          before.ordinal + (value - std::prev(next)->first) == ordinal) {
+        before.last = value;
+        return;
+      }
+    }
+    runs.emplace(value, Run{value, ordinal});
+  }
+
+  std::optional<std::uint64_t> Find(const NameKey& key) const {
+    const auto& [kind, seeded, first, second, third] = key;
+    if (kind == NameKind::kReshape) {
+      const auto at = reshapes_.find(key);
+      if (at == reshapes_.end()) return std::nullopt;
+      return at->second;
+    }
+    const auto runs = runs_.find({kind, seeded, first});
+    if (runs == runs_.end()) return std::nullopt;
+    auto at = runs->second.upper_bound(second);
+    if (at == runs->second.begin()) return std::nullopt;
+    --at;
+    if (second > at->second.last) return std::nullopt;
+    return at->second.ordinal + (second - at->first);
+  }
+
+  std::size_t Size() const {
+    std::size_t size = reshapes_.size();
+    for (const auto& [prefix, runs] : runs_) size += runs.size();
+    return size;
+  }
+
+ private:
+  struct Run {
+    std::uint64_t last;     // the run's places go from its key to `last`
+    std::uint64_t ordinal;  // the place among the file's encounters of its first
+  };
+  std::map<std::tuple<NameKind, bool, std::uint64_t>, std::map<std::uint64_t, Run>> runs_;
+  std::map<NameKey, std::uint64_t> reshapes_;
 };
 
 // One seed's session rolled again as its lines come (ReadOptions::replay). Its places come
@@ -739,6 +819,8 @@ class Reader {
     Evening evening;
     evening.entries.assign(std::make_move_iterator(kept_.begin()),
                            std::make_move_iterator(kept_.end()));
+    kept_.clear();
+    keptKeys_.clear();
     evening.encounters = ordinal_;
     evening.facts = std::move(facts_);
     evening.refused = objectLines_ == 0 && contentLines_ > 0;
@@ -746,13 +828,42 @@ class Reader {
       evening.facts.clear();
       evening.facts.push_back({EveningFactCode::kNoEveningLine});
     }
-    evening.plan = options_.replay ? PlanReplayed() : PlanOf(seeded_, sessions_);
+    evening.plan = options_.replay ? PlanReplayed() : PlanOf(std::move(seeded_), sessions_);
+    seeded_ = {};
     for (const EveningHouse& house : houses_)
       if (house.tables != nullptr) evening.plan.tables[house.digest] = house.tables;
     if (!houses_.empty()) evening.plan.lastTables = houses_.back().tables;
     evening.houses = std::move(houses_);
     evening.reshapings = std::move(reshapings_);
     return evening;
+  }
+
+  TakenEntries Take() {
+    if (options_.keep != static_cast<std::size_t>(-1))
+      throw std::logic_error("an evening reader that keeps a bound hands nothing over");
+    TakenEntries taken;
+    taken.first = dropped_;
+    taken.entries.reserve(kept_.size());
+    while (!kept_.empty()) {
+      const std::uint64_t ordinal = dropped_++;
+      const Names& names = keptKeys_.front();
+      for (const std::optional<NameKey>& key :
+           {std::optional<NameKey>(names.first), names.second}) {
+        if (!key) continue;
+        const auto at = keptNames_.find(*key);
+        if (at == keptNames_.end() || at->second != ordinal) continue;  // a newer one has it
+        keptNames_.erase(at);
+        // A line is a name of its own, found among the lines handed over.
+        if (std::get<0>(*key) != NameKind::kLine) takenNames_.Add(*key, ordinal);
+      }
+      takenLines_.push_back(kept_.front().line);
+      taken.entries.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+      keptKeys_.pop_front();
+    }
+    taken.notes = std::move(lateNotes_);
+    lateNotes_.clear();
+    return taken;
   }
 
   void Content() { ++contentLines_; }
@@ -768,9 +879,9 @@ class Reader {
   ReaderHolding Holding() const {
     ReaderHolding held;
     held.kept = kept_.size();
-    held.names = keptNames_.size();
+    held.names = keptNames_.size() + takenNames_.Size();
     held.pending = pending_.size();
-    held.steps = seeded_.size();
+    held.steps = seeded_.places.size();
     for (const auto& [seed, track] : tracks_) {
       if (track.session) ++held.sessions;
       held.steps += track.ahead.size();
@@ -779,6 +890,7 @@ class Reader {
     held.runs = droppedPlaces_.Size();
     for (const auto& [seed, runs] : droppedSeeded_) held.runs += runs.Size();
     held.lineBits = droppedLines_.size() * 64;
+    held.takenLines = takenLines_.size();
     return held;
   }
 
@@ -826,7 +938,11 @@ class Reader {
       const EncounterName source = e.seed ? EncounterName{e.seed, e.reshapes, std::nullopt}
                                           : EncounterName{std::nullopt, e.reshapes, std::nullopt};
       const auto at = keptNames_.find(KeyOf(source));
-      if (at != keptNames_.end()) entry.from = kept_[at->second - dropped_].line;
+      if (at != keptNames_.end()) {
+        entry.from = kept_[at->second - dropped_].line;
+      } else if (const auto taken = Taken(KeyOf(source))) {
+        entry.from = takenLines_[*taken];
+      }
     }
     // Sessions: a seeded one begins where the seed differs from the last seeded
     // encounter's or a place 1 comes; a run of encounters without a seed is one session
@@ -854,7 +970,8 @@ class Reader {
       if (options_.replay) {
         Step(*e.seed, *e.n, std::move(step));
       } else {
-        seeded_.push_back({*e.seed, *e.n, std::move(step)});
+        seeded_.places.emplace_back(*e.seed, *e.n);
+        seeded_.steps.push_back(std::move(step));
       }
     }
 
@@ -931,11 +1048,27 @@ class Reader {
     return false;
   }
 
+  // The place of the encounter handed over that a name names, if one does.
+  std::optional<std::uint64_t> Taken(const NameKey& key) const {
+    if (std::get<0>(key) == NameKind::kLine) {
+      // The lines handed over, in the order of the file, are each a place.
+      const std::uint64_t line = std::get<2>(key);
+      const auto at = std::lower_bound(takenLines_.begin(), takenLines_.end(), line);
+      if (at == takenLines_.end() || *at != line) return std::nullopt;
+      return static_cast<std::uint64_t>(at - takenLines_.begin());
+    }
+    return takenNames_.Find(key);
+  }
+
   void Notes(NotesRead note) {
     const NameKey key = KeyOf(note.of);
     const auto at = keptNames_.find(key);
     if (at != keptNames_.end()) {
       kept_[at->second - dropped_].notes = std::move(note.text);
+      return;
+    }
+    if (const auto taken = Taken(key)) {
+      lateNotes_.emplace_back(*taken, std::move(note.text));
       return;
     }
     if (ReadPast(key)) return;        // an encounter no longer kept
@@ -1083,13 +1216,18 @@ class Reader {
   std::uint64_t lastSkipped_ = 0;
   std::map<NameKey, std::uint64_t> keptNames_;  // the newest kept encounter of each name
   std::map<NameKey, NotesRead> pending_;        // notes that name no encounter yet
+  // The encounters handed over (Take): the line of each, by place, and their other names;
+  // and the notes that came for them after, not yet handed over.
+  std::vector<std::uint64_t> takenLines_;
+  TakenNames takenNames_;
+  std::vector<std::pair<std::uint64_t, std::string>> lateNotes_;
   // The names of encounters no longer kept: their lines, one bit each, and their places.
   std::vector<std::uint64_t> droppedLines_;
   std::map<std::uint64_t, Runs> droppedSeeded_;  // by seed
   Runs droppedPlaces_;                           // without a seed
   std::map<std::pair<std::optional<std::uint64_t>, std::uint64_t>, std::uint64_t> reshapings_;
   std::uint64_t seedlessPlace_ = 0;
-  std::vector<SeededLine> seeded_;         // without ReadOptions::replay
+  SeededLines seeded_;                     // without ReadOptions::replay
   std::map<std::uint64_t, Track> tracks_;  // with it, by seed: a few at most
   std::set<std::uint64_t> lost_;           // seeds of sessions one pass does not follow
   std::uint64_t clock_ = 0;
@@ -1179,6 +1317,7 @@ Evening EveningReader::Finish() {
   return s.reader.Finish();
 }
 
+TakenEntries EveningReader::Take() { return state_->reader.Take(); }
 std::uint64_t EveningReader::Lines() const { return state_->number; }
 std::uint64_t EveningReader::Encounters() const { return state_->reader.Encounters(); }
 ReaderHolding EveningReader::Holding() const { return state_->reader.Holding(); }

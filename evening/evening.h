@@ -207,6 +207,17 @@ struct ReaderHolding {
   std::size_t seeds = 0;
   std::size_t runs = 0;
   std::size_t lineBits = 0;
+  std::size_t takenLines = 0;  // the lines of the encounters handed over (Take)
+};
+
+// The encounters an EveningReader hands over as it goes (Take), and the notes read since
+// for those it handed over before.
+struct TakenEntries {
+  std::uint64_t first = 0;  // the place of the first among the file's encounters, from 0
+  std::vector<EveningEntry> entries;
+  // Each by the place of its encounter, in the order of the file: the whole text now under
+  // it, replacing what it had (a later one replaces an earlier).
+  std::vector<std::pair<std::uint64_t, std::string>> notes;
 };
 
 // Reads a whole file in one pass. Never fails: a line that cannot be read is a fact and
@@ -227,6 +238,12 @@ class EveningReader {
   void Feed(std::string_view bytes);
   // The evening, once the file has ended.
   Evening Finish();
+  // The encounters read so far, oldest first, handed over: the reader then keeps only their
+  // names (a few bytes each, fewer where a session's come in order), so that a front end
+  // that keeps them its own way does not hold a big file twice. Finish gives the rest; a
+  // notes line read later for one handed over comes with the next Take, which may follow
+  // Finish. Not for a reader with a bound on what it keeps.
+  TakenEntries Take();
   // Lines and encounter lines read so far, for a front end's progress.
   std::uint64_t Lines() const;
   std::uint64_t Encounters() const;

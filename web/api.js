@@ -1180,12 +1180,19 @@ class Quendrel {
 
   // The same reader for a file read in pieces, as they come (a big file, read in a
   // worker): feed(bytes) each piece, a Uint8Array, in order; end({ resume }) gives the
-  // evening without its entries, { count, refused, facts, resume }; entries(from, count)
-  // then gives them a slice at a time, as evening() does; free() lets it all go.
-  eveningReader() {
+  // evening without its entries, { count, refused, facts, resume } (with { steps: "text" },
+  // resume's steps as one text, a line each, its fields between commas); entries(from, count)
+  // then gives them a slice at a time, as evening() does; free() lets it all go. Or
+  // take() the entries read so far, between pieces, so that the reader holds only their
+  // names: { first, entries, notes }, first the place (from 0) of the first among the
+  // file's, each entry { number, line, seed?, n?, tables?, notes, from } (its encounter
+  // read again from its line where it is needed), notes [place, text] for entries taken
+  // before (the whole text now under it); take() once more after end() gives the rest.
+  // With { entries: false }, none is kept: end() alone, the facts and session the same.
+  eveningReader({ entries: keep = true } = {}) {
     const core = this.#core;
     const engine = core.engine;
-    let reading = this.#make(() => engine._quendrel_evening_begin());
+    let reading = this.#make(() => engine._quendrel_evening_begin(keep ? 1 : 0));
     if (reading === 0) throw outOfMemory(core);
     let ended = false;
     const live = (what) => {
@@ -1209,16 +1216,30 @@ class Quendrel {
           engine._free(at);
         }
       },
-      end: ({ resume = true } = {}) => {
+      end: ({ resume = true, steps = "lists" } = {}) => {
         live("end()");
+        if (steps !== "lists" && steps !== "text") {
+          throw badArgument(
+            `eveningReader(): end()'s steps are "lists" or "text", not ${shown(steps)}`,
+            steps,
+          );
+        }
         ended = true;
-        const out = this.#make(() => engine._quendrel_evening_end(reading, resume ? 1 : 0));
+        const out = this.#make(() =>
+          engine._quendrel_evening_end(reading, resume ? 1 : 0, steps === "text" ? 1 : 0),
+        );
         return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
       },
       entries: (from, count) => {
         live("entries()");
         if (!ended) throw badArgument("eveningReader(): entries() before end()", from);
         const out = this.#make(() => engine._quendrel_evening_entries(reading, from, count));
+        return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
+      },
+      take: () => {
+        live("take()");
+        if (!keep) throw badArgument("eveningReader(): take() of a reader that keeps none", keep);
+        const out = this.#make(() => engine._quendrel_evening_take(reading));
         return JSON.parse(readText(engine, out, engine._quendrel_written_length()));
       },
       free: () => {

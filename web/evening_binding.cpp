@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evening/evening.h"
@@ -173,8 +174,10 @@ void AppendEntries(std::string& out, const Evening& evening, std::size_t from, s
 }
 
 // What the evening says beyond its entries: "refused", "facts", "resume", each after a
-// comma, as the keys of an object.
-void AppendRest(std::string& out, const Evening& evening, bool replay) {
+// comma, as the keys of an object. With `stepsText`, the steps are one text, a line each,
+// its fields between commas: a list of a million small lists would cost the page's
+// worker far more to read than the one text it makes of them.
+void AppendRest(std::string& out, const Evening& evening, bool replay, bool stepsText = false) {
   out += R"(,"refused":)";
   out += evening.refused ? "true" : "false";
   out += R"(,"facts":[)";
@@ -212,8 +215,26 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
              : std::string("null");
   out += R"(,"count":)" + std::to_string(result.newSession ? 0 : result.rolled);
   // The steps to roll again on the page's session: setting, street, light, kind asked.
-  out += R"(,"steps":[)";
-  if (!result.newSession) {
+  if (stepsText) {
+    std::string steps;
+    for (std::size_t i = 0; !result.newSession && i < result.rolled; ++i) {
+      const ResumeStep& step = evening.plan.steps[i];
+      if (i > 0) steps += '\n';
+      steps += kSettingNames[static_cast<std::size_t>(step.selections.Setting)];
+      steps += ',';
+      steps += kStreetNames[static_cast<std::size_t>(step.selections.Street)];
+      steps += ',';
+      steps += kLightNames[static_cast<std::size_t>(step.selections.Light)];
+      if (step.asked) {
+        steps += ',';
+        steps += KindName(step.asked->kind);
+      }
+    }
+    out += R"(,"steps":)";
+    Quoted(out, steps);
+  }
+  if (!stepsText) out += R"(,"steps":[)";
+  if (!stepsText && !result.newSession) {
     for (std::size_t i = 0; i < result.rolled; ++i) {
       const ResumeStep& step = evening.plan.steps[i];
       if (i > 0) out += ',';
@@ -231,7 +252,7 @@ void AppendRest(std::string& out, const Evening& evening, bool replay) {
       out += ']';
     }
   }
-  out += R"(],"facts":[)";
+  out += stepsText ? R"(,"facts":[)" : R"(],"facts":[)";
   for (const EveningFact& fact : result.facts) {
     if (&fact != &result.facts.front()) out += ',';
     out += FactJson(fact);
@@ -249,11 +270,63 @@ std::string EveningJson(std::string_view text, bool replay) {
 }
 
 // A file read in pieces as they come: the reader, then the evening it read, whose entries
-// are handed out a slice at a time, so that no text of them all is ever made.
+// are handed out a slice at a time, so that no text of them all is ever made; or handed
+// over as they are read (take), so that the reader holds only their names.
 struct Reading {
+  explicit Reading(ReadOptions options) : reader(std::move(options)) {}
   EveningReader reader;
   std::optional<Evening> evening;
+  std::size_t handed = 0;  // the evening's entries handed over by take
 };
+
+// An entry as take hands it over: its line and what the page keeps beside it, not its
+// encounter, which the page reads again from the line when it shows it.
+void AppendTaken(std::string& out, const EveningEntry& entry) {
+  out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
+  Quoted(out, entry.text);
+  const OwnedEncounter& e = entry.encounter;
+  if (e.seed) out += R"(,"seed":)" + std::to_string(*e.seed);
+  if (e.n) out += R"(,"n":)" + std::to_string(*e.n);
+  if (entry.tables) {
+    out += R"(,"tables":)";
+    Quoted(out, *entry.tables);
+  }
+  out += R"(,"notes":)";
+  if (entry.notes) {
+    Quoted(out, *entry.notes);
+  } else {
+    out += "null";
+  }
+  out += R"(,"from":)" + (entry.from ? std::to_string(*entry.from) : std::string("null")) + "}";
+}
+
+// The entries read since the last take, and the notes read since for those taken before:
+// { first, entries, notes: [[place, text], ...] }. After the end, the evening's entries
+// not yet handed over, all at once.
+void AppendTake(std::string& out, Reading& reading) {
+  TakenEntries taken = reading.reader.Take();
+  out += R"({"first":)" + std::to_string(taken.first) + R"(,"entries":[)";
+  bool any = false;
+  const auto add = [&out, &any](const EveningEntry& entry) {
+    if (any) out += ',';
+    any = true;
+    AppendTaken(out, entry);
+  };
+  for (const EveningEntry& entry : taken.entries) add(entry);
+  if (reading.evening) {
+    std::vector<EveningEntry>& entries = reading.evening->entries;
+    for (; reading.handed < entries.size(); ++reading.handed) add(entries[reading.handed]);
+    entries = {};
+  }
+  out += R"(],"notes":[)";
+  for (const auto& [place, notes] : taken.notes) {
+    if (&notes != &taken.notes.front().second) out += ',';
+    out += '[' + std::to_string(place) + ',';
+    Quoted(out, notes);
+    out += ']';
+  }
+  out += "]}";
+}
 
 // The page's request to write an evening, [{ line, notes, from }], read by the evening's
 // JSON reader: a "line" that is no text counts as none, "notes" only as a text, "from"
@@ -374,18 +447,24 @@ EMSCRIPTEN_KEEPALIVE int quendrel_written_length() {
 
 // A file read piece by piece: begin, feed each piece (a line may run over several),
 // end (the evening without its entries, as JSON, with "count" of them), then its
-// entries a slice at a time, and free.
-EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin() { return new quendrel::Reading; }
+// entries a slice at a time, and free. Or take the entries as they are read, and once
+// more after the end. Without `entries`, none is kept (the facts and the session the same).
+EMSCRIPTEN_KEEPALIVE quendrel::Reading* quendrel_evening_begin(int entries) {
+  quendrel::ReadOptions options;
+  if (entries == 0) options.keep = 0;
+  return new quendrel::Reading(std::move(options));
+}
 
 EMSCRIPTEN_KEEPALIVE void quendrel_evening_feed(quendrel::Reading* reading, const char* bytes,
                                                 int length) {
   reading->reader.Feed(std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay) {
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_end(quendrel::Reading* reading, int replay,
+                                                      int stepsText) {
   reading->evening = reading->reader.Finish();
   quendrel::written = R"({"count":)" + std::to_string(reading->evening->entries.size());
-  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0);
+  quendrel::AppendRest(quendrel::written, *reading->evening, replay != 0, stepsText != 0);
   quendrel::written += '}';
   return quendrel::written.data();
 }
@@ -395,6 +474,12 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_entries(quendrel::Reading* rea
   quendrel::written.clear();
   quendrel::AppendEntries(quendrel::written, *reading->evening, static_cast<std::size_t>(from),
                           static_cast<std::size_t>(from) + static_cast<std::size_t>(count));
+  return quendrel::written.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quendrel_evening_take(quendrel::Reading* reading) {
+  quendrel::written.clear();
+  quendrel::AppendTake(quendrel::written, *reading);
   return quendrel::written.data();
 }
 

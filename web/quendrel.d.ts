@@ -199,9 +199,33 @@ export interface EveningReader {
   /** The next bytes of the file; a line may run over several pieces. */
   feed(bytes: Uint8Array): void;
   /** The evening, once the file has ended, without its entries: `count` of them. */
-  end(options?: { resume?: boolean }): Omit<Evening, "entries"> & { readonly count: number };
+  end(options?: { resume?: boolean; steps?: "lists" }): Omit<Evening, "entries"> & {
+    readonly count: number;
+  };
+  /** With { steps: "text" }, resume's steps are one text, a line each, its fields
+   * between commas ("poor,main,day"): far less to read than a list for each. */
+  end(options: { resume?: boolean; steps: "text" }): Omit<Evening, "entries" | "resume"> & {
+    readonly count: number;
+    readonly resume: Omit<Evening["resume"], "steps"> & { readonly steps: string };
+  };
   /** Its entries from `from` (from 0), `count` of them at most. */
   entries(from: number, count: number): Evening["entries"];
+  /** The entries read since the last take(), handed over so that the reader keeps only
+   * their names, and the notes read since for entries taken before (by their place, from
+   * 0); once more after end(), the rest. */
+  take(): {
+    readonly first: number;
+    readonly entries: readonly {
+      readonly number: number;
+      readonly line: string;
+      readonly seed?: number;
+      readonly n?: number;
+      readonly tables?: string;
+      readonly notes: string | null;
+      readonly from: number | null;
+    }[];
+    readonly notes: readonly (readonly [number, string])[];
+  };
   free(): void;
 }
 
@@ -371,8 +395,9 @@ export interface Quendrel {
   evening(file: string | Uint8Array, options?: { resume?: boolean }): Evening;
   /** The same reader for a file read piece by piece (a big file, in a worker): feed()
    * each piece in order, end() once the file has ended, then its entries a slice at a
-   * time; free() lets it go. */
-  eveningReader(): EveningReader;
+   * time, or take() them as they are read; free() lets it go. With { entries: false } it
+   * keeps none: end() alone. */
+  eveningReader(options?: { entries?: boolean }): EveningReader;
   /** An evening too big for one text written in parts: each write() gives the next
    * part, "from" counting over the whole; the parts one after another are the file. */
   eveningWriter(form?: "jsonl" | "text" | "markdown"): {

@@ -2,7 +2,8 @@
 --count N --json) imported, kept, reloaded and exported as JSON Lines, each timed from
 the click (or the reload) to the page's word that it is done; and, all along, the
 longest the page went without answering (the largest gap between two ticks of a 10 ms
-timer on its thread). Not a test: it prints the figures for docs/web.md.
+timer on its thread), and the wasm memory the reading worker took. Not a test: it
+prints the figures for docs/web.md.
 Usage: /usr/bin/python3 bench/web/big_evening_bench.py [N] (100000 unless given); with
 QUENDREL_BIG_EXPORT=FILE the export is kept there, to compare one build's with another's."""
 
@@ -32,6 +33,19 @@ setInterval(() => {
   window.__stall = Math.max(window.__stall, now - last);
   last = now;
 }, 10);
+// The wasm memory each reading worker says it took (its last word, "done"), the largest.
+window.__workerMemory = 0;
+if (window.Worker) {
+  window.Worker = class extends window.Worker {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener("message", ({ data }) => {
+        if (data && typeof data.memory === "number")
+          window.__workerMemory = Math.max(window.__workerMemory, data.memory);
+      });
+    }
+  };
+}
 """
 
 
@@ -65,6 +79,8 @@ def main():
         driver.find_element("id", "import").send_keys(path)
         wait.until(lambda d: "added to the history" in message())
         figures.append(("import", time.monotonic() - start, driver.execute_script(stall)))
+        memory = "const m = window.__workerMemory; window.__workerMemory = 0; return m;"
+        worker = {"import": driver.execute_script(memory)}
         start = time.monotonic()
         wait.until(lambda d: d.execute_script(saved))
         figures.append(("kept (stored on the device)", time.monotonic() - start,
@@ -73,6 +89,7 @@ def main():
         driver.refresh()
         wait.until(lambda d: d.execute_script(ready))
         figures.append(("reload", time.monotonic() - start, driver.execute_script(stall)))
+        worker["reload"] = driver.execute_script(memory)
         start = time.monotonic()
         driver.find_element("id", "export-jsonl").click()
         wait.until(lambda d: "exported as" in message())
@@ -86,6 +103,10 @@ def main():
         print(f"{COUNT:,} encounters, {size / 2**20:.0f} MiB, in headless chromium")
         for name, seconds, longest in figures:
             print(f"  {name:28} {seconds:7.1f} s   page's longest stall {longest:6.0f} ms")
+        for name, taken in worker.items():
+            # A build whose worker says nothing of its memory: none shown.
+            shown = f"{taken / 2**20:.0f} MiB" if taken else "not told"
+            print(f"  the reading worker's wasm memory, {name}: {shown}")
     finally:
         driver.quit()
         server.stop()

@@ -67,6 +67,46 @@ json Compact(const Evening& evening) {
   return out;
 }
 
+// The evening read by a reader that hands each encounter over as soon as it is read (the
+// page's worker), in pieces of 7 bytes, put together again: the notes read after an
+// encounter was handed over put under it by its place.
+Evening Handed(std::string_view bytes) {
+  EveningReader taking;
+  std::vector<EveningEntry> handed;
+  const auto take = [&taking, &handed] {
+    TakenEntries taken = taking.Take();
+    EXPECT_EQ(taken.first, handed.size());
+    for (auto& [place, notes] : taken.notes) {
+      ASSERT_LT(place, handed.size());
+      handed[place].notes = std::move(notes);
+    }
+    for (EveningEntry& entry : taken.entries) handed.push_back(std::move(entry));
+  };
+  for (std::size_t at = 0; at < bytes.size(); at += 7) {
+    taking.Feed(bytes.substr(at, 7));
+    take();
+  }
+  Evening rest = taking.Finish();
+  take();
+  EXPECT_EQ(taking.Holding().kept, 0u);
+  for (EveningEntry& entry : rest.entries) handed.push_back(std::move(entry));
+  rest.entries = std::move(handed);
+  return rest;
+}
+
+// The same evening, and the same entries: their lines, notes, marks and names.
+void ExpectSameEntries(const Evening& a, const Evening& b) {
+  EXPECT_EQ(Compact(a), Compact(b));
+  ASSERT_EQ(a.entries.size(), b.entries.size());
+  for (std::size_t i = 0; i < a.entries.size(); ++i) {
+    const EveningEntry& x = a.entries[i];
+    const EveningEntry& y = b.entries[i];
+    EXPECT_EQ(std::tie(x.line, x.text, x.notes, x.from, x.tables),
+              std::tie(y.line, y.text, y.notes, y.from, y.tables));
+    EXPECT_EQ(x.Name(), y.Name());
+  }
+}
+
 TEST(EveningCases, EachFileGivesItsEvening) {
   std::size_t cases = 0;
   for (const auto& file : std::filesystem::directory_iterator(QUENDREL_EVENING_CASES)) {
@@ -82,6 +122,8 @@ TEST(EveningCases, EachFileGivesItsEvening) {
     for (std::size_t at = 0; at < bytes.size(); at += 7)
       pieces.Feed(std::string_view(bytes).substr(at, 7));
     EXPECT_EQ(Compact(pieces.Finish()), json::parse(Bytes(expected)));
+    // Handed over as it is read (the page's worker): the same evening, entry for entry.
+    ExpectSameEntries(Handed(bytes), ReadEvening(bytes));
     // Rolled again as it is read, whole and in pieces, as the window reads a log.
     EXPECT_EQ(Compact(ReadEvening(bytes, {.keep = 1000, .progress = {}, .replay = true})),
               json::parse(Bytes(expected)));
@@ -216,6 +258,7 @@ TEST(EveningCases, RolledAgainAsReadItIsTheEveningItsStepsGive) {
     SCOPED_TRACE(c.name);
     const std::string text = Joined(c.lines);
     const json steps = Compact(ReadEvening(text, {.keep = 2, .progress = {}}));
+    ExpectSameEntries(Handed(text), ReadEvening(text));
     EXPECT_EQ(Compact(ReadEvening(text, {.keep = 2, .progress = {}, .replay = true})), steps);
     EveningReader pieces({.keep = 2, .progress = {}, .replay = true});
     for (std::size_t at = 0; at < text.size(); at += 7)
@@ -227,6 +270,35 @@ TEST(EveningCases, RolledAgainAsReadItIsTheEveningItsStepsGive) {
       EXPECT_EQ(Compact(evening), steps);
     }
   }
+}
+
+// A reader that hands its encounters over holds one run of names for a session read in
+// order, and a notes line for an encounter long handed over comes with the next Take.
+TEST(EveningCases, AReaderHandingOverHoldsARunOfNamesForASession) {
+  Session session = Session::Seeded(11);
+  std::string log;
+  for (std::uint64_t n = 1; n <= 3000; ++n) {
+    session.AppendJsonLine(log, session.Roll({1, 0, 0}));
+    log += R"({"notes":"Typed.","of":{"seed":11,"n":)" + std::to_string(n) + "}}\n";
+  }
+  EveningReader reader;
+  reader.Feed(log);
+  EXPECT_EQ(reader.Take().entries.size(), 3000u);
+  reader.Feed(R"({"notes":"Late.","of":{"seed":11,"n":2}})"
+              "\n"
+              R"({"notes":"By its line.","of":{"line":1}})"
+              "\n");
+  const ReaderHolding held = reader.Holding();
+  EXPECT_EQ(held.kept, 0u);
+  EXPECT_EQ(held.names, 1u);
+  EXPECT_EQ(held.takenLines, 3000u);
+  const Evening evening = reader.Finish();
+  EXPECT_TRUE(evening.facts.empty());
+  EXPECT_TRUE(evening.entries.empty());
+  const TakenEntries late = reader.Take();
+  EXPECT_EQ(late.first, 3000u);
+  using Late = std::vector<std::pair<std::uint64_t, std::string>>;
+  EXPECT_EQ(late.notes, (Late{{1, "Late."}, {0, "By its line."}}));
 }
 
 // What the window's reader holds does not grow with the file: the encounters it keeps

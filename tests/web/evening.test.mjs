@@ -523,7 +523,41 @@ test("read in pieces and written in parts, an evening is the one read and writte
     for (let from = 0; from < count; from += 2) entries.push(...reader.entries(from, 2));
     reader.free();
     assert.deepEqual({ entries, ...rest }, whole, `pieces of ${size} bytes`);
+    // Taken as they are read (the page's worker), the notes read after an entry was
+    // taken put under it by its place: the same entries.
+    const taking = quendrel.eveningReader();
+    const taken = [];
+    const take = () => {
+      const { first, entries: more, notes } = taking.take();
+      assert.equal(first, taken.length);
+      for (const [place, text] of notes) taken[place].notes = text;
+      taken.push(...more);
+    };
+    for (let at = 0; at < text.length; at += size) {
+      taking.feed(text.subarray(at, at + size));
+      take();
+    }
+    const { count: left, ...same } = taking.end({ steps: "text" });
+    assert.equal(left, 0);
+    take();
+    taking.free();
+    const steps = rest.resume.steps;
+    assert.ok(steps.length > 0);
+    assert.equal(same.resume.steps, steps.map((step) => step.join(",")).join("\n"));
+    same.resume.steps = steps;
+    assert.deepEqual(same, rest, `taken in pieces of ${size} bytes`);
+    const kept = ({ number, line: l, encounter, notes, from }) => {
+      const { seed, n, tables } = encounter;
+      return JSON.parse(JSON.stringify({ number, line: l, seed, n, tables, notes, from }));
+    };
+    assert.deepEqual(taken, whole.entries.map(kept), `taken in pieces of ${size} bytes`);
   }
+  const none = quendrel.eveningReader({ entries: false });
+  none.feed(text);
+  const { count: noneCount, ...noneRest } = none.end();
+  none.free();
+  assert.equal(noneCount, 0);
+  assert.deepEqual(noneRest, (({ entries: _, ...r }) => r)(whole), "kept none");
   const entries = read(text).entries;
   const items = entries.map(({ line: l, notes, from }) => ({
     line: l,

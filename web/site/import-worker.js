@@ -5,16 +5,19 @@
 // holds, { texts: total, entries }, then { text } for each text of lines in turn, and
 // { end }: texts never made into a Blob, whose making can hold the page's thread while
 // the browser stores its bytes. It hears, in order:
-// { total } (the file's lines), { lines } now and then, { ended } (the evening without
-// its entries, the steps of its session as a text, a line each, its fields between
-// commas), { part } a slice of the entries at a time, and { done, withNotes, digests };
-// or { error }. A part is what the page keeps of them (evening.js, Entries): their lines
-// in one text, where each begins, the notes and reshapings among them by place in the
-// part, and each line's seed and place in its session; so that the page makes no object
-// of each, and a million entries cross over as some thousands of texts.
+// { total } (the file's lines), { lines } now and then, { part } a slice of the entries
+// at a time as they are read, { notes } (notes read for entries of parts already made,
+// [place among the file's entries, text] each, in order: the page puts them in),
+// { ended } (the evening without its entries, the steps of its session as a text, a line
+// each, its fields between commas), the last parts, and { done, digests, memory }
+// (memory: the bytes of wasm memory the reading took); or { error }. A part is what the
+// page keeps of them (evening.js, Entries): their lines in one text, where each begins,
+// the notes and reshapings among them by place in the part, and each line's seed and
+// place in its session; so that the page makes no object of each, and a million entries
+// cross over as some thousands of texts.
 import { load } from "./quendrel.mjs";
 
-const SLICE = 2000; // entries read from the reader at a time
+const SLICE = 2000; // entries in a part at most
 // A part holds at most about this many characters: the keeper stores it as one record,
 // and IndexedDB keeps a bigger one as a Blob of its own, whose making holds the page's
 // thread while the browser takes it.
@@ -36,19 +39,28 @@ async function linesOf(file) {
 const encoder = new TextEncoder();
 const module = load();
 
-// A reading under way: the reader fed piece by piece, and how far it has come.
+// A reading under way: the reader fed piece by piece, how far it has come, and the part
+// being made of the entries it hands over as it goes (so that it holds their names, not
+// the entries: a million of them would hold the worker's memory at some 2 GB, which the
+// page then waits on while it is let go).
 class Reading {
   constructor(quendrel, total, wanted) {
-    this.reader = quendrel.eveningReader();
+    this.quendrel = quendrel;
+    this.reader = quendrel.eveningReader({ entries: wanted });
     this.total = total;
     this.wanted = wanted;
     this.lines = 0;
     this.told = 0;
+    // Each entry's place among the file's, by its line: where a reshaped one came from.
+    this.placeOf = wanted ? new Int32Array(total + 2).fill(-1) : null;
+    this.part = null;
+    this.digests = new Set(); // of the house tables its encounters name, in order
     self.postMessage({ total });
   }
 
   feed(piece) {
     this.reader.feed(piece);
+    if (this.wanted) this.hand(this.reader.take());
     for (let at = piece.indexOf(10); at !== -1; at = piece.indexOf(10, at + 1)) ++this.lines;
     if (Date.now() - this.told >= TELL_MS) {
       this.told = Date.now();
@@ -56,62 +68,65 @@ class Reading {
     }
   }
 
+  // Entries handed over by the reader into parts, posted as each fills; notes read for
+  // entries handed over before go to the page, which puts them in their parts.
+  hand({ first, entries, notes }) {
+    entries.forEach((entry, i) => this.add(first + i, entry));
+    if (notes.length > 0) self.postMessage({ notes });
+  }
+
+  add(place, { number, line, seed, n, tables, notes, from }) {
+    this.part ??= {
+      text: "",
+      count: 0,
+      starts: new Uint32Array(SLICE + 1),
+      seeds: new Float64Array(SLICE),
+      ns: new Float64Array(SLICE),
+      notes: new Map(),
+      from: new Map(), // by place in the part: the place among the file's entries
+      size: 0,
+    };
+    const part = this.part;
+    const at = part.count++;
+    this.placeOf[number] = place;
+    part.text += `${line}\n`;
+    part.starts[at + 1] = part.text.length;
+    part.seeds[at] = seed ?? NaN;
+    part.ns[at] = n ?? NaN;
+    part.size += line.length + 1;
+    if (notes !== null) {
+      part.notes.set(at, notes);
+      part.size += notes.length;
+    }
+    if (from !== null && this.placeOf[from] !== -1) part.from.set(at, this.placeOf[from]);
+    if (tables !== undefined) this.digests.add(tables);
+    if (part.size >= PART_CHARS || part.count === SLICE) this.post();
+  }
+
+  post() {
+    const { part } = this;
+    const { count, starts, seeds, ns } = part;
+    part.starts = starts.slice(0, count + 1);
+    part.seeds = seeds.slice(0, count);
+    part.ns = ns.slice(0, count);
+    const moved = [part.starts.buffer, part.seeds.buffer, part.ns.buffer];
+    self.postMessage({ part }, moved);
+    this.part = null;
+  }
+
   end() {
     const { reader, total } = this;
     self.postMessage({ lines: total });
-    const ended = reader.end({ resume: true });
     // The steps to roll again as one text, a line each: a million small lists would hold
     // the page's thread while they are copied over.
-    ended.resume.steps = ended.resume.steps.map((step) => step.join(",")).join("\n");
+    const ended = reader.end({ resume: true, steps: "text" });
     self.postMessage({ ended });
-    let withNotes = 0;
-    const digests = new Set(); // of the house tables its encounters name, in order
     if (this.wanted) {
-      // Each entry's place among the file's, by its line: where a reshaped one came from.
-      const placeOf = new Int32Array(total + 2).fill(-1);
-      let part = null;
-      const post = () => {
-        const { count, starts, seeds, ns } = part;
-        part.starts = starts.slice(0, count + 1);
-        part.seeds = seeds.slice(0, count);
-        part.ns = ns.slice(0, count);
-        const moved = [part.starts.buffer, part.seeds.buffer, part.ns.buffer];
-        self.postMessage({ part }, moved);
-        part = null;
-      };
-      for (let first = 0; first < ended.count; first += SLICE) {
-        reader.entries(first, SLICE).forEach((entry, i) => {
-          const { number, line, encounter, notes, from } = entry;
-          part ??= {
-            text: "",
-            count: 0,
-            starts: new Uint32Array(SLICE + 1),
-            seeds: new Float64Array(SLICE),
-            ns: new Float64Array(SLICE),
-            notes: new Map(),
-            from: new Map(), // by place in the part: the place among the file's entries
-            size: 0,
-          };
-          const at = part.count++;
-          placeOf[number] = first + i;
-          part.text += `${line}\n`;
-          part.starts[at + 1] = part.text.length;
-          part.seeds[at] = typeof encounter.seed === "number" ? encounter.seed : NaN;
-          part.ns[at] = typeof encounter.n === "number" ? encounter.n : NaN;
-          part.size += line.length + 1;
-          if (notes !== null) {
-            part.notes.set(at, notes);
-            part.size += notes.length;
-            ++withNotes;
-          }
-          if (from !== null && placeOf[from] !== -1) part.from.set(at, placeOf[from]);
-          if (typeof encounter.tables === "string") digests.add(encounter.tables);
-          if (part.size >= PART_CHARS || part.count === SLICE) post();
-        });
-      }
-      if (part !== null) post();
+      this.hand(reader.take()); // the rest, and the notes of the last lines
+      if (this.part !== null) this.post();
     }
-    self.postMessage({ done: true, withNotes, digests: Array.from(digests) });
+    const memory = this.quendrel.memoryBytes; // the most the reading took
+    self.postMessage({ done: true, digests: Array.from(this.digests), memory });
   }
 
   free() {

@@ -23,6 +23,8 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
     const worker = new Worker(WORKER, { type: "module" });
     let failed = false;
     const parts = [];
+    const firsts = []; // the place among the file's entries of each part's first
+    const late = []; // notes for entries of parts already made, [place, text] in order
     let count = 0;
     let total = 0;
     let ended = null;
@@ -38,15 +40,20 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
       if (data.lines !== undefined) onProgress(data.lines, total);
       if (data.ended !== undefined) ended = data.ended;
       if (data.part !== undefined) {
+        firsts.push(count);
         parts.push(data.part);
         count += data.part.count;
       }
+      if (data.notes !== undefined) late.push(data.notes);
       if (data.done) {
         worker.terminate();
+        lateNotes(parts, firsts, late);
+        let withNotes = 0;
+        for (const part of parts) withNotes += part.notes.size;
         resolve({
           parts: wanted ? parts : null,
           count,
-          withNotes: data.withNotes,
+          withNotes,
           digests: data.digests,
           problems: ended.facts.map(worded),
           facts: ended.facts,
@@ -76,6 +83,26 @@ export function readFile(file, { entries: wanted = true, onProgress = () => {} }
       worker.postMessage({ end: true });
     })();
   });
+}
+
+// Notes the worker read for entries it had already handed over, each put in its part by
+// the entry's place (a later one replaces an earlier, as in the file), `firsts` the
+// place of each part's first entry.
+function lateNotes(parts, firsts, late) {
+  for (const notes of late) {
+    for (const [place, text] of notes) {
+      let low = 0;
+      let high = parts.length - 1;
+      while (low < high) {
+        const mid = (low + high + 1) >> 1;
+        if (firsts[mid] <= place) low = mid;
+        else high = mid - 1;
+      }
+      const part = parts[low];
+      const at = place - firsts[low];
+      if (part !== undefined && at >= 0 && at < part.count) part.notes.set(at, text);
+    }
+  }
 }
 
 // The session that a file read by readFile() goes on with, as resume() of evening.js
