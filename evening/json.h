@@ -44,6 +44,10 @@ class Events {
 // of a value stays shallow (an evening's line needs 3).
 inline constexpr std::size_t kMaxDepth = 512;
 
+// The length of the UTF-8 sequence at `at` (a byte from 0x80), or 0 where it is none: no
+// overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t Utf8Length(const char* at, const char* end);
+
 // Reads `text` as one JSON text; false where it is none (the events so far were told).
 bool Parse(std::string_view text, Events& events);
 
