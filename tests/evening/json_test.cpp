@@ -245,7 +245,8 @@ TEST(Json, NestingPastTheBoundIsRefused) {
   EXPECT_EQ(Read(nested(json::kMaxDepth + 1)), "refused");
   std::string objects;
   for (std::size_t i = 0; i <= json::kMaxDepth; ++i) objects += R"({"a":)";
-  objects += "1" + std::string(json::kMaxDepth + 1, '}');
+  objects += '1';
+  objects.append(json::kMaxDepth + 1, '}');
   EXPECT_EQ(Read(objects), "refused");
 }
 
