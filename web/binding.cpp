@@ -26,6 +26,7 @@
 
 #include "engine/dice.h"
 #include "engine/location_tables.h"
+#include "evening/writers.h"
 #include "record/names.h"
 #include "record/seed.h"
 #include "session/kind_asked.h"
@@ -254,26 +255,6 @@ Status Shape(ModuleSession& s, const Selections& selections, double n, const cha
   });
 }
 
-// A text as a JSON string: JSON takes UTF-8 as it is, so only the quote, the backslash
-// and the control characters need escaping.
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (byte < 0x20) {
-      out.append("\\u00").push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  out.push_back('"');
-}
-
 // Each face of draw `index` (from 0) of the encounter handed in, with what it changes,
 // as a JSON array where a roll's line goes: one call for the whole die, so that a d20
 // crosses into wasm once.
@@ -299,7 +280,7 @@ Status Faces(ModuleSession& s, const Selections& selections, double n, const cha
       for (std::size_t i = 0; i < outcome.changed.size(); ++i) {
         out.append(i == 0 ? "{\"at\":" : ",{\"at\":").append(std::to_string(outcome.changed[i].at));
         out.append(",\"text\":");
-        AppendJsonString(out, outcome.changed[i].text);
+        AppendJsonText(out, outcome.changed[i].text);
         out.push_back('}');
       }
       out.append("],\"lineCount\":").append(std::to_string(outcome.lineCount)).push_back('}');

@@ -71,32 +71,6 @@ std::string FactJson(const EveningFact& fact) {
   return out + "}";
 }
 
-// A text as a JSON string (the reader let only UTF-8 through).
-void Quoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 // The encounter with the keys of the roller's line, in its order. Written as it goes, as
 // the entries are: a document built for each would cost more than the reading.
 void AppendEncounter(std::string& out, const EveningEntry& entry) {
@@ -110,21 +84,21 @@ void AppendEncounter(std::string& out, const EveningEntry& entry) {
   out += '"';
   if (!entry.table.empty()) {
     out += R"(,"table":)";
-    Quoted(out, entry.table);
+    AppendJsonText(out, entry.table);
   }
   if (e.roll) out += R"(,"roll":)" + std::to_string(*e.roll);
   if (!entry.kindName.empty()) {
     out += R"(,"kind":)";
-    Quoted(out, entry.kindName);
+    AppendJsonText(out, entry.kindName);
   }
   if (entry.tables) {
     out += R"(,"tables":)";
-    Quoted(out, *entry.tables);
+    AppendJsonText(out, *entry.tables);
   }
   out += R"(,"lines":[)";
   for (std::size_t i = 0; i < e.lines.size(); ++i) {
     if (i > 0) out += ',';
-    Quoted(out, e.lines[i]);
+    AppendJsonText(out, e.lines[i]);
   }
   out += ']';
   if (!e.draws.empty()) {
@@ -140,7 +114,7 @@ void AppendEncounter(std::string& out, const EveningEntry& entry) {
       out += R"(,"what":[)";
       for (std::size_t i = 0; i < e.draws.size(); ++i) {
         if (i > 0) out += ',';
-        Quoted(out, e.draws[i].what);
+        AppendJsonText(out, e.draws[i].what);
       }
       out += ']';
     }
@@ -158,12 +132,12 @@ void AppendEntries(std::string& out, const Evening& evening, std::size_t from, s
     const EveningEntry& entry = evening.entries[i];
     if (i != from) out += ',';
     out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
-    Quoted(out, entry.text);
+    AppendJsonText(out, entry.text);
     out += R"(,"encounter":)";
     AppendEncounter(out, entry);
     out += R"(,"notes":)";
     if (entry.notes) {
-      Quoted(out, *entry.notes);
+      AppendJsonText(out, *entry.notes);
     } else {
       out += "null";
     }
@@ -191,7 +165,7 @@ void AppendRest(std::string& out, const Evening& evening, bool replay, bool step
   if (!evening.houses.empty() && evening.houses.back().tables != nullptr) {
     const house::TableSet& tables = *evening.houses.back().tables;
     out += R"({"digest":)";
-    Quoted(out, tables.Digest());
+    AppendJsonText(out, tables.Digest());
     out += R"(,"text":)";
     AppendJsonText(out, tables.Text());
     out += "},";
@@ -231,7 +205,7 @@ void AppendRest(std::string& out, const Evening& evening, bool replay, bool step
       }
     }
     out += R"(,"steps":)";
-    Quoted(out, steps);
+    AppendJsonText(out, steps);
   }
   if (!stepsText) out += R"(,"steps":[)";
   if (!stepsText && !result.newSession) {
@@ -283,17 +257,17 @@ struct Reading {
 // encounter, which the page reads again from the line when it shows it.
 void AppendTaken(std::string& out, const EveningEntry& entry) {
   out += R"({"number":)" + std::to_string(entry.line) + R"(,"line":)";
-  Quoted(out, entry.text);
+  AppendJsonText(out, entry.text);
   const OwnedEncounter& e = entry.encounter;
   if (e.seed) out += R"(,"seed":)" + std::to_string(*e.seed);
   if (e.n) out += R"(,"n":)" + std::to_string(*e.n);
   if (entry.tables) {
     out += R"(,"tables":)";
-    Quoted(out, *entry.tables);
+    AppendJsonText(out, *entry.tables);
   }
   out += R"(,"notes":)";
   if (entry.notes) {
-    Quoted(out, *entry.notes);
+    AppendJsonText(out, *entry.notes);
   } else {
     out += "null";
   }
@@ -322,7 +296,7 @@ void AppendTake(std::string& out, Reading& reading) {
   for (const auto& [place, notes] : taken.notes) {
     if (&notes != &taken.notes.front().second) out += ',';
     out += '[' + std::to_string(place) + ',';
-    Quoted(out, notes);
+    AppendJsonText(out, notes);
     out += ']';
   }
   out += "]}";

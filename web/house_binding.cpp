@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/location_tables.h"
+#include "evening/writers.h"
 #include "session/odds.h"
 
 namespace quendrel {
@@ -17,22 +18,6 @@ namespace {
 
 // What the last call gives JavaScript to read: a JSON text, kept until the next call.
 std::string houseText;
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.append(1, '\\') += c;
-    } else if (byte < 0x20) {
-      out.append("\\u00").append(1, kHex[byte >> 4]) += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 }  // namespace
 }  // namespace quendrel
@@ -56,9 +41,9 @@ EMSCRIPTEN_KEEPALIVE HouseHandle* quendrel_tables_read(const char* text, int len
     houseText.append(R"({"line":)").append(std::to_string(problem.line));
     houseText.append(R"(,"column":)").append(std::to_string(problem.column));
     houseText.append(R"(,"code":)");
-    AppendJsonString(houseText, house::CodeName(problem.code));
+    AppendJsonText(houseText, house::CodeName(problem.code));
     houseText.append(R"(,"message":)");
-    AppendJsonString(houseText, problem.message);
+    AppendJsonText(houseText, problem.message);
     houseText += '}';
   }
   houseText += ']';
@@ -75,7 +60,7 @@ EMSCRIPTEN_KEEPALIVE void quendrel_tables_describe(const HouseHandle* handle) {
   for (const house::HouseTable& table : handle->tables->Tables()) {
     if (!first) houseText += ',';
     first = false;
-    AppendJsonString(houseText, table.name);
+    AppendJsonText(houseText, table.name);
   }
   houseText.append("]}");
 }
