@@ -17,6 +17,7 @@
 #include "evening/words.h"
 #include "evening/writers.h"
 #include "session/session.h"
+#include "tests/roller_support.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
@@ -28,11 +29,9 @@ std::vector<std::string> ToVector(std::span<const std::string> lines) {
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  EXPECT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-  return out.str();
+  const testing::Result run = testing::Roll(arguments);
+  EXPECT_EQ(run.code, 0) << run.err;
+  return run.out;
 }
 
 // What the reader told of the file's lines, in the window's words.

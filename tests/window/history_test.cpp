@@ -16,6 +16,7 @@
 #include "app/session_log.h"
 #include "cli/roller.h"
 #include "house/house_tables.h"
+#include "tests/roller_support.h"
 
 namespace quendrel {
 namespace {
@@ -213,11 +214,9 @@ const std::string kValmarch = std::string(QUENDREL_SOURCE_DIR) + "/docs/valmarch
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  EXPECT_EQ(RunRoller(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-  return out.str();
+  const testing::Result run = testing::Roll(arguments);
+  EXPECT_EQ(run.code, 0) << run.err;
+  return run.out;
 }
 
 std::shared_ptr<const house::TableSet> Valmarch() {

@@ -23,6 +23,7 @@
 #include "evening/words.h"
 #include "evening/writers.h"
 #include "session/session.h"
+#include "tests/roller_support.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
@@ -35,12 +36,9 @@ void WriteFile(const QString& path, const std::string& text) {
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
-    qWarning("quendrel-roll failed: %s", err.str().c_str());
-  return out.str();
+  const testing::Result run = testing::Roll(arguments);
+  if (run.code != 0) qWarning("quendrel-roll failed: %s", run.err.c_str());
+  return run.out;
 }
 
 // The roller's encounter n (from 1) as the output area shows it.

@@ -18,6 +18,7 @@
 #include "app/session_log.h"
 #include "cli/roller.h"
 #include "evening/writers.h"
+#include "tests/roller_support.h"
 #include "tests/window/text_lines.h"
 
 namespace quendrel::testing {
@@ -30,12 +31,9 @@ void WriteFile(const QString& path, const std::string& text) {
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  const int code = RunRoller(static_cast<int>(argv.size()), argv.data(), out, err);
-  if (code != 0) qWarning("quendrel-roll failed: %s", err.str().c_str());
-  return out.str();
+  const testing::Result run = testing::Roll(arguments);
+  if (run.code != 0) qWarning("quendrel-roll failed: %s", run.err.c_str());
+  return run.out;
 }
 
 // Each click's output area, as the roller's text mode prints an encounter.

@@ -34,6 +34,7 @@
 #include "app/sheet_dialog.h"
 #include "cli/roller.h"
 #include "session/session.h"
+#include "tests/roller_support.h"
 #include "tests/window/text_lines.h"
 #include "tests/window/window_input.h"
 
@@ -42,13 +43,9 @@ namespace {
 
 // What quendrel-roll prints for these arguments (argv[0] left out).
 std::string Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0) {
-    qWarning("quendrel-roll failed: %s", err.str().c_str());
-  }
-  return out.str();
+  const testing::Result run = testing::Roll(arguments);
+  if (run.code != 0) qWarning("quendrel-roll failed: %s", run.err.c_str());
+  return run.out;
 }
 
 std::vector<std::string> Plus(std::vector<std::string> arguments, const std::string& more) {
