@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "cli/roller.h"
+#include "tests/roller_support.h"
 #include "tests/window/window_input.h"
 
 namespace quendrel::testing {
@@ -22,32 +23,11 @@ const QString kValmarch = QStringLiteral(QUENDREL_SOURCE_DIR "/docs/valmarch.tab
 
 // What quendrel-roll prints for these arguments (argv[0] left out), without its last newline.
 QString Roller(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
-    qWarning("quendrel-roll failed: %s", err.str().c_str());
-  QString text = QString::fromStdString(out.str());
+  const Result run = Roll(arguments);
+  if (run.code != 0) qWarning("quendrel-roll failed: %s", run.err.c_str());
+  QString text = QString::fromStdString(run.out);
   text.chop(1);
   return text;
-}
-
-// Picks menu > ... > entry and closes the menu; false where an entry is missing or off.
-bool Pick(TForm1& form, const QStringList& path) {
-  QMenu* top = OpenOutputMenu(form);
-  const QMenu* menu = top;
-  for (qsizetype i = 0; menu != nullptr && i < path.size(); ++i) {
-    QAction* entry = Entry(menu, path[i]);
-    if (entry == nullptr || !entry->isEnabled()) break;
-    if (i + 1 == path.size()) {
-      entry->trigger();
-      top->close();
-      return true;
-    }
-    menu = entry->menu();
-  }
-  if (top != nullptr) top->close();
-  return false;
 }
 
 // The kinds What walks here lists, each with its rolls: "Thieves' Guild 91-95".

@@ -20,6 +20,7 @@
 #include "cli/roller.h"
 #include "evening/words.h"
 #include "evening/writers.h"
+#include "tests/roller_support.h"
 #include "tests/window/window_input.h"
 
 namespace quendrel::testing {
@@ -34,59 +35,13 @@ std::vector<std::string> LogLines(const QString& path) {
 
 // The last line quendrel-roll --json prints for these arguments (argv[0] left out).
 std::string RollerLine(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"quendrel-roll", "--json"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out, err;
-  if (RunRoller(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
-    qWarning("quendrel-roll failed: %s", err.str().c_str());
-  std::string text = out.str();
+  std::vector<std::string> asJson{"--json"};
+  asJson.insert(asJson.end(), arguments.begin(), arguments.end());
+  const Result run = Roll(asJson);
+  if (run.code != 0) qWarning("quendrel-roll failed: %s", run.err.c_str());
+  std::string text = run.out;
   if (!text.empty()) text.pop_back();
   return text.substr(text.rfind('\n') + 1);
-}
-
-QStringList Texts(const QMenu* menu) {
-  QStringList texts = EntryTexts(menu);
-  texts.removeAll(QStringLiteral("---"));
-  return texts;
-}
-
-// The faces an entry of Choose sets: "4, 7, 9: nothing changes" is 4, 7 and 9.
-QList<int> FacesOf(const QString& entry) {
-  QList<int> faces;
-  for (const QString& face : entry.section(QStringLiteral(": "), 0, 0).split(QStringLiteral(", ")))
-    faces << face.toInt();
-  return faces;
-}
-
-// The entry of a menu of faces that holds `face`.
-QAction* FaceEntry(const QMenu* menu, int face) {
-  for (QAction* action : menu->actions())
-    if (!action->isSeparator() && FacesOf(action->text()).contains(face)) return action;
-  return nullptr;
-}
-
-// Triggers menu > ... > entry, as a game master picks it, and closes the menu. A number
-// names the entry of Choose that holds that face.
-bool Pick(TForm1& form, const QStringList& path) {
-  QMenu* top = OpenOutputMenu(form);
-  const QMenu* menu = top;
-  for (qsizetype i = 0; menu != nullptr && i < path.size(); ++i) {
-    bool number = false;
-    const int face = path[i].toInt(&number);
-    QAction* entry = number ? FaceEntry(menu, face) : Entry(menu, path[i]);
-    if (entry == nullptr || !entry->isEnabled()) {
-      qWarning("no entry %s among %s", qPrintable(path[i]), qPrintable(Texts(menu).join('|')));
-      break;
-    }
-    if (i + 1 == path.size()) {
-      entry->trigger();
-      top->close();
-      return true;
-    }
-    menu = entry->menu();
-  }
-  if (top != nullptr) top->close();
-  return false;
 }
 
 void Alt(TForm1& form, Qt::Key key) { QTest::keyClick(form.RichEdit1, key, Qt::AltModifier); }

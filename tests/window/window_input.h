@@ -92,4 +92,50 @@ inline QAction* Entry(const QMenu* menu, const QString& text) {
   return nullptr;
 }
 
+// A menu's entries as EntryTexts gives them, its separators left out.
+inline QStringList Texts(const QMenu* menu) {
+  QStringList texts = EntryTexts(menu);
+  texts.removeAll(QStringLiteral("---"));
+  return texts;
+}
+
+// The faces an entry of Choose sets: "4, 7, 9: nothing changes" is 4, 7 and 9.
+inline QList<int> FacesOf(const QString& entry) {
+  QList<int> faces;
+  for (const QString& face : entry.section(QStringLiteral(": "), 0, 0).split(QStringLiteral(", ")))
+    faces << face.toInt();
+  return faces;
+}
+
+// The entry of a menu of faces that holds `face`.
+inline QAction* FaceEntry(const QMenu* menu, int face) {
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && FacesOf(action->text()).contains(face)) return action;
+  return nullptr;
+}
+
+// Triggers menu > ... > entry, as a game master picks it, and closes the menu; false where
+// an entry is missing or off. A number names the entry of Choose that holds that face.
+inline bool Pick(TForm1& form, const QStringList& path) {
+  QMenu* top = OpenOutputMenu(form);
+  const QMenu* menu = top;
+  for (qsizetype i = 0; menu != nullptr && i < path.size(); ++i) {
+    bool number = false;
+    const int face = path[i].toInt(&number);
+    QAction* entry = number ? FaceEntry(menu, face) : Entry(menu, path[i]);
+    if (entry == nullptr || !entry->isEnabled()) {
+      qWarning("no entry %s among %s", qPrintable(path[i]), qPrintable(Texts(menu).join('|')));
+      break;
+    }
+    if (i + 1 == path.size()) {
+      entry->trigger();
+      top->close();
+      return true;
+    }
+    menu = entry->menu();
+  }
+  if (top != nullptr) top->close();
+  return false;
+}
+
 }  // namespace quendrel::testing
